@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds everything with the sanitizers on and runs every test in a private network namespace.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+source scripts/deps.sh
+qv_ensure_deps
+
+build="${QV_TEST_BUILD_DIR:-$root/build/test}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
+cmake --build "$build"
+
+# Tests never see the user's preferences, projects or network.
+sandbox="$(mktemp -d)"
+trap 'rm -rf "$sandbox"' EXIT
+mkdir -p "$sandbox"/{home,config,data,cache,runtime}
+chmod 700 "$sandbox/runtime"
+export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data" \
+       XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+jobs="$(nproc)"
+inner="ip link set lo up && ctest --test-dir '$build' --output-on-failure -j $jobs --timeout 300"
+if [ "$(id -u)" -eq 0 ]; then
+  ns=(unshare -n)
+else
+  ns=(unshare -rn)
+fi
+if ! "${ns[@]}" true 2>/dev/null; then
+  echo "test.sh: cannot create a private network namespace (unshare refused); tests are not run." >&2
+  exit 1
+fi
+"${ns[@]}" bash -c "$inner"
