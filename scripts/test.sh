@@ -8,7 +8,13 @@ qv_ensure_deps
 
 build="${QV_TEST_BUILD_DIR:-$root/build/test}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
-cmake --build "$build"
+# QV_BUILD_TARGETS narrows the build (for working on one area); CI builds everything.
+if [ -n "${QV_BUILD_TARGETS:-}" ]; then
+  # shellcheck disable=SC2086
+  cmake --build "$build" --target ${QV_BUILD_TARGETS}
+else
+  cmake --build "$build"
+fi
 
 # Tests never see the user's preferences, projects or network.
 sandbox="$(mktemp -d)"
@@ -23,7 +29,8 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 jobs="$(nproc)"
-inner="ip link set lo up && ctest --test-dir '$build' --output-on-failure -j $jobs --timeout 300"
+# Extra arguments go to ctest (for example -R test_model).
+inner="ip link set lo up && ctest --test-dir '$build' --output-on-failure -j $jobs --timeout 300 $*"
 if [ "$(id -u)" -eq 0 ]; then
   ns=(unshare -n)
 else
