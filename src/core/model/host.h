@@ -1,0 +1,42 @@
+#pragma once
+#include "core/model/controller_info.h"
+#include "core/model/device.h"
+#include "core/model/json_utils.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace model {
+
+// A host controller of the command library with its devices.
+class Host {
+public:
+    static inline const QString kDefaultNameKey = QStringLiteral("search_controller_default_name");
+    static inline const QString kDefaultControllerType = QStringLiteral("6004");
+
+    // Name "", a default connection record, one combination device, not selected.
+    Host();
+    Host(QString name, ControllerInfo hostInfo, std::vector<Device> deviceList, bool isSelect = false);
+
+    // The host of a new project: "Host1" (translated), controller type "6004", selected.
+    static Host defaultHost();
+
+    QString name;
+    ControllerInfo hostInfo;
+    std::vector<Device> deviceList;
+    bool isSelect = false;
+    // Set while the name is edited in place; never stored.
+    bool isRenaming = false;
+
+    // A host read without "deviceList" has no devices at all.
+    static std::optional<Host> fromJson(const json::Json& j);
+    json::Json toJson() const;
+
+    // The first device whose flag is set, or null.
+    const Device* selectedDevice() const;
+
+    bool operator==(const Host& o) const;
+};
+
+} // namespace model

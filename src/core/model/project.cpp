@@ -1,0 +1,151 @@
+#include "core/model/project.h"
+
+#include "core/i18n/language_text.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <limits>
+
+namespace model {
+
+Project::Project(QString name_, int width_, int height_, int direction_, QString savePath_, QString time_,
+                 std::vector<WidgetNodePtr> widgetNodeList_, std::vector<Host> hostList_,
+                 std::vector<WidgetNodePtr> widgetGroup_)
+    : name(std::move(name_)),
+      width(width_),
+      height(height_),
+      direction(direction_),
+      savePath(std::move(savePath_)),
+      time(std::move(time_)),
+      widgetNodeList(std::move(widgetNodeList_)),
+      hostList(std::move(hostList_)),
+      widgetGroup(std::move(widgetGroup_))
+{
+    ensureDefaults();
+}
+
+void Project::ensureDefaults()
+{
+    if (widgetNodeList.empty()) {
+        const QString pageName = i18n::LanguageText::translate(widgetTypeNameKey(WidgetType::page)) + u'1';
+        widgetNodeList.push_back(WidgetNode::create(WidgetType::page, width, height, 0.0, 0.0, true, pageName));
+    }
+    if (hostList.empty())
+        hostList.push_back(Host::defaultHost());
+}
+
+std::optional<Project> Project::fromJson(const json::Json& j)
+{
+    json::Reader r(j);
+    QString name = r.text("name");
+    const int width = r.int32("width");
+    const int height = r.int32("height");
+    const int direction = r.int32("direction");
+    QString savePath = r.text("savePath");
+    QString time = r.text("time");
+    auto pages = r.list<WidgetNodePtr>("widgetNodeList", [](const json::Json& c) { return WidgetNode::fromJson(c); });
+    auto hosts = r.list<Host>("hostList", &Host::fromJson);
+    auto group = r.list<WidgetNodePtr>("widgetGroup", [](const json::Json& c) { return WidgetNode::fromJson(c); });
+    if (!r.ok())
+        return std::nullopt;
+    return Project(std::move(name), width, height, direction, std::move(savePath), std::move(time), std::move(pages),
+                   std::move(hosts), std::move(group));
+}
+
+std::optional<Project> Project::fromJsonText(const QString& text)
+{
+    const auto j = json::parse(text);
+    if (!j)
+        return std::nullopt;
+    return fromJson(*j);
+}
+
+json::Json Project::toJson() const
+{
+    json::Json pages = json::Json::array();
+    for (const auto& p : widgetNodeList)
+        pages.push_back(p->toJson());
+    json::Json hosts = json::Json::array();
+    for (const auto& h : hostList)
+        hosts.push_back(h.toJson());
+    json::Json group = json::Json::array();
+    for (const auto& g : widgetGroup)
+        group.push_back(g->toJson());
+
+    json::Json j = json::Json::object();
+    j["name"] = json::str(name);
+    j["width"] = width;
+    j["height"] = height;
+    j["direction"] = direction;
+    j["savePath"] = json::str(savePath);
+    j["time"] = json::str(time);
+    j["widgetNodeList"] = std::move(pages);
+    j["hostList"] = std::move(hosts);
+    j["widgetGroup"] = std::move(group);
+    return j;
+}
+
+QString Project::toJsonText() const
+{
+    return json::dump(toJson());
+}
+
+Project Project::clone() const
+{
+    // Our own writer's output always reads back, so the copy cannot fail.
+    return *fromJson(toJson());
+}
+
+QString Project::getFileName() const
+{
+    return name + u'.' + kFileExtension;
+}
+
+qint64 Project::getCommandId() const
+{
+    std::vector<std::pair<qint64, const CommandInfo*>> numbered;
+    for (const auto& host : hostList) {
+        for (const auto& device : host.deviceList) {
+            for (const auto& cmd : device.commands) {
+                bool ok = false;
+                const qint64 n = cmd.commandId.toLongLong(&ok);
+                // An id that is no whole number (written elsewhere) cannot be numbered after.
+                if (ok)
+                    numbered.emplace_back(n, &cmd);
+            }
+        }
+    }
+    if (numbered.empty())
+        return 1;
+    std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList parts;
+    for (const auto& [n, cmd] : numbered)
+        parts << cmd->toString();
+    qDebug().noquote() << "commandList:" << (u'[' + parts.join(QStringLiteral(", ")) + u']');
+    // The largest number representable cannot be followed; it is handed back rather than overflowing.
+    const qint64 last = numbered.back().first;
+    return last < std::numeric_limits<qint64>::max() ? last + 1 : last;
+}
+
+const CommandInfo* Project::findCommandByUniqueCode(const QString& uniqueCode) const
+{
+    for (const auto& host : hostList) {
+        for (const auto& device : host.deviceList) {
+            for (const auto& cmd : device.commands) {
+                if (cmd.uniqueCode == uniqueCode)
+                    return &cmd;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QString Project::toString() const
+{
+    QStringList parts;
+    for (const auto& g : widgetGroup)
+        parts << g->toString();
+    return QStringLiteral("Project{widgetGroup: [") + parts.join(QStringLiteral(", ")) + QStringLiteral("]}");
+}
+
+} // namespace model
