@@ -1,0 +1,226 @@
+#include "ui/shared/widgets/toast.h"
+#include "core/i18n/language_text.h"
+#include "ui/shared/style/global_theme_mixin.h"
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+ToastTiming g_defaultTiming;
+
+constexpr int kSideMargin = 16;
+constexpr int kBottomMargin = 24;
+
+struct SeverityLook {
+    QRgb background;
+    QRgb icon;
+    QChar glyph;
+};
+
+// Dark-theme information-bar colours.
+SeverityLook lookOf(InfoBarSeverity s)
+{
+    switch (s) {
+    case InfoBarSeverity::Success:
+        return {0xFF393D1B, 0xFF6CCB5F, QChar(0x2713)};
+    case InfoBarSeverity::Warning:
+        return {0xFF433519, 0xFFFCE100, QChar('!')};
+    case InfoBarSeverity::Error:
+        return {0xFF442726, 0xFFFF99A4, QChar(0x2715)};
+    case InfoBarSeverity::Info:
+        break;
+    }
+    return {0xFF272727, 0xFF60CDFF, QChar('i')};
+}
+
+// The filled circle with the severity's glyph.
+class SeverityIcon : public QWidget {
+public:
+    SeverityIcon(const SeverityLook& look, QWidget* parent) : QWidget(parent), m_look(look) { setFixedSize(16, 16); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(m_look.icon));
+        p.drawEllipse(rect());
+        p.setPen(QColor(Qt::black));
+        QFont f = font();
+        f.setPixelSize(11);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(rect(), Qt::AlignCenter, QString(m_look.glyph));
+    }
+
+private:
+    SeverityLook m_look;
+};
+
+// The bar itself: its background and the shadow sit here, the fade on the outer toast.
+class ToastBar : public QWidget {
+public:
+    ToastBar(QRgb background, QWidget* parent) : QWidget(parent), m_background(QColor::fromRgba(background)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 255, 255, 24), 1));
+        p.setBrush(m_background);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+
+private:
+    QColor m_background;
+};
+} // namespace
+
+ToastTiming Toast::defaultTiming() { return g_defaultTiming; }
+void Toast::setDefaultTiming(ToastTiming timing) { g_defaultTiming = timing; }
+
+Toast::Toast(QWidget* host, const QString& message, InfoBarSeverity severity, ToastTiming timing)
+    : QWidget(host), m_host(host), m_severity(severity), m_timing(timing)
+{
+    const GlobalThemeMixin theme;
+    const SeverityLook look = lookOf(severity);
+
+    auto* outer = new QVBoxLayout(this);
+    // Room for the shadow (elevation 8).
+    outer->setContentsMargins(8, 4, 8, 12);
+    auto* bar = new ToastBar(look.background, this);
+    outer->addWidget(bar);
+
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 8, 8, 8);
+    row->setSpacing(10);
+    row->addWidget(new SeverityIcon(look, bar), 0, Qt::AlignVCenter);
+    auto* title = new QLabel(QString(), bar); // the bar's title is empty
+    title->setObjectName(QStringLiteral("toastTitle"));
+    theme.ts14NWhite().applyTo(title);
+    title->hide();
+    row->addWidget(title);
+    m_message = new QLabel(message, bar);
+    m_message->setObjectName(QStringLiteral("toastMessage"));
+    m_message->setWordWrap(true);
+    theme.ts14NWhite().applyTo(m_message);
+    row->addWidget(m_message, 1);
+    auto* close = new QToolButton(bar);
+    close->setObjectName(QStringLiteral("toastClose"));
+    close->setAutoRaise(true);
+    close->setText(QString(QChar(0x2715)));
+    close->setCursor(Qt::PointingHandCursor);
+    TextStyle closeStyle = theme.ts14NWhite();
+    closeStyle.color = Qt::white;
+    closeStyle.applyTo(close);
+    row->addWidget(close, 0, Qt::AlignVCenter);
+    connect(close, &QToolButton::clicked, this, &Toast::dismiss);
+
+    m_opacity = new QGraphicsOpacityEffect(this);
+    m_opacity->setOpacity(0.0);
+    setGraphicsEffect(m_opacity);
+
+    if (host)
+        host->installEventFilter(this);
+    place();
+    show();
+    raise();
+
+    QTimer::singleShot(std::max(0, m_timing.fadeMs), this, &Toast::fadeIn);
+}
+
+QString Toast::message() const { return m_message ? m_message->text() : QString(); }
+
+double Toast::opacity() const { return m_opacity ? m_opacity->opacity() : 1.0; }
+
+void Toast::dismiss()
+{
+    hide();
+    deleteLater();
+}
+
+void Toast::paintEvent(QPaintEvent*)
+{
+    // The raised look (elevation 8): soft layers below and around the bar. A second graphics
+    // effect cannot be nested inside the fade.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF bar = QRectF(rect()).marginsRemoved(QMarginsF(8, 4, 8, 12));
+    for (int i = 1; i <= 6; ++i) {
+        p.setBrush(QColor(0, 0, 0, 14));
+        p.drawRoundedRect(bar.adjusted(-i, -i + 3, i, i + 3), 4 + i, 4 + i);
+    }
+}
+
+bool Toast::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Toast::place()
+{
+    if (!m_host)
+        return;
+    const int available = std::max(0, m_host->width() - 2 * kSideMargin);
+    setMaximumWidth(available);
+    adjustSize();
+    const int w = std::min(sizeHint().width(), available);
+    const int h = heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height();
+    setGeometry((m_host->width() - w) / 2, m_host->height() - kBottomMargin - h, w, h);
+}
+
+void Toast::fadeIn()
+{
+    m_phase = Phase::FadingIn;
+    fadeTo(1.0);
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] {
+        if (m_phase == Phase::FadingIn)
+            m_phase = Phase::Shown;
+    });
+    QTimer::singleShot(std::max(0, m_timing.displayMs), this, &Toast::fadeOut);
+}
+
+void Toast::fadeOut()
+{
+    m_phase = Phase::FadingOut;
+    fadeTo(0.0);
+    connect(m_fade, &QPropertyAnimation::finished, this, &Toast::dismiss);
+}
+
+void Toast::fadeTo(double target)
+{
+    if (m_fade)
+        m_fade->stop(); // deletes itself
+    m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
+    m_fade->setDuration(std::max(1, m_timing.fadeMs));
+    m_fade->setStartValue(m_opacity->opacity());
+    m_fade->setEndValue(target);
+    m_fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+Toast* showToast(QWidget* host, const QString& message, InfoBarSeverity severity)
+{
+    if (!host)
+        return nullptr;
+    return new Toast(host, i18n::LanguageText::translate(message), severity, Toast::defaultTiming());
+}
+
+Toast* showToastOn(QWidget* host, const QString& message, bool success)
+{
+    return showToast(host, message, success ? InfoBarSeverity::Success : InfoBarSeverity::Warning);
+}
+
+} // namespace ui

@@ -1,0 +1,79 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
+class QLabel;
+
+namespace ui {
+
+enum class InfoBarSeverity { Info, Success, Warning, Error };
+
+// How long a toast waits, fades and stays. Tests shorten it; the screens use the defaults.
+struct ToastTiming {
+    int fadeMs = 167;     // the theme's fast animation duration
+    int displayMs = 1500; // from the start of the fade-in to the start of the fade-out
+};
+
+// A toast: an information bar laid over a host widget (the window's navigator host), at the
+// bottom centre, 16 px from the sides and 24 px from the bottom. It fades in one fade duration
+// after it is placed, stays until `displayMs` after the fade-in began, fades out and deletes
+// itself; its close button deletes it at once. Toasts are independent: a later one is drawn
+// over an earlier one.
+class Toast : public QWidget {
+    Q_OBJECT
+public:
+    enum class Phase { Placed, FadingIn, Shown, FadingOut };
+
+    Toast(QWidget* host, const QString& message, InfoBarSeverity severity, ToastTiming timing);
+
+    static ToastTiming defaultTiming();
+    static void setDefaultTiming(ToastTiming timing);
+
+    Phase phase() const { return m_phase; }
+    InfoBarSeverity severity() const { return m_severity; }
+    QString message() const;
+    // Opacity of the fade, 0 to 1.
+    double opacity() const;
+
+    // Presses the close button.
+    void dismiss();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void place();
+    void fadeIn();
+    void fadeOut();
+    void fadeTo(double target);
+
+    QPointer<QWidget> m_host;
+    InfoBarSeverity m_severity;
+    ToastTiming m_timing;
+    Phase m_phase = Phase::Placed;
+    QGraphicsOpacityEffect* m_opacity = nullptr;
+    QPointer<QPropertyAnimation> m_fade;
+    QLabel* m_message = nullptr;
+};
+
+// Shows `message` (a text key is translated) over `host`; null when there is no host. Returns
+// once the toast is placed; the caller never waits for it to close.
+Toast* showToast(QWidget* host, const QString& message, InfoBarSeverity severity = InfoBarSeverity::Warning);
+// The two severities the screens use: success or warning.
+Toast* showToastOn(QWidget* host, const QString& message, bool success);
+
+// The toast of every screen that reports success or failure.
+class GlobalInfoMixin {
+public:
+    static Toast* showToast(QWidget* navigatorContext, const QString& message,
+                            InfoBarSeverity severity = InfoBarSeverity::Warning)
+    {
+        return ui::showToast(navigatorContext, message, severity);
+    }
+};
+
+} // namespace ui

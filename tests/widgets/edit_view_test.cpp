@@ -1,0 +1,180 @@
+#include "support/async_wait.h"
+#include "ui/shared/widgets/custom_edit_view.h"
+#include "ui/shared/widgets/editing_screen_hooks.h"
+#include "ui/shared/widgets/text_input_filter.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "qstring_printer.h"
+
+using namespace ui;
+
+namespace {
+
+class FakeEditingScreen : public EditingScreenHooks {
+public:
+    void setTextInputFocused(bool f) override { flags.push_back(f); }
+    void focusCanvas() override { ++canvasFocus; }
+    QCoro::Task<bool> confirmSave() override { co_return false; }
+    std::vector<bool> flags;
+    int canvasFocus = 0;
+};
+
+// A window with three fields (as the create-project window has) and a plain button.
+class EditViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        for (int i = 0; i < 3; ++i) {
+            controllers[i] = new TextEditingController(QStringLiteral("start%1").arg(i), &window);
+            nodes[i] = new FocusNode(&window);
+            CustomEditViewSettings s;
+            s.width = 200;
+            s.height = 30;
+            s.maxLines = 1;
+            s.controller = controllers[i];
+            s.focusNode = nodes[i];
+            s.onCommit = [this, i](const QString& text) { commits[i].push_back(text); };
+            fields[i] = new CustomEditView(s);
+            layout->addWidget(fields[i]);
+        }
+        other = new QPushButton(QStringLiteral("Confirm"));
+        other->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(other);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The first field takes the focus on its own once shown.
+        ASSERT_TRUE(qvtest::waitUntil([&] { return nodes[0]->hasFocus(); }, 1000));
+    }
+    void TearDown() override { EditingScreenHooks::setLookup({}); }
+
+    QLineEdit* line(int i) { return static_cast<QLineEdit*>(fields[i]->input()); }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    QWidget window;
+    TextEditingController* controllers[3]{};
+    FocusNode* nodes[3]{};
+    CustomEditView* fields[3]{};
+    std::vector<QString> commits[3];
+    QPushButton* other = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditViewTest, FirstFieldShownTakesTheFocus)
+{
+    EXPECT_FALSE(nodes[1]->hasFocus());
+    EXPECT_FALSE(nodes[2]->hasFocus());
+}
+
+TEST_F(EditViewTest, EachFocusLossCommitsOnceWithTheFieldsOwnText)
+{
+    nodes[1]->requestFocus();
+    EXPECT_EQ(commits[0], (std::vector<QString>{QStringLiteral("start0")})); // left by a focus move
+    QTest::keyClicks(line(1), QStringLiteral("X"));
+    EXPECT_EQ(controllers[1]->text(), QStringLiteral("start1X")); // the caller's holder follows typing
+    click(other); // a click elsewhere, also on a button
+    EXPECT_EQ(commits[1], (std::vector<QString>{QStringLiteral("start1X")}));
+
+    // Focused and left without an edit: the unchanged text is committed.
+    nodes[2]->requestFocus();
+    nodes[0]->requestFocus();
+    EXPECT_EQ(commits[2], (std::vector<QString>{QStringLiteral("start2")}));
+
+    // A second loss without a new gain commits nothing.
+    nodes[0]->unfocus();
+    nodes[0]->unfocus();
+    other->setFocus();
+    EXPECT_EQ(commits[0].size(), 2u);
+    EXPECT_EQ(commits[1].size(), 1u);
+    EXPECT_EQ(commits[2].size(), 1u);
+}
+
+TEST_F(EditViewTest, EnterCommitsAndHandsTheFocusToTheCanvas)
+{
+    FakeEditingScreen screen;
+    EditingScreenHooks::setLookup([&](const QWidget*) { return &screen; });
+    nodes[1]->requestFocus();
+    ASSERT_TRUE(nodes[1]->hasFocus());
+    QTest::keyClicks(line(1), QStringLiteral("9"));
+    QTest::keyClick(line(1), Qt::Key_Return);
+    EXPECT_FALSE(nodes[1]->hasFocus());
+    EXPECT_EQ(commits[1], (std::vector<QString>{QStringLiteral("start19")}));
+    EXPECT_EQ(screen.canvasFocus, 1);
+    // The shortcut-suspending flag went up with the focus and down with its loss.
+    ASSERT_GE(screen.flags.size(), 2u);
+    EXPECT_TRUE(screen.flags[screen.flags.size() - 2]);
+    EXPECT_FALSE(screen.flags.back());
+}
+
+TEST_F(EditViewTest, CaretGoesToTheEndAfterTheFocusComes)
+{
+    controllers[2]->setCursor(0);
+    nodes[2]->requestFocus();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return controllers[2]->cursor() == controllers[2]->text().size(); }, 1000));
+    EXPECT_EQ(line(2)->cursorPosition(), controllers[2]->text().size());
+}
+
+TEST_F(EditViewTest, RebuildKeepsTheFirstHolderAndTakesTheNewCommitAction)
+{
+    std::vector<QString> later;
+    auto* stray = new TextEditingController(QStringLiteral("stray"), &window);
+    CustomEditViewSettings s;
+    s.controller = stray;
+    s.onCommit = [&](const QString& t) { later.push_back(t); };
+    fields[0]->setSettings(s);
+    EXPECT_EQ(fields[0]->controller(), controllers[0]);
+    nodes[0]->requestFocus();
+    nodes[0]->unfocus();
+    EXPECT_EQ(later, (std::vector<QString>{QStringLiteral("start0")}));
+}
+
+TEST(EditViewFilters, DigitsOnlyFieldDropsLettersFromTypingAndPaste)
+{
+    QWidget window;
+    TextEditingController text;
+    CustomEditViewSettings s;
+    s.maxLines = 1;
+    s.controller = &text;
+    s.filters = {digitsOnlyFilter()};
+    auto* field = new CustomEditView(s, &window);
+    window.show();
+    auto* edit = static_cast<QLineEdit*>(field->input());
+    QTest::keyClicks(edit, QStringLiteral("12ab3"));
+    edit->insert(QStringLiteral("px45"));
+    EXPECT_EQ(text.text(), QStringLiteral("12345"));
+
+    // The filter shapes typing only: a value the program shows stays as it is.
+    text.setText(QStringLiteral("-5"));
+    EXPECT_EQ(edit->text(), QStringLiteral("-5"));
+}
+
+TEST(EditViewFilters, FieldOfSeveralLinesFiltersAndEndsOnEnter)
+{
+    QWidget window;
+    TextEditingController text;
+    FocusNode node;
+    std::vector<QString> commits;
+    CustomEditViewSettings s;
+    s.maxLines = 3;
+    s.controller = &text;
+    s.focusNode = &node;
+    s.filters = {digitsOnlyFilter()};
+    s.onCommit = [&](const QString& t) { commits.push_back(t); };
+    auto* field = new CustomEditView(s, &window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    node.requestFocus();
+    ASSERT_TRUE(node.hasFocus());
+    QTest::keyClicks(field->input(), QStringLiteral("1a2"));
+    QTest::keyClick(field->input(), Qt::Key_Return); // "done": no line break, the editing ends
+    EXPECT_EQ(text.text(), QStringLiteral("12"));
+    EXPECT_EQ(commits, (std::vector<QString>{QStringLiteral("12")}));
+    EXPECT_FALSE(node.hasFocus());
+}
