@@ -1,0 +1,302 @@
+#include "core/framework/base_logic.h"
+#include "core/i18n/language_state.h"
+#include "platform/window_config.h"
+#include <QDebug>
+#include <QMetaObject>
+#include <QUrl>
+
+#include "core/model/layout_state.h"
+
+namespace framework {
+
+BaseLogic::BaseLogic(std::unique_ptr<BaseModel> model) : m_model(std::move(model))
+{
+    Q_ASSERT(m_model);
+}
+
+BaseLogic::~BaseLogic() = default;
+
+UiServices* BaseLogic::ui() const { return m_context ? m_context->ui() : nullptr; }
+
+void BaseLogic::attach(WindowContext* context)
+{
+    if (m_inited)
+        return;
+    m_context = context;
+    m_inited = true;
+    onInit();
+}
+
+void BaseLogic::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    onClose();
+    emit closed();
+}
+
+// ---- Rebuild by view id ------------------------------------------------------------------------
+
+void BaseLogic::update(const QStringList& viewIds)
+{
+    if (viewIds.isEmpty())
+        m_pendingAll = true;
+    for (const auto& id : viewIds)
+        m_pendingIds.insert(id);
+    scheduleFlush();
+}
+
+void BaseLogic::scheduleFlush()
+{
+    if (m_flushQueued)
+        return;
+    m_flushQueued = true;
+    // Queued on this object: a logic that goes before the turn ends takes its rebuilds with it.
+    QMetaObject::invokeMethod(this, [this] { flushUpdates(); }, Qt::QueuedConnection);
+}
+
+void BaseLogic::listen(const QString& viewId, QObject* owner, std::function<void()> rebuild)
+{
+    if (!owner || !rebuild)
+        return;
+    m_listeners.push_back(Listener{viewId, owner, std::move(rebuild), m_nextListenerId++});
+}
+
+void BaseLogic::unlisten(QObject* owner)
+{
+    std::erase_if(m_listeners, [owner](const Listener& l) { return l.owner.isNull() || l.owner == owner; });
+}
+
+void BaseLogic::flushUpdates()
+{
+    m_flushQueued = false;
+    if (!m_pendingAll && m_pendingIds.isEmpty())
+        return;
+    const bool all = m_pendingAll;
+    const QSet<QString> ids = std::move(m_pendingIds);
+    m_pendingIds.clear();
+    m_pendingAll = false;
+
+    std::erase_if(m_listeners, [](const Listener& l) { return l.owner.isNull(); });
+    i18n::ScopedLanguage scope(m_context ? m_context->language() : i18n::LanguageState::current());
+    // A rebuild may add or drop listeners: walk a snapshot of ids and look each up again.
+    std::vector<quint64> due;
+    for (const auto& l : m_listeners)
+        if (all || ids.contains(l.viewId))
+            due.push_back(l.id);
+    for (quint64 id : due) {
+        auto it = std::find_if(m_listeners.begin(), m_listeners.end(), [id](const Listener& l) { return l.id == id; });
+        if (it == m_listeners.end() || it->owner.isNull())
+            continue;
+        auto rebuild = it->rebuild; // the listener may be erased while it runs
+        rebuild();
+    }
+}
+
+// ---- Services ----------------------------------------------------------------------------------
+
+void BaseLogic::showToast(const QString& message, ToastSeverity severity) const
+{
+    if (auto u = ui())
+        u->showToast(message, severity);
+    else
+        qWarning() << "toast without a window:" << message;
+}
+
+void BaseLogic::showLoading(QObject* over)
+{
+    auto u = ui();
+    if (!u)
+        return;
+    BaseModel& model = baseValue();
+    // One spinner per model: a second request while one is up or on its way adds none.
+    if (model.loadingContext || model.loadingRequested)
+        return;
+    model.loadingRequested = true;
+    model.loadingCloseRequested = false;
+    QPointer<BaseLogic> self(this);
+    QPointer<WindowContext> ctx(m_context);
+    u->showLoading(over, [self, ctx](QObject* spinner) {
+        if (!self) {
+            // The screen went while the spinner was being built: nobody could close it later.
+            if (ctx && ctx->ui())
+                ctx->ui()->closeLoading(spinner);
+            return;
+        }
+        BaseModel& m = self->baseValue();
+        m.loadingRequested = false;
+        if (m.loadingCloseRequested) {
+            m.loadingCloseRequested = false;
+            if (auto u2 = self->ui())
+                u2->closeLoading(spinner);
+            return;
+        }
+        m.loadingContext = spinner;
+    });
+}
+
+void BaseLogic::hideLoading()
+{
+    BaseModel& model = baseValue();
+    if (model.loadingContext) {
+        QObject* spinner = model.loadingContext;
+        model.loadingContext = nullptr;
+        if (auto u = ui())
+            u->closeLoading(spinner);
+        return;
+    }
+    // Not built yet (a request that failed at once): it closes the moment it exists.
+    if (model.loadingRequested)
+        model.loadingCloseRequested = true;
+}
+
+QCoro::Task<QVariant> BaseLogic::showCustomDialog(DialogContentBuilder builder)
+{
+    auto u = ui();
+    if (!u)
+        co_return QVariant();
+    co_return co_await u->showCustomDialog(std::move(builder));
+}
+
+std::optional<platform::WindowController> BaseLogic::showNewWindow(const QString& argumentJson, QSizeF size, bool center)
+{
+    if (!m_context || !m_context->windows()) {
+        qWarning() << "showNewWindow: no window service for" << argumentJson;
+        return std::nullopt;
+    }
+    m_context->showMask(true);
+    auto controller = m_context->windows()->createWindow(argumentJson);
+    if (!m_context) // the opener's window went while the new one was built
+        return controller;
+    if (!controller) {
+        // Nothing opened, so nothing will ever send the message that clears the mask.
+        m_context->showMask(false);
+        return std::nullopt;
+    }
+    if (auto config = m_context->windowConfig())
+        config->add(*controller);
+    controller->setFrame(QRect(0, 0, qRound(size.width()), qRound(size.height())));
+    if (center)
+        controller->center();
+    controller->show();
+    return controller;
+}
+
+bool BaseLogic::sendMethod(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments) const
+{
+    if (!m_context) {
+        qWarning() << "sendMethod: logic not attached to a window:" << method;
+        return false;
+    }
+    return m_context->sendMethod(targetWindowId, method, arguments);
+}
+
+bool BaseLogic::openPdf(const QString& localPath) const
+{
+    const QUrl uri = QUrl::fromLocalFile(localPath);
+    auto u = ui();
+    if (!u || !u->openWithSystem(localPath)) {
+        qWarning().noquote() << QStringLiteral("无法打开链接: ") + uri.toString();
+        return false;
+    }
+    return true;
+}
+
+void BaseLogic::setGlobalWidth(double width)
+{
+    if (auto s = m_context ? m_context->layoutState() : nullptr)
+        s->width = width;
+}
+
+void BaseLogic::setGlobalHeight(double height)
+{
+    if (auto s = m_context ? m_context->layoutState() : nullptr)
+        s->height = height;
+}
+
+double BaseLogic::getGlobalWidth() const
+{
+    if (auto s = m_context ? m_context->layoutState() : nullptr)
+        return s->width;
+    return 0.0;
+}
+
+double BaseLogic::getGlobalHeight() const
+{
+    if (auto s = m_context ? m_context->layoutState() : nullptr)
+        return s->height;
+    return 0.0;
+}
+
+QRectF BaseLogic::calculatePosition(const QRectF& r, model::Location location)
+{
+    switch (location) {
+    case model::Location::topRight:
+        return QRectF(QPointF(r.right() + 3, r.top()), QSizeF(0, 0));
+    case model::Location::bottomLeft:
+        return QRectF(QPointF(r.left(), r.bottom() + 3), QSizeF(0, 0));
+    default:
+        return QRectF(0, 0, 0, 0);
+    }
+}
+
+namespace {
+
+QString rebased(const QString& path, const QString& folder, const QLatin1String sub)
+{
+    if (path.isEmpty())
+        return path;
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return folder + QLatin1Char('\\') + sub + QLatin1Char('\\') + path.mid(cut + 1);
+}
+
+void rebaseNode(model::WidgetNode& node, const QString& folder)
+{
+    const QLatin1String images("images"), videos("videos");
+    switch (node.type) {
+    case model::WidgetType::page:
+        node.backgroundImagePath = rebased(node.backgroundImagePath, folder, images);
+        break;
+    case model::WidgetType::button:
+        node.backgroundImagePath = rebased(node.backgroundImagePath, folder, images);
+        node.pressBackgroundImagePath = rebased(node.pressBackgroundImagePath, folder, images);
+        break;
+    case model::WidgetType::image:
+        node.imagePath = rebased(node.imagePath, folder, images);
+        break;
+    case model::WidgetType::video:
+        node.videoFirstImagePath = rebased(node.videoFirstImagePath, folder, images);
+        node.videoPath = rebased(node.videoPath, folder, videos);
+        break;
+    default:
+        break;
+    }
+    for (const auto& child : node.children)
+        if (child)
+            rebaseNode(*child, folder);
+}
+
+} // namespace
+
+void BaseLogic::changeMediaPath(const std::vector<model::WidgetNodePtr>& nodes, const QString& folder)
+{
+    for (const auto& node : nodes)
+        if (node)
+            rebaseNode(*node, folder);
+}
+
+std::optional<model::CommandInfo> BaseLogic::getCommandInfoWithId(qint64 id, const model::Project& project)
+{
+    if (const model::CommandInfo* found = project.findCommandByUniqueCode(QString::number(id)))
+        return *found;
+    return std::nullopt;
+}
+
+QString BaseLogic::getLocalSavePath(const QString& path)
+{
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return cut < 0 ? QString() : path.left(cut);
+}
+
+} // namespace framework

@@ -1,0 +1,14 @@
+#pragma once
+#include <QHostAddress>
+#include <QString>
+#include <optional>
+
+namespace net {
+
+// A dotted IPv4 literal of four decimal parts 0..255 without leading zeros ("192.168.1.5").
+// Nothing else is accepted: no host names (no look-up ever leaves the machine), no shorthand
+// forms such as "10.1", no IPv6, no blanks.
+std::optional<QHostAddress> parseIpv4Literal(const QString& text);
+bool isIpv4Literal(const QString& text);
+
+} // namespace net

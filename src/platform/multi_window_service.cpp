@@ -1,0 +1,159 @@
+#include "platform/multi_window_service.h"
+#include <QDebug>
+#include <QMetaObject>
+#include <QPointer>
+
+namespace platform {
+
+WindowController::WindowController(MultiWindowService* service, int windowId)
+    : m_service(service), m_windowId(windowId)
+{
+}
+
+bool WindowController::isAlive() const { return m_service && m_service->contains(m_windowId); }
+void WindowController::setFrame(const QRect& frame) const { if (m_service) m_service->setFrame(m_windowId, frame); }
+void WindowController::center() const { if (m_service) m_service->center(m_windowId); }
+void WindowController::show() const { if (m_service) m_service->show(m_windowId); }
+void WindowController::hide() const { if (m_service) m_service->hide(m_windowId); }
+void WindowController::close() const { if (m_service) m_service->close(m_windowId); }
+void WindowController::minimize() const { if (m_service) m_service->minimize(m_windowId); }
+void WindowController::toggleMaximize() const { if (m_service) m_service->toggleMaximize(m_windowId); }
+void WindowController::raise() const { if (m_service) m_service->raise(m_windowId); }
+
+MultiWindowService::MultiWindowService(QObject* parent) : QObject(parent) {}
+
+MultiWindowService::~MultiWindowService()
+{
+    // Handles may call back into removeWindow while they go; detach them first.
+    auto windows = std::move(m_windows);
+    m_windows.clear();
+    windows.clear();
+}
+
+void MultiWindowService::setWindowFactory(WindowFactory factory) { m_factory = std::move(factory); }
+
+WindowController MultiWindowService::adoptWindow(int windowId, std::unique_ptr<WindowHandle> handle)
+{
+    m_windows[windowId].handle = std::move(handle);
+    if (windowId >= m_nextId)
+        m_nextId = windowId + 1;
+    return WindowController(this, windowId);
+}
+
+std::optional<WindowController> MultiWindowService::createWindow(const QString& argumentJson)
+{
+    if (!m_factory) {
+        qWarning() << "multi-window: no window factory, cannot open" << argumentJson;
+        return std::nullopt;
+    }
+    const int id = m_nextId++;
+    // The entry exists before the factory runs, so the new window can install its handler
+    // and send messages while it is being built.
+    m_windows[id];
+    auto handle = m_factory(id, argumentJson);
+    auto it = m_windows.find(id);
+    if (!handle) {
+        if (it != m_windows.end())
+            m_windows.erase(it);
+        qWarning() << "multi-window: the window could not be made for" << argumentJson;
+        return std::nullopt;
+    }
+    if (it == m_windows.end()) // removed while being built
+        return std::nullopt;
+    it->second.handle = std::move(handle);
+    return WindowController(this, id);
+}
+
+bool MultiWindowService::contains(int windowId) const { return m_windows.count(windowId) > 0; }
+
+WindowHandle* MultiWindowService::handle(int windowId) const
+{
+    auto it = m_windows.find(windowId);
+    return it == m_windows.end() ? nullptr : it->second.handle.get();
+}
+
+QList<int> MultiWindowService::windowIds() const
+{
+    QList<int> ids;
+    for (const auto& [id, entry] : m_windows)
+        ids.append(id);
+    return ids;
+}
+
+void MultiWindowService::setMethodHandler(int windowId, MethodHandler handler)
+{
+    auto it = m_windows.find(windowId);
+    if (it == m_windows.end()) {
+        if (handler)
+            qWarning() << "multi-window: handler for unknown window" << windowId;
+        return;
+    }
+    it->second.handler = std::move(handler);
+}
+
+bool MultiWindowService::invokeMethod(int targetWindowId, const QString& method,
+                                      const nlohmann::ordered_json& arguments)
+{
+    if (!contains(targetWindowId)) {
+        qWarning() << "multi-window: no window" << targetWindowId << "for" << method;
+        return false;
+    }
+    if (!arguments.is_object() && !arguments.is_null()) {
+        qWarning() << "multi-window: arguments of" << method << "are not a map";
+        return false;
+    }
+    // Text, not the object: the receiver gets its own copy and shares nothing with the sender.
+    const QString text = QString::fromStdString(arguments.dump());
+    QPointer<MultiWindowService> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, targetWindowId, method, text] {
+            if (self)
+                self->deliver(targetWindowId, method, text);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void MultiWindowService::deliver(int targetWindowId, const QString& method, const QString& argumentsJson)
+{
+    auto it = m_windows.find(targetWindowId);
+    if (it == m_windows.end() || !it->second.handler) {
+        qWarning() << "multi-window: dropped" << method << "for window" << targetWindowId;
+        return;
+    }
+    nlohmann::ordered_json args = nlohmann::ordered_json::parse(argumentsJson.toStdString(), nullptr, false);
+    if (args.is_discarded())
+        return;
+    // Copy: the handler may replace itself while it runs.
+    MethodHandler handler = it->second.handler;
+    handler(method, args);
+}
+
+void MultiWindowService::removeWindow(int windowId)
+{
+    auto it = m_windows.find(windowId);
+    if (it == m_windows.end())
+        return;
+    auto handle = std::move(it->second.handle);
+    m_windows.erase(it);
+    handle.reset();
+    emit windowRemoved(windowId);
+}
+
+void MultiWindowService::setFrame(int windowId, const QRect& frame) { if (auto h = handle(windowId)) h->setFrame(frame); }
+void MultiWindowService::center(int windowId) { if (auto h = handle(windowId)) h->center(); }
+void MultiWindowService::show(int windowId) { if (auto h = handle(windowId)) h->show(); }
+void MultiWindowService::hide(int windowId) { if (auto h = handle(windowId)) h->hide(); }
+void MultiWindowService::minimize(int windowId) { if (auto h = handle(windowId)) h->minimize(); }
+void MultiWindowService::toggleMaximize(int windowId) { if (auto h = handle(windowId)) h->toggleMaximize(); }
+void MultiWindowService::raise(int windowId) { if (auto h = handle(windowId)) h->raise(); }
+
+void MultiWindowService::close(int windowId)
+{
+    if (auto h = handle(windowId))
+        h->close();
+    removeWindow(windowId);
+}
+
+} // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+#include "ui/base/base_view_state.h"
+
+namespace ui {
+
+// Widget base of a window root or dialog page (suffix Page / PageState). Besides what a view does,
+// every layout of the page stores its size in "layout_tate"; the home and command windows
+// ("MainPageState", "CommandPageState") also re-base the window's scaling on that size, so one
+// unit is one logical pixel there.
+class BasePageState : public BaseViewState {
+    Q_OBJECT
+public:
+    using BaseViewState::BaseViewState;
+
+    // curTag followed by "ViewId".
+    QString viewId() const { return curTag() + QStringLiteral("ViewId"); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // The layout step; also run by the first show.
+    void layoutStep(QSize size);
+    void showEvent(QShowEvent* event) override;
+};
+
+} // namespace ui

@@ -1,0 +1,47 @@
+#include "ui/base/confirm_dialog.h"
+#include "core/i18n/language_text.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+ConfirmDialogContent::ConfirmDialogContent(const framework::ConfirmRequest& request, framework::DialogCloser& closer,
+                                           double scaledWidth, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("confirmDialog"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(16);
+    if (!request.title.isEmpty()) {
+        auto* title = new QLabel(i18n::LanguageText::translate(request.title), this);
+        QFont f = title->font();
+        f.setPointSizeF(f.pointSizeF() * 1.3);
+        f.setBold(true);
+        title->setFont(f);
+        layout->addWidget(title);
+    }
+    if (!request.content.isEmpty()) {
+        auto* content = new QLabel(i18n::LanguageText::translate(request.content), this);
+        content->setWordWrap(true);
+        layout->addWidget(content);
+    }
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    for (int i = 0; i < request.buttons.size(); ++i) {
+        auto* button = new QPushButton(i18n::LanguageText::translate(request.buttons.at(i)), this);
+        button->setObjectName(QStringLiteral("confirmButton%1").arg(i));
+        connect(button, &QPushButton::clicked, this, [&closer, i] { closer.close(i); });
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    if (scaledWidth > 0)
+        setFixedWidth(qRound(scaledWidth));
+    else
+        setMinimumWidth(320);
+    setAutoFillBackground(true);
+}
+
+} // namespace ui

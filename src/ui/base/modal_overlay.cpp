@@ -1,0 +1,100 @@
+#include "ui/base/modal_overlay.h"
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+
+ModalOverlay::ModalOverlay(QWidget* host, bool dismissible) : QWidget(host), m_dismissible(dismissible)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    if (host) {
+        setGeometry(host->rect());
+        host->installEventFilter(this);
+    }
+    raise();
+    show();
+    setFocus(Qt::OtherFocusReason);
+}
+
+ModalOverlay::~ModalOverlay()
+{
+    // A dialog that goes with its window still ends whoever waits on it.
+    finish(QVariant());
+}
+
+void ModalOverlay::setContent(QWidget* content)
+{
+    m_content = content;
+    if (!content)
+        return;
+    content->setParent(this);
+    content->show();
+    layoutContent();
+    content->setFocus(Qt::OtherFocusReason);
+}
+
+void ModalOverlay::close(const QVariant& result)
+{
+    finish(result);
+    hide();
+    deleteLater();
+}
+
+void ModalOverlay::finish(const QVariant& result)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    emit finished(result);
+}
+
+bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModalOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+}
+
+void ModalOverlay::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (m_dismissible && (!m_content || !m_content->geometry().contains(event->position().toPoint())))
+        close();
+}
+
+void ModalOverlay::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (m_dismissible && event->key() == Qt::Key_Escape)
+        close();
+}
+
+void ModalOverlay::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutContent();
+}
+
+void ModalOverlay::layoutContent()
+{
+    if (!m_content)
+        return;
+    QSize size = m_content->sizeHint().expandedTo(m_content->minimumSize());
+    if (m_content->maximumWidth() < QWIDGETSIZE_MAX || m_content->minimumWidth() > 0)
+        size.setWidth(std::max(m_content->minimumWidth(), std::min(size.width(), m_content->maximumWidth())));
+    size = size.boundedTo(this->size());
+    m_content->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+}
+
+} // namespace ui

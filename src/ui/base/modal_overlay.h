@@ -1,0 +1,44 @@
+#pragma once
+#include "core/framework/ui_services.h"
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace ui {
+
+// A modal layer over a host widget: dims everything below, centres its content and swallows
+// input meant for what lies under it. Used by custom dialogs and the spinner.
+class ModalOverlay : public QWidget, public framework::DialogCloser {
+    Q_OBJECT
+public:
+    // `dismissible`: a click outside the content (or Escape) closes it without a result.
+    ModalOverlay(QWidget* host, bool dismissible);
+    ~ModalOverlay() override;
+
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+    bool isFinished() const { return m_finished; }
+
+    void close(const QVariant& result = {}) override;
+
+signals:
+    // Emitted once: on close(), on dismissal, or when the overlay goes with its window.
+    void finished(const QVariant& result);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void finish(const QVariant& result);
+    void layoutContent();
+
+    QPointer<QWidget> m_content;
+    bool m_dismissible;
+    bool m_finished = false;
+};
+
+} // namespace ui

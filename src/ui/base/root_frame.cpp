@@ -1,0 +1,56 @@
+#include "ui/base/root_frame.h"
+#include "core/framework/window_context.h"
+#include "core/i18n/language_state.h"
+#include "ui/base/dark_theme.h"
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace ui {
+
+RootFrame::RootFrame(framework::WindowContext& context, NavigatorProvider& navigator, QSizeF designSize,
+                     ScreenBuilder buildScreen, QWidget* parent)
+    : QWidget(parent), m_context(&context), m_buildScreen(std::move(buildScreen))
+{
+    setObjectName(QStringLiteral("rootFrame"));
+    setWindowTitle(QStringLiteral("Quorvane"));
+    applyDarkTheme(this);
+    context.scale().setDesignSize(designSize);
+    context.scale().setContentSize(QSizeF(parent ? parent->size() : size()));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pageStack = new QWidget(this);
+    m_pageStack->setObjectName(QStringLiteral("pageStack"));
+    layout->addWidget(m_pageStack);
+    auto* stackLayout = new QVBoxLayout(m_pageStack);
+    stackLayout->setContentsMargins(0, 0, 0, 0);
+    navigator.setNavigatorHost(m_pageStack);
+
+    connect(context.language(), &i18n::LanguageState::languageChanged, this, [this] { rebuildScreen(); });
+}
+
+void RootFrame::rebuildScreen()
+{
+    if (!m_context)
+        return;
+    if (m_screen) {
+        // The old screen goes first: its disposal frees the registrations the new one makes.
+        delete m_screen.data();
+    }
+    i18n::ScopedLanguage scope(m_context->language());
+    QWidget* screen = m_buildScreen ? m_buildScreen(*m_context, m_pageStack) : nullptr;
+    if (!screen)
+        return;
+    m_screen = screen;
+    m_pageStack->layout()->addWidget(screen);
+    screen->show();
+}
+
+void RootFrame::resizeEvent(QResizeEvent* event)
+{
+    if (m_context)
+        m_context->scale().setContentSize(QSizeF(event->size()));
+    QWidget::resizeEvent(event);
+}
+
+} // namespace ui

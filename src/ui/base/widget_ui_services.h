@@ -1,0 +1,33 @@
+#pragma once
+#include "core/framework/ui_services.h"
+#include "ui/base/navigator_provider.h"
+#include <QPointer>
+
+namespace framework {
+class WindowContext;
+}
+
+namespace ui {
+
+// UiServices of one window, with widgets, on the window's navigator host.
+class WidgetUiServices : public framework::UiServices {
+public:
+    WidgetUiServices(framework::WindowContext& context, NavigatorProvider& navigator);
+
+    void showToast(const QString& message, framework::ToastSeverity severity) override;
+    QCoro::Task<int> confirm(framework::ConfirmRequest request) override;
+    QCoro::Task<QVariant> showCustomDialog(framework::DialogContentBuilder builder) override;
+    void showLoading(QObject* over, std::function<void(QObject*)> built) override;
+    void closeLoading(QObject* spinner) override;
+    QCoro::Task<QString> openFile(framework::OpenFileRequest request) override;
+    QCoro::Task<QString> chooseFolder(QString title, QString initialFolder) override;
+    bool openWithSystem(const QString& localPath) override;
+
+private:
+    QWidget* host() const;
+
+    QPointer<framework::WindowContext> m_context;
+    NavigatorProvider& m_navigator;
+};
+
+} // namespace ui

@@ -1,0 +1,49 @@
+#include "ui/base/window_router.h"
+#include "core/framework/window_context.h"
+#include "ui/base/placeholder_page.h"
+#include "ui/pages/command/command_page.h"
+
+namespace ui {
+
+namespace {
+
+QString textArgument(const framework::WindowContext& ctx, const char* key)
+{
+    const auto args = ctx.windowArguments();
+    if (!args.is_object())
+        return {};
+    auto it = args.find(key);
+    return it != args.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+RootFrame::ScreenBuilder placeholder(const char* state, const char* title, const char* cancelMessage)
+{
+    return [state, title, cancelMessage](framework::WindowContext&, QWidget* parent) -> QWidget* {
+        return new PlaceholderPage(QString::fromLatin1(state), QString::fromLatin1(title),
+                                   QString::fromLatin1(cancelMessage), parent);
+    };
+}
+
+} // namespace
+
+WindowRoute routeForPage(const QString& pageName)
+{
+    if (pageName.isEmpty())
+        return {{1366, 728}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
+                    return new PlaceholderHomePage(parent);
+                }};
+    if (pageName == QLatin1String("createProjectPage"))
+        return {{432, 372}, placeholder("CreateProjectPageState", "Create project", "createProjectWindowClosed")};
+    if (pageName == QLatin1String("editBorderPage"))
+        return {{302, 312}, placeholder("EditBorderViewState", "Border", "editBorder")};
+    if (pageName == QLatin1String("startInteractionWindowPage"))
+        return {{202, 242}, placeholder("InteractionWindowPageState", "Interaction", "addInteraction")};
+    if (pageName == QLatin1String("startCommandWindowPage"))
+        return {{1366, 728}, [](framework::WindowContext& ctx, QWidget* parent) -> QWidget* {
+                    return new CommandPage(textArgument(ctx, "project"), parent);
+                }};
+    // Every other name, "changeColorPage" among them: its own name is never tested.
+    return {{620, 620}, placeholder("ColorPaletteViewState", "Colour", "changeColor")};
+}
+
+} // namespace ui

@@ -1,0 +1,63 @@
+#include "ui/base/window_start.h"
+#include "core/i18n/language_config.h"
+#include "core/i18n/language_state.h"
+#include "platform/ui/window_options.h"
+#include "ui/base/app_window.h"
+#include "ui/base/root_frame.h"
+#include "ui/base/window_router.h"
+#include "ui/shared/widgets/editing_screen_hooks.h"
+#include <QDebug>
+#include <QLocale>
+
+namespace ui {
+
+QStringList childWindowArguments(int windowId, const QString& argumentJson)
+{
+    return {QStringLiteral("multi_window"), QString::number(windowId), argumentJson};
+}
+
+void installEditingScreenLookup()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // The editing screen registers its hooks in its window's registry under this tag.
+    EditingScreenHooks::setLookup([](const QWidget* widget) -> EditingScreenHooks* {
+        auto* ctx = framework::WindowContext::find(widget);
+        return ctx ? ctx->registry().find<EditingScreenHooks>(QStringLiteral("EditProjectPageState")).get() : nullptr;
+    });
+}
+
+std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService& windows, int windowId,
+                                                    const QStringList& startArguments)
+{
+    installEditingScreenLookup();
+    const auto pageName = framework::WindowContext::checkedPageNameOf(startArguments);
+    if (!pageName) {
+        qCritical().noquote() << "start-up: the window argument is no JSON object with a \"pageName\" text:"
+                              << startArguments.value(2);
+        return nullptr;
+    }
+    auto* window = new AppWindow(&windows, windowId, startArguments);
+    auto handle = std::make_unique<AppWindowHandle>(window);
+
+    const auto options = platform::WindowOptions::forPageName(*pageName);
+    options.apply(window);
+    window->show();
+    window->activateWindow();
+
+    auto& ctx = window->context();
+    ctx.createRegistryObjects();
+    if (!ctx.loadDeviceCatalogue())
+        return nullptr; // the handle ends the window
+    i18n::LanguageConfig::load(QLocale(), *ctx.language());
+
+    const WindowRoute route = routeForPage(*pageName);
+    auto* root = new RootFrame(ctx, window->navigator(), route.designSize, route.build, window);
+    window->setRootFrame(root);
+    root->rebuildScreen();
+    return handle;
+}
+
+} // namespace ui

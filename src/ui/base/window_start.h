@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/multi_window_service.h"
+#include <QStringList>
+#include <memory>
+
+namespace ui {
+
+// The window part of the entry point, run anew for every window: window options by page name,
+// dark look, show and focus, the four registry objects, the device catalogue (awaited), the
+// window's language, then the root frame with the routed screen. Null, with a console error, when
+// the start arguments are unusable or the catalogue cannot be read.
+std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService& windows, int windowId,
+                                                    const QStringList& startArguments);
+
+// Lets the shared widgets find a window's editing screen: the hooks registered in the window's
+// registry under type EditingScreenHooks and the tag "EditProjectPageState". Done by startWindow.
+void installEditingScreenLookup();
+
+// A child window's start arguments: the opener's JSON text is the third.
+QStringList childWindowArguments(int windowId, const QString& argumentJson);
+
+} // namespace ui

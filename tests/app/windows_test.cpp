@@ -1,0 +1,283 @@
+#include "core/framework/base_logic.h"
+#include "core/model/device_config.h"
+#include "core/model/layout_state.h"
+#include "platform/multi_window_service.h"
+#include "platform/window_config.h"
+#include "support/async_wait.h"
+#include "ui/base/app_window.h"
+#include "ui/base/modal_overlay.h"
+#include "ui/base/placeholder_page.h"
+#include "ui/base/popup_position.h"
+#include "ui/base/root_frame.h"
+#include "ui/base/window_router.h"
+#include "ui/base/window_start.h"
+#include "ui/pages/command/command_page.h"
+#include <QApplication>
+#include <QLabel>
+#include "core/i18n/language_state.h"
+#include "platform/preferences.h"
+#include <QKeyEvent>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// The application as main() wires it: a service whose factory runs the window part anew.
+struct App : ::testing::Test {
+    std::unique_ptr<platform::MultiWindowService> windows = std::make_unique<platform::MultiWindowService>();
+
+    void SetUp() override
+    {
+        windows->setWindowFactory([this](int id, const QString& arg) {
+            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+        });
+        windows->adoptWindow(0, nullptr);
+        auto home = ui::startWindow(*windows, 0, {"quorvane"});
+        ASSERT_TRUE(home);
+        windows->adoptWindow(0, std::move(home));
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ui::AppWindow* window(int id) const
+    {
+        auto* h = dynamic_cast<ui::AppWindowHandle*>(windows->handle(id));
+        return h ? h->window() : nullptr;
+    }
+    framework::WindowContext& home() const { return window(0)->context(); }
+    std::shared_ptr<framework::BaseLogic> homeLogic() const
+    {
+        return home().registry().find<ui::PlaceholderLogic>("MainPageState");
+    }
+};
+
+TEST_F(App, HomeWindowStartsAtItsSizeInItsColourWithItsOwnTitleBar)
+{
+    ui::AppWindow* w = window(0);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->size(), QSize(1366, 728));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize()); // no edge dragging
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w->windowTitle(), "Quorvane");
+    EXPECT_EQ(w->palette().color(QPalette::Window).rgba(), 0xFF323743u);
+    EXPECT_TRUE(w->findChild<QWidget*>("titleBar"));
+
+    auto& ctx = home();
+    ASSERT_TRUE(ctx.layoutState() && ctx.windowConfig() && ctx.protocolIndex() && ctx.deviceConfig());
+    EXPECT_FALSE(ctx.deviceConfig()->controllerInterfaces().empty()); // loaded before the screen
+    // The home screen re-bases on its own size: one unit is one logical pixel.
+    EXPECT_TRUE(qvtest::waitUntil([&] { return ctx.layoutState()->width > 0; }));
+    EXPECT_DOUBLE_EQ(ctx.scale().w(10), 10);
+    EXPECT_DOUBLE_EQ(ctx.scale().h(10), 10);
+}
+
+TEST(WindowTable, RoutesPageNamesToDesignSizes)
+{
+    const std::pair<QString, QSizeF> cases[] = {
+        {"", {1366, 728}},
+        {"createProjectPage", {432, 372}},
+        {"editBorderPage", {302, 312}},
+        {"startInteractionWindowPage", {202, 242}},
+        {"startCommandWindowPage", {1366, 728}},
+        {"changeColorPage", {620, 620}},
+        {"previewPage", {620, 620}},
+        {"anything", {620, 620}},
+    };
+    for (const auto& [page, size] : cases) {
+        const auto route = ui::routeForPage(page);
+        EXPECT_EQ(route.designSize, size) << page.toStdString();
+        EXPECT_TRUE(route.build);
+    }
+}
+
+TEST_F(App, ChildWindowsAreSeparateAndTheirCloseMessageReachesTheHomeWindow)
+{
+    auto logic = homeLogic();
+    ASSERT_TRUE(logic);
+    auto* homePage = window(0)->findChild<ui::PlaceholderHomePage*>();
+    ASSERT_TRUE(homePage);
+
+    const json arg = {{"pageName", "startCommandWindowPage"}, {"project", R"({"name":"demo"})"}};
+    auto command = logic->showNewWindow(QString::fromStdString(arg.dump()), {1366, 728}, false);
+    ASSERT_TRUE(command);
+    EXPECT_TRUE(homePage->isMaskShown()) << homePage->isVisible() << window(0)->isVisible();
+    ui::AppWindow* child = window(command->windowId());
+    ASSERT_TRUE(child);
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_EQ(child->geometry(), QRect(0, 0, 1366, 728)); // not centred
+    auto& cctx = child->context();
+    EXPECT_EQ(cctx.pageName(), "startCommandWindowPage");
+    EXPECT_NE(cctx.protocolIndex(), home().protocolIndex());
+    EXPECT_NE(cctx.deviceConfig(), home().deviceConfig());
+    EXPECT_FALSE(cctx.deviceConfig()->controllerInterfaces().empty());
+    auto commandLogic = cctx.registry().find<ui::CommandLogic>("CommandPageState");
+    ASSERT_TRUE(commandLogic);
+    EXPECT_EQ(commandLogic->value().projectJson, R"({"name":"demo"})");
+    EXPECT_EQ(logic->getWidgetLogic<ui::CommandLogic>("CommandPageState"), nullptr); // not across windows
+
+    std::vector<std::pair<QString, json>> got;
+    home().setMethodHandler([&](const QString& m, const json& a) {
+        got.emplace_back(m, a);
+        home().showMask(false);
+    });
+    // Closed by the platform (Alt+F4): the same path as its close button.
+    child->close();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got[0].first, "closeCommandPage");
+    EXPECT_EQ(got[0].second, json({{"project", R"({"name":"demo"})"}}));
+    EXPECT_FALSE(child->isVisible()); // hidden, still alive, still listed
+    EXPECT_TRUE(windows->contains(command->windowId()));
+    EXPECT_FALSE(homePage->isMaskShown());
+    EXPECT_EQ(home().windowConfig()->windows().size(), 1);
+}
+
+TEST_F(App, PlaceholderSideWindowsSendTheirCancelMessageOnClose)
+{
+    auto logic = homeLogic();
+    auto* homePage = window(0)->findChild<ui::PlaceholderHomePage*>();
+    const std::pair<QString, QString> cases[] = {
+        {"createProjectPage", "createProjectWindowClosed"},
+        {"changeColorPage", "changeColor"},
+    };
+    for (const auto& [page, message] : cases) {
+        auto w = logic->showNewWindow(QStringLiteral(R"({"pageName":"%1"})").arg(page), {532, 472});
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(homePage->isMaskShown());
+        window(w->windowId())->close();
+        EXPECT_TRUE(qvtest::waitUntil([&] { return !homePage->isMaskShown(); })) << page.toStdString();
+    }
+}
+
+TEST_F(App, ClosingTheHomeWindowClosesEveryChild)
+{
+    auto logic = homeLogic();
+    auto a = logic->showNewWindow(R"({"pageName":"changeColorPage"})", {620, 620});
+    auto b = logic->showNewWindow(R"({"pageName":"changeColorPage"})", {620, 620});
+    ASSERT_TRUE(a && b);
+    a->hide();
+    EXPECT_EQ(home().windowConfig()->windows().size(), 2);
+    window(0)->close();
+    EXPECT_FALSE(windows->contains(a->windowId()));
+    EXPECT_FALSE(windows->contains(b->windowId()));
+    EXPECT_FALSE(windows->contains(0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(App, ABadWindowArgumentMakesNoWindow)
+{
+    auto logic = homeLogic();
+    EXPECT_FALSE(logic->showNewWindow(R"({"page":"x"})", {10, 10}));
+    EXPECT_FALSE(logic->showNewWindow("not json", {10, 10}));
+    EXPECT_EQ(windows->windowIds(), QList<int>{0});
+}
+
+TEST_F(App, SpinnerHiddenInTheStepThatShowedItCloses)
+{
+    auto logic = homeLogic();
+    auto* host = window(0)->navigator().navigatorContext();
+    ASSERT_TRUE(host);
+    logic->showLoading();
+    logic->hideLoading();
+    EXPECT_TRUE(qvtest::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !host->findChild<ui::ModalOverlay*>();
+    }));
+    logic->showLoading();
+    EXPECT_TRUE(host->findChild<ui::ModalOverlay*>());
+    logic->hideLoading();
+}
+
+QCoro::Task<> askDialog(std::shared_ptr<framework::BaseLogic> logic, std::optional<QVariant>* out)
+{
+    *out = co_await logic->showCustomDialog([](framework::DialogCloser& closer) -> QWidget* {
+        auto* b = new QPushButton("ok");
+        b->setObjectName("dialogOk");
+        QObject::connect(b, &QPushButton::clicked, [&closer] { closer.close(42); });
+        return b;
+    });
+}
+
+TEST_F(App, CustomDialogsCompleteWithTheirValueOrNone)
+{
+    auto logic = homeLogic();
+    auto* host = window(0)->navigator().navigatorContext();
+    std::optional<QVariant> result;
+    askDialog(logic, &result);
+    auto* ok = host->findChild<QPushButton*>("dialogOk");
+    ASSERT_TRUE(ok);
+    ok->click();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 2000));
+    EXPECT_EQ(result->toInt(), 42);
+
+    // Dismissed with Escape: no value.
+    result.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(host->findChild<ui::ModalOverlay*>());
+    askDialog(logic, &result);
+    auto* overlay = host->findChild<ui::ModalOverlay*>();
+    ASSERT_TRUE(overlay);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(overlay, &esc);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 2000));
+    EXPECT_FALSE(result->isValid());
+
+    // The window going ends the wait too.
+    result.reset();
+    askDialog(logic, &result);
+    windows->close(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 2000));
+    EXPECT_FALSE(result->isValid());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PopupPosition, UsesTheWidgetsRectangleInItsWindow)
+{
+    QWidget top;
+    top.resize(400, 300);
+    QWidget inner(&top);
+    inner.setGeometry(60, 0, 100, 100);
+    QWidget button(&inner);
+    button.setGeometry(40, 10, 20, 30); // left 100, top 10, bottom 40 in the window
+    EXPECT_EQ(ui::calculatePosition(&button, model::Location::bottomLeft).topLeft(), QPointF(100, 43));
+    EXPECT_EQ(ui::calculatePosition(&button).topLeft(), QPointF(123, 10));
+    EXPECT_EQ(ui::calculatePosition(&button, model::Location::centerLeft).topLeft(), QPointF(0, 0));
+    EXPECT_EQ(ui::calculatePosition(nullptr).topLeft(), QPointF(0, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowLanguage, AWindowIsBuiltInTheStoredLanguageAndKeepsItsOwn)
+{
+    platform::Preferences::setValue("application_language", "en_US");
+    {
+        platform::MultiWindowService windows;
+        windows.adoptWindow(0, nullptr);
+        auto home = ui::startWindow(windows, 0, {"quorvane"});
+        ASSERT_TRUE(home);
+        auto* w = dynamic_cast<ui::AppWindowHandle*>(home.get())->window();
+        EXPECT_EQ(w->context().language()->localeCode(), "en_US");
+        QStringList texts;
+        for (auto* label : w->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains("Welcome to Quorvane")) << texts.join('|').toStdString();
+        // Another window switching its language leaves this one alone.
+        framework::WindowContext other(1, {}, nullptr);
+        other.language()->setLocaleCode("zh_CN");
+        EXPECT_EQ(w->context().language()->localeCode(), "en_US");
+    }
+    platform::Preferences::remove("application_language");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace

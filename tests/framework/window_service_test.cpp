@@ -1,0 +1,169 @@
+#include "core/framework/base_logic.h"
+#include "core/framework/window_context.h"
+#include "core/i18n/language_state.h"
+#include "core/model/layout_state.h"
+#include "platform/multi_window_service.h"
+#include "platform/window_config.h"
+#include "support/async_wait.h"
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Records what the service asks of a window, in order.
+struct FakeWindow : platform::WindowHandle {
+    QStringList* log;
+    int id;
+    FakeWindow(QStringList* l, int i) : log(l), id(i) {}
+    ~FakeWindow() override { log->append(QStringLiteral("%1:gone").arg(id)); }
+    void setFrame(const QRect& r) override
+    {
+        log->append(QStringLiteral("%1:frame %2,%3 %4x%5").arg(id).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+    }
+    void center() override { log->append(QStringLiteral("%1:center").arg(id)); }
+    void show() override { log->append(QStringLiteral("%1:show").arg(id)); }
+    void hide() override { log->append(QStringLiteral("%1:hide").arg(id)); }
+    void close() override { log->append(QStringLiteral("%1:close").arg(id)); }
+};
+
+class Logic : public framework::ScreenLogic<framework::BaseModel> {};
+
+struct ServiceFixture : ::testing::Test {
+    QStringList log; // outlives the service, whose windows write to it as they go
+    platform::MultiWindowService service;
+    QStringList created; // argument texts
+    framework::WindowContext home{0, {"quorvane"}, &service};
+    std::shared_ptr<Logic> logic = std::make_shared<Logic>();
+    std::vector<bool> mask;
+
+    void SetUp() override
+    {
+        service.adoptWindow(0, std::make_unique<FakeWindow>(&log, 0));
+        service.setWindowFactory([this](int id, const QString& arg) -> std::unique_ptr<platform::WindowHandle> {
+            created.append(arg);
+            if (arg.contains("refuse"))
+                return nullptr;
+            return std::make_unique<FakeWindow>(&log, id);
+        });
+        home.createRegistryObjects();
+        home.setMaskHandler([this](bool on) { mask.push_back(on); });
+        framework::registerLogic<Logic>(home, "MainPageState", logic);
+    }
+};
+
+TEST_F(ServiceFixture, MethodCallsAreQueuedAndCarryACopyOfTheMap)
+{
+    std::vector<std::pair<QString, json>> got;
+    home.setMethodHandler([&](const QString& m, const json& a) { got.emplace_back(m, a); });
+    json args = {{"project", "{\"name\":\"p\"}"}, {"showMask", true}, {"color", 4294901760u}};
+    ASSERT_TRUE(service.invokeMethod(0, "saveCommands", args));
+    ASSERT_TRUE(service.invokeMethod(0, "createProjectWindowClosed"));
+    args["project"] = "changed after sending";
+    EXPECT_TRUE(got.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].first, "saveCommands");
+    EXPECT_EQ(got[0].second["project"], "{\"name\":\"p\"}");
+    EXPECT_EQ(got[0].second["showMask"], true);
+    EXPECT_EQ(got[0].second["color"].get<quint32>(), 0xFFFF0000u);
+    EXPECT_TRUE(got[1].second.is_null());
+}
+
+TEST_F(ServiceFixture, CallsThatCannotArriveAreRefusedOrDropped)
+{
+    EXPECT_FALSE(service.invokeMethod(7, "changeColor", json::object()));
+    EXPECT_FALSE(service.invokeMethod(0, "changeColor", json::array({1, 2})));
+    int calls = 0;
+    home.setMethodHandler([&](const QString&, const json&) { ++calls; });
+    ASSERT_TRUE(service.invokeMethod(0, "editBorder", json::object()));
+    service.removeWindow(0); // goes before delivery
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ServiceFixture, HandlersRunUnderTheirWindowsLanguage)
+{
+    home.language()->setLocaleCode("en_US");
+    QString seen;
+    home.setMethodHandler([&](const QString&, const json&) {
+        seen = i18n::LanguageState::current() ? i18n::LanguageState::current()->localeCode() : "none";
+    });
+    service.invokeMethod(0, "changeColor");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, "en_US");
+    EXPECT_EQ(i18n::LanguageState::current(), nullptr);
+}
+
+TEST_F(ServiceFixture, ShowNewWindowMasksListsFramesCentresAndShows)
+{
+    auto first = logic->showNewWindow(R"({"pageName":"changeColorPage"})", {620, 620});
+    auto second = logic->showNewWindow(R"({"pageName":"changeColorPage"})", {620, 620});
+    auto command = logic->showNewWindow(R"({"pageName":"startCommandWindowPage","project":"{}"})", {1366, 728}, false);
+    ASSERT_TRUE(first && second && command);
+    EXPECT_NE(first->windowId(), second->windowId());
+    EXPECT_EQ(mask, (std::vector<bool>{true, true, true}));
+    const auto& listed = home.windowConfig()->windows();
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed[0].windowId(), first->windowId());
+    EXPECT_EQ(listed[2].windowId(), command->windowId());
+    const QString c = QString::number(command->windowId());
+    const QString f = QString::number(first->windowId());
+    EXPECT_EQ(log.mid(0, 3), (QStringList{f + ":frame 0,0 620x620", f + ":center", f + ":show"}));
+    EXPECT_EQ(log.mid(6, 2), (QStringList{c + ":frame 0,0 1366x728", c + ":show"}));
+
+    // A hidden child stays listed; closing the home window closes every listed one.
+    first->hide();
+    home.windowConfig()->closeAll();
+    EXPECT_TRUE(log.contains(f + ":close"));
+    EXPECT_TRUE(log.contains(c + ":close"));
+    EXPECT_EQ(service.windowIds(), QList<int>{0});
+}
+
+TEST_F(ServiceFixture, AWindowThatCannotBeMadeClearsTheMaskAgain)
+{
+    auto none = logic->showNewWindow(R"({"pageName":"refuse"})", {10, 10});
+    EXPECT_FALSE(none);
+    EXPECT_EQ(mask, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(home.windowConfig()->windows().isEmpty());
+}
+
+TEST(WindowContext, ReadsThePageNameFromTheThirdArgument)
+{
+    struct Case {
+        QStringList args;
+        std::optional<QString> page;
+    };
+    const Case cases[] = {
+        {{}, QString()},
+        {{"quorvane", "x"}, QString()},
+        {{"multi_window", "1", R"({"pageName":"createProjectPage"})"}, QString("createProjectPage")},
+        {{"multi_window", "1", R"({"pageName":"changeColorPage","nodeId":3})"}, QString("changeColorPage")},
+        {{"multi_window", "1", R"({"pageName":5})"}, std::nullopt},
+        {{"multi_window", "1", R"(["pageName"])"}, std::nullopt},
+        {{"multi_window", "1", "not json"}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(framework::WindowContext::checkedPageNameOf(c.args), c.page) << c.args.join(' ').toStdString();
+}
+
+TEST(WindowContext, EachWindowHasItsOwnRegistryObjects)
+{
+    framework::WindowContext a(0, {}, nullptr), b(1, {}, nullptr);
+    a.createRegistryObjects();
+    b.createRegistryObjects();
+    ASSERT_TRUE(a.layoutState() && a.windowConfig() && a.protocolIndex() && a.deviceConfig());
+    EXPECT_NE(a.layoutState(), b.layoutState());
+    EXPECT_NE(a.windowConfig(), b.windowConfig());
+    EXPECT_NE(a.protocolIndex(), b.protocolIndex());
+    EXPECT_NE(a.deviceConfig(), b.deviceConfig());
+    Logic la;
+    la.attach(&a);
+    la.setGlobalWidth(800.5);
+    la.setGlobalHeight(600);
+    EXPECT_DOUBLE_EQ(la.getGlobalWidth(), 800.5);
+    EXPECT_DOUBLE_EQ(b.layoutState()->width, 0.0);
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+#include "core/net/device_discoverer.h"
+
+#include "net_test_util.h"
+#include "support/fake_host_controller.h"
+#include "support/fake_touch_panel.h"
+#include "support/test_net_environment.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using net::CommandRes;
+using net::DeviceDiscoverer;
+using net::DiscoveryEvent;
+using qvtest::FakeHostController;
+using qvtest::runTask;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Reads a stream to its end.
+std::vector<DiscoveryEvent> drain(const net::DiscoveryStreamPtr& stream, int timeoutMs = 3000)
+{
+    std::vector<DiscoveryEvent> out;
+    while (true) {
+        auto e = runTask(stream->next(), timeoutMs);
+        if (!e || !*e)
+            break;
+        out.push_back(**e);
+    }
+    return out;
+}
+
+QString textOf(const DiscoveryEvent& e)
+{
+    const auto* t = std::get_if<QString>(&e);
+    return t ? *t : QString();
+}
+
+template <typename T>
+std::vector<T> itemsOf(const std::vector<DiscoveryEvent>& events)
+{
+    std::vector<T> out;
+    for (const auto& e : events)
+        if (const auto* v = std::get_if<T>(&e))
+            out.push_back(*v);
+    return out;
+}
+
+FakeHostController::Answer silent()
+{
+    FakeHostController::Answer a;
+    a.silent = true;
+    return a;
+}
+
+class DiscovererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lo.env->hostRemotePort = host.udpPort();
+        lo.env->panelRemotePort = panel.udpPort();
+    }
+    void TearDown() override { EXPECT_TRUE(lo.violations->isEmpty()); }
+
+    qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
+    std::shared_ptr<net::ProtocolIndex> index = std::make_shared<net::ProtocolIndex>();
+    FakeHostController host;
+    qvtest::FakeTouchPanel panel;
+    DeviceDiscoverer discoverer{index, lo.env};
+};
+
+Json searchAnswer(const Json& req, const char* barcode, const char* ip)
+{
+    Json r = FakeHostController::reply(req);
+    model::ControllerInfo info;
+    info.barcode = barcode;
+    info.ip = ip;
+    r["output"] = info.toJson();
+    return r;
+}
+
+} // namespace
+
+TEST_F(DiscovererTest, EveryHostRequestRoundTripsOverTheDirectLink)
+{
+    host.setHandler([](const std::optional<Json>& req, int) {
+        Json r = FakeHostController::reply(*req);
+        if ((*req)["name"] == "readPara")
+            r["output"] = {{"ver", "9"}};
+        return FakeHostController::send(r);
+    });
+    const QString at = "127.0.0.1";
+    EXPECT_TRUE(runTask(discoverer.cmdExe("5", "u5", at, 2))->isSuccess());
+    const auto param = runTask(discoverer.readParam(at));
+    ASSERT_TRUE(param && param->outputAs<model::HostParam>());
+    EXPECT_EQ(param->outputAs<model::HostParam>()->ver, QStringLiteral("9"));
+    EXPECT_TRUE(runTask(discoverer.irLearningStart(at))->isSuccess());
+    EXPECT_TRUE(runTask(discoverer.irLearningCheck(at))->isSuccess());
+    EXPECT_TRUE(runTask(discoverer.setIp("QV9", "192.168.1.20", "5005", "255.255.255.0", "192.168.1.1", at))->isSuccess());
+
+    ASSERT_EQ(host.requests.size(), 5);
+    EXPECT_EQ(host.requests[0].dump(), R"({"id":"1","name":"cmdExe","input":{"cmdid":"5-2","uniqueCode":"u5"},"data":null})");
+    EXPECT_EQ(host.requests[4].dump(),
+              R"({"id":"5","name":"setIp","input":{"ip":"192.168.1.20","mask":"255.255.255.0","gate":"192.168.1.1",)"
+              R"("port":"5005","barcode":"QV9"},"data":null})");
+    EXPECT_FALSE(discoverer.isRunning());
+}
+
+TEST_F(DiscovererTest, DirectLinkTakesOnlyTheMatchingReply)
+{
+    struct Case {
+        const char* what;
+        std::function<FakeHostController::Answer(const Json&)> answer;
+        bool fromElsewhere;
+        QString code;
+    };
+    const Case cases[] = {
+        {"matching reply", [](const Json& q) { return FakeHostController::send(FakeHostController::reply(q)); }, false, "200"},
+        {"other id", [](const Json& q) { Json r = FakeHostController::reply(q); r["id"] = "77"; return FakeHostController::send(r); }, false, "-1"},
+        {"other name", [](const Json& q) { Json r = FakeHostController::reply(q); r["name"] = "readPara"; return FakeHostController::send(r); }, false, "-1"},
+        {"own request coming back", [](const Json& q) { return FakeHostController::send(q); }, false, "-1"},
+        {"other sender", [](const Json& q) { return FakeHostController::send(FakeHostController::reply(q)); }, true, "-1"},
+        {"wrong check", [](const Json& q) {
+             QByteArray p = FakeHostController::frame(FakeHostController::reply(q));
+             p[p.size() - 2] = char(p[p.size() - 2] ^ 1);
+             FakeHostController::Answer a;
+             a.writes = {p};
+             return a;
+         }, false, "-1"},
+    };
+    for (const auto& c : cases) {
+        FakeHostController h;
+        if (c.fromElsewhere) {
+            ASSERT_TRUE(h.replyFrom(QHostAddress("127.0.0.2")));
+        }
+        h.setHandler([&c](const std::optional<Json>& q, int) { return q ? c.answer(*q) : silent(); });
+        lo.env->hostRemotePort = h.udpPort();
+        QElapsedTimer t;
+        t.start();
+        const auto r = runTask(discoverer.cmdExe("1", "2", "127.0.0.1"));
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->code, c.code) << c.what;
+        if (c.code == "-1") {
+            EXPECT_GE(t.elapsed(), lo.env->hostExchangeMs - 20) << c.what;
+        }
+    }
+    // An address that is no IPv4 literal can never match: the time-out reply at once.
+    EXPECT_TRUE(runTask(discoverer.readParam("host.local"), 100)->isTimeout());
+}
+
+TEST_F(DiscovererTest, HostSearchBroadcastsTenFreshPacketsAndEndsWithFinish)
+{
+    host.setHandler([](const std::optional<Json>& req, int i) {
+        return FakeHostController::send(searchAnswer(*req, "QV1", i % 2 ? "127.0.0.1" : "not-an-ip"));
+    });
+    QElapsedTimer t;
+    t.start();
+    auto stream = discoverer.discoverControllers(true, QString());
+    ASSERT_TRUE(stream);
+    const auto events = drain(stream);
+    EXPECT_GE(t.elapsed(), lo.env->hostExchangeMs - 20);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(textOf(events.front()), QStringLiteral("start"));
+    EXPECT_EQ(textOf(events.back()), QStringLiteral("finish"));
+    const auto hosts = itemsOf<model::ControllerInfo>(events);
+    ASSERT_EQ(hosts.size(), 10u);
+    EXPECT_EQ(hosts[1].ip, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(hosts[0].ip, QString()); // a reported address that is none is not kept
+
+    ASSERT_EQ(host.udpDatagrams.size(), 10);
+    EXPECT_EQ(QSet<QByteArray>(host.udpDatagrams.begin(), host.udpDatagrams.end()).size() > 1, true);
+    EXPECT_EQ(host.requests[0].dump(),
+              R"({"id":"1","name":"searchController","input":{"controllertype":"","barcode":"","pid":"","ipmode":"",)"
+              R"("ip":"","subnetmask":"","gateway":"","communicateType":0,"networkType":0,"customIp":"192.168.1.199",)"
+              R"("customPort":5005,"port":"5005","name":""},"data":null})");
+
+    // At one address: one request, and answers from anyone count.
+    host.udpDatagrams.clear();
+    auto one = discoverer.discoverControllers(false, "127.0.0.1");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(itemsOf<model::ControllerInfo>(drain(one)).size(), 1u);
+    EXPECT_EQ(host.udpDatagrams.size(), 1);
+    EXPECT_FALSE(discoverer.discoverControllers(false, "192.168.1"));
+    EXPECT_FALSE(discoverer.isRunning());
+}
+
+TEST_F(DiscovererTest, NewerExchangeStopsTheRunningOneAndStopsEndRequests)
+{
+    host.setHandler([](const std::optional<Json>&, int) { return silent(); });
+    auto first = discoverer.discoverControllers(true, QString());
+    auto second = discoverer.discoverDevices(false, "127.0.0.1");
+    const auto a = drain(first);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(textOf(a.back()), QStringLiteral("finish"));
+    EXPECT_EQ(textOf(drain(second).front()), QStringLiteral("start"));
+
+    // A host request stopped from outside, or by its discoverer's end, still ends with "-1".
+    std::optional<CommandRes> result;
+    QObject ctx;
+    QCoro::connect(discoverer.readParam("127.0.0.1"), &ctx, [&](CommandRes r) { result = r; });
+    EXPECT_TRUE(runTask(discoverer.stopDiscoverDevices()));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 100));
+    EXPECT_TRUE(result->isTimeout());
+
+    auto doomed = std::make_unique<DeviceDiscoverer>(index, lo.env);
+    result.reset();
+    QCoro::connect(doomed->readParam("127.0.0.1"), &ctx, [&](CommandRes r) { result = r; });
+    doomed.reset();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 100));
+    EXPECT_TRUE(result->isTimeout());
+
+    // Stopping an idle discoverer only waits.
+    EXPECT_TRUE(runTask(discoverer.stopDiscoverDevices()));
+}
+
+TEST_F(DiscovererTest, PanelSearchFindsPanelsAndRemembersThem)
+{
+    auto stream = discoverer.discoverDevices(true, QString());
+    ASSERT_TRUE(stream);
+    const auto events = drain(stream);
+    const auto panels = itemsOf<net::DeviceInfo>(events);
+    // The search, then the multicast repeats, each answered.
+    EXPECT_EQ(int(panels.size()), 1 + lo.env->multicastRepeatCount);
+    ASSERT_FALSE(panels.empty());
+    EXPECT_EQ(panels[0].name, QStringLiteral("Panel A"));
+    EXPECT_EQ(panels[0].ip, QStringLiteral("127.0.0.1"));
+    ASSERT_EQ(discoverer.panelCache().size(), 1);
+    EXPECT_EQ(panel.udpTexts[0], QStringLiteral(R"({"cmd":"searchDevice","data":""})"));
+
+    // The next broadcast search also asks the remembered panel directly.
+    panel.udpTexts.clear();
+    lo.env->multicastRepeatCount = 0;
+    drain(discoverer.discoverDevices(true, QString()));
+    EXPECT_EQ(panel.udpTexts.size(), 2);
+
+    // A search at one address sends once and nothing else.
+    panel.udpTexts.clear();
+    EXPECT_EQ(itemsOf<net::DeviceInfo>(drain(discoverer.discoverDevices(false, "127.0.0.1"))).size(), 1u);
+    EXPECT_EQ(panel.udpTexts.size(), 1);
+    EXPECT_FALSE(discoverer.discoverDevices(false, "127.0.0.256"));
+
+    // A panel that reports no usable address is no target.
+    panel.reportedIp = "http://x";
+    EXPECT_TRUE(itemsOf<net::DeviceInfo>(drain(discoverer.discoverDevices(false, "127.0.0.1"))).empty());
+    EXPECT_EQ(discoverer.panelCache().size(), 1);
+}
+
+TEST_F(DiscovererTest, SubnetScanProbesThroughTheFilterAndSkipsKnownPanels)
+{
+    lo.env->multicastRepeatCount = 0;
+    lo.env->scanTargets = [](const QString&) { return QList<QString>{"127.0.0.1", "127.0.0.2", "10.1.2.3", "127.0.0.3"}; };
+    // Probes go to the panel port of whatever the target is; here only loopback targets pass.
+    QList<QString> probed;
+    lo.env->unicastFilter = [&probed](const QString& a) {
+        probed << a;
+        return a.startsWith(QLatin1String("127."));
+    };
+    // A search at the panel's address fills the cache (and starts no scan).
+    drain(discoverer.discoverDevices(false, "127.0.0.1"));
+    ASSERT_EQ(discoverer.panelCache().size(), 1);
+    EXPECT_TRUE(probed.isEmpty());
+
+    drain(discoverer.discoverDevices(true, QString()));
+    // The cached panel gets the search directly, and the scan skips it.
+    EXPECT_EQ(probed, QList<QString>({"127.0.0.1", "127.0.0.2", "10.1.2.3", "127.0.0.3"}));
+    int scans = 0;
+    for (const QString& t : panel.udpTexts)
+        scans += t.startsWith(QLatin1String("SCAN|")) ? 1 : 0;
+    EXPECT_EQ(scans, 0);
+
+    // Within the gap no second scan starts.
+    probed.clear();
+    drain(discoverer.discoverDevices(true, QString()));
+    EXPECT_EQ(probed, QList<QString>({"127.0.0.1"})); // only the cache's direct search
+}
+
+TEST(DiscovererRules, ProductionAddressRules)
+{
+    struct Case {
+        const char* address;
+        bool passes;
+    };
+    const Case cases[] = {{"192.168.1.5", true}, {"10.0.0.1", true}, {"172.16.0.5", true}, {"169.254.3.4", true},
+                          {"192.168.1.255", true}, {"172.20.0.5", false}, {"172.17.0.1", false}, {"127.0.0.1", false},
+                          {"224.0.0.123", false}, {"0.0.0.0", false}, {"255.255.255.255", false}, {"8.8.8.8", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DeviceDiscoverer::_isValidUnicastAddress(c.address), c.passes) << c.address;
+
+    EXPECT_EQ(net::NetEnvironment::subnetBroadcastFor(""), QHostAddress(QHostAddress::Broadcast));
+    EXPECT_EQ(net::NetEnvironment::subnetBroadcastFor("10.2.3.4"), QHostAddress("10.2.3.255"));
+    const auto hosts = net::NetEnvironment::subnetHosts(net::NetEnvironment::subnetPrefixFor(""));
+    ASSERT_EQ(hosts.size(), 254);
+    EXPECT_EQ(hosts.front(), QStringLiteral("192.168.1.1"));
+    EXPECT_EQ(hosts.back(), QStringLiteral("192.168.1.254"));
+
+    auto env = std::make_shared<net::NetEnvironment>(*net::NetEnvironment::production());
+    env->wifiAddress = [] { return QStringLiteral("10.9.8.7"); };
+    EXPECT_EQ(DeviceDiscoverer({}, env).getLocalSubnet(), QStringLiteral("10.9.8"));
+    env->wifiAddress = [] { return QString(); };
+    EXPECT_EQ(DeviceDiscoverer({}, env).getLocalSubnet(), QStringLiteral("192.168.1"));
+}
+
+TEST(DiscovererRules, MakingOneOpensNothing)
+{
+    DeviceDiscoverer d;
+    EXPECT_FALSE(d.isRunning());
+    EXPECT_EQ(d.hostPort(), 5008);
+    EXPECT_EQ(d.panelPort(), 5009);
+    EXPECT_TRUE(d.panelCache().isEmpty());
+    EXPECT_TRUE(d.findChildren<QUdpSocket*>().isEmpty());
+}

@@ -1,0 +1,97 @@
+#include "support/fake_ui_services.h"
+#include <QTimer>
+
+namespace qvtest {
+
+FakeUiServices::FakeUiServices() : m_owner(std::make_unique<QObject>()) {}
+FakeUiServices::~FakeUiServices() = default;
+
+int FakeUiServices::openSpinners() const
+{
+    int n = 0;
+    for (const auto& s : m_spinners)
+        n += s ? 1 : 0;
+    return n;
+}
+
+void FakeUiServices::showToast(const QString& message, framework::ToastSeverity severity)
+{
+    toasts.append({message, severity});
+}
+
+QCoro::Task<int> FakeUiServices::confirm(framework::ConfirmRequest request)
+{
+    confirms.append(request);
+    int answer = framework::kDialogDismissed;
+    if (!confirmAnswers.empty()) {
+        answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+    }
+    co_return answer;
+}
+
+QCoro::Task<QVariant> FakeUiServices::showCustomDialog(framework::DialogContentBuilder)
+{
+    // The builder makes widgets; a logic test never runs it.
+    ++customDialogs;
+    QVariant answer;
+    if (!dialogAnswers.empty()) {
+        answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+    }
+    co_return answer;
+}
+
+void FakeUiServices::showLoading(QObject*, std::function<void(QObject*)> built)
+{
+    ++spinnersShown;
+    auto make = [this, built] {
+        auto* spinner = new QObject(m_owner.get());
+        m_spinners.emplace_back(spinner);
+        built(spinner);
+    };
+    if (buildSpinnerAtOnce)
+        make();
+    else
+        QTimer::singleShot(0, m_owner.get(), make);
+}
+
+void FakeUiServices::closeLoading(QObject* spinner)
+{
+    for (auto& s : m_spinners) {
+        if (s && s == spinner) {
+            ++spinnersClosed;
+            delete s.data();
+        }
+    }
+}
+
+QCoro::Task<QString> FakeUiServices::openFile(framework::OpenFileRequest request)
+{
+    openFileRequests.append(request);
+    QString answer;
+    if (!openFileAnswers.empty()) {
+        answer = openFileAnswers.front();
+        openFileAnswers.pop_front();
+    }
+    co_return answer;
+}
+
+QCoro::Task<QString> FakeUiServices::chooseFolder(QString, QString initialFolder)
+{
+    folderRequests.append(initialFolder);
+    QString answer;
+    if (!folderAnswers.empty()) {
+        answer = folderAnswers.front();
+        folderAnswers.pop_front();
+    }
+    co_return answer;
+}
+
+bool FakeUiServices::openWithSystem(const QString& localPath)
+{
+    openedWithSystem.append(localPath);
+    return openWithSystemResult;
+}
+
+} // namespace qvtest

@@ -1,0 +1,29 @@
+#pragma once
+// A loopback network environment for tests: everything binds to 127.0.0.1, every target is a
+// loopback address, the time-outs are short, and a guard fails the test (and sends nothing)
+// when anything tries to reach an address outside 127.0.0.0/8.
+#include "core/net/net_environment.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace qvtest {
+
+struct LoopbackNet {
+    std::shared_ptr<net::NetEnvironment> env;
+    // Every destination the guard refused.
+    std::shared_ptr<QList<QHostAddress>> violations;
+    // Installs env as the environment of components made without one; undone by the destructor.
+    void installAsCurrent() const;
+};
+
+LoopbackNet makeLoopbackNet();
+
+// Restores the production environment as the current one when it goes out of scope.
+struct CurrentEnvironmentReset {
+    ~CurrentEnvironmentReset();
+};
+
+} // namespace qvtest
