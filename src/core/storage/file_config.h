@@ -1,0 +1,76 @@
+#pragma once
+#include "core/model/project.h"
+#include "core/storage/storage_result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+namespace storage {
+
+// The folders and files of projects: the application-data folder, the projects folder below it,
+// each project's folder with its "images" and "videos", the encrypted project file and the list
+// of recent project files. Static operations; the one state is the application-data folder once
+// resolved. Every path handed out is in the stored form (joined with "\").
+class FileConfig {
+public:
+    static inline const QString kProjectsFolder = QStringLiteral("project");
+    static inline const QString kImagesFolder = QStringLiteral("images");
+    static inline const QString kVideosFolder = QStringLiteral("videos");
+
+    // Resolves the application-data folder and keeps it for the rest of the run.
+    static QCoro::Task<> initTempDir();
+    // The same without waiting, for callers that are not coroutines.
+    static void initTempDirNow();
+    // The application-data folder; "" (with the console line "尚未加载完tempDir") before it is resolved.
+    static QString tempDir();
+
+    // The projects folder (created when missing); "" when it cannot be had.
+    static QString getProjectDir();
+    // The project's folder: its save path, or the projects folder and its name; created when
+    // missing. "" when the folder cannot be created or the name would leave the projects folder.
+    static QString getProjectDir(const model::Project& project);
+    // The project file: its folder, "\", name and ".qvnprj"; "" when that is no safe path.
+    static QString getProjectFilePath(const model::Project& project);
+    static QString getProjectImagePath(const model::Project& project);
+    static QString getProjectVideoPath(const model::Project& project);
+    static QString getThumbnailPath(const model::Project& project, const QString& fileName);
+
+    // Why a project name cannot name its folder and file, in words for the user; "" when it can.
+    static QString checkProjectName(const QString& name);
+
+    // Saves the project, replacing its file as a whole, and only then puts the file at the end of
+    // the recent list. The project is serialised before the first suspension, so the caller may
+    // change it while the encrypted text is written on a worker.
+    static QCoro::Task<FileResult> writeProject(const model::Project& project);
+    static FileResult writeProjectNow(const model::Project& project);
+    // Puts the project's file at the end of the recent list (once).
+    static FileResult writeProjectToSp(const model::Project& project);
+    static void addRecentPath(const QString& path);
+
+    // The stored recent paths, oldest first; texts only, nothing when the value is no JSON array.
+    static QStringList readProjectsFromSp();
+    // Every recent project that can be read, newest first. A missing or unreadable file is
+    // skipped (and stays listed).
+    static QCoro::Task<std::vector<model::Project>> readProjects();
+    static std::vector<model::Project> readProjectsNow();
+    // One project file; none (with a console line) when it cannot be read as a project.
+    static QCoro::Task<std::optional<model::Project>> readProject(QString file);
+    static std::optional<model::Project> readProjectNow(const QString& file);
+
+    // The stages of the file format, for the callers above and for benchmarks and fuzzing.
+    static std::optional<QByteArray> encodeProjectFile(const model::Project& project);
+    // The JSON document of a file's content (decrypted, or the content itself), or none.
+    static std::optional<model::json::Json> decodeProjectFile(const QByteArray& content);
+    static std::optional<model::Project> projectFromFileContent(const QByteArray& content);
+
+private:
+    static FileResult writeFile(const QString& path, const QByteArray& content);
+    // Runs on a worker: encrypts the JSON and writes the file.
+    static FileResult encryptAndWrite(const QString& path, const QByteArray& json);
+};
+
+} // namespace storage

@@ -1,0 +1,87 @@
+#include "core/storage/image_cache_manager.h"
+
+#include "core/storage/storage_path.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
+namespace storage {
+namespace {
+// Enough tries for any burst of copies in one folder; past this something else is wrong.
+constexpr int kMaxNameTries = 10000;
+
+bool isFile(const QString& stored)
+{
+    return !stored.isEmpty() && QFileInfo(StoragePath::toFileSystem(stored)).isFile();
+}
+bool removeFile(const QString& fs)
+{
+    return QFile::remove(fs);
+}
+} // namespace
+
+FileResult ImageCacheManager::copyToFreeName(const QString& source, const QString& folder, qint64 number,
+                                             const QString& extension)
+{
+    if (!isFile(source))
+        return FileResult::failure(QStringLiteral("The file %1 does not exist.").arg(source));
+    if (!StoragePath::makeDir(folder))
+        return FileResult::failure(QStringLiteral("The folder %1 cannot be created.").arg(folder));
+    const QString from = StoragePath::toFileSystem(source);
+    for (int i = 0; i < kMaxNameTries; ++i) {
+        const QString target = StoragePath::join(folder, QString::number(number + i) + extension);
+        const QString to = StoragePath::toFileSystem(target);
+        if (QFileInfo::exists(to))
+            continue;
+        QFile in(from);
+        if (in.copy(to))
+            return FileResult::success(target);
+        // Another copy may have taken the name in the meantime; anything else is a real failure.
+        if (!QFileInfo::exists(to))
+            return FileResult::failure(QStringLiteral("Copying %1 to %2 failed: %3").arg(source, target, in.errorString()));
+    }
+    return FileResult::failure(QStringLiteral("No free file name in %1.").arg(folder));
+}
+
+QCoro::Task<QString> ImageCacheManager::copyFile(QString file, QString folder)
+{
+    if (!isFile(file))
+        co_return QString();
+    const qint64 number = QDateTime::currentMSecsSinceEpoch() + QRandomGenerator::global()->bounded(900);
+    const QString extension = StoragePath::extension(file);
+    // The future is a named local: GCC mishandles temporaries inside a co_await expression.
+    QFuture<FileResult> copying = QtConcurrent::run(&ImageCacheManager::copyToFreeName, file, folder, number, extension);
+    const FileResult result = co_await copying;
+    if (!result.ok()) {
+        qWarning().noquote() << result.error;
+        co_return QString();
+    }
+    co_return result.path;
+}
+
+QCoro::Task<FileResult> ImageCacheManager::cacheImage(QString path, QString name, QString folder)
+{
+    const qint64 number = QDateTime::currentMSecsSinceEpoch();
+    const QString extension = StoragePath::extension(name);
+    QFuture<FileResult> copying = QtConcurrent::run(&ImageCacheManager::copyToFreeName, path, folder, number, extension);
+    co_return co_await copying;
+}
+
+QCoro::Task<FileResult> ImageCacheManager::removeCache(QString path)
+{
+    if (!StoragePath::exists(path))
+        co_return FileResult::success(path);
+    const QString fs = StoragePath::toFileSystem(path);
+    QFuture<bool> removing = QtConcurrent::run(&removeFile, fs);
+    const bool removed = co_await removing;
+    if (!removed && QFileInfo::exists(fs))
+        co_return FileResult::failure(QStringLiteral("The file %1 cannot be deleted.").arg(path));
+    co_return FileResult::success(path);
+}
+
+} // namespace storage

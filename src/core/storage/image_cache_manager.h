@@ -1,0 +1,29 @@
+#pragma once
+#include "core/storage/storage_result.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+namespace storage {
+
+// Copies of the media files a project uses, named by the time of copying, and their deletion.
+// The copy itself runs on a background worker; the coroutine resumes on the caller's thread.
+// A copy never replaces an existing file: when the time name is taken, the next free number is used.
+class ImageCacheManager {
+public:
+    // A copy of file in folder, named by the epoch milliseconds plus a random 0..899 and the file's
+    // extension. "" when the source does not exist or the copy fails (with a console line).
+    static QCoro::Task<QString> copyFile(QString file, QString folder);
+    // A copy of a file picked in a dialog (its full path and its name) in folder, named by the epoch
+    // milliseconds and the extension of the picked name. Fails when the source is missing.
+    static QCoro::Task<FileResult> cacheImage(QString path, QString name, QString folder);
+    // Deletes a media file; an empty path or a missing file is no failure.
+    static QCoro::Task<FileResult> removeCache(QString path);
+
+    // The blocking copy that the two forms above run on their worker: the first free name
+    // folder\<number><extension> from number upwards.
+    static FileResult copyToFreeName(const QString& source, const QString& folder, qint64 number,
+                                     const QString& extension);
+};
+
+} // namespace storage

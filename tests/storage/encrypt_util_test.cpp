@@ -1,0 +1,112 @@
+#include "core/storage/encrypt_util.h"
+#include "core/storage/project_cipher_config.h"
+#include "storage_test_env.h"
+
+#include <gtest/gtest.h>
+
+using storage::EncryptUtil;
+using storage::ProjectCipherConfig;
+using storagetest::ConsoleCapture;
+
+namespace {
+const QString kHeader = QString::fromLatin1(EncryptUtil::kHeader);
+
+// Restores an environment variable when the test ends.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvOverride()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+} // namespace
+
+TEST(EncryptUtil, RoundTripsTextAsAsciiBehindTheHeader)
+{
+    const QString texts[] = {QStringLiteral("{\"name\":\"x\"}"), QStringLiteral("会议室 \"引号\" \\ é"),
+                             QString(15, u'a'), QString(16, u'b'), QString(100000, u'z')};
+    for (const QString& text : texts) {
+        const auto enc = EncryptUtil::encryptString(text);
+        ASSERT_TRUE(enc.has_value());
+        EXPECT_TRUE(enc->startsWith(kHeader));
+        const QByteArray body = enc->mid(kHeader.size()).toLatin1();
+        EXPECT_FALSE(body.contains('\n'));
+        // PKCS#7 always pads, so a whole block of text grows by one block.
+        EXPECT_EQ(QByteArray::fromBase64(body).size(), (text.toUtf8().size() / 16 + 1) * 16);
+        EXPECT_EQ(EncryptUtil::decryptString(*enc), text);
+    }
+}
+
+TEST(EncryptUtil, EmptyTextStaysEmptyWithoutAConsoleLine)
+{
+    ConsoleCapture console;
+    EXPECT_EQ(EncryptUtil::encryptString(QString()), QString());
+    EXPECT_EQ(EncryptUtil::decryptString(QString()), QString());
+    EXPECT_TRUE(console.lines().isEmpty());
+}
+
+TEST(EncryptUtil, UndecryptableTextComesBackUnchangedWithAConsoleLine)
+{
+    const QString good = *EncryptUtil::encryptString(QStringLiteral("{\"a\":1}"));
+    struct Case {
+        QString text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {QStringLiteral("{\"a\":1}"), "Decrypt string error: Invalid header or not encrypted by this app."},
+        {kHeader, "Decrypt string error: "},
+        {kHeader + QStringLiteral("@@not base64@@"), "Decrypt string error: "},
+        {good.left(good.size() - 6), "Decrypt string error: "},
+        {kHeader + QString::fromLatin1(QByteArray(15, 'x').toBase64()), "Decrypt string error: "},
+        {kHeader + QString::fromLatin1(QByteArray(64, '\x5a').toBase64()), "Decrypt string error: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ConsoleCapture console;
+        EXPECT_EQ(EncryptUtil::decryptString(c.text), c.text);
+        EXPECT_EQ(EncryptUtil::decryptBytes(c.text.toUtf8()), c.text.toUtf8());
+        EXPECT_TRUE(console.contains(QString::fromUtf8(c.line)));
+    }
+    // Bytes that decrypt but are no UTF-8 text are no text either.
+    const QString notText = QString::fromLatin1(*EncryptUtil::encryptBytes("\xff\xfe"));
+    ConsoleCapture console;
+    EXPECT_EQ(EncryptUtil::decryptString(notText), notText);
+    EXPECT_TRUE(console.contains(QStringLiteral("Decrypt string error: ")));
+}
+
+TEST(EncryptUtil, EnvironmentOverridesKeyAndVectorAndNeverPrintsThem)
+{
+    const QString text = QStringLiteral("{\"a\":1}");
+    const QString underDefault = *EncryptUtil::encryptString(text);
+    const QByteArray otherKey(32, 'K');
+    {
+        EnvOverride key("QUORVANE_PROJECT_KEY", otherKey);
+        EXPECT_EQ(ProjectCipherConfig::key(), otherKey);
+        const QString underOther = *EncryptUtil::encryptString(text);
+        EXPECT_NE(underOther, underDefault);
+        EXPECT_EQ(EncryptUtil::decryptString(underOther), text);
+        // A file written under the default pair does not open under another key.
+        ConsoleCapture console;
+        EXPECT_EQ(EncryptUtil::decryptString(underDefault), underDefault);
+    }
+    const QByteArray badIv = "SHORTSECRETIV";
+    EnvOverride iv("QUORVANE_PROJECT_IV", badIv);
+    ConsoleCapture console;
+    EXPECT_EQ(ProjectCipherConfig::iv().size(), ProjectCipherConfig::kIvLength);
+    EXPECT_EQ(*EncryptUtil::encryptString(text), underDefault);
+    EXPECT_TRUE(console.contains(QStringLiteral("QUORVANE_PROJECT_IV")));
+    for (const QString& line : console.lines())
+        EXPECT_FALSE(line.contains(QString::fromLatin1(badIv)));
+}

@@ -1,0 +1,309 @@
+#include "core/storage/encrypt_util.h"
+#include "core/storage/file_config.h"
+#include "core/storage/project_cipher_config.h"
+#include "core/storage/sp_utils.h"
+#include "platform/preferences.h"
+#include "storage_test_env.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using storage::FileConfig;
+using storage::SpUtils;
+using storage::StoragePath;
+using storagetest::ConsoleCapture;
+using storagetest::readAll;
+using storagetest::run;
+using storagetest::ScratchDir;
+using storagetest::writeAll;
+
+namespace {
+
+model::Project sampleProject(const QString& name, const QString& savePath)
+{
+    model::Project project(name, 1280, 800, 0, savePath, QStringLiteral("2026-12-15 18:00"));
+    auto button = model::WidgetNode::create(model::WidgetType::button, 120, 40, 10.5, 20.0);
+    button->text = QStringLiteral("开灯 \"on\" \\");
+    button->backgroundImagePath = StoragePath::join(savePath, QStringLiteral("images\\1.png"));
+    project.widgetNodeList.front()->children.push_back(button);
+    return project;
+}
+
+std::string jsonOf(const model::Project& project)
+{
+    return project.toJson().dump();
+}
+
+QString storedList(const QStringList& paths)
+{
+    model::json::Json list = model::json::Json::array();
+    for (const QString& p : paths)
+        list.push_back(p.toStdString());
+    return QString::fromStdString(list.dump());
+}
+
+// Every test starts without a recent list and leaves the user's own value as it found it.
+class FileConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = SpUtils::getStringData();
+        platform::Preferences::remove(SpUtils::kProjectPathList);
+        FileConfig::initTempDirNow();
+    }
+    void TearDown() override
+    {
+        if (m_saved)
+            SpUtils::saveStringData(*m_saved);
+        else
+            platform::Preferences::remove(SpUtils::kProjectPathList);
+    }
+
+    ScratchDir m_dir;
+
+private:
+    std::optional<QString> m_saved;
+};
+
+} // namespace
+
+TEST_F(FileConfigTest, SaveWritesTheEncryptedFileThenRecordsItAndReadsBack)
+{
+    const QString folder = m_dir.file(QStringLiteral("Lobby"));
+    const model::Project project = sampleProject(QStringLiteral("Lobby"), folder);
+    const auto saved = FileConfig::writeProjectNow(project);
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    EXPECT_EQ(saved.path, StoragePath::join(folder, QStringLiteral("Lobby.qvnprj")));
+
+    const QByteArray content = readAll(saved.path);
+    EXPECT_TRUE(content.startsWith(storage::EncryptUtil::kHeader));
+    for (const char c : content)
+        ASSERT_TRUE(c > 0x20 && c < 0x7f);
+    EXPECT_EQ(FileConfig::readProjectsFromSp(), QStringList{saved.path});
+
+    const auto back = FileConfig::readProjectNow(saved.path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(jsonOf(*back), jsonOf(project));
+
+    // A smaller project written over it replaces the whole file.
+    model::Project small(QStringLiteral("Lobby"), 10, 10, 1, folder, QString());
+    ASSERT_TRUE(FileConfig::writeProjectNow(small).ok());
+    const auto smallBack = FileConfig::readProjectNow(saved.path);
+    ASSERT_TRUE(smallBack.has_value());
+    EXPECT_EQ(jsonOf(*smallBack), jsonOf(small));
+    EXPECT_EQ(FileConfig::readProjectsFromSp(), QStringList{saved.path});
+}
+
+TEST_F(FileConfigTest, OpensslCommandLineDecryptsASavedFile)
+{
+    const model::Project project = sampleProject(QStringLiteral("Hall"), m_dir.file(QStringLiteral("Hall")));
+    const auto saved = FileConfig::writeProjectNow(project);
+    ASSERT_TRUE(saved.ok());
+    const QByteArray body = readAll(saved.path).mid(int(sizeof(storage::EncryptUtil::kHeader)) - 1);
+    const QString bodyFile = m_dir.file(QStringLiteral("body.b64"));
+    ASSERT_TRUE(writeAll(bodyFile, body));
+
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-a"),
+                   QStringLiteral("-A"), QStringLiteral("-K"),
+                   QString::fromLatin1(storage::ProjectCipherConfig::key().toHex()), QStringLiteral("-iv"),
+                   QString::fromLatin1(storage::ProjectCipherConfig::iv().toHex()), QStringLiteral("-in"),
+                   StoragePath::toFileSystem(bodyFile)});
+    if (!openssl.waitForStarted())
+        GTEST_SKIP() << "the openssl command line is not installed";
+    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_EQ(openssl.exitCode(), 0); // stderr is not shown: it would repeat the arguments
+    EXPECT_EQ(openssl.readAllStandardOutput().toStdString(), jsonOf(project));
+}
+
+TEST_F(FileConfigTest, RecentListKeepsEachPathOnceAtTheEnd)
+{
+    const QString path = StoragePath::join(m_dir.file(QStringLiteral("P")), QStringLiteral("P.qvnprj"));
+    struct Case {
+        std::optional<QString> stored;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, {path}},
+        {QString(), {path}},
+        {QStringLiteral("[]"), {path}},
+        {storedList({QStringLiteral("C:\\a.qvnprj"), path, QStringLiteral("C:\\b.qvnprj")}),
+         {QStringLiteral("C:\\a.qvnprj"), QStringLiteral("C:\\b.qvnprj"), path}},
+        {storedList({path.toUpper()}), {path.toUpper(), path}},
+        // A value that is no JSON array is replaced by a fresh list.
+        {QStringLiteral("{\"a\":1}"), {path}},
+        {QStringLiteral("not json"), {path}},
+        {QStringLiteral("[1,\"C:\\\\a.qvnprj\",null]"), {QStringLiteral("C:\\a.qvnprj"), path}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(QStringLiteral("<absent>")).toStdString());
+        if (c.stored)
+            SpUtils::saveStringData(*c.stored);
+        else
+            platform::Preferences::remove(SpUtils::kProjectPathList);
+        ASSERT_TRUE(FileConfig::writeProjectNow(sampleProject(QStringLiteral("P"), m_dir.file(QStringLiteral("P")))).ok());
+        EXPECT_EQ(FileConfig::readProjectsFromSp(), c.expected);
+        // Backslashes are stored escaped, as JSON text.
+        EXPECT_TRUE(SpUtils::getStringData()->contains(QStringLiteral("\\\\")));
+    }
+}
+
+TEST_F(FileConfigTest, ProjectWithoutSavePathGoesToTheProjectsFolder)
+{
+    const QString name = QStringLiteral("storage-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const model::Project project = sampleProject(name, QString());
+    const QString projects = FileConfig::getProjectDir();
+    EXPECT_EQ(projects, StoragePath::join(FileConfig::tempDir(), QStringLiteral("project")));
+    const auto saved = FileConfig::writeProjectNow(project);
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    const QString folder = StoragePath::join(projects, name);
+    EXPECT_EQ(saved.path, StoragePath::join(folder, name + QStringLiteral(".qvnprj")));
+    EXPECT_TRUE(StoragePath::exists(saved.path));
+    EXPECT_EQ(FileConfig::getProjectImagePath(project), StoragePath::join(folder, QStringLiteral("images")));
+    EXPECT_TRUE(StoragePath::exists(StoragePath::join(folder, QStringLiteral("images"))));
+    QDir(StoragePath::toFileSystem(folder)).removeRecursively();
+}
+
+TEST_F(FileConfigTest, MediaFoldersAreCreatedUnderTheSavePath)
+{
+    const QString folder = m_dir.file(QStringLiteral("M"));
+    const model::Project project = sampleProject(QStringLiteral("M"), folder);
+    EXPECT_EQ(FileConfig::getProjectImagePath(project), StoragePath::join(folder, QStringLiteral("images")));
+    EXPECT_EQ(FileConfig::getProjectVideoPath(project), StoragePath::join(folder, QStringLiteral("videos")));
+    EXPECT_EQ(FileConfig::getThumbnailPath(project, QStringLiteral("clip.png")),
+              StoragePath::join(folder, QStringLiteral("images\\clip.png")));
+    EXPECT_EQ(FileConfig::getThumbnailPath(project, QStringLiteral("..")), QString());
+    EXPECT_TRUE(StoragePath::exists(StoragePath::join(folder, QStringLiteral("images"))));
+    EXPECT_TRUE(StoragePath::exists(StoragePath::join(folder, QStringLiteral("videos"))));
+}
+
+TEST_F(FileConfigTest, NamesThatLeaveTheFolderAreRefusedWithAMessage)
+{
+    const QString before = storedList({QStringLiteral("C:\\keep.qvnprj")});
+    SpUtils::saveStringData(before);
+    const char* names[] = {"", "..", ".", "..\\..\\evil", "a/b", "CON", "bad\nname"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        for (const QString& savePath : {QString(), m_dir.file(QStringLiteral("X"))}) {
+            const auto saved = FileConfig::writeProjectNow(sampleProject(QString::fromUtf8(name), savePath));
+            EXPECT_FALSE(saved.ok());
+            EXPECT_TRUE(saved.error.startsWith(QStringLiteral("Invalid project name: ")));
+            EXPECT_FALSE(run(FileConfig::writeProject(sampleProject(QString::fromUtf8(name), savePath))).ok());
+        }
+    }
+    EXPECT_EQ(SpUtils::getStringData(), before);
+    EXPECT_TRUE(QDir(StoragePath::toFileSystem(m_dir.stored())).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(FileConfigTest, FailedWriteReportsAndLeavesTheRecentListAlone)
+{
+    const QString folder = m_dir.file(QStringLiteral("Busy"));
+    // A folder where the file should be: the save cannot replace it.
+    ASSERT_TRUE(StoragePath::makeDir(StoragePath::join(folder, QStringLiteral("Busy.qvnprj\\inner"))));
+    const auto saved = run(FileConfig::writeProject(sampleProject(QStringLiteral("Busy"), folder)));
+    EXPECT_FALSE(saved.ok());
+    EXPECT_FALSE(saved.error.isEmpty());
+    EXPECT_FALSE(SpUtils::getStringData().has_value());
+    EXPECT_EQ(QDir(StoragePath::toFileSystem(folder)).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST_F(FileConfigTest, AsyncSaveTakesTheProjectAsItWasWhenCalled)
+{
+    const QString folder = m_dir.file(QStringLiteral("A"));
+    model::Project project = sampleProject(QStringLiteral("A"), folder);
+    const std::string expected = jsonOf(project);
+    auto task = FileConfig::writeProject(project);
+    project.width = 1;
+    project.widgetNodeList.clear();
+    const auto saved = run(std::move(task));
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    const auto back = run(FileConfig::readProject(saved.path));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(jsonOf(*back), expected);
+    EXPECT_EQ(FileConfig::readProjectsFromSp(), QStringList{saved.path});
+}
+
+TEST_F(FileConfigTest, RecentProjectsAreNewestFirstAndSkipWhatCannotBeRead)
+{
+    QStringList paths;
+    for (const char* name : {"One", "Two", "Three"}) {
+        const auto saved = FileConfig::writeProjectNow(sampleProject(QString::fromUtf8(name), m_dir.file(QString::fromUtf8(name))));
+        ASSERT_TRUE(saved.ok());
+        paths << saved.path;
+    }
+    ASSERT_TRUE(QFile::remove(StoragePath::toFileSystem(paths[1])));
+    const QString broken = m_dir.file(QStringLiteral("broken.qvnprj"));
+    ASSERT_TRUE(writeAll(broken, "this is not JSON"));
+    FileConfig::addRecentPath(broken);
+    const QString stored = *SpUtils::getStringData();
+
+    ConsoleCapture console;
+    const auto projects = run(FileConfig::readProjects());
+    ASSERT_EQ(projects.size(), 2u);
+    EXPECT_EQ(projects[0].name, QStringLiteral("Three"));
+    EXPECT_EQ(projects[1].name, QStringLiteral("One"));
+    EXPECT_TRUE(console.contains(broken));
+    EXPECT_EQ(FileConfig::readProjectsNow().size(), 2u);
+    EXPECT_EQ(*SpUtils::getStringData(), stored);
+
+    SpUtils::saveStringData(QStringLiteral("{\"not\":\"a list\"}"));
+    EXPECT_TRUE(run(FileConfig::readProjects()).empty());
+}
+
+TEST_F(FileConfigTest, BadFilesReadAsNoProject)
+{
+    const model::Project project = sampleProject(QStringLiteral("Good"), m_dir.file(QStringLiteral("Good")));
+    const QByteArray good = *FileConfig::encodeProjectFile(project);
+    const QByteArray plain = QByteArray::fromStdString(jsonOf(project));
+    QByteArray flipped = good;
+    flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
+    QByteArray wrongKey;
+    {
+        qputenv("QUORVANE_PROJECT_KEY", QByteArray(32, 'W'));
+        wrongKey = *FileConfig::encodeProjectFile(project);
+        qunsetenv("QUORVANE_PROJECT_KEY");
+    }
+    // Nested far deeper than any project: must fail, not overflow the stack.
+    const int levels = 200000;
+    const QByteArray deep = "{\"widgetNodeList\":[" + QByteArray("{\"children\":[").repeated(levels)
+                            + QByteArray("]}").repeated(levels) + "]}";
+    struct Case {
+        const char* what;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"nested too deep", deep},
+        {"nested too deep, encrypted", *storage::EncryptUtil::encryptBytes(deep)},
+        {"truncated", good.left(good.size() / 2)},
+        {"header only", QByteArray(storage::EncryptUtil::kHeader)},
+        {"garbled", flipped},
+        {"wrong key", wrongKey},
+        {"wrong kind", QByteArray("{\"name\":\"x\",\"width\":\"wide\"}")},
+        {"array", QByteArray("[1,2]")},
+        {"not utf-8", QByteArray("{\"name\":\"\xff\xfe\"}")},
+        {"binary", QByteArray("\x00\x01\x02\xff", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = m_dir.file(QStringLiteral("bad.qvnprj"));
+        ASSERT_TRUE(writeAll(file, c.content));
+        ConsoleCapture console;
+        EXPECT_FALSE(FileConfig::readProjectNow(file).has_value());
+        EXPECT_FALSE(run(FileConfig::readProject(file)).has_value());
+        EXPECT_TRUE(console.contains(QStringLiteral("Read project error: ")));
+    }
+    EXPECT_FALSE(FileConfig::readProjectNow(m_dir.file(QStringLiteral("missing.qvnprj"))).has_value());
+
+    // Plain JSON without the header still opens, after its console line.
+    const QString plainFile = m_dir.file(QStringLiteral("plain.qvnprj"));
+    ASSERT_TRUE(writeAll(plainFile, plain));
+    ConsoleCapture console;
+    const auto opened = FileConfig::readProjectNow(plainFile);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(jsonOf(*opened), jsonOf(project));
+    EXPECT_TRUE(console.contains(QStringLiteral("Decrypt string error: Invalid header or not encrypted by this app.")));
+}

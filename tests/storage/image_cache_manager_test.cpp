@@ -1,0 +1,102 @@
+#include "core/storage/image_cache_manager.h"
+#include "storage_test_env.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using storage::ImageCacheManager;
+using storage::StoragePath;
+using storagetest::readAll;
+using storagetest::run;
+using storagetest::ScratchDir;
+using storagetest::writeAll;
+
+namespace {
+QStringList entries(const QString& stored)
+{
+    return QDir(StoragePath::toFileSystem(stored)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+}
+} // namespace
+
+TEST(ImageCacheManager, CopyFileNamesByTimeKeepsTheExtensionAndNeverOverwrites)
+{
+    ScratchDir dir;
+    const QString source = dir.file(QStringLiteral("photo.png"));
+    ASSERT_TRUE(writeAll(source, "PNGDATA"));
+    const QString images = dir.file(QStringLiteral("images"));
+
+    QStringList copies;
+    for (int i = 0; i < 20; ++i) {
+        const QString copy = run(ImageCacheManager::copyFile(source, images));
+        ASSERT_FALSE(copy.isEmpty());
+        EXPECT_EQ(StoragePath::parentDir(copy), images);
+        EXPECT_TRUE(copy.endsWith(QStringLiteral(".png")));
+        bool isNumber = false;
+        StoragePath::fileName(copy).chopped(4).toLongLong(&isNumber);
+        EXPECT_TRUE(isNumber);
+        EXPECT_EQ(readAll(copy), "PNGDATA");
+        copies << copy;
+    }
+    copies.removeDuplicates();
+    EXPECT_EQ(copies.size(), 20);
+    EXPECT_EQ(entries(images).size(), 20);
+}
+
+TEST(ImageCacheManager, MissingSourceGivesNothingAndCreatesNothing)
+{
+    ScratchDir dir;
+    const QString images = dir.file(QStringLiteral("images"));
+    EXPECT_EQ(run(ImageCacheManager::copyFile(dir.file(QStringLiteral("gone.png")), images)), QString());
+    EXPECT_EQ(run(ImageCacheManager::copyFile(QString(), images)), QString());
+    const auto cached = run(ImageCacheManager::cacheImage(dir.file(QStringLiteral("gone.png")), QStringLiteral("gone.png"), images));
+    EXPECT_FALSE(cached.ok());
+    EXPECT_FALSE(cached.error.isEmpty());
+    EXPECT_FALSE(StoragePath::exists(images));
+}
+
+TEST(ImageCacheManager, TakenTimeNameMovesToTheNextFreeNumber)
+{
+    ScratchDir dir;
+    const QString source = dir.file(QStringLiteral("new.jpg"));
+    ASSERT_TRUE(writeAll(source, "NEW"));
+    ASSERT_TRUE(writeAll(dir.file(QStringLiteral("1000.jpg")), "OLD0"));
+    ASSERT_TRUE(writeAll(dir.file(QStringLiteral("1001.jpg")), "OLD1"));
+
+    const auto result = ImageCacheManager::copyToFreeName(source, dir.stored(), 1000, QStringLiteral(".jpg"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(result.path, dir.file(QStringLiteral("1002.jpg")));
+    EXPECT_EQ(readAll(dir.file(QStringLiteral("1000.jpg"))), "OLD0");
+    EXPECT_EQ(readAll(dir.file(QStringLiteral("1001.jpg"))), "OLD1");
+    EXPECT_EQ(readAll(result.path), "NEW");
+}
+
+TEST(ImageCacheManager, CacheImageTakesTheExtensionFromThePickedName)
+{
+    ScratchDir dir;
+    // The source path's folder has a dot and the file itself none: only the picked name counts.
+    const QString folder = dir.file(QStringLiteral("pics.v2"));
+    ASSERT_TRUE(StoragePath::makeDir(folder));
+    const QString source = StoragePath::join(folder, QStringLiteral("shot"));
+    ASSERT_TRUE(writeAll(source, "IMG"));
+    const QString images = dir.file(QStringLiteral("images"));
+
+    const auto withExt = run(ImageCacheManager::cacheImage(source, QStringLiteral("my.photo.jpeg"), images));
+    ASSERT_TRUE(withExt.ok()) << withExt.error.toStdString();
+    EXPECT_TRUE(withExt.path.endsWith(QStringLiteral(".jpeg")));
+    const auto noExt = run(ImageCacheManager::cacheImage(source, QStringLiteral("shot"), images));
+    ASSERT_TRUE(noExt.ok());
+    EXPECT_FALSE(StoragePath::fileName(noExt.path).contains(u'.'));
+    EXPECT_NE(noExt.path, withExt.path);
+    EXPECT_EQ(readAll(noExt.path), "IMG");
+}
+
+TEST(ImageCacheManager, RemoveCacheDeletesAndToleratesNothingToDelete)
+{
+    ScratchDir dir;
+    const QString file = dir.file(QStringLiteral("1.png"));
+    ASSERT_TRUE(writeAll(file, "x"));
+    EXPECT_TRUE(run(ImageCacheManager::removeCache(file)).ok());
+    EXPECT_FALSE(StoragePath::exists(file));
+    EXPECT_TRUE(run(ImageCacheManager::removeCache(file)).ok());
+    EXPECT_TRUE(run(ImageCacheManager::removeCache(QString())).ok());
+}
