@@ -1,0 +1,58 @@
+#pragma once
+#include "core/edit/group_border_mixin.h"
+#include "core/model/align_guide.h"
+#include "core/model/enums.h"
+#include "core/model/project.h"
+
+#include <QPointF>
+#include <optional>
+#include <vector>
+
+namespace edit {
+
+// Snapping of one drag or resize step and the alignment guides it publishes, over a project's
+// `alignLines` and `isSnapping`. Corners are always in the order top-left, top-right,
+// bottom-right, bottom-left, in the coordinates of the moved element's parent; guides are in page
+// coordinates. A null node stands for the project's multi-selection (its bounding box).
+class AlignSnapper {
+public:
+    // How far (in parent units) a corner is pulled onto a sibling corner ahead of it, and how far
+    // it may stray from the guide it lies on before the guide lets go.
+    static constexpr double kAdsorbDistance = 3.0;
+    static constexpr double kStayDistance = 3.0;
+
+    // One snapping step after the caller applied its own movement. May move (no location) or
+    // resize (a location) the node, or move every member of the multi-selection, once more, and
+    // replaces the four guide lists in place.
+    static void searchAlignLine(model::Project& project, const model::WidgetNode& parent, QPointF movement,
+                                const std::vector<QPointF>& candidates, model::WidgetNode* node = nullptr,
+                                std::optional<model::Location> location = std::nullopt);
+
+    static void clearAlignLine(model::Project& project);
+
+    // The four corners of the node, or of the multi-selection's bounding box (empty when fewer
+    // than two members).
+    static std::vector<QPointF> getCornerOffsets(const model::Project& project, const model::WidgetNode* node);
+    // Appends the four corners of a node to `out`.
+    static void appendCorners(const model::WidgetNode& node, std::vector<QPointF>& out);
+
+    // True when it moved or resized.
+    static bool adsorbZone(model::Project& project, TranslateDirection direction, QPointF corner,
+                           const std::vector<QPointF>& candidates, std::optional<model::Location> location,
+                           model::WidgetNode* node);
+    static void stayZone(model::Project& project, const model::WidgetNode& parent, QPointF corner,
+                         const model::PairData& guide, TranslateDirection direction,
+                         std::optional<model::Location> location, model::WidgetNode* node);
+    static void translate(model::Project& project, QPointF offset, model::WidgetNode* node);
+    static void changSize(model::WidgetNode* node, std::optional<model::Location> location, QPointF offset);
+    static std::vector<model::PairData> getAlignLine(const model::WidgetNode& parent, QPointF corner,
+                                                     const std::vector<QPointF>& candidates);
+    // The nearest point along the guide's axis (first in list order on a tie); (0, 0) for none.
+    static QPointF findClosestPoint(model::AlignDirection direction, QPointF corner, const std::vector<QPointF>& points);
+
+private:
+    static void applyOffset(model::Project& project, QPointF offset, std::optional<model::Location> location,
+                            model::WidgetNode* node);
+};
+
+} // namespace edit

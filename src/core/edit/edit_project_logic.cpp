@@ -1,0 +1,733 @@
+#include "core/edit/edit_project_logic.h"
+
+#include "core/edit/align_snapper.h"
+#include "core/i18n/language_text.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+
+namespace edit {
+
+using model::Project;
+using model::WidgetNode;
+using model::WidgetNodePtr;
+using model::WidgetType;
+
+EditProjectLogic::EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer)
+    : m_thumbnailer(thumbnailer ? std::move(thumbnailer) : std::make_shared<MpvVideoThumbnailer>())
+{
+}
+
+EditProjectLogic::~EditProjectLogic() = default;
+
+void EditProjectLogic::onInit()
+{
+    framework::ScreenLogic<EditProjectModel>::onInit();
+    _initMultiWindow();
+}
+
+void EditProjectLogic::onClose()
+{
+    cleanUpMedia(true);
+}
+
+// --- Tree walks ---------------------------------------------------------------------------------
+
+namespace {
+
+// Depth first over the pages in list order: a node, then each child with its own subtree.
+// `top` is the direct child of the page that holds the node (the node itself at that level,
+// null for a page): the unit in which snapshots share unchanged parts.
+template <class Visit>
+bool walk(const std::vector<WidgetNodePtr>& list, WidgetNode* parent, WidgetNode* page, Visit&& visit,
+          WidgetNode* top = nullptr)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        const WidgetNodePtr& n = list[i];
+        WidgetNode* pg = page ? page : n.get();
+        WidgetNode* tp = !page ? nullptr : (top ? top : n.get());
+        if (visit(n, parent, pg, tp, const_cast<std::vector<WidgetNodePtr>*>(&list), i))
+            return true;
+        if (walk(n->children, n.get(), pg, visit, tp))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<EditProjectLogic::Located> EditProjectLogic::locateCached(qint64 id, int depth) const
+{
+    // A cached place only counts while the node still lies in its parent's list, and the parent in
+    // its own, up to the page list: a node cut out of the tree with its container is not found.
+    auto it = m_index.find(id);
+    if (it == m_index.end() || depth > 64)
+        return std::nullopt;
+    WidgetNodePtr node = it->second.node.lock();
+    if (!node || node->id != id)
+        return std::nullopt;
+    auto indexIn = [&](std::vector<WidgetNodePtr>& list) -> std::optional<size_t> {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == node)
+                return i;
+        return std::nullopt;
+    };
+    if (it->second.parent.expired() && it->second.isPage) {
+        auto& pages = value().project->widgetNodeList;
+        auto i = indexIn(pages);
+        if (!i)
+            return std::nullopt;
+        return Located{node, nullptr, node.get(), nullptr, &pages, *i};
+    }
+    WidgetNodePtr parent = it->second.parent.lock();
+    if (!parent)
+        return std::nullopt;
+    auto up = locateCached(parent->id, depth + 1);
+    if (!up || up->node != parent)
+        return std::nullopt;
+    auto i = indexIn(parent->children);
+    if (!i)
+        return std::nullopt;
+    WidgetNode* top = up->parent ? up->top : node.get();
+    return Located{node, parent.get(), up->page, top, &parent->children, *i};
+}
+
+std::optional<EditProjectLogic::Located> EditProjectLogic::locate(qint64 id) const
+{
+    const auto& m = value();
+    if (!m.project)
+        return std::nullopt;
+    if (m_indexGeneration != m_generation || m_indexProject != m.project.get()) {
+        m_index.clear();
+        m_indexGeneration = m_generation;
+        m_indexProject = m.project.get();
+    }
+    if (auto hit = locateCached(id, 0))
+        return hit;
+    // Not known or moved: walk the tree once and remember where everything lies.
+    m_index.clear();
+    std::optional<Located> found;
+    std::unordered_map<const WidgetNode*, WidgetNodePtr> owners;
+    walk(m.project->widgetNodeList, nullptr, nullptr,
+         [&](const WidgetNodePtr& n, WidgetNode* parent, WidgetNode* page, WidgetNode* top, std::vector<WidgetNodePtr>* list,
+             size_t i) {
+             owners[n.get()] = n;
+             IndexEntry e;
+             e.node = n;
+             e.isPage = parent == nullptr;
+             if (parent)
+                 e.parent = owners[parent];
+             m_index[n->id] = e;
+             if (!found && n->id == id)
+                 found = Located{n, parent, page, top, list, i};
+             return false;
+         });
+    return found;
+}
+
+void EditProjectLogic::markTouched(const WidgetNode& node)
+{
+    if (auto loc = locate(node.id))
+        markTouched(*loc);
+    else
+        m_allTouched = true; // not in the tree: be safe and re-read everything
+}
+
+void EditProjectLogic::markTouched(const Located& loc)
+{
+    m_touchedPages.insert(loc.page->id);
+    if (loc.top)
+        m_touchedPages.insert(loc.top->id);
+}
+
+void EditProjectLogic::touchNode(const WidgetNode& node)
+{
+    markTouched(node);
+}
+
+void EditProjectLogic::touchAll()
+{
+    m_allTouched = true;
+}
+
+// --- Edit pattern and history -------------------------------------------------------------------
+
+void EditProjectLogic::addHistory()
+{
+    auto& m = value();
+    if (!m.project)
+        return;
+    ProjectHistory::TouchedPages touched;
+    if (!m_allTouched) {
+        // Where the property panels edit: the focus page, the selected node and the selection.
+        if (auto focus = getFocusPage())
+            m_touchedPages.insert(focus->id);
+        if (auto selected = getSelectedWidgetNode())
+            markTouched(*selected);
+        for (const auto& member : m.project->widgetGroup)
+            markTouched(*member);
+        touched = m_touchedPages;
+    }
+    m.history.push(*m.project, touched);
+    m_touchedPages.clear();
+    m_allTouched = false;
+    refreshWidgetGroupObject();
+}
+
+void EditProjectLogic::replaceProject(Project project)
+{
+    auto& m = value();
+    m.project = std::make_shared<Project>(std::move(project));
+    ++m_generation;
+    m_touchedPages.clear();
+    m_dragNodeId = 0;
+    m_dragRemainder = {};
+}
+
+void EditProjectLogic::handlePreviousHistory()
+{
+    auto& m = value();
+    if (m.isTextInputFocused || !m.project)
+        return;
+    auto restored = m.history.undo();
+    if (!restored)
+        return;
+    replaceProject(std::move(*restored));
+    m_allTouched = false; // the present equals the entry at the new index
+    refreshWidgetGroupObject();
+    // The state on screen no longer equals the file: closing must offer to save it.
+    markModified();
+    update({m.projectViewId});
+}
+
+void EditProjectLogic::handleNextHistory()
+{
+    auto& m = value();
+    if (m.isTextInputFocused || !m.project)
+        return;
+    auto restored = m.history.redo();
+    if (!restored)
+        return;
+    replaceProject(std::move(*restored));
+    m_allTouched = false;
+    refreshWidgetGroupObject();
+    markModified();
+    update({m.projectViewId});
+}
+
+void EditProjectLogic::refreshWidgetGroupObject()
+{
+    auto& m = value();
+    if (!m.project)
+        return;
+    std::vector<WidgetNodePtr> live;
+    live.reserve(m.project->widgetGroup.size());
+    for (const auto& member : m.project->widgetGroup) {
+        if (auto n = findWidgetNodeWithId(member->id))
+            live.push_back(n);
+    }
+    m.project->widgetGroup = std::move(live);
+}
+
+// --- Lookups ------------------------------------------------------------------------------------
+
+WidgetNodePtr EditProjectLogic::findWidgetNodeWithId(qint64 id) const
+{
+    auto loc = locate(id);
+    return loc ? loc->node : nullptr;
+}
+
+WidgetNodePtr EditProjectLogic::getWidgetNodeWithId(qint64 id) const
+{
+    if (auto n = findWidgetNodeWithId(id))
+        return n;
+    const auto& m = value();
+    if (!m.project || m.project->widgetNodeList.empty())
+        return nullptr;
+    return m.project->widgetNodeList.front();
+}
+
+WidgetNodePtr EditProjectLogic::getSelectedWidgetNode() const
+{
+    const auto& m = value();
+    if (!m.project || m.project->widgetNodeList.empty())
+        return nullptr;
+    if (auto hint = selectionHint())
+        return hint->node;
+    WidgetNodePtr found;
+    walk(m.project->widgetNodeList, nullptr, nullptr,
+         [&](const WidgetNodePtr& n, WidgetNode*, WidgetNode*, WidgetNode*, std::vector<WidgetNodePtr>*, size_t) {
+             if (!n->isSelected)
+                 return false;
+             found = n;
+             return true;
+         });
+    return found ? found : m.project->widgetNodeList.front();
+}
+
+WidgetNodePtr EditProjectLogic::getFocusPage() const
+{
+    const auto& m = value();
+    if (!m.project || m.project->widgetNodeList.empty())
+        return nullptr;
+    if (auto hint = selectionHint()) {
+        for (const auto& page : m.project->widgetNodeList)
+            if (page.get() == hint->page)
+                return page;
+    }
+    for (const auto& page : m.project->widgetNodeList) {
+        bool selected = false;
+        walk({page}, nullptr, nullptr, [&](const WidgetNodePtr& n, WidgetNode*, WidgetNode*, WidgetNode*, std::vector<WidgetNodePtr>*, size_t) {
+            selected = n->isSelected;
+            return selected;
+        });
+        if (selected)
+            return page;
+    }
+    return m.project->widgetNodeList.front();
+}
+
+std::vector<WidgetNodePtr>* EditProjectLogic::getFocusList(const WidgetNode& node)
+{
+    auto& m = value();
+    if (!m.project)
+        return nullptr;
+    if (node.type == WidgetType::page)
+        return &m.project->widgetNodeList;
+    auto parent = findWidgetNodeWithId(node.parentId);
+    return parent ? &parent->children : nullptr;
+}
+
+WidgetNodePtr EditProjectLogic::getFocusContainer(QPointF p, const WidgetNode& page) const
+{
+    for (const auto& c : page.children) {
+        if (c->type == WidgetType::container && c->defaultDisplay == 1 && c->x < p.x() && p.x() < c->x + c->width
+            && c->y < p.y() && p.y() < c->y + c->height)
+            return c;
+    }
+    return nullptr;
+}
+
+std::vector<WidgetNodePtr>* EditProjectLogic::getSameLevelWidgetList()
+{
+    auto& m = value();
+    if (!m.project)
+        return nullptr;
+    if (m.project->widgetGroup.empty())
+        return &m.project->widgetNodeList;
+    return getFocusList(*m.project->widgetGroup.front());
+}
+
+double EditProjectLogic::getScale() const
+{
+    const QString& t = value().zoomText;
+    const int pct = t.indexOf(QLatin1Char('%'));
+    bool ok = false;
+    const double v = (pct < 0 ? t : t.left(pct)).toDouble(&ok);
+    return ok && v > 0 ? v / 100.0 : 1.0;
+}
+
+QString EditProjectLogic::getWidgetTypeName(WidgetType kind) const
+{
+    return i18n::LanguageText::translate(model::widgetTypeNameKey(kind));
+}
+
+qint64 EditProjectLogic::getWidgetNum(WidgetType kind) const
+{
+    const auto& m = value();
+    if (!m.project)
+        return 1;
+    const QString base = getWidgetTypeName(kind);
+    qint64 highest = 0;
+    walk(m.project->widgetNodeList, nullptr, nullptr,
+         [&](const WidgetNodePtr& n, WidgetNode*, WidgetNode*, WidgetNode*, std::vector<WidgetNodePtr>*, size_t) {
+             if (n->type != kind)
+                 return false;
+             QString rest = n->name;
+             const int at = rest.indexOf(base);
+             if (at >= 0)
+                 rest.remove(at, base.size());
+             bool ok = false;
+             const qint64 num = rest.toLongLong(&ok);
+             highest = std::max(highest, ok ? num : 0);
+             return false;
+         });
+    return highest + 1;
+}
+
+QString EditProjectLogic::getWidgetTypeImage(WidgetType kind) const
+{
+    return model::widgetTypeImage(kind);
+}
+
+bool EditProjectLogic::checkUp(const WidgetNode& node)
+{
+    auto loc = locate(node.id);
+    return loc && loc->index > 0;
+}
+
+bool EditProjectLogic::checkDown(const WidgetNode& node)
+{
+    auto loc = locate(node.id);
+    return loc && loc->index + 1 < loc->list->size();
+}
+
+bool EditProjectLogic::checkDeletePage(const WidgetNode& node) const
+{
+    const auto& m = value();
+    return !(node.type == WidgetType::page && (!m.project || m.project->widgetNodeList.size() < 2));
+}
+
+std::optional<QPointF> EditProjectLogic::toPagePoint(QPointF s) const
+{
+    const auto& m = value();
+    if (!m.canvasOrigin)
+        return std::nullopt;
+    const double z = getScale();
+    return (s - *m.canvasOrigin - m.panOffset) / z;
+}
+
+std::optional<QPointF> EditProjectLogic::toScreenPoint(QPointF p) const
+{
+    const auto& m = value();
+    if (!m.canvasOrigin)
+        return std::nullopt;
+    return *m.canvasOrigin + m.panOffset + p * getScale();
+}
+
+// --- Selection ----------------------------------------------------------------------------------
+
+void EditProjectLogic::rebuildSelection()
+{
+    const auto& m = value();
+    update({m.draggableTreeViewId, m.editViewId, m.previewViewId, m.propertyViewId, m.borderViewId});
+}
+
+void EditProjectLogic::selectNode(const WidgetNodePtr& node)
+{
+    auto& m = value();
+    if (!m.project || !node)
+        return;
+    m.project->widgetGroup = {node};
+    walk(m.project->widgetNodeList, nullptr, nullptr,
+         [&](const WidgetNodePtr& n, WidgetNode*, WidgetNode* page, WidgetNode* top, std::vector<WidgetNodePtr>*, size_t) {
+             const bool sel = n->id == node->id;
+             if (n->isSelected != sel) {
+                 n->isSelected = sel;
+                 m_touchedPages.insert(page->id);
+                 if (top)
+                     m_touchedPages.insert(top->id);
+             }
+             return false;
+         });
+    m_selectedHint = node;
+    m_selectedHintGeneration = m_generation;
+    rebuildSelection();
+}
+
+std::optional<EditProjectLogic::Located> EditProjectLogic::selectionHint() const
+{
+    // The node of the last plain selection is the one selected node while it is still selected,
+    // in the tree, and no other project object has come since: no walk needed to find it.
+    auto node = m_selectedHint.lock();
+    if (!node || m_selectedHintGeneration != m_generation || !node->isSelected)
+        return std::nullopt;
+    auto loc = locate(node->id);
+    if (!loc || loc->node != node)
+        return std::nullopt;
+    return loc;
+}
+
+void EditProjectLogic::ctrlSelectNode(const WidgetNodePtr& node)
+{
+    auto& m = value();
+    if (!m.project)
+        return;
+    auto& group = m.project->widgetGroup;
+    if (!node) {
+        group.clear();
+    } else if (group.empty()) {
+        selectNode(node);
+    } else if (group.size() == 1 && group.front()->id == node->id) {
+        return;
+    } else if (std::any_of(group.begin(), group.end(), [&](const WidgetNodePtr& g) { return g->id == node->id; })) {
+        std::erase_if(group, [&](const WidgetNodePtr& g) { return g->id == node->id; });
+        if (group.size() == 1)
+            selectNode(WidgetNodePtr(group.front()));
+    } else if (node->type != WidgetType::page && node->parentId == group.front()->parentId) {
+        group.push_back(node);
+    }
+    addHistory();
+    rebuildSelection();
+}
+
+void EditProjectLogic::initNodeState()
+{
+    auto& m = value();
+    if (!m.project)
+        return;
+    walk(m.project->widgetNodeList, nullptr, nullptr,
+         [&](const WidgetNodePtr& n, WidgetNode*, WidgetNode*, WidgetNode*, std::vector<WidgetNodePtr>*, size_t) {
+             n->state = 0;
+             return false;
+         });
+    m_allTouched = true;
+}
+
+void EditProjectLogic::nodeDoubleClick(const WidgetNodePtr& node)
+{
+    if (!node)
+        return;
+    node->state = 0;
+    markTouched(*node);
+    selectNode(node);
+    if (node->type != WidgetType::text && node->type != WidgetType::button)
+        return;
+    const qint64 id = node->id;
+    QTimer::singleShot(100, this, [this, id] { emit contentFocusRequested(id); });
+}
+
+// --- Structure and geometry ---------------------------------------------------------------------
+
+void EditProjectLogic::dragWidgetComplete(WidgetType kind, QPointF dropScreenPoint)
+{
+    auto& m = value();
+    if (!m.project)
+        return;
+    const auto pagePoint = toPagePoint(dropScreenPoint);
+    auto page = getFocusPage();
+    if (!pagePoint || !page)
+        return;
+    const double x = roundHalfAway(pagePoint->x());
+    const double y = roundHalfAway(pagePoint->y());
+    const QString name = getWidgetTypeName(kind) + QString::number(getWidgetNum(kind));
+    auto node = WidgetNode::create(kind, 0, 0, x, y, false, name);
+    WidgetNodePtr parent = page;
+    if (kind != WidgetType::container) {
+        if (auto container = getFocusContainer(*pagePoint, *page)) {
+            node->x = x - roundHalfAway(container->x);
+            node->y = y - roundHalfAway(container->y);
+            page->isExpanded = true;
+            parent = container;
+        }
+    }
+    node->parentId = parent->id;
+    parent->children.insert(parent->children.begin(), node);
+    parent->isExpanded = true;
+    markTouched(*parent);
+    selectNode(node);
+    markModified();
+    addHistory();
+}
+
+void EditProjectLogic::moveUpNode(const WidgetNode& node, std::vector<WidgetNodePtr>* list)
+{
+    auto& m = value();
+    if (list) {
+        auto it = std::find_if(list->begin(), list->end(), [&](const WidgetNodePtr& n) { return n->id == node.id; });
+        if (it != list->end() && it != list->begin()) {
+            std::iter_swap(it, it - 1);
+            markTouched(node);
+            markModified();
+            addHistory();
+        }
+    }
+    update({m.draggableTreeViewId, m.previewViewId});
+}
+
+void EditProjectLogic::moveDownNode(const WidgetNode& node, std::vector<WidgetNodePtr>* list)
+{
+    auto& m = value();
+    if (list) {
+        auto it = std::find_if(list->begin(), list->end(), [&](const WidgetNodePtr& n) { return n->id == node.id; });
+        if (it != list->end() && it + 1 != list->end()) {
+            std::iter_swap(it, it + 1);
+            markTouched(node);
+            markModified();
+            addHistory();
+        }
+    }
+    update({m.draggableTreeViewId, m.previewViewId});
+}
+
+void EditProjectLogic::pinToTop(const WidgetNode& node)
+{
+    auto& m = value();
+    auto loc = locate(node.id);
+    if (!loc)
+        return;
+    WidgetNodePtr keep = loc->node;
+    loc->list->erase(loc->list->begin() + static_cast<std::ptrdiff_t>(loc->index));
+    loc->list->insert(loc->list->begin(), keep);
+    markTouched(*keep);
+    markModified();
+    addHistory();
+    update({m.draggableTreeViewId, m.previewViewId});
+}
+
+void EditProjectLogic::pinToBottom(const WidgetNode& node)
+{
+    auto& m = value();
+    auto loc = locate(node.id);
+    if (!loc)
+        return;
+    WidgetNodePtr keep = loc->node;
+    loc->list->erase(loc->list->begin() + static_cast<std::ptrdiff_t>(loc->index));
+    loc->list->push_back(keep);
+    markTouched(*keep);
+    markModified();
+    addHistory();
+    update({m.draggableTreeViewId, m.previewViewId});
+}
+
+namespace {
+// Adds the step and the remainder left by the last step's rounding; keeps the new remainder, so
+// that small steps (a zoomed-out canvas) add up instead of being rounded away one by one.
+double stepWithRemainder(double position, double delta, double& remainder)
+{
+    const double target = position + delta + remainder;
+    const double rounded = roundHalfAway(target);
+    remainder = target - rounded;
+    return rounded;
+}
+} // namespace
+
+void EditProjectLogic::dragStep(const WidgetNode& nodeRef, QPointF delta, std::optional<model::Location> handle)
+{
+    auto& m = value();
+    if (!m.project)
+        return;
+    const auto direction = getDirection(delta);
+    if (!direction)
+        return;
+    auto loc = locate(nodeRef.id);
+    if (!loc || loc->node->type == WidgetType::page)
+        return;
+    WidgetNode& node = *loc->node;
+    if (!handle) {
+        if (m_dragNodeId != node.id) {
+            m_dragNodeId = node.id;
+            m_dragRemainder = {};
+        }
+        double rx = m_dragRemainder.x(), ry = m_dragRemainder.y();
+        node.x = stepWithRemainder(node.x, delta.x(), rx);
+        node.y = stepWithRemainder(node.y, delta.y(), ry);
+        m_dragRemainder = {rx, ry};
+        qDebug().noquote() << "onWidgetPanUpdate x:" + QString::number(node.x) + ",y:" + QString::number(node.y)
+                                  + ",direction:" + translateDirectionName(*direction);
+    }
+    std::vector<QPointF> candidates;
+    candidates.reserve(loc->list->size() * 4);
+    for (const auto& sibling : *loc->list) {
+        if (sibling.get() != &node)
+            AlignSnapper::appendCorners(*sibling, candidates);
+    }
+    const WidgetNode& parent = loc->parent ? *loc->parent : *loc->page;
+    AlignSnapper::searchAlignLine(*m.project, parent, delta, candidates, &node, handle);
+    markTouched(*loc);
+    update({QString::number(node.id), m.editViewId, m.borderViewId});
+    emit alignLinesChanged();
+    markModified();
+}
+
+void EditProjectLogic::onWidgetPanUpdate(const WidgetNode& node, QPointF delta)
+{
+    dragStep(node, delta, std::nullopt);
+}
+
+void EditProjectLogic::onWidgetResizeUpdate(const WidgetNode& node, model::Location handle, QPointF delta)
+{
+    dragStep(node, delta, handle);
+}
+
+void EditProjectLogic::onWidgetGroupUpdate(QPointF delta)
+{
+    auto& m = value();
+    if (!m.project)
+        return;
+    auto& group = m.project->widgetGroup;
+    if (group.size() < 2 || !getDirection(delta))
+        return;
+    auto first = locate(group.front()->id);
+    if (!first)
+        return;
+    if (m_dragNodeId != -1) {
+        m_dragNodeId = -1;
+        m_dragRemainder = {};
+    }
+    // One rounded step for every member, so the members keep their distances.
+    double rx = m_dragRemainder.x(), ry = m_dragRemainder.y();
+    const double stepX = stepWithRemainder(0, delta.x(), rx);
+    const double stepY = stepWithRemainder(0, delta.y(), ry);
+    m_dragRemainder = {rx, ry};
+    for (const auto& member : group) {
+        member->x = roundHalfAway(member->x + stepX);
+        member->y = roundHalfAway(member->y + stepY);
+    }
+    std::unordered_set<const WidgetNode*> members;
+    for (const auto& g : group)
+        members.insert(g.get());
+    std::vector<QPointF> candidates;
+    candidates.reserve(first->list->size() * 4);
+    for (const auto& sibling : *first->list) {
+        if (!members.count(sibling.get()))
+            AlignSnapper::appendCorners(*sibling, candidates);
+    }
+    const WidgetNode& parent = first->parent ? *first->parent : *first->page;
+    AlignSnapper::searchAlignLine(*m.project, parent, delta, candidates, nullptr, std::nullopt);
+    for (const auto& member : group)
+        markTouched(*member);
+    QStringList ids{m.editViewId, m.borderViewId};
+    for (const auto& member : group)
+        ids << QString::number(member->id);
+    update(ids);
+    emit alignLinesChanged();
+    markModified();
+}
+
+void EditProjectLogic::clearAlignLine()
+{
+    auto& m = value();
+    if (!m.project)
+        return;
+    AlignSnapper::clearAlignLine(*m.project);
+    m_dragNodeId = 0;
+    m_dragRemainder = {};
+    emit alignLinesChanged();
+}
+
+void EditProjectLogic::onHorizontalSpaceChanged(int gap)
+{
+    auto& m = value();
+    if (!m.project || m.project->widgetGroup.empty())
+        return;
+    auto& group = m.project->widgetGroup;
+    std::stable_sort(group.begin(), group.end(), [](const WidgetNodePtr& a, const WidgetNodePtr& b) { return a->x < b->x; });
+    for (size_t i = 1; i < group.size(); ++i)
+        group[i]->x = roundHalfAway(group[i - 1]->x) + group[i - 1]->width + gap;
+    for (const auto& member : group)
+        markTouched(*member);
+    markModified();
+    addHistory();
+    update({m.previewViewId, m.borderViewId});
+}
+
+void EditProjectLogic::onVerticalSpaceChanged(int gap)
+{
+    auto& m = value();
+    if (!m.project || m.project->widgetGroup.empty())
+        return;
+    auto& group = m.project->widgetGroup;
+    std::stable_sort(group.begin(), group.end(), [](const WidgetNodePtr& a, const WidgetNodePtr& b) { return a->y < b->y; });
+    for (size_t i = 1; i < group.size(); ++i)
+        group[i]->y = roundHalfAway(group[i - 1]->y) + group[i - 1]->height + gap;
+    for (const auto& member : group)
+        markTouched(*member);
+    markModified();
+    addHistory();
+    update({m.previewViewId, m.borderViewId});
+}
+
+} // namespace edit

@@ -1,0 +1,226 @@
+#pragma once
+#include "core/edit/edit_project_model.h"
+#include "core/edit/group_border_mixin.h"
+#include "core/edit/video_thumbnailer.h"
+#include "core/framework/base_logic.h"
+#include "core/model/project.h"
+#include "core/net/device_info.h"
+
+#include <QPointF>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace edit {
+
+// What the save prompt ended in. A caller that was about to close, create or open another
+// project goes on only after notModified, saved or discarded.
+enum class ConfirmSaveResult { notModified, saved, discarded, cancelled };
+
+// The controller of the editing screen: owns the open project while it is open, and every edit of
+// it follows one pattern: change the model, set the dirty flag, take an undo snapshot, rebuild the
+// affected views by id. Runs without widgets; the canvas converts pointer events into the deltas
+// these operations take.
+class EditProjectLogic : public framework::ScreenLogic<EditProjectModel>, public GroupBorderMixin {
+    Q_OBJECT
+public:
+    static inline const QString kTag = QStringLiteral("EditProjectPageState");
+
+    explicit EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer = nullptr);
+    ~EditProjectLogic() override;
+
+    void onInit() override;
+    void onClose() override;
+
+    // --- Window messages ----------------------------------------------------------------------
+    // Installs handleWindowMessage as the window's receiver of method calls.
+    void _initMultiWindow();
+    // Every call first clears the home window's mask and focuses it unless "showMask" is true;
+    // the project messages ("createProjectWindowClosed", "saveCommands", "closeCommandPage") are
+    // served here, every other one goes to the extension that the property side installs.
+    void handleWindowMessage(const QString& method, const nlohmann::ordered_json& arguments);
+    using MessageExtension = std::function<void(const QString& method, const nlohmann::ordered_json& arguments)>;
+    void setMessageExtension(MessageExtension f) { m_messageExtension = std::move(f); }
+
+    // --- Edit pattern and history -------------------------------------------------------------
+    // A snapshot of the whole project. Pages this logic changed since the last snapshot are read
+    // anew, together with the focus page and the pages of the multi-selection, which is where the
+    // property panels edit; callers that changed anything elsewhere call touchNode or touchAll first.
+    void addHistory();
+    void touchNode(const model::WidgetNode& node);
+    void touchAll();
+    void handlePreviousHistory();
+    void handleNextHistory();
+    void refreshWidgetGroupObject();
+
+    // --- Lookups ------------------------------------------------------------------------------
+    // The node with the id; the first page when none has it (for display).
+    model::WidgetNodePtr getWidgetNodeWithId(qint64 id) const;
+    // The node with the id, or null: what every edit on behalf of an id uses, so an id that names
+    // nothing changes nothing.
+    model::WidgetNodePtr findWidgetNodeWithId(qint64 id) const;
+    model::WidgetNodePtr getSelectedWidgetNode() const;
+    model::WidgetNodePtr getFocusPage() const;
+    // The node's live sibling list; null when the node's parent is not in the project.
+    std::vector<model::WidgetNodePtr>* getFocusList(const model::WidgetNode& node);
+    model::WidgetNodePtr getFocusContainer(QPointF pagePoint, const model::WidgetNode& page) const;
+    std::vector<model::WidgetNodePtr>* getSameLevelWidgetList();
+    double getScale() const;
+    QString getWidgetTypeName(model::WidgetType kind) const;
+    qint64 getWidgetNum(model::WidgetType kind) const;
+    QString getWidgetTypeImage(model::WidgetType kind) const;
+    bool checkUp(const model::WidgetNode& node);
+    bool checkDown(const model::WidgetNode& node);
+    bool checkDeletePage(const model::WidgetNode& node) const;
+
+    // Screen and page points through the canvas origin, the pan and the zoom; none without a canvas.
+    std::optional<QPointF> toPagePoint(QPointF screenPoint) const;
+    std::optional<QPointF> toScreenPoint(QPointF pagePoint) const;
+
+    // --- Selection ----------------------------------------------------------------------------
+    void selectNode(const model::WidgetNodePtr& node);
+    void ctrlSelectNode(const model::WidgetNodePtr& node);
+    void initNodeState();
+    void nodeDoubleClick(const model::WidgetNodePtr& node);
+
+    // --- Structure and geometry ---------------------------------------------------------------
+    void dragWidgetComplete(model::WidgetType kind, QPointF dropScreenPoint);
+    void moveUpNode(const model::WidgetNode& node, std::vector<model::WidgetNodePtr>* list);
+    void moveDownNode(const model::WidgetNode& node, std::vector<model::WidgetNodePtr>* list);
+    void pinToTop(const model::WidgetNode& node);
+    void pinToBottom(const model::WidgetNode& node);
+    void onWidgetPanUpdate(const model::WidgetNode& node, QPointF delta);
+    void onWidgetGroupUpdate(QPointF delta);
+    // One step of a resize handle: the frame applies its own change, then snaps through this.
+    void onWidgetResizeUpdate(const model::WidgetNode& node, model::Location handle, QPointF delta);
+    void clearAlignLine();
+    void onHorizontalSpaceChanged(int gap);
+    void onVerticalSpaceChanged(int gap);
+
+    // --- Clipboard and deletion ---------------------------------------------------------------
+    void handleCopy();
+    void handleCut();
+    QCoro::Task<> handlePaste();
+    void handleDelete();
+    bool checkPaste() const { return value().copiedWidget != nullptr; }
+    // The canvas element menus: act on that one element, also inside a multi-selection.
+    void menuCopyNode(const model::WidgetNodePtr& node);
+    void menuCutNode(const model::WidgetNodePtr& node);
+    void menuDeleteNode(const model::WidgetNodePtr& node);
+    // The canvas page menu's paste at the secondary tap; `container` the one the menu opened on.
+    QCoro::Task<> menuPaste(model::WidgetNodePtr container);
+    // The tree's delete of a page or an element (never the last page).
+    void treeDeleteNode(const model::WidgetNodePtr& node);
+    QCoro::Task<> copyPage(model::WidgetNodePtr page);
+    QCoro::Task<> saveWidget(QPointF screenPoint, model::WidgetNodePtr element, model::WidgetNodePtr container);
+    QCoro::Task<> saveWidgetGroup(std::vector<QPointF> screenPoints, std::vector<model::WidgetNodePtr> elements,
+                                  model::WidgetNodePtr container);
+    bool removeNode(std::vector<model::WidgetNodePtr>& list, const model::WidgetNode& node);
+    // All or nothing: when one node is not found, none is removed.
+    bool removeNodeList(std::vector<model::WidgetNodePtr>& list, const std::vector<model::WidgetNodePtr>& nodes);
+    model::WidgetNodePtr resetSelectNode(const model::WidgetNode& node);
+    model::WidgetNodePtr resetNodeGroup(const std::vector<model::WidgetNodePtr>& members);
+
+    // --- Files --------------------------------------------------------------------------------
+    // True when the project was written (or there is none); on failure the dirty flag stays and
+    // a warning says why.
+    QCoro::Task<bool> saveProject();
+    QCoro::Task<> handleSave();
+    QCoro::Task<ConfirmSaveResult> confirmSave();
+    QCoro::Task<> openProject();
+    void toEditProjectPage(model::Project project);
+    QCoro::Task<bool> saveAs();
+    // "" when done, else what failed. `skip` (a folder inside the source) is left out.
+    static QCoro::Task<QString> copyDir(QString source, QString destination, QString skip = {});
+    static QString copyDirNow(const QString& source, const QString& destination, const QString& skip);
+    void saveCommands(const QString& projectJson);
+    QCoro::Task<QString> getVideoThumbnail(QString videoPath, int width, int height);
+    QString getThumbPath(const QString& videoPath) const;
+    void startCommandWindowPage();
+
+    // The dialog contents come from the screens that own them.
+    using PreviewDialogFactory =
+        std::function<framework::DialogContentBuilder(std::shared_ptr<model::Project>, model::WidgetNodePtr page)>;
+    using UploadDialogFactory = std::function<framework::DialogContentBuilder(std::shared_ptr<model::Project>,
+                                                                              std::vector<net::DeviceInfo> panels)>;
+    void setPreviewDialogFactory(PreviewDialogFactory f) { m_previewFactory = std::move(f); }
+    void setUploadDialogFactory(UploadDialogFactory f) { m_uploadFactory = std::move(f); }
+    void showUploadPageDialog(std::vector<net::DeviceInfo> panels);
+    void showPreviewDialog();
+
+    // A media file that a node stopped naming. It is deleted once neither the undo history, the
+    // saved file nor the open project names it, at the next save or when the project is closed.
+    void retireMediaFile(const QString& path);
+    // Deletes the retired media files that nothing names any more.
+    void cleanUpMedia(bool closing);
+
+    // Bumped whenever another project object takes the open project's place.
+    quint64 generation() const { return m_generation; }
+
+signals:
+    // The guides were replaced: the guide layer repaints.
+    void alignLinesChanged();
+    // 100 ms after a double tap on a text or button: its content field takes the focus.
+    void contentFocusRequested(qint64 nodeId);
+
+private:
+    struct Located {
+        model::WidgetNodePtr node;
+        model::WidgetNode* parent = nullptr; // null for a page
+        model::WidgetNode* page = nullptr;
+        model::WidgetNode* top = nullptr; // the page's direct child holding the node; null for a page
+        std::vector<model::WidgetNodePtr>* list = nullptr;
+        size_t index = 0;
+    };
+    std::optional<Located> locate(qint64 id) const;
+    std::optional<Located> locateCached(qint64 id, int depth) const;
+    std::optional<Located> selectionHint() const;
+    void markTouched(const model::WidgetNode& node);
+    void markTouched(const Located& loc);
+    QCoro::Task<> createProject(model::Project project);
+    static QString overwriteQuestion();
+    static QString overwriteButton();
+    static QString cancelButton();
+    void markModified() { value().isModified = true; ++m_editCount; }
+    void rebuildSelection();
+    void replaceProject(model::Project project);
+    void dragStep(const model::WidgetNode& node, QPointF delta, std::optional<model::Location> handle);
+    void removeForCut(const model::WidgetNodePtr& node, bool toClipboard);
+    void clearClipboard();
+    QCoro::Task<> duplicateMedia(model::WidgetNodePtr node, bool wholeSubtree);
+    void renewSubtree(model::WidgetNode& node, std::optional<qint64> parentId);
+    void collectRetiredCopies(const model::WidgetNode& node);
+    QSet<QString> savedMediaNames() const { return m_savedMedia; }
+
+    std::shared_ptr<VideoThumbnailer> m_thumbnailer;
+    PreviewDialogFactory m_previewFactory;
+    UploadDialogFactory m_uploadFactory;
+    MessageExtension m_messageExtension;
+    std::unordered_set<qint64> m_touchedPages;
+    bool m_allTouched = true;
+    quint64 m_generation = 0;
+    quint64 m_editCount = 0;
+    QPointF m_dragRemainder;
+    qint64 m_dragNodeId = 0;
+    struct IndexEntry {
+        std::weak_ptr<model::WidgetNode> node;
+        std::weak_ptr<model::WidgetNode> parent;
+        bool isPage = false;
+    };
+    // Where each node was last seen; checked on every use, rebuilt by one walk when it misses.
+    mutable std::unordered_map<qint64, IndexEntry> m_index;
+    mutable quint64 m_indexGeneration = ~quint64(0);
+    mutable const model::Project* m_indexProject = nullptr;
+    std::weak_ptr<model::WidgetNode> m_selectedHint;
+    quint64 m_selectedHintGeneration = 0;
+    QSet<QString> m_retiredMedia;
+    QSet<QString> m_savedMedia;
+};
+
+} // namespace edit

@@ -1,0 +1,401 @@
+// Save, open, save as, the command window's return, first-frame images and the dialogs of
+// EditProjectLogic.
+#include "core/edit/edit_project_logic.h"
+
+#include "core/i18n/language_text.h"
+#include "core/storage/file_config.h"
+#include "core/storage/image_cache_manager.h"
+#include "core/storage/storage_path.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrent>
+#include <qcoro/qcorofuture.h>
+
+namespace edit {
+
+using model::Project;
+using model::WidgetNode;
+using model::WidgetNodePtr;
+using storage::FileConfig;
+using storage::StoragePath;
+
+namespace {
+
+const QString kBadProjectText = QStringLiteral("The returned project could not be read; the open project is kept.");
+
+void rebaseMedia(WidgetNode& n, const QString& folder)
+{
+    const QString images = FileConfig::kImagesFolder;
+    const QString videos = FileConfig::kVideosFolder;
+    n.imagePath = StoragePath::rebaseMedia(folder, images, n.imagePath);
+    n.backgroundImagePath = StoragePath::rebaseMedia(folder, images, n.backgroundImagePath);
+    n.pressBackgroundImagePath = StoragePath::rebaseMedia(folder, images, n.pressBackgroundImagePath);
+    n.videoFirstImagePath = StoragePath::rebaseMedia(folder, images, n.videoFirstImagePath);
+    n.videoPath = StoragePath::rebaseMedia(folder, videos, n.videoPath);
+    for (const auto& c : n.children)
+        rebaseMedia(*c, folder);
+}
+
+void rebaseProjectMedia(Project& p, const QString& folder)
+{
+    for (const auto& page : p.widgetNodeList)
+        rebaseMedia(*page, folder);
+    for (const auto& g : p.widgetGroup)
+        rebaseMedia(*g, folder);
+}
+
+// A path the file system can compare: canonical when it exists, otherwise cleaned absolute.
+QString comparablePath(const QString& stored)
+{
+    const QFileInfo info(StoragePath::toFileSystem(stored));
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool isInside(const QString& child, const QString& parent)
+{
+    return child == parent || child.startsWith(parent + QLatin1Char('/'));
+}
+
+QSet<QString> mediaOf(const Project& p)
+{
+    QSet<QString> out;
+    for (const auto& page : p.widgetNodeList)
+        ProjectHistory::collectMedia(*page, out);
+    return out;
+}
+
+} // namespace
+
+// Fixed texts shown as they stand in both languages: the text tables hold no such question.
+QString EditProjectLogic::overwriteQuestion()
+{
+    return QStringLiteral("目标文件夹中已有另一个同名项目文件，是否覆盖？");
+}
+QString EditProjectLogic::overwriteButton()
+{
+    return QStringLiteral("覆盖");
+}
+QString EditProjectLogic::cancelButton()
+{
+    return QStringLiteral("取消");
+}
+
+QCoro::Task<bool> EditProjectLogic::saveProject()
+{
+    auto project = value().project;
+    if (!project)
+        co_return true;
+    QPointer<EditProjectLogic> self(this);
+    const quint64 editsAtStart = m_editCount;
+    const QSet<QString> named = mediaOf(*project);
+    // The project is serialised before the first suspension: later edits do not reach this write.
+    const storage::FileResult result = co_await FileConfig::writeProject(*project);
+    if (!self)
+        co_return result.ok();
+    if (!result.ok()) {
+        qWarning().noquote() << "saveProject failed:" << result.error;
+        showToast(result.error);
+        co_return false;
+    }
+    if (value().project == project) {
+        m_savedMedia = named;
+        // An edit made while the file was written is not in it: the project stays modified.
+        if (m_editCount == editsAtStart)
+            value().isModified = false;
+        cleanUpMedia(false);
+    }
+    co_return true;
+}
+
+QCoro::Task<> EditProjectLogic::handleSave()
+{
+    if (value().isTextInputFocused || !value().project)
+        co_return;
+    QPointer<EditProjectLogic> self(this);
+    const bool ok = co_await saveProject();
+    if (self && ok)
+        showToast(QStringLiteral("edit_project_page_save_success"), framework::ToastSeverity::Success);
+}
+
+QCoro::Task<ConfirmSaveResult> EditProjectLogic::confirmSave()
+{
+    if (!value().isModified || !value().project)
+        co_return ConfirmSaveResult::notModified;
+    auto* services = ui();
+    if (!services)
+        co_return ConfirmSaveResult::cancelled;
+    QPointer<EditProjectLogic> self(this);
+    framework::ConfirmRequest request;
+    request.title = QStringLiteral("edit_project_page_save_dialog_title");
+    request.content = QStringLiteral("edit_project_page_save_dialog_content");
+    request.buttons = {QStringLiteral("edit_project_page_save_dialog_btn_1"),
+                       QStringLiteral("edit_project_page_save_dialog_btn_2")};
+    request.width = 368;
+    const int choice = co_await services->confirm(request);
+    if (!self)
+        co_return ConfirmSaveResult::cancelled;
+    if (choice == 1)
+        co_return ConfirmSaveResult::discarded;
+    if (choice != 0)
+        co_return ConfirmSaveResult::cancelled;
+    const bool ok = co_await saveProject();
+    if (!self)
+        co_return ConfirmSaveResult::cancelled;
+    co_return ok ? ConfirmSaveResult::saved : ConfirmSaveResult::cancelled;
+}
+
+QCoro::Task<> EditProjectLogic::openProject()
+{
+    auto* services = ui();
+    if (!services)
+        co_return;
+    QPointer<EditProjectLogic> self(this);
+    co_await FileConfig::initTempDir();
+    if (!self)
+        co_return;
+    framework::OpenFileRequest request;
+    request.kind = framework::FileKind::ByExtension;
+    request.extensions = {Project::kFileExtension};
+    if (value().project)
+        request.initialFolder = value().project->savePath;
+    const QString path = co_await services->openFile(request);
+    if (!self || path.isEmpty() || !path.endsWith(Project::kFileExtension) || !StoragePath::exists(path))
+        co_return;
+    auto project = co_await FileConfig::readProject(path);
+    if (!self || !project)
+        co_return;
+    project->savePath = getLocalSavePath(path);
+    rebaseProjectMedia(*project, project->savePath);
+    toEditProjectPage(std::move(*project));
+}
+
+void EditProjectLogic::toEditProjectPage(Project project)
+{
+    auto& m = value();
+    // What the project being closed left behind and nothing names any more goes now.
+    if (m.project)
+        cleanUpMedia(true);
+    m_retiredMedia.clear();
+    replaceProject(std::move(project));
+    m.panOffset = {};
+    m.zoomText = QStringLiteral("100%");
+    m.isModified = false;
+    m.history.clear();
+    m_allTouched = true;
+    m_savedMedia = mediaOf(*m.project);
+    addHistory();
+    update({m.projectViewId});
+    saveProject(); // not awaited: the screen rebuilds while the file is written
+}
+
+QString EditProjectLogic::copyDirNow(const QString& source, const QString& destination, const QString& skip)
+{
+    const QString src = StoragePath::toFileSystem(source);
+    const QString dst = StoragePath::toFileSystem(destination);
+    if (!QDir().mkpath(dst))
+        return QStringLiteral("Cannot create the folder %1").arg(destination);
+    const QDir dir(src);
+    if (!dir.exists())
+        return QStringLiteral("The folder %1 does not exist").arg(source);
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& e : entries) {
+        const QString from = e.absoluteFilePath();
+        const QString to = dst + QLatin1Char('/') + e.fileName();
+        if (!skip.isEmpty() && isInside(comparablePath(from), skip))
+            continue;
+        if (e.isDir() && !e.isSymLink()) {
+            const QString err = copyDirNow(from, to, skip);
+            if (!err.isEmpty())
+                return err;
+            continue;
+        }
+        if (QFileInfo::exists(to) && !QFile::remove(to))
+            return QStringLiteral("Cannot replace %1").arg(to);
+        if (!QFile::copy(from, to))
+            return QStringLiteral("Cannot copy %1 to %2").arg(from, to);
+    }
+    return {};
+}
+
+QCoro::Task<QString> EditProjectLogic::copyDir(QString source, QString destination, QString skip)
+{
+    // A named future: GCC mishandles temporaries inside a co_await expression.
+    QFuture<QString> copying = QtConcurrent::run([source, destination, skip] { return copyDirNow(source, destination, skip); });
+    co_return co_await copying;
+}
+
+QCoro::Task<bool> EditProjectLogic::saveAs()
+{
+    auto open = value().project;
+    auto* services = ui();
+    if (!open || !services)
+        co_return false;
+    QPointer<EditProjectLogic> self(this);
+    auto copy = Project::fromJsonText(open->toJsonText());
+    if (!copy)
+        co_return false;
+    const QString oldSavePath = copy->savePath;
+    if (oldSavePath.isEmpty() || !QFileInfo(StoragePath::toFileSystem(oldSavePath)).isDir())
+        co_return false;
+    co_await FileConfig::initTempDir();
+    if (!self)
+        co_return false;
+    // Arguments are named: GCC mishandles temporaries inside a co_await expression.
+    const QString title = i18n::LanguageText::translate(QStringLiteral("edit_project_page_save_project"));
+    const QString initial = FileConfig::getProjectDir();
+    const QString folder = co_await services->chooseFolder(title, initial);
+    if (!self || folder.isEmpty())
+        co_return false;
+    copy->savePath = StoragePath::join(StoragePath::fromFileSystem(folder), copy->name);
+
+    const QString from = comparablePath(oldSavePath);
+    const QString to = comparablePath(copy->savePath);
+    if (from != to) {
+        // Another project's file of the same name there is only replaced when the user says so.
+        const QString target = FileConfig::getProjectFilePath(*copy);
+        if (!target.isEmpty() && StoragePath::exists(target)) {
+            framework::ConfirmRequest request;
+            request.title = QStringLiteral("edit_project_page_save_project");
+            request.content = overwriteQuestion();
+            request.buttons = {overwriteButton(), cancelButton()};
+            request.width = 368;
+            const int choice = co_await services->confirm(request);
+            if (!self || choice != 0)
+                co_return false;
+        }
+        // A destination inside the project folder is left out of the copy, so it never copies
+        // itself; the source is only ever read.
+        const QString skip = isInside(to, from) ? to : QString();
+        const QString destination = copy->savePath;
+        const QString err = co_await copyDir(oldSavePath, destination, skip);
+        if (!self)
+            co_return false;
+        if (!err.isEmpty()) {
+            qWarning().noquote() << "saveAs:" << err;
+            co_return false;
+        }
+        rebaseProjectMedia(*copy, copy->savePath);
+    }
+    const storage::FileResult result = co_await FileConfig::writeProject(*copy);
+    if (!self || !result.ok()) {
+        if (!result.ok())
+            qWarning().noquote() << "saveAs:" << result.error;
+        co_return false;
+    }
+    value().isModified = false;
+    co_return true;
+}
+
+void EditProjectLogic::saveCommands(const QString& projectJson)
+{
+    auto& m = value();
+    auto project = Project::fromJsonText(projectJson);
+    if (!project) {
+        qWarning() << "saveCommands: the project text could not be read";
+        showToast(kBadProjectText);
+        return;
+    }
+    replaceProject(std::move(*project));
+    m_allTouched = true;
+    markModified();
+    addHistory();
+    update({m.projectViewId});
+    saveProject();
+}
+
+QString EditProjectLogic::getThumbPath(const QString& videoPath) const
+{
+    const int slash = std::max(videoPath.lastIndexOf(QLatin1Char('\\')), videoPath.lastIndexOf(QLatin1Char('/')));
+    int dot = videoPath.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash)
+        dot = videoPath.size();
+    const QString name = videoPath.mid(slash + 1, dot - slash - 1) + QStringLiteral(".png");
+    const auto& m = value();
+    return m.project ? FileConfig::getThumbnailPath(*m.project, name) : QString();
+}
+
+QCoro::Task<QString> EditProjectLogic::getVideoThumbnail(QString videoPath, int width, int height)
+{
+    QPointer<EditProjectLogic> self(this);
+    co_await FileConfig::initTempDir();
+    if (!self)
+        co_return QString();
+    const QString image = getThumbPath(videoPath);
+    if (image.isEmpty())
+        co_return image;
+    auto thumbnailer = m_thumbnailer;
+    const QString err = co_await thumbnailer->writeFirstFrame(videoPath, image, width, height);
+    if (!err.isEmpty())
+        qWarning().noquote() << "getVideoThumbnail:" << err;
+    co_return image;
+}
+
+void EditProjectLogic::startCommandWindowPage()
+{
+    const auto& m = value();
+    if (!m.project)
+        return;
+    model::json::Json args = model::json::Json::object();
+    args["pageName"] = "startCommandWindowPage";
+    args["project"] = model::json::str(m.project->toJsonText());
+    showNewWindow(model::json::dump(args), QSizeF(1366, 728), false);
+}
+
+void EditProjectLogic::showUploadPageDialog(std::vector<net::DeviceInfo> panels)
+{
+    const auto& m = value();
+    if (!m.project || !m_uploadFactory)
+        return;
+    showCustomDialog(m_uploadFactory(m.project, std::move(panels))); // not awaited
+}
+
+void EditProjectLogic::showPreviewDialog()
+{
+    const auto& m = value();
+    if (!m.project || m.project->widgetNodeList.empty() || !m_previewFactory)
+        return;
+    showCustomDialog(m_previewFactory(m.project, m.project->widgetNodeList.front())); // not awaited
+}
+
+// --- Media clean-up -------------------------------------------------------------------------------
+
+void EditProjectLogic::retireMediaFile(const QString& path)
+{
+    if (!path.isEmpty())
+        m_retiredMedia.insert(path);
+}
+
+void EditProjectLogic::cleanUpMedia(bool closing)
+{
+    const auto& m = value();
+    if (m_retiredMedia.isEmpty())
+        return;
+    // The saved file always counts; while the project stays open so do the present state and
+    // every undo step. Only files that were retired are ever candidates.
+    QSet<QString> named = m_savedMedia;
+    // A cut element still on the clipboard is pasted from its files.
+    for (const WidgetNodePtr& n : m.copiedWidgets)
+        ProjectHistory::collectMedia(*n, named);
+    for (const WidgetNodePtr& n : {m.copiedWidget, m.copiedPage})
+        if (n)
+            ProjectHistory::collectMedia(*n, named);
+    if (!closing && m.project) {
+        named.unite(mediaOf(*m.project));
+        named.unite(m.history.namedMedia());
+    }
+    for (auto it = m_retiredMedia.begin(); it != m_retiredMedia.end();) {
+        if (named.contains(*it)) {
+            ++it;
+            continue;
+        }
+        storage::ImageCacheManager::removeCache(*it); // not awaited; a missing file is no failure
+        it = m_retiredMedia.erase(it);
+    }
+}
+
+} // namespace edit

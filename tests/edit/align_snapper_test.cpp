@@ -1,0 +1,163 @@
+#include "core/edit/align_snapper.h"
+
+#include <gtest/gtest.h>
+
+using edit::AlignSnapper;
+using edit::GroupBorderMixin;
+using edit::TranslateDirection;
+using model::AlignDirection;
+using model::Location;
+using model::Project;
+using model::WidgetNode;
+using model::WidgetNodePtr;
+using model::WidgetType;
+
+namespace {
+
+struct SnapFixture : ::testing::Test {
+    Project project{QStringLiteral("P"), 1000, 600, 0, QString(), QString()};
+    WidgetNodePtr page = project.widgetNodeList.front();
+    WidgetNodePtr node = WidgetNode::create(WidgetType::text, 80, 40, 100, 200);
+};
+
+} // namespace
+
+TEST(GroupBorderMixin, DirectionFollowsTheDominantAxisAndTiesGiveNone)
+{
+    struct Case {
+        QPointF move;
+        std::optional<TranslateDirection> expected;
+    } cases[] = {
+        {{1, 0}, TranslateDirection::right}, {{-2, 1}, TranslateDirection::left}, {{0.4, 0.1}, TranslateDirection::right},
+        {{1, 3}, TranslateDirection::down},  {{0, -1}, TranslateDirection::up},   {{3, -3}, std::nullopt},
+        {{0, 0}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GroupBorderMixin::getDirection(c.move), c.expected) << c.move.x() << "," << c.move.y();
+}
+
+TEST(GroupBorderMixin, BoundingBoxAndRounding)
+{
+    std::vector<WidgetNodePtr> set{WidgetNode::create(WidgetType::text, 10, 10, 5, 50),
+                                   WidgetNode::create(WidgetType::text, 30, 5, 20, 40)};
+    EXPECT_EQ(GroupBorderMixin::getTopLeftOffset(set), QPointF(5, 40));
+    EXPECT_EQ(GroupBorderMixin::getWidth(set), 45);
+    EXPECT_EQ(GroupBorderMixin::getHeight(set), 20);
+    EXPECT_EQ(edit::roundHalfAway(2.5), 3);
+    EXPECT_EQ(edit::roundHalfAway(-2.5), -3);
+    EXPECT_EQ(edit::roundHalfAway(0.4), 0);
+}
+
+TEST_F(SnapFixture, MovingRightAdsorbsOnlyCandidatesAheadWithinThree)
+{
+    // The node started at x 100 and was moved 1 to the right by the caller.
+    struct Case {
+        double candidateX;
+        double expectedX;
+    } cases[] = {{103, 103}, {104, 104}, {105, 101}, {98, 101}, {101, 101}};
+    for (const auto& c : cases) {
+        node->x = 101;
+        project.alignLines = {};
+        AlignSnapper::searchAlignLine(project, *page, {1, 0}, {{c.candidateX, 500}}, node.get());
+        EXPECT_EQ(node->x, c.expectedX) << "candidate at " << c.candidateX;
+        EXPECT_FALSE(project.isSnapping);
+    }
+}
+
+TEST_F(SnapFixture, OnlyTheFirstCornerInOrderAdsorbs)
+{
+    node->x = 101; // top-right corner at 181
+    AlignSnapper::searchAlignLine(project, *page, {1, 0}, {{182, 500}, {103, 500}}, node.get());
+    EXPECT_EQ(node->x, 103); // the top-left corner's pull wins, the top-right one is not applied on top
+}
+
+TEST_F(SnapFixture, CornerStaysOnItsGuideUntilAStepOfThree)
+{
+    for (auto [step, expected] : {std::pair{2.0, 100.0}, {3.0, 103.0}, {-2.0, 100.0}}) {
+        node->x = 100;
+        project.alignLines = {};
+        const std::vector<QPointF> candidates{{100, 400}};
+        AlignSnapper::searchAlignLine(project, *page, {0, 1}, candidates, node.get()); // lays the guide
+        ASSERT_EQ(project.alignLines[0].size(), 1u);
+        ASSERT_EQ(project.alignLines[0][0].direction, AlignDirection::vertical);
+        node->x += step;
+        AlignSnapper::searchAlignLine(project, *page, {step, 0}, candidates, node.get());
+        EXPECT_EQ(node->x, expected) << "step " << step;
+    }
+}
+
+TEST_F(SnapFixture, GuidesOnlyForExactlyEqualCoordinatesNearestFirstOnTie)
+{
+    // Corners of the node: (100,200) (180,200) (180,240) (100,240).
+    const std::vector<QPointF> candidates{{300, 200}, {40, 200}, {160, 200}, {40, 240.5}, {100, 900}, {100, 260}};
+    AlignSnapper::searchAlignLine(project, *page, {-1, 0}, candidates, node.get()); // nothing within reach
+    ASSERT_EQ(node->x, 100);
+    const auto& tl = project.alignLines[0];
+    ASSERT_EQ(tl.size(), 2u);
+    EXPECT_EQ(tl[0].direction, AlignDirection::horizontal);
+    EXPECT_EQ(tl[0].points, (std::vector<QPointF>{{100, 200}, {40, 200}})); // 60 away, as (160, 200), but listed first
+    EXPECT_EQ(tl[1].direction, AlignDirection::vertical);
+    EXPECT_EQ(tl[1].points, (std::vector<QPointF>{{100, 200}, {100, 260}}));
+    EXPECT_TRUE(project.alignLines[2].empty()); // (180,240): 240.5 is no match
+    const auto& bl = project.alignLines[3];
+    ASSERT_EQ(bl.size(), 1u);
+    EXPECT_EQ(bl[0].points.back(), QPointF(100, 260));
+
+    // An equal-magnitude step changes nothing, the guides included.
+    const auto before = project.alignLines;
+    AlignSnapper::searchAlignLine(project, *page, {2, -2}, {}, node.get());
+    EXPECT_EQ(project.alignLines[0].size(), before[0].size());
+    EXPECT_EQ(node->x, 100);
+}
+
+TEST_F(SnapFixture, GuidesOfAContainerChildAreInPageCoordinates)
+{
+    auto container = WidgetNode::create(WidgetType::container, 300, 300, 50, 60);
+    auto child = WidgetNode::create(WidgetType::text, 80, 40, 10, 0);
+    AlignSnapper::searchAlignLine(project, *container, {0, 1}, {{200, 0}}, child.get());
+    ASSERT_EQ(project.alignLines[0].size(), 1u);
+    EXPECT_EQ(project.alignLines[0][0].points.front(), QPointF(60, 60));
+    EXPECT_EQ(project.alignLines[0][0].points.back(), QPointF(250, 60));
+}
+
+TEST_F(SnapFixture, ResizeAdsorbsThroughTheDraggedHandleAndKeepsSizeAboveZero)
+{
+    // Right handle dragged right: a candidate 2 right of the left edge still pulls, the width grows.
+    AlignSnapper::searchAlignLine(project, *page, {1, 0}, {{102, 999}}, node.get(), Location::centerRight);
+    EXPECT_EQ(node->x, 100);
+    EXPECT_EQ(node->width, 82);
+
+    struct Case {
+        Location handle;
+        QPointF offset;
+        double x, y;
+        int w, h;
+    } cases[] = {
+        {Location::topCenter, {0, -3}, 100, 197, 80, 43}, {Location::centerLeft, {2, 0}, 102, 200, 78, 40},
+        {Location::bottomCenter, {0, 2.5}, 100, 200, 80, 43}, {Location::topCenter, {0, 40}, 100, 200, 80, 40},
+        {Location::centerRight, {-80, 0}, 100, 200, 80, 40},  {Location::topRight, {5, 5}, 100, 200, 80, 40},
+    };
+    for (const auto& c : cases) {
+        auto n = WidgetNode::create(WidgetType::text, 80, 40, 100, 200);
+        AlignSnapper::changSize(n.get(), c.handle, c.offset);
+        EXPECT_EQ(std::tuple(n->x, n->y, n->width, n->height), std::tuple(c.x, c.y, c.w, c.h));
+    }
+}
+
+TEST_F(SnapFixture, MultiSelectionSnapsItsBoundingBoxAndNeedsTwoMembers)
+{
+    auto a = WidgetNode::create(WidgetType::text, 50, 50, 101, 0);
+    auto b = WidgetNode::create(WidgetType::text, 50, 50, 200, 100);
+    project.widgetGroup = {a};
+    AlignSnapper::searchAlignLine(project, *page, {1, 0}, {{103, 900}}, nullptr);
+    EXPECT_EQ(a->x, 101);
+    EXPECT_TRUE(AlignSnapper::getCornerOffsets(project, nullptr).empty());
+
+    project.widgetGroup = {a, b};
+    AlignSnapper::searchAlignLine(project, *page, {1, 0}, {{103, 900}}, nullptr);
+    EXPECT_EQ(a->x, 103);
+    EXPECT_EQ(b->x, 202);
+    AlignSnapper::clearAlignLine(project);
+    for (const auto& l : project.alignLines)
+        EXPECT_TRUE(l.empty());
+}
