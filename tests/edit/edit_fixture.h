@@ -3,6 +3,7 @@
 // build trees and await tasks.
 #include "core/edit/edit_project_logic.h"
 #include "core/framework/window_context.h"
+#include "core/i18n/language_state.h"
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
 #include "support/async_wait.h"
@@ -87,6 +88,9 @@ protected:
         ASSERT_TRUE(root.isValid());
         context = std::make_unique<framework::WindowContext>(0, QStringList{}, nullptr);
         context->setUi(&ui);
+        // The screen runs with its window's language current, as in the program; without it the
+        // names would follow the stored preference, which other test programs change meanwhile.
+        language = std::make_unique<i18n::ScopedLanguage>(context->language());
         thumbnailer = std::make_shared<FakeThumbnailer>();
         logic = framework::registerLogic<edit::EditProjectLogic>(*context, edit::EditProjectLogic::kTag,
                                                                  std::make_shared<edit::EditProjectLogic>(thumbnailer));
@@ -97,6 +101,7 @@ protected:
         // Let not-awaited saves finish before the folder goes.
         qvtest::waitUntil([] { return false; }, 50);
         logic.reset();
+        language.reset();
         context.reset();
     }
 
@@ -135,6 +140,7 @@ protected:
     QTemporaryDir root;
     qvtest::FakeUiServices ui;
     std::unique_ptr<framework::WindowContext> context;
+    std::unique_ptr<i18n::ScopedLanguage> language;
     std::shared_ptr<FakeThumbnailer> thumbnailer;
     std::shared_ptr<edit::EditProjectLogic> logic;
 };

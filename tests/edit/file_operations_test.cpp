@@ -167,6 +167,11 @@ TEST_F(FileOps, SaveAsOverAnotherProjectsFileAsksFirst)
     EXPECT_TRUE(await(logic->saveAs()));
     EXPECT_TRUE(readBack(theirFile).has_value());
     EXPECT_EQ(ui.confirms.size(), 2);
+    // The same question as when a new project lands on another one's file.
+    const auto& asked = ui.confirms.front();
+    EXPECT_EQ(asked.title, QStringLiteral("edit_project_page_save_project"));
+    EXPECT_EQ(asked.buttons, QStringList({QStringLiteral("覆盖"), QStringLiteral("取消")}));
+    EXPECT_EQ(asked.width, 368);
 }
 
 TEST_F(FileOps, ReturnedCommandLibraryIsUndoableAndABadTextChangesNothing)

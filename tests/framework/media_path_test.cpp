@@ -35,6 +35,17 @@ TEST(ChangeMediaPath, RebasesEachMediaFieldOntoTheFolderDownTheTree)
     EXPECT_EQ(text->imagePath, R"(C:\stray\x.png)");
 }
 
+TEST(ChangeMediaPath, AFileNameThatIsNoSafeNameLeavesTheFieldEmpty)
+{
+    for (const QString& bad : {QStringLiteral(R"(C:\old\..)"), QStringLiteral("../.."), QStringLiteral(R"(C:\old\)"),
+                              QStringLiteral(R"(C:\old\a:b.png)")}) {
+        auto image = WidgetNode::create(WidgetType::image);
+        image->imagePath = bad;
+        framework::BaseLogic::changeMediaPath({image}, R"(E:\p)");
+        EXPECT_EQ(image->imagePath, "") << bad.toStdString();
+    }
+}
+
 TEST(GetCommandInfoWithId, FindsTheCommandByItsUniqueCode)
 {
     auto project = model::Project::fromJsonText(R"({"name":"p","width":1280,"height":800,"hostList":[

@@ -186,33 +186,22 @@ void EditProjectLogic::replaceProject(Project project)
     m_dragRemainder = {};
 }
 
-void EditProjectLogic::handlePreviousHistory()
+void EditProjectLogic::handlePreviousHistory() { stepHistory(false); }
+
+void EditProjectLogic::handleNextHistory() { stepHistory(true); }
+
+void EditProjectLogic::stepHistory(bool forward)
 {
     auto& m = value();
     if (m.isTextInputFocused || !m.project)
         return;
-    auto restored = m.history.undo();
+    auto restored = forward ? m.history.redo() : m.history.undo();
     if (!restored)
         return;
     replaceProject(std::move(*restored));
     m_allTouched = false; // the present equals the entry at the new index
     refreshWidgetGroupObject();
     // The state on screen no longer equals the file: closing must offer to save it.
-    markModified();
-    update({m.projectViewId});
-}
-
-void EditProjectLogic::handleNextHistory()
-{
-    auto& m = value();
-    if (m.isTextInputFocused || !m.project)
-        return;
-    auto restored = m.history.redo();
-    if (!restored)
-        return;
-    replaceProject(std::move(*restored));
-    m_allTouched = false;
-    refreshWidgetGroupObject();
     markModified();
     update({m.projectViewId});
 }
@@ -524,50 +513,37 @@ void EditProjectLogic::dragWidgetComplete(WidgetType kind, QPointF dropScreenPoi
 
 void EditProjectLogic::moveUpNode(const WidgetNode& node, std::vector<WidgetNodePtr>* list)
 {
-    auto& m = value();
-    if (list) {
-        auto it = std::find_if(list->begin(), list->end(), [&](const WidgetNodePtr& n) { return n->id == node.id; });
-        if (it != list->end() && it != list->begin()) {
-            std::iter_swap(it, it - 1);
-            markTouched(node);
-            markModified();
-            addHistory();
-        }
-    }
-    update({m.draggableTreeViewId, m.previewViewId});
+    swapWithNeighbour(node, list, -1);
 }
 
 void EditProjectLogic::moveDownNode(const WidgetNode& node, std::vector<WidgetNodePtr>* list)
 {
+    swapWithNeighbour(node, list, 1);
+}
+
+void EditProjectLogic::swapWithNeighbour(const WidgetNode& node, std::vector<WidgetNodePtr>* list, int step)
+{
     auto& m = value();
     if (list) {
         auto it = std::find_if(list->begin(), list->end(), [&](const WidgetNodePtr& n) { return n->id == node.id; });
-        if (it != list->end() && it + 1 != list->end()) {
-            std::iter_swap(it, it + 1);
-            markTouched(node);
-            markModified();
-            addHistory();
+        if (it != list->end()) {
+            const auto index = std::distance(list->begin(), it) + step;
+            if (index >= 0 && index < std::ssize(*list)) {
+                std::iter_swap(it, list->begin() + index);
+                markTouched(node);
+                markModified();
+                addHistory();
+            }
         }
     }
     update({m.draggableTreeViewId, m.previewViewId});
 }
 
-void EditProjectLogic::pinToTop(const WidgetNode& node)
-{
-    auto& m = value();
-    auto loc = locate(node.id);
-    if (!loc)
-        return;
-    WidgetNodePtr keep = loc->node;
-    loc->list->erase(loc->list->begin() + static_cast<std::ptrdiff_t>(loc->index));
-    loc->list->insert(loc->list->begin(), keep);
-    markTouched(*keep);
-    markModified();
-    addHistory();
-    update({m.draggableTreeViewId, m.previewViewId});
-}
+void EditProjectLogic::pinToTop(const WidgetNode& node) { pinToEnd(node, true); }
 
-void EditProjectLogic::pinToBottom(const WidgetNode& node)
+void EditProjectLogic::pinToBottom(const WidgetNode& node) { pinToEnd(node, false); }
+
+void EditProjectLogic::pinToEnd(const WidgetNode& node, bool front)
 {
     auto& m = value();
     auto loc = locate(node.id);
@@ -575,7 +551,7 @@ void EditProjectLogic::pinToBottom(const WidgetNode& node)
         return;
     WidgetNodePtr keep = loc->node;
     loc->list->erase(loc->list->begin() + static_cast<std::ptrdiff_t>(loc->index));
-    loc->list->push_back(keep);
+    loc->list->insert(front ? loc->list->begin() : loc->list->end(), keep);
     markTouched(*keep);
     markModified();
     addHistory();
@@ -698,31 +674,20 @@ void EditProjectLogic::clearAlignLine()
     emit alignLinesChanged();
 }
 
-void EditProjectLogic::onHorizontalSpaceChanged(int gap)
-{
-    auto& m = value();
-    if (!m.project || m.project->widgetGroup.empty())
-        return;
-    auto& group = m.project->widgetGroup;
-    std::stable_sort(group.begin(), group.end(), [](const WidgetNodePtr& a, const WidgetNodePtr& b) { return a->x < b->x; });
-    for (size_t i = 1; i < group.size(); ++i)
-        group[i]->x = roundHalfAway(group[i - 1]->x) + group[i - 1]->width + gap;
-    for (const auto& member : group)
-        markTouched(*member);
-    markModified();
-    addHistory();
-    update({m.previewViewId, m.borderViewId});
-}
+void EditProjectLogic::onHorizontalSpaceChanged(int gap) { spaceGroup(gap, &WidgetNode::x, &WidgetNode::width); }
 
-void EditProjectLogic::onVerticalSpaceChanged(int gap)
+void EditProjectLogic::onVerticalSpaceChanged(int gap) { spaceGroup(gap, &WidgetNode::y, &WidgetNode::height); }
+
+void EditProjectLogic::spaceGroup(int gap, double WidgetNode::*position, int WidgetNode::*extent)
 {
     auto& m = value();
     if (!m.project || m.project->widgetGroup.empty())
         return;
     auto& group = m.project->widgetGroup;
-    std::stable_sort(group.begin(), group.end(), [](const WidgetNodePtr& a, const WidgetNodePtr& b) { return a->y < b->y; });
+    std::stable_sort(group.begin(), group.end(),
+                     [position](const WidgetNodePtr& a, const WidgetNodePtr& b) { return (*a).*position < (*b).*position; });
     for (size_t i = 1; i < group.size(); ++i)
-        group[i]->y = roundHalfAway(group[i - 1]->y) + group[i - 1]->height + gap;
+        (*group[i]).*position = roundHalfAway((*group[i - 1]).*position) + (*group[i - 1]).*extent + gap;
     for (const auto& member : group)
         markTouched(*member);
     markModified();

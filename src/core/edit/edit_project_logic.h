@@ -184,14 +184,23 @@ private:
     void markTouched(const model::WidgetNode& node);
     void markTouched(const Located& loc);
     QCoro::Task<> createProject(model::Project project);
-    static QString overwriteQuestion();
-    static QString overwriteButton();
-    static QString cancelButton();
+    // Asks whether another project's file of the same name may be replaced; true for "overwrite".
+    static QCoro::Task<bool> confirmOverwrite(framework::UiServices* services);
     void markModified() { value().isModified = true; ++m_editCount; }
     void rebuildSelection();
     void replaceProject(model::Project project);
     void dragStep(const model::WidgetNode& node, QPointF delta, std::optional<model::Location> handle);
+    // Moves the node one place along its sibling list (-1 up, 1 down); nothing at either end.
+    void swapWithNeighbour(const model::WidgetNode& node, std::vector<model::WidgetNodePtr>* list, int step);
+    // Moves the node to the front or the back of its sibling list.
+    void pinToEnd(const model::WidgetNode& node, bool front);
+    // Lines the multi-selection up along one axis, `gap` apart, in the order of their positions.
+    void spaceGroup(int gap, double model::WidgetNode::*position, int model::WidgetNode::*extent);
     void removeForCut(const model::WidgetNodePtr& node, bool toClipboard);
+    // Cut (toClipboard) or delete of the selected element or the whole multi-selection.
+    void removeSelection(bool toClipboard);
+    // Undo (back) or redo (forward) of one snapshot.
+    void stepHistory(bool forward);
     void clearClipboard();
     QCoro::Task<> duplicateMedia(model::WidgetNodePtr node, bool wholeSubtree);
     void renewSubtree(model::WidgetNode& node, std::optional<qint64> parentId);

@@ -65,36 +65,11 @@ void EditProjectLogic::removeForCut(const WidgetNodePtr& node, bool toClipboard)
     update({m.draggableTreeViewId});
 }
 
-void EditProjectLogic::handleCut()
-{
-    auto& m = value();
-    if (m.isTextInputFocused || !m.project)
-        return;
-    auto& group = m.project->widgetGroup;
-    if (group.size() < 2) {
-        auto n = getSelectedWidgetNode();
-        if (!n || n->type == WidgetType::page)
-            return;
-        removeForCut(n, true);
-        return;
-    }
-    std::vector<WidgetNodePtr> members = group;
-    auto next = resetNodeGroup(members);
-    if (auto loc = locate(members.front()->id))
-        markTouched(*loc);
-    if (!removeNodeList(m.pageList(), members))
-        return;
-    group.clear();
-    clearClipboard();
-    m.copiedWidgets = members;
-    m.keyboardType = KeyboardType::ctrlX;
-    if (next)
-        selectNode(next);
-    addHistory();
-    update({m.draggableTreeViewId});
-}
+void EditProjectLogic::handleCut() { removeSelection(true); }
 
-void EditProjectLogic::handleDelete()
+void EditProjectLogic::handleDelete() { removeSelection(false); }
+
+void EditProjectLogic::removeSelection(bool toClipboard)
 {
     auto& m = value();
     if (m.isTextInputFocused || !m.project)
@@ -104,7 +79,7 @@ void EditProjectLogic::handleDelete()
         auto n = getSelectedWidgetNode();
         if (!n || n->type == WidgetType::page)
             return;
-        removeForCut(n, false);
+        removeForCut(n, toClipboard);
         return;
     }
     std::vector<WidgetNodePtr> members = group;
@@ -114,6 +89,11 @@ void EditProjectLogic::handleDelete()
     if (!removeNodeList(m.pageList(), members))
         return;
     group.clear();
+    if (toClipboard) {
+        clearClipboard();
+        m.copiedWidgets = members;
+        m.keyboardType = KeyboardType::ctrlX;
+    }
     if (next)
         selectNode(next);
     addHistory();

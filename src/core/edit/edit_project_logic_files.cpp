@@ -27,25 +27,12 @@ namespace {
 
 const QString kBadProjectText = QStringLiteral("The returned project could not be read; the open project is kept.");
 
-void rebaseMedia(WidgetNode& n, const QString& folder)
-{
-    const QString images = FileConfig::kImagesFolder;
-    const QString videos = FileConfig::kVideosFolder;
-    n.imagePath = StoragePath::rebaseMedia(folder, images, n.imagePath);
-    n.backgroundImagePath = StoragePath::rebaseMedia(folder, images, n.backgroundImagePath);
-    n.pressBackgroundImagePath = StoragePath::rebaseMedia(folder, images, n.pressBackgroundImagePath);
-    n.videoFirstImagePath = StoragePath::rebaseMedia(folder, images, n.videoFirstImagePath);
-    n.videoPath = StoragePath::rebaseMedia(folder, videos, n.videoPath);
-    for (const auto& c : n.children)
-        rebaseMedia(*c, folder);
-}
-
+// The stored multi-selection is rebased too: until it is resolved to the tree again it holds
+// copies of its members.
 void rebaseProjectMedia(Project& p, const QString& folder)
 {
-    for (const auto& page : p.widgetNodeList)
-        rebaseMedia(*page, folder);
-    for (const auto& g : p.widgetGroup)
-        rebaseMedia(*g, folder);
+    framework::BaseLogic::changeMediaPath(p.widgetNodeList, folder);
+    framework::BaseLogic::changeMediaPath(p.widgetGroup, folder);
 }
 
 // A path the file system can compare: canonical when it exists, otherwise cleaned absolute.
@@ -71,18 +58,15 @@ QSet<QString> mediaOf(const Project& p)
 
 } // namespace
 
-// Fixed texts shown as they stand in both languages: the text tables hold no such question.
-QString EditProjectLogic::overwriteQuestion()
+QCoro::Task<bool> EditProjectLogic::confirmOverwrite(framework::UiServices* services)
 {
-    return QStringLiteral("目标文件夹中已有另一个同名项目文件，是否覆盖？");
-}
-QString EditProjectLogic::overwriteButton()
-{
-    return QStringLiteral("覆盖");
-}
-QString EditProjectLogic::cancelButton()
-{
-    return QStringLiteral("取消");
+    framework::ConfirmRequest request;
+    request.title = QStringLiteral("edit_project_page_save_project");
+    // Fixed texts shown as they stand in both languages: the text tables hold no such question.
+    request.content = QStringLiteral("目标文件夹中已有另一个同名项目文件，是否覆盖？");
+    request.buttons = {QStringLiteral("覆盖"), QStringLiteral("取消")};
+    request.width = 368;
+    co_return co_await services->confirm(std::move(request)) == 0;
 }
 
 QCoro::Task<bool> EditProjectLogic::saveProject()
@@ -259,13 +243,8 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
         // Another project's file of the same name there is only replaced when the user says so.
         const QString target = FileConfig::getProjectFilePath(*copy);
         if (!target.isEmpty() && StoragePath::exists(target)) {
-            framework::ConfirmRequest request;
-            request.title = QStringLiteral("edit_project_page_save_project");
-            request.content = overwriteQuestion();
-            request.buttons = {overwriteButton(), cancelButton()};
-            request.width = 368;
-            const int choice = co_await services->confirm(request);
-            if (!self || choice != 0)
+            const bool overwrite = co_await confirmOverwrite(services);
+            if (!self || !overwrite)
                 co_return false;
         }
         // A destination inside the project folder is left out of the copy, so it never copies

@@ -65,13 +65,8 @@ QCoro::Task<> EditProjectLogic::createProject(model::Project project)
         if (!services)
             co_return;
         QPointer<EditProjectLogic> self(this);
-        framework::ConfirmRequest request;
-        request.title = QStringLiteral("edit_project_page_save_project");
-        request.content = overwriteQuestion();
-        request.buttons = {overwriteButton(), cancelButton()};
-        request.width = 368;
-        const int choice = co_await services->confirm(request);
-        if (!self || choice != 0)
+        const bool overwrite = co_await confirmOverwrite(services);
+        if (!self || !overwrite)
             co_return;
     }
     toEditProjectPage(std::move(project));

@@ -6,6 +6,11 @@
 #include <QUrl>
 
 #include "core/model/layout_state.h"
+#include "core/net/device_discoverer.h"
+#include "core/net/protocol_index.h"
+#include "core/net/tcp_client.h"
+#include "core/storage/file_config.h"
+#include "core/storage/storage_path.h"
 
 namespace framework {
 
@@ -24,7 +29,27 @@ void BaseLogic::attach(WindowContext* context)
         return;
     m_context = context;
     m_inited = true;
+    shareRequestCounter();
     onInit();
+}
+
+void BaseLogic::shareRequestCounter()
+{
+    // Host requests are numbered per window: every client of the screen draws from the window's
+    // counter, so two screens never send the same id. Without a counter each keeps its own.
+    auto index = m_context ? m_context->protocolIndex() : nullptr;
+    if (!index)
+        return;
+    if (m_model->deviceDiscoverer)
+        m_model->deviceDiscoverer->setProtocolIndex(index);
+    if (m_model->tcpClient)
+        m_model->tcpClient->setProtocolIndex(index);
+}
+
+void BaseLogic::setTcpClient(std::shared_ptr<net::TcpClient> client)
+{
+    m_model->tcpClient = std::move(client);
+    shareRequestCounter();
 }
 
 void BaseLogic::close()
@@ -243,31 +268,28 @@ QRectF BaseLogic::calculatePosition(const QRectF& r, model::Location location)
 
 namespace {
 
-QString rebased(const QString& path, const QString& folder, const QLatin1String sub)
-{
-    if (path.isEmpty())
-        return path;
-    const int cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    return folder + QLatin1Char('\\') + sub + QLatin1Char('\\') + path.mid(cut + 1);
-}
-
 void rebaseNode(model::WidgetNode& node, const QString& folder)
 {
-    const QLatin1String images("images"), videos("videos");
+    const QString& images = storage::FileConfig::kImagesFolder;
+    const QString& videos = storage::FileConfig::kVideosFolder;
+    // A name that could step out of the folder ("..") leaves the field empty, never pointing elsewhere.
+    const auto rebase = [&folder](QString& path, const QString& subfolder) {
+        path = storage::StoragePath::rebaseMedia(folder, subfolder, path);
+    };
     switch (node.type) {
     case model::WidgetType::page:
-        node.backgroundImagePath = rebased(node.backgroundImagePath, folder, images);
+        rebase(node.backgroundImagePath, images);
         break;
     case model::WidgetType::button:
-        node.backgroundImagePath = rebased(node.backgroundImagePath, folder, images);
-        node.pressBackgroundImagePath = rebased(node.pressBackgroundImagePath, folder, images);
+        rebase(node.backgroundImagePath, images);
+        rebase(node.pressBackgroundImagePath, images);
         break;
     case model::WidgetType::image:
-        node.imagePath = rebased(node.imagePath, folder, images);
+        rebase(node.imagePath, images);
         break;
     case model::WidgetType::video:
-        node.videoFirstImagePath = rebased(node.videoFirstImagePath, folder, images);
-        node.videoPath = rebased(node.videoPath, folder, videos);
+        rebase(node.videoFirstImagePath, images);
+        rebase(node.videoPath, videos);
         break;
     default:
         break;

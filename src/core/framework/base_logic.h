@@ -105,12 +105,17 @@ public:
     // Rebases the media paths of `nodes` and all their children onto `folder`: a non-empty path
     // becomes folder\images\<file name> (page and button backgrounds, a button's pressed
     // background, an image, a video's first frame) or folder\videos\<file name> (a video).
-    // The file name is the part after the last "\" or "/".
+    // The file name is the part after the last "\" or "/"; a path whose file name is no safe
+    // name ("..", a character Windows refuses) becomes empty.
     static void changeMediaPath(const std::vector<model::WidgetNodePtr>& nodes, const QString& folder);
 
     // The first command whose unique code is the id's decimal text (hosts, then their devices,
     // then the devices' commands, in list order); empty when there is none.
     static std::optional<model::CommandInfo> getCommandInfoWithId(qint64 id, const model::Project& project);
+
+    // Sets the model's host client; once the logic has a window the client numbers its requests
+    // from the window's counter (a client set before that is wired when the window comes).
+    void setTcpClient(std::shared_ptr<net::TcpClient> client);
 
     // Attaches the logic to a window and runs onInit. Called by registerLogic only.
     void attach(WindowContext* context);
@@ -122,6 +127,7 @@ signals:
 
 private:
     void scheduleFlush();
+    void shareRequestCounter();
 
     struct Listener {
         QString viewId;

@@ -18,9 +18,11 @@ public:
     BaseModel(const BaseModel&) = delete;
     BaseModel& operator=(const BaseModel&) = delete;
 
-    // Made together with the model, with no arguments; making it opens no socket.
+    // Made together with the model; making it opens no socket. It numbers its requests from the
+    // window's counter once the model's logic is registered in a window.
     std::shared_ptr<net::DeviceDiscoverer> deviceDiscoverer;
-    // The client of the host a command-library screen talks to; empty until such a screen sets it.
+    // The client of the host a command-library screen talks to; empty until such a screen sets it
+    // (through BaseLogic::setTcpClient, which gives it the window's counter).
     std::shared_ptr<net::TcpClient> tcpClient;
     // The open spinner while one is shown (set when it has been built, cleared by hideLoading).
     QPointer<QObject> loadingContext;
