@@ -289,11 +289,8 @@ void EditProjectLogic::saveCommands(const QString& projectJson)
 
 QString EditProjectLogic::getThumbPath(const QString& videoPath) const
 {
-    const int slash = std::max(videoPath.lastIndexOf(QLatin1Char('\\')), videoPath.lastIndexOf(QLatin1Char('/')));
-    int dot = videoPath.lastIndexOf(QLatin1Char('.'));
-    if (dot <= slash)
-        dot = videoPath.size();
-    const QString name = videoPath.mid(slash + 1, dot - slash - 1) + QStringLiteral(".png");
+    const QString file = storage::StoragePath::fileName(videoPath);
+    const QString name = file.left(file.size() - storage::StoragePath::extension(file).size()) + QStringLiteral(".png");
     const auto& m = value();
     return m.project ? FileConfig::getThumbnailPath(*m.project, name) : QString();
 }

@@ -317,8 +317,7 @@ std::optional<model::CommandInfo> BaseLogic::getCommandInfoWithId(qint64 id, con
 
 QString BaseLogic::getLocalSavePath(const QString& path)
 {
-    const int cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    return cut < 0 ? QString() : path.left(cut);
+    return storage::StoragePath::parentDir(path);
 }
 
 } // namespace framework
