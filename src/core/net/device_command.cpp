@@ -49,15 +49,21 @@ DeviceCommand& DeviceCommand::checkSendFile()
     return *this;
 }
 
-DeviceCommand& DeviceCommand::startSendFile(const QString& fileName, qint64 total, bool isAllFilesSend)
+DeviceCommand& DeviceCommand::fileBoundary(const QString& name, const QString& fileName, qint64 total,
+                                          bool isAllFilesSend)
 {
     FileInfo f;
     f.fileName = fileName;
     f.total = total;
     f.isAllFilesSend = isAllFilesSend;
-    cmd = kStartSendFile;
+    cmd = name;
     data = payload(f);
     return *this;
+}
+
+DeviceCommand& DeviceCommand::startSendFile(const QString& fileName, qint64 total, bool isAllFilesSend)
+{
+    return fileBoundary(kStartSendFile, fileName, total, isAllFilesSend);
 }
 
 DeviceCommand& DeviceCommand::sendFileChunk(const QString& fileName, qint64 index, qint64 total, const QString& chunk)
@@ -74,13 +80,7 @@ DeviceCommand& DeviceCommand::sendFileChunk(const QString& fileName, qint64 inde
 
 DeviceCommand& DeviceCommand::finishSendFile(const QString& fileName, qint64 total, bool isAllFilesSend)
 {
-    FileInfo f;
-    f.fileName = fileName;
-    f.total = total;
-    f.isAllFilesSend = isAllFilesSend;
-    cmd = kFinishSendFile;
-    data = payload(f);
-    return *this;
+    return fileBoundary(kFinishSendFile, fileName, total, isAllFilesSend);
 }
 
 QString DeviceCommand::getSearchDeviceCommand()

@@ -61,6 +61,10 @@ public:
     static bool isCheckSendFileRes(const QString& message);
     static std::optional<DeviceInfo> getDevice(const QString& message);
     static std::optional<FileInfo> getFileInfo(const QString& message);
+
+private:
+    // The start and the finish of a file carry the same payload under different names.
+    DeviceCommand& fileBoundary(const QString& name, const QString& fileName, qint64 total, bool isAllFilesSend);
 };
 
 } // namespace net
