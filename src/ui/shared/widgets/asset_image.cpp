@@ -2,18 +2,76 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QSvgRenderer>
+
+// The images live in a static library: their resource is registered by hand before first use;
+// the macro must stand outside any namespace.
+static void initImageResource()
+{
+    Q_INIT_RESOURCE(images);
+}
 
 namespace ui {
 
-QPixmap assetPixmap(const QString& assetPath)
+namespace {
+
+// The first of the resource copy and the copy beside the program that exists.
+QString locate(const QString& assetPath)
 {
-    QPixmap pm(QStringLiteral(":/") + assetPath);
-    if (!pm.isNull())
-        return pm;
+    static const bool registered = (initImageResource(), true);
+    (void)registered;
+    const QString resource = QStringLiteral(":/") + assetPath;
+    if (QFileInfo::exists(resource))
+        return resource;
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(assetPath);
     if (QFileInfo::exists(beside))
-        pm.load(beside);
+        return beside;
+    return {};
+}
+
+QString svgNameOf(const QString& assetPath)
+{
+    if (assetPath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        return assetPath;
+    const int dot = assetPath.lastIndexOf(QLatin1Char('.'));
+    const int slash = assetPath.lastIndexOf(QLatin1Char('/'));
+    return (dot > slash ? assetPath.left(dot) : assetPath) + QStringLiteral(".svg");
+}
+
+} // namespace
+
+QPixmap assetPixmap(const QString& assetPath, QSize logicalSize, qreal dpr)
+{
+    if (dpr <= 0)
+        dpr = 1.0;
+    const QString svg = locate(svgNameOf(assetPath));
+    if (!svg.isEmpty()) {
+        QSvgRenderer renderer(svg);
+        if (renderer.isValid()) {
+            const QSize size = logicalSize.isEmpty() ? renderer.defaultSize() : logicalSize;
+            QPixmap pm(size * dpr);
+            pm.fill(Qt::transparent);
+            {
+                QPainter p(&pm);
+                renderer.render(&p);
+            }
+            pm.setDevicePixelRatio(dpr);
+            return pm;
+        }
+    }
+    const QString raster = locate(assetPath);
+    QPixmap pm;
+    if (!raster.isEmpty() && pm.load(raster) && !logicalSize.isEmpty()) {
+        pm = pm.scaled(logicalSize * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pm.setDevicePixelRatio(dpr);
+    }
     return pm;
+}
+
+bool assetImageExists(const QString& assetPath)
+{
+    return !locate(svgNameOf(assetPath)).isEmpty() || !locate(assetPath).isEmpty();
 }
 
 } // namespace ui

@@ -1,11 +1,19 @@
 #pragma once
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 namespace ui {
 
-// An application image by its asset path ("assets/images/..."): from the resources when they
-// carry it, else from the file beside the program; a null pixmap when neither exists.
-QPixmap assetPixmap(const QString& assetPath);
+// An application image by the asset path the screens name ("assets/images/icon_home.png").
+// The images are our own SVG drawings stored under the same name with the extension ".svg";
+// a raster file of the given name is used when there is one. Rendered at `logicalSize` (the
+// drawing's own size when empty) for the device pixel ratio `dpr`, so icons stay sharp at any
+// scaling. From the resources when they carry it, else from the file beside the program; a null
+// pixmap when neither exists.
+QPixmap assetPixmap(const QString& assetPath, QSize logicalSize = {}, qreal dpr = 1.0);
+
+// Whether the image exists at all (as SVG or raster).
+bool assetImageExists(const QString& assetPath);
 
 } // namespace ui

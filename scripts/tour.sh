@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The screenshot tour: builds the tour runner (Release) if needed, then drives the real application
+# step by step in a private network namespace with a temporary home, under Xvfb (offscreen when
+# Xvfb is missing), and writes one picture per step into OUTDIR plus OUTDIR/tour.txt.
+# Usage: scripts/tour.sh OUTDIR [LAST_STEP]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ $# -lt 1 ]; then
+  echo "usage: scripts/tour.sh OUTDIR [LAST_STEP]" >&2
+  exit 2
+fi
+out="$(mkdir -p "$1" && cd "$1" && pwd)"
+until="${2:-}"
+cd "$root"
+source scripts/deps.sh
+qv_ensure_deps
+
+build="${QV_TOUR_BUILD_DIR:-$root/build/tour}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target quorvane_tour
+
+sandbox="$(mktemp -d)"
+trap 'rm -rf "$sandbox"' EXIT
+mkdir -p "$sandbox"/{home,config,data,cache,runtime}
+chmod 700 "$sandbox/runtime"
+export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data" \
+       XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime"
+rm -f "$out"/*.png "$out"/tour.txt
+
+runner="'$build/tools/tour/quorvane_tour' '$out' '$until'"
+if command -v xvfb-run >/dev/null 2>&1; then
+  inner="ip link set lo up && xvfb-run -a -s '-screen 0 1600x900x24' $runner"
+else
+  inner="ip link set lo up && QT_QPA_PLATFORM=offscreen $runner"
+fi
+if [ "$(id -u)" -eq 0 ]; then
+  ns=(unshare -n)
+else
+  ns=(unshare -rn)
+fi
+if ! "${ns[@]}" true 2>/dev/null; then
+  echo "tour.sh: cannot create a private network namespace (unshare refused); the tour is not run." >&2
+  exit 1
+fi
+"${ns[@]}" bash -c "$inner"

@@ -1,0 +1,39 @@
+#include "ui/base/app_start.h"
+#include "core/framework/window_context.h"
+#include "platform/multi_window_service.h"
+#include "platform/single_instance.h"
+#include "ui/base/window_start.h"
+#include <QDebug>
+
+namespace ui {
+
+QCoro::Task<int> startApplication(const QStringList& args, platform::MultiWindowService& windows,
+                                   platform::SingleInstanceGuard* guard)
+{
+    const auto pageName = framework::WindowContext::checkedPageNameOf(args);
+    if (!pageName) {
+        qCritical().noquote() << "start-up: the window argument is no JSON object with a \"pageName\" text";
+        co_return 1;
+    }
+    // Only the home window is guarded; a second instance hands its arguments over and leaves.
+    if (pageName->isEmpty() && guard) {
+        const bool first = co_await guard->claim(args);
+        if (!first)
+            co_return 0;
+        QObject::connect(guard, &platform::SingleInstanceGuard::activationRequested, &windows,
+                         [&windows] { windows.raise(platform::MultiWindowService::kHomeWindowId); });
+    }
+
+    windows.setWindowFactory([&windows](int id, const QString& argumentJson) {
+        return startWindow(windows, id, childWindowArguments(id, argumentJson));
+    });
+    // The id exists before the window is built, so its screen can install its handler.
+    windows.adoptWindow(platform::MultiWindowService::kHomeWindowId, nullptr);
+    auto home = startWindow(windows, platform::MultiWindowService::kHomeWindowId, args);
+    if (!home)
+        co_return 1;
+    windows.adoptWindow(platform::MultiWindowService::kHomeWindowId, std::move(home));
+    co_return kAppRunning;
+}
+
+} // namespace ui

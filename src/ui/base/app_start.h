@@ -1,0 +1,21 @@
+#pragma once
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+namespace platform {
+class MultiWindowService;
+class SingleInstanceGuard;
+} // namespace platform
+
+namespace ui {
+
+// The start sequence of the process on the UI thread once the event loop runs: checks the start
+// arguments, claims the single-instance guard for the home window (when one is given), installs
+// the window factory and builds the first window. Answers kAppRunning when the first window
+// stands, otherwise the exit code of the process: 0 for a second instance that handed its
+// arguments over, 1 for a bad argument or a failed start (already reported on the console).
+constexpr int kAppRunning = -1;
+QCoro::Task<int> startApplication(const QStringList& args, platform::MultiWindowService& windows,
+                                   platform::SingleInstanceGuard* guard);
+
+} // namespace ui

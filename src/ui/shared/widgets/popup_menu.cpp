@@ -1,0 +1,202 @@
+#include "ui/shared/widgets/popup_menu.h"
+#include "ui/shared/widgets/custom_popup_menu_item.h"
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace ui {
+
+PopupMenu::PopupMenu(QWidget* owner)
+    : QWidget(owner ? owner->window() : nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+      m_owner(owner)
+{
+    setObjectName(QStringLiteral("popupMenu"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 4, 0, 4);
+    outer->setSpacing(0);
+    m_body = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    outer->addWidget(m_body);
+    // A menu outliving the widget it belongs to would act on something that is gone.
+    if (owner)
+        connect(owner, &QObject::destroyed, this, &QWidget::close);
+}
+
+PopupMenu::~PopupMenu()
+{
+    if (!m_closedSignalled) {
+        m_closedSignalled = true;
+        emit closed();
+    }
+}
+
+void PopupMenu::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    update();
+}
+
+void PopupMenu::setCornerRadius(qreal radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void PopupMenu::setMaximumMenuWidth(int width)
+{
+    m_maxWidth = width;
+    setMaximumWidth(width > 0 ? width : QWIDGETSIZE_MAX);
+}
+
+void PopupMenu::setContentMargins(int left, int top, int right, int bottom)
+{
+    layout()->setContentsMargins(left, top, right, bottom);
+}
+
+CustomPopupMenuItem* PopupMenu::addItem(QWidget* content, std::function<void()> action, bool closeOnTap)
+{
+    auto* item = new CustomPopupMenuItem(content, std::move(action), closeOnTap, m_body);
+    if (closeOnTap)
+        connect(item, &CustomPopupMenuItem::closeMenuRequested, this, &PopupMenu::closeChain);
+    m_body->layout()->addWidget(item);
+    return item;
+}
+
+QWidget* PopupMenu::addDivider(const QColor& color, int thickness)
+{
+    auto* line = new QWidget(m_body);
+    line->setObjectName(QStringLiteral("popupMenuDivider"));
+    line->setFixedHeight(qMax(1, thickness));
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, color);
+    line->setPalette(pal);
+    m_body->layout()->addWidget(line);
+    return line;
+}
+
+void PopupMenu::addWidget(QWidget* widget)
+{
+    widget->setParent(m_body);
+    m_body->layout()->addWidget(widget);
+}
+
+QRect PopupMenu::availableAreaAt(const QPoint& globalPos) const
+{
+    QScreen* screen = QGuiApplication::screenAt(globalPos);
+    if (!screen && m_owner)
+        screen = m_owner->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect PopupMenu::clampedInto(const QRect& rect, const QRect& area)
+{
+    if (!area.isValid())
+        return rect;
+    QRect r = rect;
+    r.setWidth(qMin(r.width(), area.width()));
+    r.setHeight(qMin(r.height(), area.height()));
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
+    return r;
+}
+
+void PopupMenu::openAt(const QPoint& globalTopLeft, const QRect& avoid)
+{
+    adjustSize();
+    QSize size = sizeHint();
+    if (m_maxWidth > 0)
+        size.setWidth(qMin(size.width(), m_maxWidth));
+    const QRect area = availableAreaAt(globalTopLeft);
+    QRect target(globalTopLeft, size);
+    // A sub-menu that does not fit on the right of its entry opens on the left of it.
+    if (avoid.isValid() && area.isValid() && target.right() > area.right())
+        target.moveRight(avoid.left() - 1);
+    target = clampedInto(target, area);
+    setGeometry(target);
+    setWindowOpacity(0.0);
+    show();
+    raise();
+    auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(100);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PopupMenu::popupAt(const QPoint& globalPos)
+{
+    openAt(globalPos);
+}
+
+void PopupMenu::popupBelow(const QWidget* anchor, int gap, bool alignRight)
+{
+    if (!anchor) {
+        openAt(QCursor::pos());
+        return;
+    }
+    adjustSize();
+    const QPoint bottomLeft = anchor->mapToGlobal(QPoint(0, anchor->height() + gap));
+    QPoint topLeft = bottomLeft;
+    if (alignRight)
+        topLeft.setX(anchor->mapToGlobal(QPoint(anchor->width(), 0)).x() - sizeHint().width());
+    openAt(topLeft);
+}
+
+void PopupMenu::popupBeside(CustomPopupMenuItem* entry, PopupMenu* parentMenu)
+{
+    m_parentMenu = parentMenu;
+    if (!entry) {
+        openAt(QCursor::pos());
+        return;
+    }
+    const QRect entryRect(entry->mapToGlobal(QPoint(0, 0)), entry->size());
+    QRect avoid = entryRect;
+    if (parentMenu)
+        avoid = QRect(parentMenu->mapToGlobal(QPoint(0, 0)), parentMenu->size());
+    openAt(QPoint(avoid.right() + 1, entryRect.top()), avoid);
+}
+
+void PopupMenu::closeChain()
+{
+    QPointer<PopupMenu> parent = m_parentMenu;
+    close();
+    if (parent)
+        parent->closeChain();
+}
+
+void PopupMenu::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    p.fillPath(path, m_background);
+}
+
+void PopupMenu::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!m_closedSignalled) {
+        m_closedSignalled = true;
+        emit closed();
+    }
+}
+
+} // namespace ui

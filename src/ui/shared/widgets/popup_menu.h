@@ -1,0 +1,71 @@
+#pragma once
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace ui {
+
+class CustomPopupMenuItem;
+
+// A floating menu panel of CustomPopupMenuItems. It never blocks: opening returns at once, and
+// the menu closes on a choice, on a click outside it, on Escape, or when the widget that opened
+// it goes; then it deletes itself. A sub-menu opened from an entry closes its whole chain when
+// one of its own entries is chosen. The panel is always placed inside the screen's available area.
+class PopupMenu : public QWidget {
+    Q_OBJECT
+public:
+    // `owner` is the widget the menu belongs to (its window becomes the menu's parent).
+    explicit PopupMenu(QWidget* owner);
+    ~PopupMenu() override;
+
+    void setBackgroundColor(const QColor& color);
+    void setCornerRadius(qreal radius);
+    // Widest the panel may be, in logical pixels; 0 for no limit.
+    void setMaximumMenuWidth(int width);
+    void setContentMargins(int left, int top, int right, int bottom);
+
+    // An entry with `content` (made transparent for the mouse) and `action`. Choosing it first
+    // closes the menu chain (unless closeOnTap is false, as for an entry that opens a sub-menu),
+    // then runs the action.
+    CustomPopupMenuItem* addItem(QWidget* content, std::function<void()> action, bool closeOnTap = true);
+    // A line between entries.
+    QWidget* addDivider(const QColor& color = QColor(0xFF52555D), int thickness = 1);
+    // Any other content, added as it is.
+    void addWidget(QWidget* widget);
+
+    // Opens with the top-left at `globalPos`, moved back inside the screen.
+    void popupAt(const QPoint& globalPos);
+    // Opens below `anchor`, left edges aligned (right edges when `alignRight`), `gap` pixels lower.
+    void popupBelow(const QWidget* anchor, int gap = 0, bool alignRight = false);
+    // Opens beside `entry` as its sub-menu: to the right, or to the left when there is no room.
+    void popupBeside(CustomPopupMenuItem* entry, PopupMenu* parentMenu);
+
+    PopupMenu* parentMenu() const { return m_parentMenu; }
+    // Closes this menu and every menu it was opened from.
+    void closeChain();
+
+    // The rectangle moved (and, when larger, cut) so that it lies inside `area`.
+    static QRect clampedInto(const QRect& rect, const QRect& area);
+
+signals:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void openAt(const QPoint& globalTopLeft, const QRect& avoid = {});
+    QRect availableAreaAt(const QPoint& globalPos) const;
+
+    QPointer<QWidget> m_owner;
+    QPointer<PopupMenu> m_parentMenu;
+    QWidget* m_body;
+    QColor m_background{0xFF323743};
+    qreal m_radius = 4;
+    int m_maxWidth = 0;
+    bool m_closedSignalled = false;
+};
+
+} // namespace ui

@@ -1,0 +1,67 @@
+#include "ui/shared/widgets/custom_popup_menu_item.h"
+#include "ui/shared/widgets/popup_menu.h"
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+TEST(PopupMenu, StaysInsideTheScreenArea)
+{
+    const QRect area(0, 0, 1000, 800);
+    struct Case {
+        QRect in;
+        QRect out;
+    } cases[] = {
+        {{10, 10, 100, 50}, {10, 10, 100, 50}},     // fits: unchanged
+        {{950, 10, 100, 50}, {900, 10, 100, 50}},   // off the right edge
+        {{10, 780, 100, 50}, {10, 750, 100, 50}},   // off the bottom
+        {{-40, -5, 100, 50}, {0, 0, 100, 50}},      // off the top-left
+        {{10, 10, 100, 2000}, {10, 0, 100, 800}},   // taller than the screen: cut to it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PopupMenu::clampedInto(c.in, area), c.out) << c.in.x() << "," << c.in.y();
+}
+
+TEST(PopupMenu, AChoiceClosesTheWholeChainBeforeItsActionRuns)
+{
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    QPointer<PopupMenu> menu = new PopupMenu(&owner);
+    bool subOpened = false;
+    QPointer<PopupMenu> sub;
+    CustomPopupMenuItem* opener = menu->addItem(new QLabel(QStringLiteral("Language")), [&] { subOpened = true; }, false);
+    menu->popupAt(owner.mapToGlobal(QPoint(10, 10)));
+    opener->tap();
+    EXPECT_TRUE(subOpened);
+    EXPECT_TRUE(menu->isVisible()) << "an entry that opens a sub-menu leaves its menu open";
+
+    sub = new PopupMenu(&owner);
+    bool chainClosedFirst = false;
+    CustomPopupMenuItem* choice = sub->addItem(new QLabel(QStringLiteral("English")), [&] {
+        chainClosedFirst = !menu->isVisible() && !sub->isVisible();
+    });
+    sub->popupBeside(opener, menu);
+    choice->tap();
+    EXPECT_TRUE(chainClosedFirst);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_TRUE(sub.isNull());
+}
+
+TEST(PopupMenu, ClosesWhenItsOwnerGoes)
+{
+    auto* owner = new QWidget;
+    owner->show();
+    QPointer<PopupMenu> menu = new PopupMenu(owner);
+    menu->addItem(new QLabel(QStringLiteral("x")), [] {});
+    int closed = 0;
+    QObject::connect(menu, &PopupMenu::closed, [&] { ++closed; });
+    menu->popupAt(QPoint(0, 0));
+    delete owner;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_EQ(closed, 1);
+}

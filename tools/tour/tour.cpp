@@ -1,0 +1,260 @@
+#include "tour/tour.h"
+#include "platform/multi_window_service.h"
+#include "ui/base/app_window.h"
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <qcoro/qcorotimer.h>
+
+namespace tour {
+
+namespace {
+
+struct Step {
+    int order;
+    QString name;
+    QString what;
+    StepFunction run;
+};
+
+std::vector<Step>& steps()
+{
+    static std::vector<Step> all;
+    return all;
+}
+
+QPoint centreIfNull(const QWidget* widget, QPoint pos)
+{
+    return pos.isNull() && widget ? widget->rect().center() : pos;
+}
+
+} // namespace
+
+StepRegistrar::StepRegistrar(int order, const char* name, const char* what, StepFunction run)
+{
+    steps().push_back({order, QString::fromUtf8(name), QString::fromUtf8(what), std::move(run)});
+}
+
+Shot Shot::of(const QWidget* widget)
+{
+    if (!widget)
+        return fail(QStringLiteral("the window to show is gone"));
+    const QWidget* w = widget->window();
+    if (!w->isVisible())
+        return fail(QStringLiteral("the window to show is hidden"));
+    return {QRect(w->mapToGlobal(QPoint(0, 0)), w->size()), {}};
+}
+
+Tour::Tour(platform::MultiWindowService& windows, QString outDir) : m_windows(windows), m_outDir(std::move(outDir)) {}
+
+QWidget* Tour::window(int windowId) const
+{
+    auto* handle = dynamic_cast<ui::AppWindowHandle*>(m_windows.handle(windowId));
+    return handle ? handle->window() : nullptr;
+}
+
+QList<int> Tour::windowIds() const
+{
+    return m_windows.windowIds();
+}
+
+QList<QWidget*> Tour::findAll(const QString& objectName, const QWidget* within) const
+{
+    QList<QWidget*> found;
+    const QList<QWidget*> roots = within ? QList<QWidget*>{const_cast<QWidget*>(within)} : QApplication::topLevelWidgets();
+    for (QWidget* root : roots) {
+        if (!root->isVisible())
+            continue;
+        if (root->objectName() == objectName)
+            found << root;
+        for (QWidget* child : root->findChildren<QWidget*>(objectName))
+            if (child->isVisible())
+                found << child;
+    }
+    return found;
+}
+
+QWidget* Tour::find(const QString& objectName, const QWidget* within) const
+{
+    const auto all = findAll(objectName, within);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+QList<QWidget*> Tour::popups() const
+{
+    QList<QWidget*> result;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowFlags() & Qt::Popup) == Qt::Popup)
+            result << w;
+    return result;
+}
+
+QCoro::Task<> Tour::settle(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
+
+QCoro::Task<bool> Tour::waitUntil(std::function<bool()> condition, int timeoutMs)
+{
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+        if (condition())
+            co_return true;
+        co_await settle(50);
+    }
+    co_return condition();
+}
+
+void Tour::click(QWidget* widget, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (widget)
+        QTest::mouseClick(widget, button, modifiers, centreIfNull(widget, pos));
+}
+
+void Tour::doubleClick(QWidget* widget, QPoint pos)
+{
+    if (!widget)
+        return;
+    pos = centreIfNull(widget, pos);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+}
+
+void Tour::press(QWidget* widget, QPoint pos, Qt::MouseButton button)
+{
+    if (widget)
+        QTest::mousePress(widget, button, {}, centreIfNull(widget, pos));
+}
+
+void Tour::move(QWidget* widget, QPoint pos, Qt::MouseButtons buttons)
+{
+    if (!widget)
+        return;
+    // QTest::mouseMove drops the buttons; a drag needs them on the event.
+    QMouseEvent event(QEvent::MouseMove, QPointF(pos), QPointF(widget->mapToGlobal(pos)), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void Tour::release(QWidget* widget, QPoint pos, Qt::MouseButton button)
+{
+    if (widget)
+        QTest::mouseRelease(widget, button, {}, centreIfNull(widget, pos));
+}
+
+QCoro::Task<> Tour::drag(QWidget* widget, QPoint from, QPoint to, int steps, bool releaseAtEnd)
+{
+    QPointer<QWidget> target(widget);
+    if (!target)
+        co_return;
+    press(target, from);
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        co_await settle(16);
+        if (!target)
+            co_return;
+        const QPoint p = from + (to - from) * i / steps;
+        move(target, p);
+    }
+    if (releaseAtEnd && target)
+        release(target, to);
+}
+
+void Tour::key(QWidget* widget, Qt::Key k, Qt::KeyboardModifiers modifiers)
+{
+    if (widget)
+        QTest::keyClick(widget, k, modifiers);
+}
+
+void Tour::typeText(QWidget* widget, const QString& text, bool commit)
+{
+    if (!widget)
+        return;
+    widget->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->selectAll();
+    QTest::keyClicks(widget, text);
+    if (commit)
+        QTest::keyClick(widget, Qt::Key_Return);
+}
+
+bool Tour::capture(const QRect& area, const QString& filePath) const
+{
+    QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QPixmap picture;
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && screen) {
+        // The real frame buffer: popups, masks and side windows as the user sees them.
+        const QRect local = area.translated(-screen->geometry().topLeft());
+        picture = screen->grabWindow(0, local.x(), local.y(), local.width(), local.height());
+    } else {
+        // Without a display server each window paints itself; windows above the area are laid
+        // over it in the order they were shown (popups last).
+        picture = QPixmap(area.size());
+        picture.fill(Qt::black);
+        QPainter p(&picture);
+        QList<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->windowFlags() & Qt::Popup) != Qt::Popup)
+                windows << w;
+        windows << popups();
+        for (QWidget* w : windows) {
+            const QRect frame(w->mapToGlobal(QPoint(0, 0)), w->size());
+            if (!frame.intersects(area))
+                continue;
+            p.drawPixmap(frame.topLeft() - area.topLeft(), w->grab());
+        }
+    }
+    return !picture.isNull() && picture.save(filePath, "PNG");
+}
+
+QCoro::Task<int> runTour(Tour& tour, const QString& untilStep)
+{
+    auto ordered = steps();
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Step& a, const Step& b) { return a.order < b.order; });
+    QDir().mkpath(tour.outDir());
+    QFile index(QDir(tour.outDir()).filePath(QStringLiteral("tour.txt")));
+    if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        std::fprintf(stderr, "tour: cannot write %s\n", qPrintable(index.fileName()));
+        co_return 1;
+    }
+    QTextStream lines(&index);
+    int number = 1;
+    for (const Step& step : ordered) {
+        const QString file = QStringLiteral("%1-%2.png").arg(number, 2, 10, QLatin1Char('0')).arg(step.name);
+        const Shot shot = co_await step.run(tour);
+        if (!shot.ok()) {
+            std::fprintf(stderr, "tour: step %s cannot be reached: %s\n", qPrintable(step.name),
+                         qPrintable(shot.error.isEmpty() ? QStringLiteral("nothing to show") : shot.error));
+            co_return 1;
+        }
+        // One more turn so the last input is painted.
+        co_await tour.settle(150);
+        if (!tour.capture(shot.area, QDir(tour.outDir()).filePath(file))) {
+            std::fprintf(stderr, "tour: step %s: the picture could not be taken\n", qPrintable(step.name));
+            co_return 1;
+        }
+        lines << file << '\t' << step.what << '\n';
+        lines.flush();
+        std::printf("%s\t%s\n", qPrintable(file), qPrintable(step.what));
+        std::fflush(stdout);
+        ++number;
+        if (!untilStep.isEmpty() && step.name == untilStep)
+            break;
+    }
+    co_return 0;
+}
+
+} // namespace tour

@@ -1,0 +1,104 @@
+#pragma once
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+namespace platform {
+class MultiWindowService;
+}
+
+namespace tour {
+
+// What a step shows: an area of the screen in global coordinates, or why it could not be reached.
+struct Shot {
+    QRect area;
+    QString error;
+
+    bool ok() const { return error.isEmpty() && area.isValid(); }
+    // The whole window `widget` is in (its frame on the screen).
+    static Shot of(const QWidget* widget);
+    static Shot area_(const QRect& globalArea) { return {globalArea, {}}; }
+    static Shot fail(const QString& why) { return {{}, why.isEmpty() ? QStringLiteral("failed") : why}; }
+};
+
+class Tour;
+using StepFunction = std::function<QCoro::Task<Shot>(Tour&)>;
+
+// Registers a step at static initialisation. Steps run in the order of their numbers, each on the
+// state the earlier ones left. Numbers by screen: 100 home, 200 editing screen, 300 property
+// column, 400 side windows, 500 command window, 600 its overlays, 700 preview, 800 upload.
+struct StepRegistrar {
+    StepRegistrar(int order, const char* name, const char* what, StepFunction run);
+};
+
+#define QV_TOUR_CONCAT_(a, b) a##b
+#define QV_TOUR_CONCAT(a, b) QV_TOUR_CONCAT_(a, b)
+// QV_TOUR_STEP(110, "home-empty", "the welcome page without recent projects") { ...; co_return Shot::of(w); }
+#define QV_TOUR_STEP(order, name, what)                                                                          \
+    static QCoro::Task<::tour::Shot> QV_TOUR_CONCAT(tourStep_, order)(::tour::Tour & tour);                      \
+    static ::tour::StepRegistrar QV_TOUR_CONCAT(tourStepRegistrar_, order)(order, name, what,                    \
+                                                                          &QV_TOUR_CONCAT(tourStep_, order)); \
+    static QCoro::Task<::tour::Shot> QV_TOUR_CONCAT(tourStep_, order)([[maybe_unused]] ::tour::Tour & tour)
+
+// What a step drives the application with. Input goes straight to the widgets (QTest events), so
+// nothing depends on a window manager.
+class Tour {
+public:
+    Tour(platform::MultiWindowService& windows, QString outDir);
+
+    platform::MultiWindowService& windows() { return m_windows; }
+    const QString& outDir() const { return m_outDir; }
+
+    // The top-level window of a window id (the home window is 0), or null.
+    QWidget* window(int windowId = 0) const;
+    // The ids of every window that exists, the home window first.
+    QList<int> windowIds() const;
+
+    // The first visible widget named `objectName` in any top-level window (popups included);
+    // `within` narrows the search to one widget's subtree.
+    QWidget* find(const QString& objectName, const QWidget* within = nullptr) const;
+    template <class T>
+    T* find(const QString& objectName, const QWidget* within = nullptr) const
+    {
+        return qobject_cast<T*>(find(objectName, within));
+    }
+    QList<QWidget*> findAll(const QString& objectName, const QWidget* within = nullptr) const;
+    // The visible popup menus, newest last.
+    QList<QWidget*> popups() const;
+
+    // Lets the event loop run for `ms` milliseconds (layouts, timers, fades, repaints).
+    QCoro::Task<> settle(int ms = 200);
+    // Runs the event loop until `condition` holds, at most `timeoutMs`; whether it held.
+    QCoro::Task<bool> waitUntil(std::function<bool()> condition, int timeoutMs = 5000);
+
+    // Mouse input at `pos` in the widget (its centre when null).
+    void click(QWidget* widget, QPoint pos = {}, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = {});
+    void doubleClick(QWidget* widget, QPoint pos = {});
+    void press(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+    void move(QWidget* widget, QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton);
+    void release(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+    // Press at `from`, move in `steps` steps to `to`; released only when `release` is true.
+    QCoro::Task<> drag(QWidget* widget, QPoint from, QPoint to, int steps = 8, bool release = true);
+    void key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    // Replaces the text of a line edit (select all, type) and, when `commit`, presses Enter.
+    void typeText(QWidget* widget, const QString& text, bool commit = false);
+
+    // Writes the screen area as a PNG (used by the runner).
+    bool capture(const QRect& globalArea, const QString& filePath) const;
+
+private:
+    platform::MultiWindowService& m_windows;
+    QString m_outDir;
+};
+
+// Runs every registered step in order after the application has started; the exit code of the
+// tour (0 all steps written, 1 a step could not be reached, 2 the application did not start).
+QCoro::Task<int> runTour(Tour& tour, const QString& untilStep);
+
+} // namespace tour
