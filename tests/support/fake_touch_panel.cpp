@@ -7,13 +7,27 @@ namespace qvtest {
 using Json = nlohmann::ordered_json;
 
 FakeTouchPanel::FakeTouchPanel(QObject* parent)
+    : FakeTouchPanel(QHostAddress(QHostAddress::LocalHost), 0, 0, parent)
+{
+}
+
+FakeTouchPanel::FakeTouchPanel(const QHostAddress& address, quint16 udpPort, quint16 wsPort, QObject* parent)
     : QObject(parent)
+    , reportedIp(address.toString())
     , m_server(QStringLiteral("fake-panel"), QWebSocketServer::NonSecureMode)
 {
-    m_udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    m_udp.bind(address, udpPort);
     connect(&m_udp, &QUdpSocket::readyRead, this, &FakeTouchPanel::onUdp);
-    m_server.listen(QHostAddress(QHostAddress::LocalHost), 0);
+    m_server.listen(address, wsPort);
     connect(&m_server, &QWebSocketServer::newConnection, this, &FakeTouchPanel::onConnection);
+}
+
+void FakeTouchPanel::setAccepting(bool accepting)
+{
+    if (accepting)
+        m_server.resumeAccepting();
+    else
+        m_server.pauseAccepting();
 }
 
 FakeTouchPanel::~FakeTouchPanel()
@@ -91,7 +105,8 @@ void FakeTouchPanel::onMessage(QWebSocket* ws, const QString& text)
             f.bytes.append(piece);
         if (auto* h = m_hashes.value(name))
             h->addData(piece);
-        if (closeAfterChunks >= 0 && ++m_chunks >= closeAfterChunks)
+        ++m_chunks;
+        if (closeAfterChunks >= 0 && m_chunks >= closeAfterChunks)
             ws->close();
     } else if (cmd == "finishSendFile") {
         f.finished = true;

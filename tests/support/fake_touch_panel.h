@@ -20,10 +20,18 @@ class FakeTouchPanel : public QObject {
     Q_OBJECT
 public:
     explicit FakeTouchPanel(QObject* parent = nullptr);
+    // A panel at another loopback address (127.0.0.2, ...), so several panels can share the ports
+    // that a search and an upload go to; 0 picks a free port.
+    FakeTouchPanel(const QHostAddress& address, quint16 udpPort, quint16 wsPort, QObject* parent = nullptr);
     ~FakeTouchPanel() override;
 
     quint16 udpPort() const { return m_udp.localPort(); }
     quint16 wsPort() const { return m_server.serverPort(); }
+    bool isListening() const { return m_server.isListening() && m_udp.state() == QAbstractSocket::BoundState; }
+    // While paused, connections wait in the backlog: a client's opening handshake gets no answer.
+    void setAccepting(bool accepting);
+    // Chunk messages received so far, over every file.
+    int chunksReceived() const { return m_chunks; }
 
     // The search answer: these values go into "returnDeviceInfo" (ip "127.0.0.1" by default).
     QString name = QStringLiteral("Panel A");

@@ -32,6 +32,8 @@ public:
     virtual ~DialogCloser() = default;
     // Closes with the given value (an invalid QVariant reads as "no value").
     virtual void close(const QVariant& result = {}) = 0;
+    // false: neither a click beside the dialog nor Escape closes it; only its content does.
+    virtual void setDismissible(bool) {}
 };
 
 // Builds the widget content of a custom dialog. Runs inside the UI implementation only; the

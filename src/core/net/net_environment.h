@@ -30,6 +30,9 @@ struct NetEnvironment {
     int multicastHopLimit = 1;
     int multicastRepeatCount = 100;
 
+    // The port a panel takes uploads on (WebSocket).
+    quint16 panelUploadPort = 5999;
+
     // The Wi-Fi adapter's IPv4 address, "" when there is none.
     std::function<QString()> wifiAddress;
     // The target of a broadcast panel search for a Wi-Fi address ("" when none).

@@ -94,12 +94,22 @@ QCoro::Task<int> WebsocketClient::connect()
             error = QStringLiteral("connection closed");
         opened.resolve(kConnectionFailed);
     });
+    // A close() while opening wins even over a handshake that completed in the same turn.
+    bool abandoned = false;
+    QObject::connect(this, &WebsocketClient::openAbandoned, &opened, [&opened, &abandoned, &error] {
+        abandoned = true;
+        error = QStringLiteral("closed while opening");
+        opened.resolve(kConnectionFailed);
+    });
     opened.resolveAfter(m_env->wsOpenMs, kConnectionFailed);
+    m_opening = ws;
     ws->open(QUrl(QStringLiteral("ws://") + address->toString() + u':' + QString::number(m_port)));
     const int result = co_await opened.wait();
     if (!self)
         co_return kConnectionFailed;
-    if (result != kDone || ws->state() != QAbstractSocket::ConnectedState) {
+    if (m_opening == ws)
+        m_opening = nullptr;
+    if (abandoned || result != kDone || ws->state() != QAbstractSocket::ConnectedState) {
         qDebug().noquote() << QStringLiteral("debug error: ") + (error.isEmpty() ? QStringLiteral("time-out") : error);
         ws->disconnect(this);
         ws->abort();
@@ -267,6 +277,12 @@ QCoro::Task<int> WebsocketClient::sendFiles(QStringList paths, bool isAllFilesSe
 
 QCoro::Task<> WebsocketClient::close()
 {
+    if (QWebSocket* opening = m_opening) {
+        // Nothing may travel on it any more: drop it without a closing handshake.
+        m_opening = nullptr;
+        opening->abort();
+        emit openAbandoned();
+    }
     QPointer<QWebSocket> ws = m_socket.data();
     if (!ws)
         co_return;

@@ -36,7 +36,7 @@ public:
     QCoro::Task<int> sendFile(QString path, bool isAllFilesSend, Progress progress = {});
     QCoro::Task<int> sendFiles(QStringList paths, bool isAllFilesSend, Progress progress = {});
     // May be called at any moment (an upload's cancel): the running sequence's next step finds
-    // no connection.
+    // no connection. A connection still being opened is abandoned at once: connect gives 103.
     QCoro::Task<> close();
 
     QString ip() const { return m_ip; }
@@ -52,6 +52,8 @@ public:
 signals:
     // Bytes have left the socket, or the connection ended.
     void drained();
+    // close() came while the connection was still being opened.
+    void openAbandoned();
 
 private:
     bool sendText(const QString& text);
@@ -63,6 +65,7 @@ private:
     int m_port;
     NetEnvironmentPtr m_env;
     QPointer<QWebSocket> m_socket;
+    QPointer<QWebSocket> m_opening; // the connection connect() is waiting for
     qint64 m_sentBytes = 0;
     qint64 m_queuedBytes = 0;  // bytes handed to the connection, frame headers included
     qint64 m_writtenBytes = 0; // bytes the connection has written

@@ -20,6 +20,8 @@ public:
     bool isFinished() const { return m_finished; }
 
     void close(const QVariant& result = {}) override;
+    void setDismissible(bool dismissible) override { m_dismissible = dismissible; }
+    bool isDismissible() const { return m_dismissible; }
 
 signals:
     // Emitted once: on close(), on dismissal, or when the overlay goes with its window.

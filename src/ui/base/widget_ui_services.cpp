@@ -66,8 +66,11 @@ QCoro::Task<QVariant> WidgetUiServices::showCustomDialog(framework::DialogConten
     layout->setContentsMargins(0, 0, 0, 0);
     {
         i18n::ScopedLanguage scope(m_context ? m_context->language() : nullptr);
-        if (QWidget* content = builder(*overlay))
+        if (QWidget* content = builder(*overlay)) {
             layout->addWidget(content);
+            // The keys (Escape among them) go to the content first.
+            frame->setFocusProxy(content);
+        }
     }
     overlay->setContent(frame);
     if (overlay->isFinished()) // the builder closed it at once

@@ -1,0 +1,168 @@
+#include "ui/pages/upload/upload_dialog/upload_dialog.h"
+
+#include "core/i18n/language_text.h"
+#include "ui/shared/widgets/asset_image.h"
+#include "ui/shared/widgets/custom_button.h"
+#include "ui/shared/widgets/custom_drag_to_move_area.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+constexpr QRgb kFrameColor = 0xFF272B34;
+constexpr QRgb kTitleBarColor = 0xFF1D2126;
+constexpr QRgb kAccent = 0xFF7460EE;
+
+QString tr_(const QString& key) { return i18n::LanguageText::translate(key); }
+
+} // namespace
+
+UploadDialog::UploadDialog(framework::WindowContext& context, std::shared_ptr<model::Project> project,
+                           std::vector<net::DeviceInfo> panels, framework::DialogCloser& closer, QWidget* parent,
+                           net::NetEnvironmentPtr env)
+    : BaseViewState(context, parent)
+    , GlobalThemeMixin([&context] { return ThemeScale{context.scale().widthFactor(), context.scale().radiusFactor()}; })
+    , m_closer(&closer)
+{
+    setObjectName(QStringLiteral("uploadDialog"));
+    m_logic = initState<UploadDialogLogic>(UploadDialogLogic::kTag,
+                                           [env] { return std::make_shared<UploadDialogLogic>(env); });
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(kFrameColor));
+    setPalette(pal);
+    const auto& s = scale();
+    setFixedWidth(qRound(s.w(312)));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Title bar: drags the window; the title at the left, the close button at the right.
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("uploadDialogTitleBar"));
+    bar->setFixedHeight(qRound(s.h(30)));
+    bar->setAutoFillBackground(true);
+    QPalette barPal = bar->palette();
+    barPal.setColor(QPalette::Window, QColor::fromRgba(kTitleBarColor));
+    bar->setPalette(barPal);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(qRound(s.w(12)), 0, 0, 0);
+    barRow->setSpacing(0);
+    auto* barTitle = new QLabel(tr_(QStringLiteral("ir_learn_upload_dialog_title")));
+    barTitle->setObjectName(QStringLiteral("uploadDialogBarTitle"));
+    ts14NWhite().applyTo(barTitle);
+    barRow->addWidget(barTitle);
+    barRow->addStretch();
+    auto* closeIcon = new QLabel;
+    const QSize iconSize(qRound(s.w(12)), qRound(s.w(12)));
+    closeIcon->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_delete_small.png"), iconSize, devicePixelRatioF()));
+    auto* close = new CustomButton(closeIcon, [this] { pressClose(); });
+    close->setObjectName(QStringLiteral("uploadDialogClose"));
+    close->setHovered(QColor(255, 255, 255, 0x22));
+    close->setPressed(QColor(255, 255, 255, 0x44));
+    close->setFixedSize(qRound(s.w(46)), qRound(s.h(30)));
+    barRow->addWidget(close);
+    layout->addWidget(new DragToMoveWithoutDoubleTapArea(bar));
+
+    // Body: icon, title line, detail line, button.
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("uploadDialogBody"));
+    body->setFixedHeight(qRound(s.h(182)));
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(qRound(s.w(20)), qRound(s.h(18)), qRound(s.w(20)), qRound(s.h(18)));
+    col->setSpacing(qRound(s.h(8)));
+    m_icon = new QLabel;
+    m_icon->setObjectName(QStringLiteral("uploadDialogIcon"));
+    m_icon->setAlignment(Qt::AlignCenter);
+    col->addWidget(m_icon, 0, Qt::AlignHCenter);
+    m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("uploadDialogTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    ts16NWhite().applyTo(m_title);
+    col->addWidget(m_title, 0, Qt::AlignHCenter);
+    m_detail = new QLabel;
+    m_detail->setObjectName(QStringLiteral("uploadDialogDetail"));
+    m_detail->setAlignment(Qt::AlignCenter);
+    m_detail->setWordWrap(true);
+    m_detail->setFixedWidth(qRound(s.w(210)));
+    ts12NADB4BA().applyTo(m_detail);
+    col->addWidget(m_detail, 0, Qt::AlignHCenter);
+    col->addStretch();
+    m_button = new QPushButton;
+    m_button->setObjectName(QStringLiteral("uploadDialogButton"));
+    m_button->setFixedSize(qRound(s.w(80)), qRound(s.h(30)));
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    connect(m_button, &QPushButton::clicked, this, [this] { pressClose(); });
+    col->addWidget(m_button, 0, Qt::AlignHCenter);
+    layout->addWidget(body);
+
+    if (!m_logic)
+        return;
+    listen(m_logic->value().viewId, [this] { rebuild(); });
+    rebuild();
+    m_logic->startUpload(std::move(panels), std::move(project));
+}
+
+void UploadDialog::rebuild()
+{
+    if (!m_logic)
+        return;
+    const auto& m = m_logic->value();
+    const auto& s = scale();
+    const QSize iconSize(qRound(s.w(40)), qRound(s.w(40)));
+    m_icon->setPixmap(assetPixmap(UploadDialogLogic::iconPath(m.uploadState), iconSize, devicePixelRatioF()));
+    m_icon->setFixedSize(iconSize);
+    m_title->setText(tr_(UploadDialogLogic::titleKey(m.uploadState)));
+    m_detail->setText(UploadDialogLogic::detailText(m.uploadState, m.deviceText, m.progressText));
+    m_button->setText(tr_(UploadDialogLogic::buttonKey(m.uploadState)));
+    const int radius = qRound(s.r(4));
+    const QString font = QStringLiteral("font-size: %1pt;").arg(fontSize14);
+    if (isRunning(m.uploadState)) {
+        m_button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid "
+                                               "white; border-radius: %1px; %2 }"
+                                               "QPushButton:hover { background: rgba(255,255,255,0.08); }")
+                                    .arg(radius)
+                                    .arg(font));
+    } else {
+        m_button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
+                                               "border-radius: %2px; %3 }"
+                                               "QPushButton:hover { background: %4; }")
+                                    .arg(QColor::fromRgba(kAccent).name())
+                                    .arg(radius)
+                                    .arg(font)
+                                    .arg(QColor::fromRgba(kAccent).lighter(115).name()));
+    }
+}
+
+void UploadDialog::pressClose()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (m_logic)
+        m_logic->cancel();
+    // The dialog goes with the overlay; the registration goes with the dialog.
+    if (m_closer)
+        m_closer->close();
+}
+
+void UploadDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        pressClose();
+        return;
+    }
+    BaseViewState::keyPressEvent(event);
+}
+
+} // namespace ui
