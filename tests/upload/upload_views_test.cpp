@@ -1,6 +1,7 @@
 #include "upload_fixture.h"
 
 #include "ui/base/modal_overlay.h"
+#include "ui/pages/upload/upload_dialog/upload_detail_label.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog_factory.h"
 #include "ui/pages/upload/upload_page_view.h"
@@ -58,7 +59,7 @@ TEST_F(UploadViewsTest, TheDialogsButtonCloseButtonAndEscapeCancelAndClose)
         ASSERT_TRUE(qvtest::waitUntil([&] { return logic->value().uploadState == UploadState::uploading
                                                        && !logic->value().deviceText.isEmpty(); }));
         logic->flushUpdates();
-        auto* detail = dialog->findChild<QLabel*>("uploadDialogDetail");
+        auto* detail = dialog->findChild<ui::UploadDetailLabel*>("uploadDialogDetail");
         EXPECT_EQ(detail->text(), "Panel A(127.0.0.1)Uploading......");
         auto* button = dialog->findChild<QPushButton*>("uploadDialogButton");
         EXPECT_EQ(button->text(), "Cancel");
@@ -92,7 +93,7 @@ TEST_F(UploadViewsTest, TheDialogEndsShowingTheResultAndIsNotDismissedByAClickBe
     ASSERT_TRUE(qvtest::waitUntil([&] { return dialog->logic()->isFinished(); }));
     dialog->logic()->flushUpdates();
     EXPECT_EQ(dialog->findChild<QLabel*>("uploadDialogTitle")->text(), "Upload complete");
-    EXPECT_EQ(dialog->findChild<QLabel*>("uploadDialogDetail")->text(), "Panel A(127.0.0.1)Upload complete");
+    EXPECT_EQ(dialog->findChild<ui::UploadDetailLabel*>("uploadDialogDetail")->text(), "Panel A(127.0.0.1)Upload complete");
     EXPECT_EQ(dialog->findChild<QPushButton*>("uploadDialogButton")->text(), "OK");
     EXPECT_EQ(dialog->width(), 312);
     delete dialog;

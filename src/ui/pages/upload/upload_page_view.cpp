@@ -3,6 +3,7 @@
 #include "core/i18n/language_text.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog_factory.h"
 #include "ui/pages/upload/upload_spinner.h"
+#include "ui/pages/upload/upload_tap_area.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_button.h"
 #include "ui/shared/widgets/custom_edit_view.h"
@@ -97,7 +98,7 @@ QWidget* UploadPageView::makeOption(const QString& objectName, const QString& te
     mark->setFixedSize(qRound(scale().w(16)), qRound(scale().w(16)));
     h->addWidget(mark);
     auto* label = new QLabel(tr_(textKey));
-    ts14NWhite().applyTo(label);
+    ts13NWhite().applyTo(label);
     h->addWidget(label);
     auto* spinner = new UploadSpinner(qRound(scale().w(14)));
     spinner->hide();
@@ -106,7 +107,7 @@ QWidget* UploadPageView::makeOption(const QString& objectName, const QString& te
     (lan ? m_lanMark : m_ipMark) = mark;
     (lan ? m_lanSpinner : m_ipSpinner) = spinner;
     std::weak_ptr<UploadPageLogic> weak = m_logic;
-    auto* tap = plainTapArea(row, [weak, lan] {
+    auto* tap = new UploadTapArea(row, [weak, lan] {
         if (auto l = weak.lock())
             l->setLanSearch(lan);
     });
@@ -194,8 +195,9 @@ void UploadPageView::build()
     col->addSpacing(qRound(s.h(10)));
 
     // 4. Table head.
+    // The columns line up with the rows' (box, 8, name 100, 8, address).
     auto* head = new QHBoxLayout;
-    head->setSpacing(qRound(s.w(8)));
+    head->setSpacing(0);
     m_selectAllMark = new QLabel;
     m_selectAllMark->setFixedSize(qRound(s.w(16)), qRound(s.w(16)));
     auto* selectAll = plainTapArea(m_selectAllMark, [weak] {
@@ -205,12 +207,16 @@ void UploadPageView::build()
     selectAll->setObjectName(QStringLiteral("uploadSelectAll"));
     selectAll->setFixedSize(qRound(s.w(20)), qRound(s.h(30)));
     head->addWidget(selectAll);
+    head->addSpacing(qRound(s.w(8)));
     auto* nameHead = new QLabel(tr_(QStringLiteral("upload_page_device_name")));
-    ts14NADB4BA().applyTo(nameHead);
-    nameHead->setFixedWidth(qRound(s.w(100)));
+    ts12NADB4BA().applyTo(nameHead);
+    // A title wider than the column moves the address column right, in the rows too.
+    m_addressColumn = std::max(qRound(s.w(100)), nameHead->fontMetrics().horizontalAdvance(nameHead->text()))
+        + qRound(s.w(8));
+    nameHead->setFixedWidth(m_addressColumn);
     head->addWidget(nameHead);
     auto* ipHead = new QLabel(tr_(QStringLiteral("upload_page_ip_address")));
-    ts14NADB4BA().applyTo(ipHead);
+    ts12NADB4BA().applyTo(ipHead);
     head->addWidget(ipHead, 1);
     col->addLayout(head);
     col->addWidget(getHorizontalDivider());
@@ -295,7 +301,7 @@ void UploadPageView::rebuildRows()
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(0);
         auto* h = new QHBoxLayout;
-        h->setSpacing(qRound(s.w(8)));
+        h->setSpacing(0);
         auto* mark = new QLabel;
         mark->setFixedSize(qRound(s.w(16)), qRound(s.w(16)));
         mark->setPixmap(image(d.isSelected ? QStringLiteral("assets/images/check_box_square_selected.png")
@@ -309,16 +315,18 @@ void UploadPageView::rebuildRows()
         box->setObjectName(QStringLiteral("uploadDeviceBox"));
         box->setFixedSize(qRound(s.w(20)), qRound(s.h(36)));
         h->addWidget(box);
+        h->addSpacing(qRound(s.w(8)));
         auto* name = new QLabel;
         name->setObjectName(QStringLiteral("uploadDeviceName"));
-        ts14NWhite().applyTo(name);
+        ts13NWhite().applyTo(name);
         name->setFixedWidth(qRound(s.w(100)));
         name->setText(name->fontMetrics().elidedText(d.name, Qt::ElideRight, name->width()));
         name->setToolTip(d.name);
         h->addWidget(name);
+        h->addSpacing(m_addressColumn - name->width());
         auto* address = new QLabel(d.ip);
         address->setObjectName(QStringLiteral("uploadDeviceIp"));
-        ts14NWhite().applyTo(address);
+        ts13NWhite().applyTo(address);
         h->addWidget(address, 1);
         v->addLayout(h);
         v->addWidget(getHorizontalDivider());

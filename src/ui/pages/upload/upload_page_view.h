@@ -51,6 +51,7 @@ private:
     QLabel* m_selectAllMark = nullptr;
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
+    int m_addressColumn = 0; // where the address column starts after the name column's start
 };
 
 } // namespace ui

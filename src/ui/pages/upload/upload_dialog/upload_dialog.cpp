@@ -1,6 +1,7 @@
 #include "ui/pages/upload/upload_dialog/upload_dialog.h"
 
 #include "core/i18n/language_text.h"
+#include "ui/pages/upload/upload_dialog/upload_detail_label.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_button.h"
 #include "ui/shared/widgets/custom_drag_to_move_area.h"
@@ -77,8 +78,9 @@ UploadDialog::UploadDialog(framework::WindowContext& context, std::shared_ptr<mo
     body->setObjectName(QStringLiteral("uploadDialogBody"));
     body->setFixedHeight(qRound(s.h(182)));
     auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(qRound(s.w(20)), qRound(s.h(18)), qRound(s.w(20)), qRound(s.h(18)));
-    col->setSpacing(qRound(s.h(8)));
+    // Three lines of detail must fit: the longest step names the panel, its address and the file kind.
+    col->setContentsMargins(qRound(s.w(20)), qRound(s.h(10)), qRound(s.w(20)), qRound(s.h(10)));
+    col->setSpacing(qRound(s.h(3)));
     m_icon = new QLabel;
     m_icon->setObjectName(QStringLiteral("uploadDialogIcon"));
     m_icon->setAlignment(Qt::AlignCenter);
@@ -88,14 +90,11 @@ UploadDialog::UploadDialog(framework::WindowContext& context, std::shared_ptr<mo
     m_title->setAlignment(Qt::AlignCenter);
     ts16NWhite().applyTo(m_title);
     col->addWidget(m_title, 0, Qt::AlignHCenter);
-    m_detail = new QLabel;
+    m_detail = new UploadDetailLabel;
     m_detail->setObjectName(QStringLiteral("uploadDialogDetail"));
-    m_detail->setAlignment(Qt::AlignCenter);
-    m_detail->setWordWrap(true);
     m_detail->setFixedWidth(qRound(s.w(210)));
     ts12NADB4BA().applyTo(m_detail);
-    col->addWidget(m_detail, 0, Qt::AlignHCenter);
-    col->addStretch();
+    col->addWidget(m_detail, 1, Qt::AlignHCenter);
     m_button = new QPushButton;
     m_button->setObjectName(QStringLiteral("uploadDialogButton"));
     m_button->setFixedSize(qRound(s.w(80)), qRound(s.h(30)));
@@ -118,7 +117,7 @@ void UploadDialog::rebuild()
         return;
     const auto& m = m_logic->value();
     const auto& s = scale();
-    const QSize iconSize(qRound(s.w(40)), qRound(s.w(40)));
+    const QSize iconSize(qRound(s.w(28)), qRound(s.w(28)));
     m_icon->setPixmap(assetPixmap(UploadDialogLogic::iconPath(m.uploadState), iconSize, devicePixelRatioF()));
     m_icon->setFixedSize(iconSize);
     m_title->setText(tr_(UploadDialogLogic::titleKey(m.uploadState)));

@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace ui {
 
+class UploadDetailLabel;
+
 // The upload progress dialog: the content of a modal dialog over the editing screen, built with
 // the open project and the panels to send it to. The upload starts as soon as it is made. Its
 // button, its close button and Escape do the same in every step: cancel everything and close.
@@ -41,7 +43,7 @@ private:
     bool m_closing = false;
     QLabel* m_icon = nullptr;
     QLabel* m_title = nullptr;
-    QLabel* m_detail = nullptr;
+    UploadDetailLabel* m_detail = nullptr;
     QPushButton* m_button = nullptr;
 };
 
