@@ -178,17 +178,18 @@ void BM_ProjectUploadThroughDialogSequence(benchmark::State& state)
     UploadRun large;
     UploadRun small;
     for (auto _ : state) {
+        // The smaller upload first: what the larger one adds to the peak is what more media costs.
+        small = uploadProject(10);
         large = uploadProject(50);
         state.SetIterationTime(large.elapsedMs / 1000.0);
-        small = uploadProject(10);
         if (!large.ok || !small.ok)
             state.SkipWithError("upload failed");
     }
     qInstallMessageHandler(previous);
     const double ratio = large.elapsedMs / large.floorMs;
     std::printf("project upload vs pacing floor: %.3f\n", ratio);
-    std::printf("project upload peak memory growth: %.1f MiB with 50 MiB of images, %.1f MiB with 10 MiB\n",
-                large.growthMiB, small.growthMiB);
+    std::printf("project upload peak memory growth: %.1f MiB with 10 MiB of images, then %.1f MiB with 50 MiB\n",
+                small.growthMiB, large.growthMiB);
     state.counters["floor_ms"] = large.floorMs;
     state.counters["elapsed_over_floor"] = ratio;
     state.counters["bytes"] = double(large.bytes);
