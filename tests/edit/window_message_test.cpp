@@ -24,9 +24,11 @@ TEST_F(Messages, MaskIsClearedUnlessAskedToStayAndOthersAreForwarded)
     EXPECT_TRUE(masks.empty());
     logic->handleWindowMessage(QStringLiteral("changeColor"), Json{{"nodeId", 1}});
     logic->handleWindowMessage(QStringLiteral("unknown"), nullptr);
-    EXPECT_EQ(masks, (std::vector<bool>{false, false}));
-    // A call without arguments changes nothing beyond the mask.
-    EXPECT_EQ(forwarded, (QStringList{QStringLiteral("editBorder"), QStringLiteral("changeColor")}));
+    logic->handleWindowMessage(QStringLiteral("another"), Json{{"nodeId", 1}});
+    EXPECT_EQ(masks, (std::vector<bool>{false, false, false}));
+    // The side windows' messages are served here; a call without arguments changes nothing
+    // beyond the mask.
+    EXPECT_EQ(forwarded, (QStringList{QStringLiteral("another")}));
 }
 
 TEST_F(Messages, ProjectMessagesLoadOrReturnTheProjectAndBadArgumentsChangeNothing)

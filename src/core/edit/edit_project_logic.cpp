@@ -2,6 +2,7 @@
 
 #include "core/edit/align_snapper.h"
 #include "core/i18n/language_text.h"
+#include "core/model/project_queries.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -245,15 +246,7 @@ WidgetNodePtr EditProjectLogic::getSelectedWidgetNode() const
         return nullptr;
     if (auto hint = selectionHint())
         return hint->node;
-    WidgetNodePtr found;
-    walk(m.project->widgetNodeList, nullptr, nullptr,
-         [&](const WidgetNodePtr& n, WidgetNode*, WidgetNode*, WidgetNode*, std::vector<WidgetNodePtr>*, size_t) {
-             if (!n->isSelected)
-                 return false;
-             found = n;
-             return true;
-         });
-    return found ? found : m.project->widgetNodeList.front();
+    return model::selectedWidgetNode(*m.project);
 }
 
 WidgetNodePtr EditProjectLogic::getFocusPage() const
@@ -266,16 +259,7 @@ WidgetNodePtr EditProjectLogic::getFocusPage() const
             if (page.get() == hint->page)
                 return page;
     }
-    for (const auto& page : m.project->widgetNodeList) {
-        bool selected = false;
-        walk({page}, nullptr, nullptr, [&](const WidgetNodePtr& n, WidgetNode*, WidgetNode*, WidgetNode*, std::vector<WidgetNodePtr>*, size_t) {
-            selected = n->isSelected;
-            return selected;
-        });
-        if (selected)
-            return page;
-    }
-    return m.project->widgetNodeList.front();
+    return model::focusPage(*m.project);
 }
 
 std::vector<WidgetNodePtr>* EditProjectLogic::getFocusList(const WidgetNode& node)

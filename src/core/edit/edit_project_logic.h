@@ -42,11 +42,43 @@ public:
     // Installs handleWindowMessage as the window's receiver of method calls.
     void _initMultiWindow();
     // Every call first clears the home window's mask and focuses it unless "showMask" is true;
-    // the project messages ("createProjectWindowClosed", "saveCommands", "closeCommandPage") are
-    // served here, every other one goes to the extension that the property side installs.
+    // the messages of the side windows and the project messages ("createProjectWindowClosed",
+    // "saveCommands", "closeCommandPage") are served here, any other one goes to the extension.
     void handleWindowMessage(const QString& method, const nlohmann::ordered_json& arguments);
     using MessageExtension = std::function<void(const QString& method, const nlohmann::ordered_json& arguments)>;
     void setMessageExtension(MessageExtension f) { m_messageExtension = std::move(f); }
+
+    // The messages of the side windows. Each reads its arguments strictly and finds its node by id:
+    // a wrong kind, a missing key or a node that has gone changes nothing (with a console line).
+    // A message that changes nothing only rebuilds: no dirty flag, no snapshot.
+    // "changeColor": the colour field of the colour type (select_color_field.h).
+    void handleChangeColor(const nlohmann::ordered_json& arguments);
+    // "editBorder": live changes without snapshots; the closing message ("showMask" false) takes
+    // the one snapshot of the whole border edit.
+    void handleEditBorder(const nlohmann::ordered_json& arguments);
+    // "addInteraction": an edited action keeps its place, or moves to the group of its new trigger
+    // (an emptied group goes); a new one joins its trigger's group (made when missing). A slider
+    // takes one action only; a second is refused with a toast.
+    void handleAddInteraction(const nlohmann::ordered_json& arguments);
+
+    // --- The interaction list -----------------------------------------------------------------
+    // The actions of the node's first group with the action's trigger; null when the node or the
+    // action is not there.
+    std::vector<model::WidgetInteractionPtr>* interactionActionsOf(qint64 nodeId, qint64 actionId);
+    // The action (found by id) is not the first / not the last of the list.
+    static bool checkInteractionUp(qint64 actionId, const std::vector<model::WidgetInteractionPtr>& actions);
+    static bool checkInteractionDown(qint64 actionId, const std::vector<model::WidgetInteractionPtr>& actions);
+    // Moves an action one place within its group; the panel rebuilds whether or not it moved.
+    void moveUpInteraction(qint64 nodeId, qint64 actionId);
+    void moveDownInteraction(qint64 nodeId, qint64 actionId);
+    // Removes the first record with the id (a group with its actions); true when one went.
+    static bool removeInteraction(std::vector<model::WidgetInteractionPtr>& list, qint64 id);
+    // The list's Delete: the record goes, then every group left without actions.
+    void deleteInteraction(qint64 nodeId, qint64 interactionId);
+    // Selects the node's records with that id (no edit); the panel rebuilds.
+    void selectWidgetInteraction(qint64 nodeId, qint64 interactionId);
+    // An expander of the list toggled (view state only, no rebuild).
+    void setInteractionExpanded(qint64 nodeId, qint64 interactionId, bool expanded);
 
     // --- Edit pattern and history -------------------------------------------------------------
     // A snapshot of the whole project. Pages this logic changed since the last snapshot are read
@@ -184,6 +216,11 @@ private:
     void markTouched(const model::WidgetNode& node);
     void markTouched(const Located& loc);
     QCoro::Task<> createProject(model::Project project);
+    // The node a side window's message names, or null with a console line.
+    model::WidgetNodePtr messageTarget(const char* method, qint64 nodeId) const;
+    // The end of a side window's edit of `node`: touched, dirty flag, snapshot, rebuilds.
+    void finishSideWindowEdit(model::WidgetNode& node, bool modified, bool snapshot, const QStringList& rebuild);
+    void moveInteraction(qint64 nodeId, qint64 actionId, int step);
     // Asks whether another project's file of the same name may be replaced; true for "overwrite".
     static QCoro::Task<bool> confirmOverwrite(framework::UiServices* services);
     void markModified() { value().isModified = true; ++m_editCount; }

@@ -2,6 +2,7 @@
 #include "core/edit/edit_project_logic.h"
 
 #include "core/model/constants.h"
+#include "core/model/window_messages.h"
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
 
@@ -83,6 +84,18 @@ void EditProjectLogic::handleWindowMessage(const QString& method, const Json& ar
     }
     if (!arguments.is_object())
         return;
+    if (method == model::messages::kChangeColor) {
+        handleChangeColor(arguments);
+        return;
+    }
+    if (method == model::messages::kEditBorder) {
+        handleEditBorder(arguments);
+        return;
+    }
+    if (method == model::messages::kAddInteraction) {
+        handleAddInteraction(arguments);
+        return;
+    }
     if (method == QLatin1String("createProjectWindowClosed")) {
         const auto name = textOf(arguments, "projectName");
         const auto width = integerOf(arguments, "projectWidth");

@@ -1,0 +1,90 @@
+#include "core/edit/interaction_rules.h"
+
+#include "core/i18n/language_text.h"
+#include "core/model/project_queries.h"
+
+#include <QDebug>
+
+namespace edit::interactions {
+
+using model::WidgetInteraction;
+using model::WidgetInteractionPtr;
+
+QString labelKey(const WidgetInteraction& item)
+{
+    if (item.handleEventType)
+        return model::handleEventLabelKey(*item.handleEventType);
+    if (item.triggerEventType)
+        return model::triggerEventLabelKey(*item.triggerEventType);
+    return {};
+}
+
+QString targetText(const model::Project& project, const WidgetInteraction& item)
+{
+    if (!item.handleEventType)
+        return {};
+    if (*item.handleEventType == model::HandleEvent::triggerCommand) {
+        const model::CommandInfo* command = project.findCommandByUniqueCode(QString::number(item.widgetId));
+        if (!command)
+            return {};
+        return QStringLiteral(" ") + command->commandId + QStringLiteral("-") + command->commandName;
+    }
+    const auto node = model::findWidgetNode(project, item.widgetId);
+    if (!node)
+        return {};
+    return QStringLiteral(" ") + i18n::LanguageText::translate(node->name);
+}
+
+std::optional<qint64> canonicalUniqueCode(const QString& uniqueCode)
+{
+    bool ok = false;
+    const qint64 value = uniqueCode.toLongLong(&ok, 10);
+    if (!ok || QString::number(value) != uniqueCode)
+        return std::nullopt;
+    return value;
+}
+
+std::vector<model::CommandInfo> targetCommands(const model::Project& project)
+{
+    std::vector<model::CommandInfo> out;
+    for (const auto& host : project.hostList) {
+        for (const auto& device : host.deviceList) {
+            for (const auto& command : device.commands) {
+                if (!canonicalUniqueCode(command.uniqueCode)) {
+                    qWarning().noquote() << "interaction targets: the command" << command.commandName
+                                         << "is left out, its unique code" << command.uniqueCode
+                                         << "is no plain decimal number";
+                    continue;
+                }
+                out.push_back(command);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<WidgetInteractionPtr>* groupActions(std::vector<WidgetInteractionPtr>& list, model::TriggerEvent trigger)
+{
+    for (auto& group : list) {
+        if (group && group->triggerEventType == trigger)
+            return &group->children;
+    }
+    return nullptr;
+}
+
+WidgetInteractionPtr findInteraction(const std::vector<WidgetInteractionPtr>& list, qint64 id)
+{
+    for (const auto& group : list) {
+        if (!group)
+            continue;
+        if (group->id == id)
+            return group;
+        for (const auto& action : group->children) {
+            if (action && action->id == id)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace edit::interactions
