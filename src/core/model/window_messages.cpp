@@ -14,7 +14,7 @@ public:
     StrictReader(const Json& j, const char* what) : m_j(j), m_what(what)
     {
         if (!j.is_object())
-            fail(nullptr, "is no map");
+            fail(nullptr, "are no map");
     }
     bool ok() const { return m_ok; }
 

@@ -1,7 +1,10 @@
 #include "ui/base/window_router.h"
 #include "core/framework/window_context.h"
 #include "ui/base/placeholder_page.h"
+#include "ui/pages/color_palette/color_palette_view.h"
 #include "ui/pages/command/command_page.h"
+#include "ui/pages/edit_border/edit_border_view.h"
+#include "ui/pages/interaction/interaction_window_page.h"
 
 namespace ui {
 
@@ -35,15 +38,21 @@ WindowRoute routeForPage(const QString& pageName)
     if (pageName == QLatin1String("createProjectPage"))
         return {{432, 372}, placeholder("CreateProjectPageState", "Create project", "createProjectWindowClosed")};
     if (pageName == QLatin1String("editBorderPage"))
-        return {{302, 312}, placeholder("EditBorderViewState", "Border", "editBorder")};
+        return {{302, 312}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
+                    return new EditBorderView(parent);
+                }};
     if (pageName == QLatin1String("startInteractionWindowPage"))
-        return {{202, 242}, placeholder("InteractionWindowPageState", "Interaction", "addInteraction")};
+        return {{202, 242}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
+                    return new InteractionWindowPage(parent);
+                }};
     if (pageName == QLatin1String("startCommandWindowPage"))
         return {{1366, 728}, [](framework::WindowContext& ctx, QWidget* parent) -> QWidget* {
                     return new CommandPage(textArgument(ctx, "project"), parent);
                 }};
     // Every other name, "changeColorPage" among them: its own name is never tested.
-    return {{620, 620}, placeholder("ColorPaletteViewState", "Colour", "changeColor")};
+    return {{620, 620}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
+                return new ColorPaletteView(parent);
+            }};
 }
 
 } // namespace ui

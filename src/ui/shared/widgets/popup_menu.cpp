@@ -6,9 +6,39 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace ui {
+
+namespace {
+// Holds the entries. It asks for the entries' whole height, so a menu is as tall as its entries
+// and scrolls only when the screen cuts it shorter.
+class MenuScrollArea : public QScrollArea {
+public:
+    explicit MenuScrollArea(QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("popupMenuScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        verticalScrollBar()->setStyleSheet(QStringLiteral(
+            "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+            "QScrollBar::handle:vertical { background: #5B5F69; border-radius: 3px; min-height: 20px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override
+    {
+        return widget() ? QSize(widget()->minimumSizeHint().width(), 0) : QSize();
+    }
+};
+} // namespace
 
 PopupMenu::PopupMenu(QWidget* owner)
     : QWidget(owner ? owner->window() : nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
@@ -20,11 +50,15 @@ PopupMenu::PopupMenu(QWidget* owner)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 4, 0, 4);
     outer->setSpacing(0);
-    m_body = new QWidget(this);
+    auto* scroll = new MenuScrollArea(this);
+    m_body = new QWidget(scroll);
+    m_body->setObjectName(QStringLiteral("popupMenuBody"));
+    m_body->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    outer->addWidget(m_body);
+    scroll->setWidget(m_body);
+    outer->addWidget(scroll);
     // A menu outliving the widget it belongs to would act on something that is gone.
     if (owner)
         connect(owner, &QObject::destroyed, this, &QWidget::close);
@@ -47,6 +81,13 @@ void PopupMenu::setBackgroundColor(const QColor& color)
 void PopupMenu::setCornerRadius(qreal radius)
 {
     m_radius = radius;
+    update();
+}
+
+void PopupMenu::setBorderColor(const QColor& color, qreal width)
+{
+    m_border = color;
+    m_borderWidth = width;
     update();
 }
 
@@ -186,8 +227,13 @@ void PopupMenu::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    const qreal inset = m_border.isValid() ? m_borderWidth / 2 : 0;
+    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius, m_radius);
     p.fillPath(path, m_background);
+    if (m_border.isValid() && m_borderWidth > 0) {
+        p.setPen(QPen(m_border, m_borderWidth));
+        p.drawPath(path);
+    }
 }
 
 void PopupMenu::closeEvent(QCloseEvent* event)

@@ -11,7 +11,8 @@ class CustomPopupMenuItem;
 // A floating menu panel of CustomPopupMenuItems. It never blocks: opening returns at once, and
 // the menu closes on a choice, on a click outside it, on Escape, or when the widget that opened
 // it goes; then it deletes itself. A sub-menu opened from an entry closes its whole chain when
-// one of its own entries is chosen. The panel is always placed inside the screen's available area.
+// one of its own entries is chosen. The panel is always placed inside the screen's available area;
+// a menu taller than that scrolls.
 class PopupMenu : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +22,8 @@ public:
 
     void setBackgroundColor(const QColor& color);
     void setCornerRadius(qreal radius);
+    // A line round the panel (none by default); the content margins keep the entries off it.
+    void setBorderColor(const QColor& color, qreal width = 1);
     // Widest the panel may be, in logical pixels; 0 for no limit.
     void setMaximumMenuWidth(int width);
     void setContentMargins(int left, int top, int right, int bottom);
@@ -64,6 +67,8 @@ private:
     QWidget* m_body;
     QColor m_background{0xFF323743};
     qreal m_radius = 4;
+    QColor m_border;
+    qreal m_borderWidth = 0;
     int m_maxWidth = 0;
     bool m_closedSignalled = false;
 };

@@ -1,0 +1,54 @@
+#pragma once
+#include "core/model/hsv_color.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace ui {
+
+// The palette's colour picker, our own: a hue x saturation square (hue 0 to 359 from left to
+// right, saturation 100 at the top to 0 at the bottom) with a preview beside it (the present
+// colour over the colour the window was opened with), and under them a value slider (0 to 100)
+// and an opacity slider. No text inputs. Every change is reported at once.
+//
+// Laid out in width units: 580 wide, 484 high (square 400, preview 160 wide, sliders 24 high).
+class ColorPicker : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kWidthUnits = 580;
+    static constexpr double kHeightUnits = 484;
+
+    ColorPicker(double unit, QWidget* parent);
+
+    // Shows a colour (ARGB) without reporting it; the hue and saturation of a grey stay as shown.
+    void setColor(quint32 argb);
+    // The colour the window was opened with, shown under the present one.
+    void setOriginal(quint32 argb);
+    quint32 color() const { return model::hsvaToArgb(m_hsva); }
+    const model::HsvaColor& hsva() const { return m_hsva; }
+
+    // Picks as a pointer would: a point in the square (fractions 0..1 of its width and height),
+    // a value and an opacity (0..1). Each reports the change.
+    void pickSpectrum(double xFraction, double yFraction);
+    void pickValue(double fraction);
+    void pickAlpha(double fraction);
+
+signals:
+    void colorChanged(quint32 argb);
+
+private:
+    class Spectrum;
+    class Slider;
+    class Preview;
+    void changed(const model::HsvaColor& next);
+
+    double m_unit;
+    model::HsvaColor m_hsva;
+    quint32 m_original = 0xFFFFFFFF;
+    Spectrum* m_spectrum;
+    Preview* m_preview;
+    Slider* m_value;
+    Slider* m_alpha;
+};
+
+} // namespace ui

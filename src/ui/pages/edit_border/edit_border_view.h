@@ -1,0 +1,33 @@
+#pragma once
+#include "ui/pages/edit_border/edit_border_logic.h"
+#include "ui/pages/side_window/side_window_page.h"
+#include "ui/shared/widgets/popup_menu.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace ui {
+
+
+
+// The border window (302 by 312 units): the style box with its menu and the four side bars.
+class EditBorderView : public SideWindowPage {
+    Q_OBJECT
+public:
+    explicit EditBorderView(QWidget* parent);
+
+    EditBorderLogic* logic() const { return m_logic.get(); }
+    // The style menu while it is open.
+    PopupMenu* styleMenu() const { return m_menu; }
+    void openStyleMenu();
+
+protected:
+    void buildContent(QWidget* content) override;
+
+private:
+    std::shared_ptr<EditBorderLogic> m_logic;
+    QPointer<QWidget> m_styleBox;
+    QPointer<PopupMenu> m_menu;
+};
+
+} // namespace ui

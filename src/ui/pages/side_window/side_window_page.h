@@ -1,0 +1,49 @@
+#pragma once
+#include "ui/base/base_page_state.h"
+#include "ui/shared/style/global_theme_mixin.h"
+
+#include <QPointer>
+#include <QSize>
+
+namespace ui {
+
+// The root screen of a side window (colour palette, border, interaction settings): the window's
+// background with a 1-unit frame of 0xFF285F94 around it, and content laid out in width units.
+// Height units would take the 700-pixel floor of the scaling rule and overflow these small
+// frames, so every length here is a width unit: at the frame the opener gives, the window's
+// design width is the frame's width and one unit is frame width / design width.
+//
+// The window is built before the opener gives it its frame; the content is built anew whenever
+// the size changes, from the state its logic holds.
+class SideWindowPage : public BasePageState {
+    Q_OBJECT
+public:
+    explicit SideWindowPage(QWidget* parent);
+
+    // One width unit in logical pixels, as the content was last built.
+    double unit() const { return m_unit; }
+    double u(double units) const { return units * m_unit; }
+    int ui(double units) const { return qRound(units * m_unit); }
+    QWidget* content() const { return m_content; }
+    // The frame's width in logical pixels; the content keeps inside it.
+    int frameWidth() const { return std::max(1, qRound(m_unit)); }
+    // A theme whose fonts and decorations follow the unit of the present build.
+    const GlobalThemeMixin& theme() const { return *m_theme; }
+
+protected:
+    // Fills a fresh content widget (its layout is the caller's to make).
+    virtual void buildContent(QWidget* content) = 0;
+    // Builds the content anew at the present size.
+    void rebuild();
+
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_unit = 1.0;
+    QSize m_builtFor;
+    QPointer<QWidget> m_content;
+    std::unique_ptr<GlobalThemeMixin> m_theme;
+};
+
+} // namespace ui

@@ -1,0 +1,75 @@
+#include "ui/pages/side_window/side_window_widgets.h"
+
+#include "ui/shared/widgets/asset_image.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace ui {
+
+DecoratedTextButton::DecoratedTextButton(const QString& text, BoxDecoration box, TextStyle style, QSize size,
+                                         QWidget* parent)
+    : QAbstractButton(parent), m_box(box), m_style(style), m_size(size)
+{
+    setText(text);
+    setFixedSize(size);
+    setCursor(Qt::PointingHandCursor);
+    setFont(style.font(font()));
+}
+
+void DecoratedTextButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    m_box.paint(p, QRectF(rect()));
+    if (isDown())
+        p.fillRect(rect(), QColor(0, 0, 0, 40));
+    p.setPen(m_style.color);
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+}
+
+ElidedText::ElidedText(const TextStyle& style, QWidget* parent) : QWidget(parent), m_color(style.color)
+{
+    setFont(style.font(font()));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void ElidedText::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setToolTip(text);
+    update();
+}
+
+QSize ElidedText::sizeHint() const { return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()}; }
+
+void ElidedText::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(m_color);
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
+}
+
+QLabel* imageLabel(const QString& asset, QSize size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    const qreal dpr = parent ? parent->devicePixelRatioF() : 1.0;
+    QPixmap pm = assetPixmap(asset, size, dpr);
+    pm.setDevicePixelRatio(dpr);
+    label->setPixmap(pm);
+    label->setFixedSize(size);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QLabel* textLabel(const QString& text, const TextStyle& style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    style.applyTo(label);
+    return label;
+}
+
+} // namespace ui

@@ -1,0 +1,52 @@
+#pragma once
+#include "ui/shared/style/global_theme_mixin.h"
+
+#include <QAbstractButton>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+
+namespace ui {
+
+// A text button drawn as a box decoration with its text centred (Confirm, Cancel).
+class DecoratedTextButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    DecoratedTextButton(const QString& text, BoxDecoration box, TextStyle style, QSize size, QWidget* parent);
+    QSize sizeHint() const override { return m_size; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    BoxDecoration m_box;
+    TextStyle m_style;
+    QSize m_size;
+};
+
+// One line of text cut with an ellipsis when it does not fit.
+class ElidedText : public QWidget {
+    Q_OBJECT
+public:
+    ElidedText(const TextStyle& style, QWidget* parent);
+    void setText(const QString& text);
+    const QString& text() const { return m_text; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+    QString m_text;
+};
+
+// An application image at a size in logical pixels.
+QLabel* imageLabel(const QString& asset, QSize size, QWidget* parent);
+// A text label in a style.
+QLabel* textLabel(const QString& text, const TextStyle& style, QWidget* parent);
+
+} // namespace ui
