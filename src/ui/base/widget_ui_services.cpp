@@ -89,11 +89,11 @@ QCoro::Task<int> WidgetUiServices::confirm(framework::ConfirmRequest request)
 {
     const double width = request.width > 0 && m_context ? m_context->scale().w(request.width) : 0;
     const bool dismissible = request.dismissible;
-    const QVariant choice = co_await runDialog(
-        [request, width](framework::DialogCloser& closer) -> QWidget* {
-            return new ConfirmDialogContent(request, closer, width);
-        },
-        dismissible);
+    // Named: GCC mishandles temporaries inside a co_await expression.
+    framework::DialogContentBuilder builder = [request, width](framework::DialogCloser& closer) -> QWidget* {
+        return new ConfirmDialogContent(request, closer, width);
+    };
+    const QVariant choice = co_await runDialog(std::move(builder), dismissible);
     co_return choice.isValid() ? choice.toInt() : framework::kDialogDismissed;
 }
 
