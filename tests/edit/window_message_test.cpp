@@ -11,14 +11,12 @@ protected:
         EditFixture::SetUp();
         load();
         context->setMaskHandler([this](bool show) { masks.push_back(show); });
-        logic->setMessageExtension([this](const QString& method, const Json&) { forwarded << method; });
     }
     std::vector<bool> masks;
-    QStringList forwarded;
 };
 } // namespace
 
-TEST_F(Messages, MaskIsClearedUnlessAskedToStayAndOthersAreForwarded)
+TEST_F(Messages, MaskIsClearedUnlessAskedToStay)
 {
     logic->handleWindowMessage(QStringLiteral("editBorder"), Json{{"showMask", true}, {"nodeId", 1}});
     EXPECT_TRUE(masks.empty());
@@ -26,9 +24,6 @@ TEST_F(Messages, MaskIsClearedUnlessAskedToStayAndOthersAreForwarded)
     logic->handleWindowMessage(QStringLiteral("unknown"), nullptr);
     logic->handleWindowMessage(QStringLiteral("another"), Json{{"nodeId", 1}});
     EXPECT_EQ(masks, (std::vector<bool>{false, false, false}));
-    // The side windows' messages are served here; a call without arguments changes nothing
-    // beyond the mask.
-    EXPECT_EQ(forwarded, (QStringList{QStringLiteral("another")}));
 }
 
 TEST_F(Messages, ProjectMessagesLoadOrReturnTheProjectAndBadArgumentsChangeNothing)
@@ -51,7 +46,6 @@ TEST_F(Messages, ProjectMessagesLoadOrReturnTheProjectAndBadArgumentsChangeNothi
     EXPECT_EQ(project().hostList.front().name, QStringLiteral("Back from the command window"));
     logic->handleWindowMessage(QStringLiteral("saveCommands"), Json{{"showMask", true}});
     EXPECT_EQ(project().hostList.front().name, QStringLiteral("Back from the command window"));
-    EXPECT_TRUE(forwarded.isEmpty());
 
     // Creating a project over another one's file asks first; declining keeps both as they were.
     load(QStringLiteral("Demo"));
@@ -63,4 +57,58 @@ TEST_F(Messages, ProjectMessagesLoadOrReturnTheProjectAndBadArgumentsChangeNothi
     qvtest::waitUntil([&] { return !ui.confirms.isEmpty(); });
     ASSERT_EQ(ui.confirms.size(), 1);
     EXPECT_EQ(project().width, 1000);
+}
+
+TEST_F(Messages, NewProjectArgumentsOutOfRangeOrUnstorableAreRefusedNeverNarrowed)
+{
+    const Json good{{"projectName", "Hall"}, {"projectWidth", 1280}, {"projectHeight", 800},
+                    {"savePath", model::json::str(folderFor(QStringLiteral("Hall")))}, {"direction", 0}};
+    struct Case {
+        const char* key;
+        Json value;
+    } refused[] = {
+        {"projectWidth", 0},
+        {"projectWidth", 10001},
+        {"projectWidth", -1280},
+        {"projectWidth", 4294968576LL}, // 2^32 + 1280: would narrow to 1280
+        {"projectHeight", std::numeric_limits<std::uint64_t>::max()},
+        {"projectHeight", 800.0},
+        {"direction", 2},
+        {"direction", "4294967296"}, // would narrow to 0
+        {"direction", "portrait"},
+        {"projectName", "a\\b"},
+        {"projectName", "Hall."},
+        {"projectName", ""},
+    };
+    for (const auto& c : refused) {
+        Json args = good;
+        args[c.key] = c.value;
+        ui.toasts.clear();
+        logic->handleWindowMessage(QStringLiteral("createProjectWindowClosed"), args);
+        EXPECT_EQ(project().name, QStringLiteral("Demo")) << c.key << " " << c.value.dump();
+        EXPECT_EQ(ui.toasts.size(), 1) << c.key << " " << c.value.dump();
+    }
+    // The edges themselves pass; "direction" may come as the text of an integer.
+    Json edge = good;
+    edge["projectWidth"] = 1;
+    edge["projectHeight"] = 10000;
+    edge["direction"] = "1";
+    logic->handleWindowMessage(QStringLiteral("createProjectWindowClosed"), edge);
+    ASSERT_EQ(project().name, QStringLiteral("Hall"));
+    EXPECT_EQ(project().width, 1);
+    EXPECT_EQ(project().height, 10000);
+    EXPECT_EQ(project().direction, 1);
+}
+
+TEST_F(Messages, NamesAreComparedExactly)
+{
+    const Json paint{{"backgroundColorValue", 0xFF00FF00u}, {"nodeId", page()->id}, {"selectColorTypeCode", 0}};
+    const int history = m().historySize();
+    for (const char* name : {"changecolor", "ChangeColor", "somethingElse"})
+        logic->handleWindowMessage(QString::fromLatin1(name), paint);
+    EXPECT_NE(page()->backgroundColor, 0xFF00FF00u);
+    EXPECT_EQ(m().historySize(), history);
+    logic->handleWindowMessage(QStringLiteral("changeColor"), paint);
+    EXPECT_EQ(page()->backgroundColor, 0xFF00FF00u);
+    EXPECT_EQ(masks.size(), 4u); // every call clears the mask first
 }

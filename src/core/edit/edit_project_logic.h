@@ -1,4 +1,5 @@
 #pragma once
+#include "core/edit/confirm_save_result.h"
 #include "core/edit/edit_project_model.h"
 #include "core/edit/group_border_mixin.h"
 #include "core/edit/video_thumbnailer.h"
@@ -18,10 +19,6 @@
 #include <vector>
 
 namespace edit {
-
-// What the save prompt ended in. A caller that was about to close, create or open another
-// project goes on only after notModified, saved or discarded.
-enum class ConfirmSaveResult { notModified, saved, discarded, cancelled };
 
 // The controller of the editing screen: owns the open project while it is open, and every edit of
 // it follows one pattern: change the model, set the dirty flag, take an undo snapshot, rebuild the
@@ -43,10 +40,8 @@ public:
     void _initMultiWindow();
     // Every call first clears the home window's mask and focuses it unless "showMask" is true;
     // the messages of the side windows and the project messages ("createProjectWindowClosed",
-    // "saveCommands", "closeCommandPage") are served here, any other one goes to the extension.
+    // "saveCommands", "closeCommandPage") are served here, and any other name only clears the mask.
     void handleWindowMessage(const QString& method, const nlohmann::ordered_json& arguments);
-    using MessageExtension = std::function<void(const QString& method, const nlohmann::ordered_json& arguments)>;
-    void setMessageExtension(MessageExtension f) { m_messageExtension = std::move(f); }
 
     // The messages of the side windows. Each reads its arguments strictly and finds its node by id:
     // a wrong kind, a missing key or a node that has gone changes nothing (with a console line).
@@ -247,7 +242,6 @@ private:
     std::shared_ptr<VideoThumbnailer> m_thumbnailer;
     PreviewDialogFactory m_previewFactory;
     UploadDialogFactory m_uploadFactory;
-    MessageExtension m_messageExtension;
     std::unordered_set<qint64> m_touchedPages;
     bool m_allTouched = true;
     quint64 m_generation = 0;

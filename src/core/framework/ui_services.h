@@ -22,6 +22,8 @@ struct ConfirmRequest {
     QStringList buttons;
     // Width in the window's width units; 0 lets the dialog choose.
     double width = 0;
+    // False: left only through its buttons (neither a click beside it nor Escape closes it).
+    bool dismissible = true;
 };
 // Choice of a confirm dialog dismissed without a button (a click outside, Escape).
 constexpr int kDialogDismissed = -1;

@@ -1,4 +1,5 @@
 #include "core/model/project.h"
+#include "platform/trace_log.h"
 
 #include "core/i18n/language_text.h"
 
@@ -121,7 +122,7 @@ qint64 Project::getCommandId() const
     QStringList parts;
     for (const auto& [n, cmd] : numbered)
         parts << cmd->toString();
-    qDebug().noquote() << "commandList:" << (u'[' + parts.join(QStringLiteral(", ")) + u']');
+    qCDebug(qvTrace).noquote() << "commandList:" << (u'[' + parts.join(QStringLiteral(", ")) + u']');
     // The largest number representable cannot be followed; it is handed back rather than overflowing.
     const qint64 last = numbered.back().first;
     return last < std::numeric_limits<qint64>::max() ? last + 1 : last;

@@ -1,10 +1,11 @@
 #include "ui/base/window_router.h"
 #include "core/framework/window_context.h"
-#include "ui/base/placeholder_page.h"
 #include "ui/pages/color_palette/color_palette_view.h"
 #include "ui/pages/command/command_page.h"
 #include "ui/pages/edit_border/edit_border_view.h"
 #include "ui/pages/interaction/interaction_window_page.h"
+#include "ui/pages/main/create_project/create_project_page.h"
+#include "ui/pages/main/main_page.h"
 
 namespace ui {
 
@@ -19,24 +20,18 @@ QString textArgument(const framework::WindowContext& ctx, const char* key)
     return it != args.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
-RootFrame::ScreenBuilder placeholder(const char* state, const char* title, const char* cancelMessage)
-{
-    return [state, title, cancelMessage](framework::WindowContext&, QWidget* parent) -> QWidget* {
-        return new PlaceholderPage(QString::fromLatin1(state), QString::fromLatin1(title),
-                                   QString::fromLatin1(cancelMessage), parent);
-    };
-}
-
 } // namespace
 
 WindowRoute routeForPage(const QString& pageName)
 {
     if (pageName.isEmpty())
         return {{1366, 728}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
-                    return new PlaceholderHomePage(parent);
+                    return new MainPage(parent);
                 }};
     if (pageName == QLatin1String("createProjectPage"))
-        return {{432, 372}, placeholder("CreateProjectPageState", "Create project", "createProjectWindowClosed")};
+        return {{432, 372}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
+                    return new CreateProjectPage(parent);
+                }};
     if (pageName == QLatin1String("editBorderPage"))
         return {{302, 312}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
                     return new EditBorderView(parent);
