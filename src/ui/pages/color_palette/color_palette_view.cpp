@@ -77,10 +77,10 @@ void ColorPaletteView::buildContent(QWidget* content)
     buttons->setSpacing(ui(20));
     buttons->addStretch(1);
     const QSize size(ui(120), ui(40));
-    auto* confirm = new DecoratedTextButton(LanguageText::translate(QStringLiteral("main_project_open_sure")),
+    auto* confirm = new SideWindowTextButton(LanguageText::translate(QStringLiteral("main_project_open_sure")),
                                             t.kvd27460EE(), t.ts14NWhite(), size, content);
     confirm->setObjectName(QStringLiteral("colorPaletteConfirm"));
-    auto* cancel = new DecoratedTextButton(LanguageText::translate(QStringLiteral("main_project_open_cancel")),
+    auto* cancel = new SideWindowTextButton(LanguageText::translate(QStringLiteral("main_project_open_cancel")),
                                            t.kvd2BorderWhite(), t.ts14NWhite(), size, content);
     cancel->setObjectName(QStringLiteral("colorPaletteCancel"));
     buttons->addWidget(confirm);

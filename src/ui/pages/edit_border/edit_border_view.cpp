@@ -203,7 +203,7 @@ void EditBorderView::buildContent(QWidget* content)
     rows->setContentsMargins(ui(20) - frame, 0, ui(20) - frame, 0);
     rows->setSpacing(0);
     rows->addStretch(1);
-    auto* styleTitle = textLabel(LanguageText::translate(QStringLiteral("edit_project_page_property_border_style")),
+    auto* styleTitle = sideWindowText(LanguageText::translate(QStringLiteral("edit_project_page_property_border_style")),
                                  t.ts14NWhite(), body);
     styleTitle->setObjectName(QStringLiteral("borderStyleTitle"));
     rows->addWidget(styleTitle);
@@ -213,7 +213,7 @@ void EditBorderView::buildContent(QWidget* content)
     m_styleBox = box;
     rows->addWidget(box);
     rows->addSpacing(ui(15));
-    auto* showTitle = textLabel(LanguageText::translate(QStringLiteral("edit_project_page_property_border_show")),
+    auto* showTitle = sideWindowText(LanguageText::translate(QStringLiteral("edit_project_page_property_border_show")),
                                 t.ts14NWhite(), body);
     showTitle->setObjectName(QStringLiteral("borderShowTitle"));
     rows->addWidget(showTitle);

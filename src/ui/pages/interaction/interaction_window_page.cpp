@@ -140,7 +140,7 @@ void InteractionWindowPage::buildContent(QWidget* content)
         if (!first)
             rows->addSpacing(ui(12));
         first = false;
-        auto* label = textLabel(LanguageText::translate(QString::fromLatin1(line.label)), labelStyle, body);
+        auto* label = sideWindowText(LanguageText::translate(QString::fromLatin1(line.label)), labelStyle, body);
         rows->addWidget(label);
         rows->addSpacing(ui(5));
         const Box which = line.box;

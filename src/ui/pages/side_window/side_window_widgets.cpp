@@ -7,7 +7,7 @@
 
 namespace ui {
 
-DecoratedTextButton::DecoratedTextButton(const QString& text, BoxDecoration box, TextStyle style, QSize size,
+SideWindowTextButton::SideWindowTextButton(const QString& text, BoxDecoration box, TextStyle style, QSize size,
                                          QWidget* parent)
     : QAbstractButton(parent), m_box(box), m_style(style), m_size(size)
 {
@@ -17,7 +17,7 @@ DecoratedTextButton::DecoratedTextButton(const QString& text, BoxDecoration box,
     setFont(style.font(font()));
 }
 
-void DecoratedTextButton::paintEvent(QPaintEvent*)
+void SideWindowTextButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -53,7 +53,7 @@ void ElidedText::paintEvent(QPaintEvent*)
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
 }
 
-QLabel* imageLabel(const QString& asset, QSize size, QWidget* parent)
+QLabel* sideWindowImage(const QString& asset, QSize size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     const qreal dpr = parent ? parent->devicePixelRatioF() : 1.0;
@@ -65,7 +65,7 @@ QLabel* imageLabel(const QString& asset, QSize size, QWidget* parent)
     return label;
 }
 
-QLabel* textLabel(const QString& text, const TextStyle& style, QWidget* parent)
+QLabel* sideWindowText(const QString& text, const TextStyle& style, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     style.applyTo(label);

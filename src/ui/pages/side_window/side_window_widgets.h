@@ -11,10 +11,10 @@ class QLabel;
 namespace ui {
 
 // A text button drawn as a box decoration with its text centred (Confirm, Cancel).
-class DecoratedTextButton : public QAbstractButton {
+class SideWindowTextButton : public QAbstractButton {
     Q_OBJECT
 public:
-    DecoratedTextButton(const QString& text, BoxDecoration box, TextStyle style, QSize size, QWidget* parent);
+    SideWindowTextButton(const QString& text, BoxDecoration box, TextStyle style, QSize size, QWidget* parent);
     QSize sizeHint() const override { return m_size; }
 
 protected:
@@ -45,8 +45,8 @@ private:
 };
 
 // An application image at a size in logical pixels.
-QLabel* imageLabel(const QString& asset, QSize size, QWidget* parent);
+QLabel* sideWindowImage(const QString& asset, QSize size, QWidget* parent);
 // A text label in a style.
-QLabel* textLabel(const QString& text, const TextStyle& style, QWidget* parent);
+QLabel* sideWindowText(const QString& text, const TextStyle& style, QWidget* parent);
 
 } // namespace ui
