@@ -9,6 +9,7 @@
 #include "ui/pages/edit_project/edit_project_menus.h"
 #include "ui/pages/edit_project/property_column.h"
 #include "ui/pages/edit_project/property/property_column.h"
+#include "ui/pages/edit_project/property/property_panel.h"
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
 #include "ui/pages/edit_project/widget_palette.h"
 #include "ui/shared/style/global_theme_mixin.h"
@@ -49,13 +50,12 @@ public:
         if (m_page)
             m_page->focusCanvas();
     }
-    QCoro::Task<bool> confirmSave() override
+    QCoro::Task<edit::ConfirmSaveResult> confirmSave() override
     {
         QPointer<EditProjectPage> page = m_page;
         if (!page || !page->logic())
-            co_return false;
-        const auto result = co_await page->logic()->confirmSave();
-        co_return result == edit::ConfirmSaveResult::saved;
+            co_return edit::ConfirmSaveResult::notModified;
+        co_return co_await page->logic()->confirmSave();
     }
 
 private:
