@@ -142,11 +142,12 @@ TEST_F(App, SideWindowsSendTheirCancelMessageOnClose)
     auto logic = homeLogic();
     auto* homePage = window(0)->findChild<ui::MainPage*>();
     const std::pair<QString, QString> cases[] = {
-        {"createProjectPage", "createProjectWindowClosed"},
-        {"changeColorPage", "changeColor"},
+        {R"({"pageName":"createProjectPage"})", "createProjectWindowClosed"},
+        {R"({"pageName":"changeColorPage","backgroundColorValue":4278190080,"nodeId":1,"selectColorTypeCode":0})",
+         "changeColor"},
     };
     for (const auto& [page, message] : cases) {
-        auto w = logic->showNewWindow(QStringLiteral(R"({"pageName":"%1"})").arg(page), {532, 472});
+        auto w = logic->showNewWindow(page, {532, 472});
         ASSERT_TRUE(w);
         EXPECT_TRUE(qvtest::waitUntil([&] { return homePage->isMaskShown(); })) << page.toStdString();
         window(w->windowId())->close();
@@ -157,8 +158,10 @@ TEST_F(App, SideWindowsSendTheirCancelMessageOnClose)
 TEST_F(App, ClosingTheHomeWindowClosesEveryChild)
 {
     auto logic = homeLogic();
-    auto a = logic->showNewWindow(R"({"pageName":"changeColorPage"})", {620, 620});
-    auto b = logic->showNewWindow(R"({"pageName":"changeColorPage"})", {620, 620});
+    const QString palette =
+        R"({"pageName":"changeColorPage","backgroundColorValue":4278190080,"nodeId":1,"selectColorTypeCode":0})";
+    auto a = logic->showNewWindow(palette, {620, 620});
+    auto b = logic->showNewWindow(palette, {620, 620});
     ASSERT_TRUE(a && b);
     a->hide();
     EXPECT_EQ(home().windowConfig()->windows().size(), 2);
