@@ -57,8 +57,9 @@ void CustomTreeView::setItems(const std::vector<CustomTreeItem>& items)
     }
     m_rows = std::move(kept);
     // Lay the rows out in record order, the stretch last.
+    // The items go, the rows stay (deleting a widget item leaves its widget alone).
     while (m_layout->count() > 0)
-        m_layout->takeAt(0);
+        delete m_layout->takeAt(0);
     for (auto* row : order)
         m_layout->addWidget(row);
     m_layout->addStretch(1);

@@ -1,0 +1,360 @@
+#include "ui/pages/interaction/interaction_view.h"
+
+#include "core/edit/interaction_rules.h"
+#include "core/framework/window_context.h"
+#include "core/i18n/language_state.h"
+#include "core/i18n/language_text.h"
+#include "ui/pages/edit_project/property/property_panel.h" // property_column.h needs it first
+#include "ui/pages/edit_project/property/property_column.h"
+#include "ui/shared/widgets/asset_image.h"
+#include "ui/shared/widgets/custom_popup_menu_item.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace ui {
+
+using i18n::LanguageText;
+namespace ix = edit::interactions;
+
+namespace {
+
+constexpr QRgb kMenuBackground = 0xFF323743;
+constexpr QRgb kGrey = 0xFF999999;
+constexpr QRgb kAccent = 0xFFFFB22B;
+constexpr QRgb kLink = 0xFF1E88E5;
+
+framework::ScreenScale& scaleOf(const QWidget* w)
+{
+    static framework::ScreenScale identity;
+    auto* ctx = framework::WindowContext::find(w);
+    return ctx ? ctx->scale() : identity;
+}
+
+void pixelText(QWidget* w, double pixels, QColor color)
+{
+    QFont f = w->font();
+    f.setPixelSize(std::max(1, qRound(pixels)));
+    w->setFont(f);
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, color);
+    w->setPalette(p);
+}
+
+// The Implement interaction button: its text in a thin white frame.
+class OutlineButton : public QWidget {
+public:
+    OutlineButton(const QString& text, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent), m_text(text), m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(Qt::white, 1));
+        p.setBrush(m_pressed ? QColor(255, 255, 255, 40) : QColor(Qt::transparent));
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 8));
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_pressed = e->button() == Qt::LeftButton;
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const bool tap = m_pressed && rect().contains(e->position().toPoint());
+        m_pressed = false;
+        update();
+        if (tap && m_onTap)
+            m_onTap();
+    }
+
+private:
+    QString m_text;
+    std::function<void()> m_onTap;
+    bool m_pressed = false;
+};
+
+// A label that acts when clicked (the empty state's link).
+class LinkLabel : public QLabel {
+public:
+    LinkLabel(const QString& text, std::function<void()> onTap, QWidget* parent) : QLabel(text, parent), m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+void InteractionView::install()
+{
+    PropertyColumnBody::setInteractionViewFactory([](edit::EditProjectLogic* logic, qint64 nodeId, QWidget* parent) -> QWidget* {
+        return new InteractionView(logic, nodeId, parent);
+    });
+}
+
+InteractionView::InteractionView(edit::EditProjectLogic* logic, qint64 nodeId, QWidget* parent)
+    : QWidget(parent), m_edit(logic), m_nodeId(nodeId)
+{
+    setObjectName(QStringLiteral("interactionView"));
+    if (auto* ctx = framework::WindowContext::find(parent ? parent : this)) {
+        // No suffix: one interaction list per window, and the message handler finds it by this tag.
+        QPointer<edit::EditProjectLogic> edit(logic);
+        m_binding.init(*ctx, edit::InteractionLogic::kTag, QString(),
+                       [edit] { return std::make_shared<edit::InteractionLogic>(edit.data()); });
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setFixedWidth(qRound(u(280)));
+    column->addSpacing(qRound(u(20)));
+    QPointer<InteractionView> self(this);
+    auto open = [self] {
+        if (self && self->logic())
+            self->logic()->startInteractionWindowPage(0);
+    };
+    auto* add = new OutlineButton(LanguageText::translate(QStringLiteral("edit_project_page_interaction_add")), open, this);
+    add->setObjectName(QStringLiteral("interactionAdd"));
+    pixelText(add, u(14), Qt::white);
+    add->setFixedSize(qRound(u(200)), qRound(u(30)));
+    column->addWidget(add, 0, Qt::AlignHCenter);
+
+    m_gap = new QWidget(this);
+    column->addWidget(m_gap);
+
+    // The empty state: the picture, then "No data," and the link.
+    m_empty = new QWidget(this);
+    m_empty->setObjectName(QStringLiteral("interactionEmpty"));
+    auto* empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(0, 0, 0, 0);
+    empty->setSpacing(qRound(u(8)));
+    auto* picture = new QLabel(m_empty);
+    const int side = qRound(u(60));
+    picture->setFixedSize(side, side);
+    picture->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_home_empty.png"), QSize(side, side), devicePixelRatioF()));
+    empty->addWidget(picture, 0, Qt::AlignHCenter);
+    auto* tipLine = new QWidget(m_empty);
+    auto* tipRow = new QHBoxLayout(tipLine);
+    tipRow->setContentsMargins(0, 0, 0, 0);
+    tipRow->setSpacing(0);
+    auto* tip = new QLabel(LanguageText::translate(QStringLiteral("edit_project_page_interaction_add_tips")), tipLine);
+    pixelText(tip, u(12), QColor::fromRgba(0xFFADB4BA));
+    auto* link = new LinkLabel(LanguageText::translate(QStringLiteral("edit_project_page_interaction_add")), open, tipLine);
+    link->setObjectName(QStringLiteral("interactionAddLink"));
+    pixelText(link, u(12), QColor::fromRgba(kLink));
+    tipRow->addStretch(1);
+    tipRow->addWidget(tip);
+    tipRow->addWidget(link);
+    tipRow->addStretch(1);
+    empty->addWidget(tipLine);
+    column->addWidget(m_empty);
+
+    m_tree = new CustomTreeView(this);
+    m_tree->setObjectName(QStringLiteral("interactionTree"));
+    m_tree->setMetrics(qRound(u(30)), qRound(u(16)), qRound(u(16)));
+    m_tree->setRowBuilder([self](qint64 key, QWidget* parent) -> QWidget* {
+        return self ? self->rowContent(key, parent) : nullptr;
+    });
+    m_tree->setOnRowInvoked([self](qint64 key, CustomTreeView::Reason reason, bool expanded) {
+        if (!self || !self->m_edit)
+            return;
+        if (reason == CustomTreeView::Reason::toggle)
+            self->m_edit->setInteractionExpanded(self->m_nodeId, key, expanded);
+        else
+            self->m_edit->selectWidgetInteraction(self->m_nodeId, key);
+    });
+    m_tree->setOnRowDoubleTap([self](qint64 key) {
+        if (!self || !self->m_edit)
+            return;
+        self->m_edit->selectWidgetInteraction(self->m_nodeId, key);
+        if (auto* l = self->logic())
+            l->startInteractionWindowPage(key);
+    });
+    m_tree->setOnRowSecondaryTap([self](qint64 key, QPoint globalPos) {
+        if (!self || !self->m_edit)
+            return;
+        self->m_edit->selectWidgetInteraction(self->m_nodeId, key);
+        self->openItemMenu(key, globalPos);
+    });
+    column->addWidget(m_tree, 1);
+
+    if (logic && m_binding.logic())
+        logic->listen(logic->value().editViewId, this, [self] {
+            if (self)
+                self->rebuild();
+        });
+    rebuild();
+}
+
+InteractionView::~InteractionView()
+{
+    m_binding.dispose();
+}
+
+double InteractionView::u(double units) const { return units * scaleOf(parentWidget() ? parentWidget() : this).widthFactor(); }
+
+void InteractionView::rebuild()
+{
+    auto node = m_edit ? m_edit->findWidgetNodeWithId(m_nodeId) : nullptr;
+    const bool has = node && !node->interactionList.empty();
+    m_gap->setFixedHeight(qRound(u(has ? 40 : 400)));
+    m_empty->setVisible(!has);
+    m_tree->setVisible(has);
+    m_tree->setItems(has ? customTreeItems(node->interactionList) : std::vector<CustomTreeItem>{});
+}
+
+QWidget* InteractionView::rowContent(qint64 id, QWidget* parent)
+{
+    auto node = m_edit ? m_edit->findWidgetNodeWithId(m_nodeId) : nullptr;
+    const auto item = node ? ix::findInteraction(node->interactionList, id) : nullptr;
+    auto* content = new QWidget(parent);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(qRound(u(5)), 0, qRound(u(5)), 0);
+    row->setSpacing(qRound(u(5)));
+    auto* icon = new QLabel(content);
+    const int s = qRound(u(16));
+    icon->setFixedSize(s, s);
+    icon->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_widget_page.png"), QSize(s, s), devicePixelRatioF()));
+    row->addWidget(icon);
+    QString label, target;
+    if (item && m_edit && m_edit->value().project) {
+        label = LanguageText::translate(ix::labelKey(*item));
+        target = ix::targetText(*m_edit->value().project, *item);
+    }
+    auto* text = new QLabel(content);
+    text->setObjectName(QStringLiteral("interactionRowText"));
+    text->setTextFormat(Qt::RichText);
+    text->setText(label.toHtmlEscaped() + QStringLiteral("<span style=\"color:#FFB22B\">") + target.toHtmlEscaped()
+                  + QStringLiteral("</span>"));
+    text->setToolTip(label + target);
+    pixelText(text, u(14), Qt::white);
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(text, 1);
+    return content;
+}
+
+PopupMenu* InteractionView::newMenu(int maxWidthUnits)
+{
+    auto* menu = new PopupMenu(this);
+    menu->setObjectName(QStringLiteral("interactionItemMenu"));
+    menu->setBackgroundColor(QColor::fromRgba(kMenuBackground));
+    menu->setMaximumMenuWidth(qRound(u(maxWidthUnits)));
+    return menu;
+}
+
+CustomPopupMenuItem* InteractionView::addEntry(PopupMenu* menu, const QString& key, bool applies,
+                                               std::function<void()> action, bool submenu, const QString& objectName,
+                                               int widthUnits)
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(qRound(u(16)), 0, qRound(u(12)), 0);
+    row->setSpacing(0);
+    auto* label = new QLabel(LanguageText::translate(key), content);
+    label->setObjectName(QStringLiteral("menuEntryText"));
+    // White when the entry applies, grey when not; a grey entry still acts (and changes nothing).
+    pixelText(label, u(10), applies ? QColor(Qt::white) : QColor::fromRgba(kGrey));
+    row->addWidget(label, 1);
+    if (submenu) {
+        auto* arrow = new QLabel(content);
+        const int s = qRound(u(8));
+        arrow->setFixedSize(s, s);
+        arrow->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_arrow_right.png"), QSize(s, s), devicePixelRatioF()));
+        row->addWidget(arrow, 0, Qt::AlignVCenter);
+    }
+    content->setFixedSize(qRound(u(widthUnits)), qRound(u(30)));
+    auto* item = menu->addItem(content, std::move(action), !submenu);
+    item->setObjectName(objectName);
+    item->setProperty("applies", applies);
+    return item;
+}
+
+PopupMenu* InteractionView::openItemMenu(qint64 id, QPoint globalPos)
+{
+    auto node = m_edit ? m_edit->findWidgetNodeWithId(m_nodeId) : nullptr;
+    const auto item = node ? ix::findInteraction(node->interactionList, id) : nullptr;
+    if (!item)
+        return nullptr;
+    if (m_menu)
+        m_menu->close();
+    auto* menu = newMenu(112);
+    QPointer<InteractionView> self(this);
+    QPointer<edit::EditProjectLogic> edit = m_edit;
+    const qint64 nodeId = m_nodeId;
+    if (!item->isGroup()) {
+        // Keeps the menu open and opens the Move submenu beside this entry.
+        auto entry = std::make_shared<QPointer<CustomPopupMenuItem>>();
+        QPointer<PopupMenu> parentMenu(menu);
+        *entry = addEntry(
+            menu, QStringLiteral("edit_project_secondary_tap_1"), true,
+            [self, id, entry, parentMenu] {
+                if (self && *entry)
+                    self->openMoveMenu(id, *entry, parentMenu);
+            },
+            true, QStringLiteral("interactionMenuMove"), 112);
+    }
+    addEntry(menu, QStringLiteral("edit_project_secondary_tap_3"), true,
+             [edit, nodeId, id] {
+                 if (edit)
+                     edit->deleteInteraction(nodeId, id);
+             },
+             false, QStringLiteral("interactionMenuDelete"), 112);
+    m_menu = menu;
+    menu->popupAt(globalPos);
+    return menu;
+}
+
+PopupMenu* InteractionView::openMoveMenu(qint64 actionId, CustomPopupMenuItem* entry, PopupMenu* parent)
+{
+    if (!m_edit)
+        return nullptr;
+    auto* actions = m_edit->interactionActionsOf(m_nodeId, actionId);
+    if (!actions)
+        return nullptr;
+    const bool up = edit::EditProjectLogic::checkInteractionUp(actionId, *actions);
+    const bool down = edit::EditProjectLogic::checkInteractionDown(actionId, *actions);
+    if (m_moveMenu)
+        m_moveMenu->close();
+    auto* menu = newMenu(92);
+    menu->setObjectName(QStringLiteral("interactionMoveMenu"));
+    QPointer<edit::EditProjectLogic> edit = m_edit;
+    const qint64 nodeId = m_nodeId;
+    addEntry(menu, QStringLiteral("edit_project_secondary_tap_1_1"), up,
+             [edit, nodeId, actionId] {
+                 if (edit)
+                     edit->moveUpInteraction(nodeId, actionId);
+             },
+             false, QStringLiteral("interactionMoveUp"), 92);
+    menu->addDivider(QColor::fromRgba(0xFF52555D), std::max(1, qRound(u(1))));
+    addEntry(menu, QStringLiteral("edit_project_secondary_tap_1_2"), down,
+             [edit, nodeId, actionId] {
+                 if (edit)
+                     edit->moveDownInteraction(nodeId, actionId);
+             },
+             false, QStringLiteral("interactionMoveDown"), 92);
+    m_moveMenu = menu;
+    menu->popupBeside(entry, parent);
+    return menu;
+}
+
+} // namespace ui
