@@ -280,3 +280,27 @@ TEST_F(List, RowsMenusAndTheirEdits)
     ASSERT_EQ(button->interactionList.size(), 1u);
     EXPECT_EQ(view()->tree()->visibleKeys().size(), 3u);
 }
+
+TEST_F(Parts, TheRadiusFieldsOfTheRowUpdateEachOther)
+{
+    logic->setRadii(button->id, 2, 12, 0, 4);
+    logic->update({logic->value().editViewId}); // the column refills from the node
+    flush();
+    auto* background = row(model::SelectColorType::buttonBackgroundColor);
+    ASSERT_TRUE(background);
+    const auto text = [&](const char* id) {
+        return find<ui::CustomEditView>(QString::fromLatin1(id), background)->findChild<QLineEdit*>()->text();
+    };
+    EXPECT_EQ(text("fieldRadiusAll"), "12");
+    QTest::mouseClick(find(QStringLiteral("radiusCornerMode"), background), Qt::LeftButton);
+    flush();
+    typeInto(find<ui::CustomEditView>(QStringLiteral("fieldRadiusTopLeft"), background), QStringLiteral("8"));
+    EXPECT_EQ(button->borderRadiusTopLeft, 8);
+    EXPECT_EQ(text("fieldRadiusAll"), "12");
+    QTest::mouseClick(find(QStringLiteral("radiusAllMode"), background), Qt::LeftButton);
+    flush();
+    typeInto(find<ui::CustomEditView>(QStringLiteral("fieldRadiusAll"), background), QStringLiteral("5"));
+    for (const char* id : {"fieldRadiusTopLeft", "fieldRadiusTopRight", "fieldRadiusBottomLeft", "fieldRadiusBottomRight"})
+        EXPECT_EQ(text(id), "5") << id;
+    EXPECT_EQ(button->borderRadiusBottomRight, 5);
+}
