@@ -1,6 +1,7 @@
 #include "command_fixture.h"
 #include "core/i18n/language_text.h"
 #include "core/net/code.h"
+#include "core/net/protocol_index.h"
 #include "core/net/protocol/system_config.h"
 
 using namespace cmdtest;
@@ -241,6 +242,8 @@ TEST_F(CommandFixture, DebugOverTcpAndTheDirectLink)
             await(logic->debugCommand(cmd));
             ASSERT_EQ(fake.requests.size(), 1);
             EXPECT_EQ(fake.requests[0]["name"], "cmdExe");
+            // Numbered from the window's one counter, whichever route.
+            EXPECT_EQ(QString::fromStdString(fake.requests[0]["id"]), QString::number(ctx->protocolIndex()->current()));
             EXPECT_EQ(QString::fromStdString(fake.requests[0]["input"]["cmdid"]), c.askedId);
             EXPECT_EQ(QString::fromStdString(fake.requests[0]["input"]["uniqueCode"]), cmd.uniqueCode);
         }
@@ -442,6 +445,42 @@ TEST_F(CommandFixture, AddingADeviceScrollsOnlyWhenTheListIsFull)
     logic->addDevice(device("Y"));
     ASSERT_TRUE(logic->value().deviceScrollRequest);
     EXPECT_EQ(*logic->value().deviceScrollRequest, 30);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandFixture, ClosingTheWindowEndsARunningRequestQuietly)
+{
+    qvtest::FakeHostController fake;
+    fake.setHandler([](const std::optional<Json>&, int) {
+        qvtest::FakeHostController::Answer a;
+        a.silent = true;
+        return a;
+    });
+    net.env->tcpSilenceMs = 5000; // only the close can end it in time
+    net.env->hostExchangeMs = 5000;
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "direct" : "tcp");
+        start(project({host("A", true)}));
+        useHost(fake, direct);
+        fake.requests.clear();
+        ui.toasts.clear();
+        bool done = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await logic->debugCommand(command("5", "X", "on"));
+            done = true;
+        };
+        auto task = run();
+        ASSERT_TRUE(qvtest::waitUntil([&] { return fake.requests.size() == 1; }));
+        EXPECT_EQ(ui.openSpinners(), 1);
+        ctx->registry().remove<ui::CommandLogic>(QStringLiteral("CommandPageState"), logic);
+        EXPECT_TRUE(qvtest::waitUntil([&] { return done; }, 1000));
+        EXPECT_TRUE(ui.toasts.isEmpty()); // nobody is there to read it
+        EXPECT_EQ(ui.openSpinners(), 0);
+        logic.reset();
+    }
 }
 
 } // namespace

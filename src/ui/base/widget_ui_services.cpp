@@ -82,9 +82,11 @@ QCoro::Task<QVariant> WidgetUiServices::showCustomDialog(framework::DialogConten
 QCoro::Task<int> WidgetUiServices::confirm(framework::ConfirmRequest request)
 {
     const double width = request.width > 0 && m_context ? m_context->scale().w(request.width) : 0;
-    const QVariant choice = co_await showCustomDialog([request, width](framework::DialogCloser& closer) -> QWidget* {
+    // A named builder: GCC destroys a temporary made inside a co_await expression twice.
+    framework::DialogContentBuilder builder = [request, width](framework::DialogCloser& closer) -> QWidget* {
         return new ConfirmDialogContent(request, closer, width);
-    });
+    };
+    const QVariant choice = co_await showCustomDialog(std::move(builder));
     co_return choice.isValid() ? choice.toInt() : framework::kDialogDismissed;
 }
 

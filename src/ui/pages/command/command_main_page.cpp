@@ -83,10 +83,11 @@ public:
         f.setPixelSize(px);
         setFont(f);
         setToolTip(text);
-        setMinimumWidth(0);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     QString fullText() const { return m_full; }
+    // Takes what the layout gives it and cuts the text to that.
+    QSize sizeHint() const override { return {0, fontMetrics().height()}; }
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -144,12 +145,28 @@ QPushButton* imageButton(const QString& asset, int size, QWidget* parent)
     return b;
 }
 
+// The largest pixel size up to `px` at which `text` fits `width` (a longer translation
+// shrinks rather than being cut).
+int fittingPixelSize(const QString& text, int px, int width, const QFont& base)
+{
+    QFont f = base;
+    for (; px > 10; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(text) <= width)
+            break;
+    }
+    return px;
+}
+
 QPushButton* boxButton(const QString& textKey, const QString& style, QWidget* parent)
 {
     auto* b = new QPushButton(tr_(textKey), parent);
     b->setFixedSize(100, 30);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 14px; border-radius: 2px; padding: 0; %1 }").arg(style));
+    const int px = fittingPixelSize(b->text(), 14, 92, b->font());
+    b->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: %1px; border-radius: 2px; padding: 0; %2 }")
+                         .arg(px)
+                         .arg(style));
     return b;
 }
 
@@ -163,13 +180,20 @@ QPushButton* textButton(const QString& textKey, QRgb color, QWidget* parent)
     return b;
 }
 
+// QScrollArea fills its widget; the lists lie on their column's colour instead.
+void setScrollBody(QScrollArea* scroll, QWidget* body)
+{
+    scroll->setWidget(body);
+    body->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+}
+
 QScrollArea* scrollArea(QWidget* parent)
 {
     auto* s = new QScrollArea(parent);
     s->setFrameShape(QFrame::NoFrame);
     s->setWidgetResizable(true);
     s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    s->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     s->viewport()->setAutoFillBackground(false);
     return s;
 }
@@ -390,7 +414,7 @@ QWidget* CommandMainPage::buildRightColumn()
     m_property->setContentsMargins(10, 10, 10, 10);
     m_property->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_property->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    scroll->setWidget(m_property);
+    setScrollBody(scroll, m_property);
     l->addWidget(scroll, 1);
 
     m_editBar = new QWidget(col);
@@ -481,7 +505,7 @@ void CommandMainPage::fillHosts()
         }
     }
     delete m_hostScroll->takeWidget();
-    m_hostScroll->setWidget(body);
+    setScrollBody(m_hostScroll, body);
 }
 
 void CommandMainPage::fillDevices()
@@ -511,7 +535,7 @@ void CommandMainPage::fillDevices()
     }
     const int scroll = m_deviceScroll->verticalScrollBar()->value();
     delete m_deviceScroll->takeWidget();
-    m_deviceScroll->setWidget(body);
+    setScrollBody(m_deviceScroll, body);
     m_deviceScroll->verticalScrollBar()->setValue(scroll);
 }
 
@@ -684,7 +708,7 @@ void CommandMainPage::fillCommandPanel()
     bl->setAlignment(Qt::AlignTop);
     for (int i = 0; i < int(commands->size()); ++i)
         bl->addWidget(commandRow(i, combined));
-    scroll->setWidget(body);
+    setScrollBody(scroll, body);
     m_tableLayout->addWidget(scroll, 1);
 }
 
@@ -703,8 +727,10 @@ void CommandMainPage::fillProperty()
 void CommandMainPage::rebuildDeleteButton()
 {
     const bool any = m_logic->hasMarkedCommands();
-    m_batchDelete->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 14px; border-radius: 2px;"
-                                                " border: none; padding: 0; background: %1; }")
+    const int px = fittingPixelSize(m_batchDelete->text(), 14, 92, m_batchDelete->font());
+    m_batchDelete->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: %1px; border-radius: 2px;"
+                                                " border: none; padding: 0; background: %2; }")
+                                     .arg(px)
                                      .arg(hex(any ? kAccent : kGrey)));
 }
 

@@ -29,38 +29,48 @@ AddCommandsView::AddCommandsView(quint64 hostKey, std::optional<model::CommandIn
     if (!m_logic)
         return;
 
+    m_frame->beginRow();
     m_frame->addLabel(tr_(QStringLiteral("add_command_title_1")));
     m_id = m_frame->addReadOnlyBox(QString());
     m_id->setObjectName(QStringLiteral("commandIdBox"));
+    m_frame->endRow();
+    m_frame->beginRow();
     m_frame->addLabel(tr_(QStringLiteral("add_command_title_2")));
     m_device = m_frame->addReadOnlyBox(QString());
     m_device->setObjectName(QStringLiteral("commandDeviceBox"));
+    m_frame->endRow();
 
+    m_frame->beginRow();
     m_frame->addLabel(tr_(QStringLiteral("add_command_title_3")));
     auto* name = new TextEditingController(m_logic->value().commandName, this);
     m_frame->addTextField(name, new FocusNode(this), 1)->setObjectName(QStringLiteral("commandNameField"));
+    m_frame->endRow();
     connect(name, &TextEditingController::textChanged, this, [this](const QString& t) { m_logic->value().commandName = t; });
 
+    m_frame->beginRow();
     m_frame->addLabel(tr_(QStringLiteral("add_command_combined_sequence")));
-    m_steps = new QWidget(m_frame->formWidget());
+    m_steps = new QWidget;
     m_steps->setObjectName(QStringLiteral("combinedSteps"));
     m_stepsLayout = new QVBoxLayout(m_steps);
-    m_stepsLayout->setContentsMargins(0, 0, 0, 0);
+    m_stepsLayout->setContentsMargins(0, 4, 0, 0);
     m_stepsLayout->setSpacing(10);
-    m_frame->formLayout()->addWidget(m_steps);
+    m_frame->addFormWidget(m_steps);
 
-    auto* add = new QPushButton(QStringLiteral("+ ") + tr_(QStringLiteral("add_command_title_7")), m_frame->formWidget());
+    auto* add = new QPushButton(QStringLiteral("+ ") + tr_(QStringLiteral("add_command_title_7")));
     add->setObjectName(QStringLiteral("addStepButton"));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
     add->setStyleSheet(QStringLiteral("QPushButton { color: #7460EE; font-size: 14px; border: none; background: transparent;"
                                       " padding: 0; text-align: left; }"));
     connect(add, &QPushButton::clicked, this, [this] { m_logic->addStep(); });
-    m_frame->formLayout()->addWidget(add, 0, Qt::AlignLeft);
+    m_frame->addFormWidget(add, Qt::AlignLeft);
+    m_frame->endRow();
 
+    m_frame->beginRow();
     m_frame->addLabel(tr_(QStringLiteral("add_device_remarks")));
     auto* remark = new TextEditingController(m_logic->value().remark, this);
     m_frame->addTextField(remark, new FocusNode(this), 3)->setObjectName(QStringLiteral("commandRemarkField"));
+    m_frame->endRow();
     connect(remark, &TextEditingController::textChanged, this, [this](const QString& t) { m_logic->value().remark = t; });
 
     m_frame->setOnConfirm([this] { m_logic->addCommand(); });

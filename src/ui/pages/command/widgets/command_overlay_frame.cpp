@@ -19,9 +19,12 @@ constexpr int kControlWidth = 260;
 
 QWidget* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
+    auto* line = new QWidget(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #52555D; border: none;"));
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, QColor::fromRgba(0xFF52555D));
+    line->setPalette(p);
     return line;
 }
 
@@ -57,16 +60,17 @@ CommandOverlayFrame::CommandOverlayFrame(Options options, QWidget* parent) : QWi
     m_form->setContentsMargins(10, 10, 10, 10);
     m_form->setSpacing(10);
     if (m_options.scrollingForm) {
-        m_form->setAlignment(Qt::AlignTop);
+        // Rows stay packed at the top; the form's own widgets go in before this stretch.
+        m_form->addStretch(1);
         m_scroll = new QScrollArea(m_panel);
         m_scroll->setObjectName(QStringLiteral("overlayScroll"));
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        m_scroll->setWidget(m_formWidget);
+        // The form lies on the panel's colour (setWidget would fill it).
         m_scroll->viewport()->setAutoFillBackground(false);
         m_formWidget->setAutoFillBackground(false);
-        m_scroll->setWidget(m_formWidget);
         column->addWidget(m_scroll, 1);
     } else {
         m_formWidget->setParent(m_panel);
@@ -132,15 +136,33 @@ QPushButton* CommandOverlayFrame::makeOutlinedButton(const QString& textKey, QWi
     return b;
 }
 
-QVBoxLayout* CommandOverlayFrame::target() const { return m_row ? m_rowLayout : m_form; }
+void CommandOverlayFrame::add(QWidget* widget, Qt::Alignment alignment)
+{
+    if (m_row) {
+        widget->setParent(m_row);
+        m_rowLayout->addWidget(widget, 0, alignment);
+        return;
+    }
+    insertIntoForm(widget, alignment);
+}
+
+void CommandOverlayFrame::addFormWidget(QWidget* widget, Qt::Alignment alignment) { add(widget, alignment); }
+
+void CommandOverlayFrame::insertIntoForm(QWidget* widget, Qt::Alignment alignment)
+{
+    widget->setParent(m_formWidget);
+    const int at = m_options.scrollingForm ? m_form->count() - 1 : m_form->count();
+    m_form->insertWidget(at, widget, 0, alignment);
+}
 
 QWidget* CommandOverlayFrame::beginRow()
 {
+    endRow();
     auto* row = new QWidget(m_formWidget);
     m_rowLayout = new QVBoxLayout(row);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(6);
-    m_form->addWidget(row);
+    insertIntoForm(row);
     m_row = row;
     return row;
 }
@@ -155,7 +177,7 @@ QLabel* CommandOverlayFrame::addLabel(const QString& text)
 {
     auto* label = new QLabel(text, m_row ? m_row.data() : m_formWidget);
     label->setStyleSheet(QStringLiteral("color: white; font-size: 14px; background: transparent;"));
-    target()->addWidget(label);
+    add(label);
     return label;
 }
 
@@ -168,7 +190,7 @@ QLabel* CommandOverlayFrame::addReadOnlyBox(const QString& text)
                                       " border: 1px solid #5B5F69; border-radius: 2px; }"));
     box->setText(box->fontMetrics().elidedText(text, Qt::ElideRight, kControlWidth - 20));
     box->setToolTip(text);
-    target()->addWidget(box);
+    add(box);
     return box;
 }
 
@@ -188,7 +210,7 @@ CustomEditView* CommandOverlayFrame::addTextField(TextEditingController* control
     s.hint = i18n::LanguageText::translate(QStringLiteral("main_project_input"));
     auto* field = new CustomEditView(std::move(s), m_row ? m_row.data() : m_formWidget);
     field->setFixedSize(width, height);
-    target()->addWidget(field);
+    add(field);
     return field;
 }
 
@@ -197,7 +219,7 @@ DropDownSelector* CommandOverlayFrame::addSelector()
     auto* selector = new DropDownSelector(m_row ? m_row.data() : m_formWidget);
     selector->setFixedSize(kControlWidth, 30);
     selector->setFontPixelSize(14);
-    target()->addWidget(selector);
+    add(selector);
     return selector;
 }
 

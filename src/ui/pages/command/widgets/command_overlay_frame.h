@@ -61,6 +61,8 @@ public:
     CustomEditView* addTextField(TextEditingController* controller, FocusNode* focus, int lines,
                                  TextInputFilterList filters = {}, int width = 260, int height = 0);
     DropDownSelector* addSelector();
+    // Any other widget of the form, in order (inside the current row, if one is open).
+    void addFormWidget(QWidget* widget, Qt::Alignment alignment = {});
     // Places the label and control of one form row into a container that can be hidden whole.
     QWidget* beginRow();
     void endRow();
@@ -76,7 +78,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QVBoxLayout* target() const;
+    void add(QWidget* widget, Qt::Alignment alignment = {});
+    void insertIntoForm(QWidget* widget, Qt::Alignment alignment = {});
 
     Options m_options;
     QWidget* m_panel = nullptr;
