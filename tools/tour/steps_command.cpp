@@ -188,6 +188,18 @@ QV_TOUR_STEP(530, "command-host-menu", "the host menu after a right click on the
     co_return shot;
 }
 
+QV_TOUR_STEP(532, "command-device-menu-first", "the device menu of a host's first device: Delete in grey")
+{
+    closePopups(tour);
+    QWidget* row = named(tour, "deviceRow0");
+    if (!row)
+        co_return Shot::fail(QStringLiteral("no device row"));
+    tour.click(row, {60, 15}, Qt::RightButton);
+    co_await tour.waitUntil([&tour] { return !tour.popups().isEmpty(); }, 2000);
+    const Shot shot = co_await shotOf(tour);
+    co_return shot;
+}
+
 QV_TOUR_STEP(535, "command-host-add-menu", "the host-add menu at the add button")
 {
     closePopups(tour);
