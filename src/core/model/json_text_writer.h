@@ -46,6 +46,8 @@ public:
 
     bool ok() const { return !m_failed; }
     void fail() { m_failed = true; }
+    // The failure was a lack of memory (not a caller's fail()).
+    bool outOfMemory() const { return m_noMemory; }
     TextBuffer take() { return static_cast<TextBuffer&&>(m_out); }
     const TextBuffer& buffer() const { return m_out; }
 
@@ -88,7 +90,7 @@ private:
         if (m_failed)
             return false;
         if (!m_out.reserveMore(n + 1)) {
-            m_failed = true;
+            m_failed = m_noMemory = true;
             return false;
         }
         return true;
@@ -102,6 +104,7 @@ private:
     TextBuffer m_out;
     bool m_comma = false;
     bool m_failed = false;
+    bool m_noMemory = false;
 };
 
 } // namespace model::json

@@ -4,15 +4,21 @@
 
 #include <QDebug>
 #include <QStringDecoder>
-#include <memory>
-#include <openssl/err.h>
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <openssl/crypto.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
+#include <vector>
 
 namespace storage {
 namespace {
-constexpr int kHeaderLength = sizeof(EncryptUtil::kHeader) - 1;
-constexpr int kBlock = 16;
+constexpr size_t kBlock = 16;
+// The cipher and the Base64 coder take int lengths: every call gets a piece well below that.
+constexpr size_t kCipherPiece = size_t(1) << 20;
+// Base64 characters decoded per step (a multiple of 4).
+constexpr size_t kTextPiece = size_t(4) << 20;
 
 QString opensslError(const char* step)
 {
@@ -28,41 +34,69 @@ QString opensslError(const char* step)
 struct CtxFree {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
+using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 
-std::optional<QByteArray> runCipher(const QByteArray& input, bool encrypt, QString* error)
+Ctx newCipher(bool encrypt, QString* error)
 {
-    const auto fail = [error](const char* step) -> std::optional<QByteArray> {
-        const QString reason = opensslError(step);
-        if (error)
-            *error = reason;
-        return std::nullopt;
-    };
-    if (!encrypt && (input.isEmpty() || input.size() % kBlock != 0)) {
-        if (error)
-            *error = QStringLiteral("ciphertext length %1 is not a whole number of blocks").arg(input.size());
-        return std::nullopt;
-    }
     const QByteArray key = ProjectCipherConfig::key();
     const QByteArray iv = ProjectCipherConfig::iv();
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx)
-        return fail("cannot create cipher context");
+    Ctx ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) {
+        if (error)
+            *error = opensslError("cannot create cipher context");
+        return nullptr;
+    }
     const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
     const auto* v = reinterpret_cast<const unsigned char*>(iv.constData());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1)
-        return fail("cipher init failed");
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1) {
+        if (error)
+            *error = opensslError("cipher init failed");
+        return nullptr;
+    }
+    return ctx;
+}
 
-    QByteArray out(input.size() + kBlock, Qt::Uninitialized);
+// Runs the whole input through the cipher in pieces. Encrypting must give exactly the padded
+// length; anything else means input was left out.
+std::optional<QByteArray> runCipher(const QByteArray& input, bool encrypt, QString* error)
+{
+    const size_t n = static_cast<size_t>(input.size());
+    if (!encrypt && (n == 0 || n % kBlock != 0)) {
+        if (error)
+            *error = QStringLiteral("ciphertext length %1 is not a whole number of blocks").arg(n);
+        return std::nullopt;
+    }
+    Ctx ctx = newCipher(encrypt, error);
+    if (!ctx)
+        return std::nullopt;
+    QByteArray out(static_cast<qsizetype>(n + kBlock), Qt::Uninitialized);
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    int written = 0;
+    const auto* in = reinterpret_cast<const unsigned char*>(input.constData());
+    size_t written = 0;
+    for (size_t done = 0; done < n;) {
+        const size_t piece = std::min(kCipherPiece, n - done);
+        int w = 0;
+        if (EVP_CipherUpdate(ctx.get(), o + written, &w, in + done, static_cast<int>(piece)) != 1) {
+            if (error)
+                *error = opensslError("cipher update failed");
+            return std::nullopt;
+        }
+        written += static_cast<size_t>(w);
+        done += piece;
+    }
     int tail = 0;
-    if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(input.constData()),
-                         static_cast<int>(input.size()))
-        != 1)
-        return fail("cipher update failed");
-    if (EVP_CipherFinal_ex(ctx.get(), o + written, &tail) != 1)
-        return fail(encrypt ? "cipher final failed" : "bad decrypt (wrong key or damaged data)");
-    out.resize(written + tail);
+    if (EVP_CipherFinal_ex(ctx.get(), o + written, &tail) != 1) {
+        if (error)
+            *error = opensslError(encrypt ? "cipher final failed" : "bad decrypt (wrong key or damaged data)");
+        return std::nullopt;
+    }
+    written += static_cast<size_t>(tail);
+    if (encrypt && written != (n / kBlock + 1) * kBlock) {
+        if (error)
+            *error = QStringLiteral("the cipher took %1 of %2 bytes").arg(written).arg(n);
+        return std::nullopt;
+    }
+    out.resize(static_cast<qsizetype>(written));
     return out;
 }
 
@@ -72,7 +106,183 @@ bool isUtf8(const QByteArray& bytes)
     const QString ignored = decoder(bytes);
     return !decoder.hasError();
 }
+
+int base64Digit(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
 } // namespace
+
+// ---- sealing ------------------------------------------------------------------------------------
+
+struct EncryptUtil::SealStream::Cipher {
+    Ctx ctx;
+    std::vector<unsigned char> out;
+};
+
+EncryptUtil::SealStream::SealStream(Emit sink) : m_cipher(std::make_unique<Cipher>()), m_emit(std::move(sink))
+{
+    m_cipher->ctx = newCipher(true, &m_error);
+    m_failed = !m_cipher->ctx;
+    m_cipher->out.resize(kCipherPiece + kBlock);
+}
+
+EncryptUtil::SealStream::~SealStream() = default;
+
+bool EncryptUtil::SealStream::fail(const QString& reason)
+{
+    m_failed = true;
+    if (m_error.isEmpty())
+        m_error = reason;
+    return false;
+}
+
+bool EncryptUtil::SealStream::emitBase64(const unsigned char* data, size_t size, bool last)
+{
+    // Whole groups of three bytes code without padding, so the pieces join into one text; a rest
+    // of one or two bytes waits for more, or takes the padding at the end.
+    m_sealed.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const size_t ready = last ? static_cast<size_t>(m_sealed.size())
+                              : static_cast<size_t>(m_sealed.size()) / 3 * 3;
+    if (ready == 0)
+        return true;
+    m_text.resize(static_cast<qsizetype>((ready + 2) / 3 * 4 + 1));
+    const int coded = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(m_text.data()),
+                                      reinterpret_cast<const unsigned char*>(m_sealed.constData()),
+                                      static_cast<int>(ready));
+    m_sealed.remove(0, static_cast<qsizetype>(ready));
+    if (coded < 0 || static_cast<size_t>(coded) != (ready + 2) / 3 * 4)
+        return fail(QStringLiteral("Base64 coding failed"));
+    return m_emit(m_text.constData(), static_cast<size_t>(coded)) || fail(QStringLiteral("the text could not be written"));
+}
+
+bool EncryptUtil::SealStream::write(const char* data, size_t size)
+{
+    for (size_t done = 0; !m_failed && done < size;) {
+        const size_t piece = std::min(kCipherPiece, size - done);
+        int w = 0;
+        if (EVP_EncryptUpdate(m_cipher->ctx.get(), m_cipher->out.data(), &w,
+                              reinterpret_cast<const unsigned char*>(data + done), static_cast<int>(piece))
+            != 1)
+            return fail(opensslError("cipher update failed"));
+        m_in += piece;
+        m_out += static_cast<unsigned long long>(w);
+        done += piece;
+        if (!emitBase64(m_cipher->out.data(), static_cast<size_t>(w), false))
+            return false;
+    }
+    return !m_failed;
+}
+
+bool EncryptUtil::SealStream::finish()
+{
+    if (m_failed)
+        return false;
+    int tail = 0;
+    if (EVP_EncryptFinal_ex(m_cipher->ctx.get(), m_cipher->out.data(), &tail) != 1)
+        return fail(opensslError("cipher final failed"));
+    m_out += static_cast<unsigned long long>(tail);
+    if (m_out != (m_in / kBlock + 1) * kBlock)
+        return fail(QStringLiteral("the cipher took %1 of %2 bytes").arg(m_out).arg(m_in));
+    return emitBase64(m_cipher->out.data(), static_cast<size_t>(tail), true);
+}
+
+// ---- opening ------------------------------------------------------------------------------------
+
+std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const char* last2, const ReadText& read, char* out,
+                                            QString* error)
+{
+    const auto fail = [error](const QString& reason) -> std::optional<size_t> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    const QString badText = QStringLiteral("invalid Base64 text");
+    // One or two closing "=" make the text a whole number of groups; one anywhere else is wrong.
+    size_t pad = 0;
+    if (bodySize > 0) {
+        const char lastChar = last2[bodySize >= 2 ? 1 : 0];
+        if (lastChar == '=') {
+            if (bodySize % 4 != 0)
+                return fail(badText);
+            pad = bodySize >= 2 && last2[0] == '=' ? 2 : 1;
+        }
+    }
+    const size_t body = bodySize - pad;
+    const size_t groups = body / 4 * 4;
+    const size_t rest = body % 4;
+    const size_t cipherSize = groups / 4 * 3 + (rest == 3 ? 2 : rest == 2 ? 1 : 0);
+    if (cipherSize == 0 || cipherSize % kBlock != 0)
+        return fail(QStringLiteral("ciphertext length %1 is not a whole number of blocks").arg(cipherSize));
+
+    QString cipherError;
+    Ctx ctx = newCipher(false, &cipherError);
+    if (!ctx)
+        return fail(cipherError);
+    std::vector<char> text(std::min(kTextPiece, std::max<size_t>(groups, 4)));
+    std::vector<unsigned char> sealed(text.size() / 4 * 3 + 3);
+    size_t written = 0;
+    const auto decrypt = [&](const unsigned char* data, size_t n) {
+        int w = 0;
+        if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out) + written, &w, data, static_cast<int>(n)) != 1)
+            return false;
+        written += static_cast<size_t>(w);
+        return true;
+    };
+    for (size_t done = 0; done < groups;) {
+        const size_t piece = std::min(text.size(), groups - done);
+        if (!read(text.data(), piece))
+            return fail(QStringLiteral("the text could not be read"));
+        // The block decoder also passes "=" and trims blanks at the ends: only a full count of
+        // bytes from a text without "=" is the alphabet alone.
+        if (std::memchr(text.data(), '=', piece))
+            return fail(badText);
+        const int decoded = EVP_DecodeBlock(sealed.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                            static_cast<int>(piece));
+        if (decoded < 0 || static_cast<size_t>(decoded) != piece / 4 * 3)
+            return fail(badText);
+        if (!decrypt(sealed.data(), piece / 4 * 3))
+            return fail(opensslError("cipher update failed"));
+        done += piece;
+    }
+    if (rest > 0) {
+        char tail[4];
+        if (!read(tail, rest))
+            return fail(QStringLiteral("the text could not be read"));
+        unsigned int bits = 0;
+        for (size_t i = 0; i < rest; ++i) {
+            const int d = base64Digit(static_cast<unsigned char>(tail[i]));
+            if (d < 0)
+                return fail(badText);
+            bits = bits << 6 | static_cast<unsigned int>(d);
+        }
+        // Left-over bits below a whole byte are dropped, as the Qt decoder drops them.
+        unsigned char bytes[2];
+        size_t n = 0;
+        if (rest == 2) {
+            bytes[n++] = static_cast<unsigned char>(bits >> 4);
+        } else if (rest == 3) {
+            bytes[n++] = static_cast<unsigned char>(bits >> 10);
+            bytes[n++] = static_cast<unsigned char>(bits >> 2);
+        }
+        if (n > 0 && !decrypt(bytes, n))
+            return fail(opensslError("cipher update failed"));
+    }
+    int tail = 0;
+    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out) + written, &tail) != 1)
+        return fail(opensslError("bad decrypt (wrong key or damaged data)"));
+    return written + static_cast<size_t>(tail);
+}
 
 EncryptUtil::WorkerThreadScope::~WorkerThreadScope()
 {
@@ -93,30 +303,41 @@ std::optional<QByteArray> EncryptUtil::encryptBytes(const QByteArray& utf8)
 {
     if (utf8.isEmpty())
         return QByteArray();
-    QString error;
-    const auto cipher = aesEncrypt(utf8, &error);
-    if (!cipher) {
-        qWarning().noquote() << QStringLiteral("Encrypt string error: ") + error;
+    QByteArray text(kHeader, static_cast<qsizetype>(kHeaderLength));
+    text.reserve(static_cast<qsizetype>(kHeaderLength + (static_cast<size_t>(utf8.size()) + kBlock + 2) / 3 * 4));
+    SealStream seal([&text](const char* piece, size_t n) {
+        text.append(piece, static_cast<qsizetype>(n));
+        return true;
+    });
+    if (!seal.write(utf8.constData(), static_cast<size_t>(utf8.size())) || !seal.finish()) {
+        qWarning().noquote() << QStringLiteral("Encrypt string error: ") + seal.error();
         return std::nullopt;
     }
-    return QByteArray(kHeader, kHeaderLength) + cipher->toBase64();
+    return text;
 }
 
 std::optional<QByteArray> EncryptUtil::open(const QByteArray& text)
 {
-    if (!text.startsWith(QByteArrayView(kHeader, kHeaderLength))) {
+    if (!text.startsWith(QByteArrayView(kHeader, static_cast<qsizetype>(kHeaderLength)))) {
         qWarning().noquote() << QStringLiteral("Decrypt string error: Invalid header or not encrypted by this app.");
         return std::nullopt;
     }
+    const char* body = text.constData() + kHeaderLength;
+    const size_t size = static_cast<size_t>(text.size()) - kHeaderLength;
+    size_t at = 0;
+    const auto read = [&](char* dst, size_t n) {
+        std::memcpy(dst, body + at, n);
+        at += n;
+        return true;
+    };
+    QByteArray plain(static_cast<qsizetype>(openedSizeBound(size)), Qt::Uninitialized);
     QString error;
-    std::optional<QByteArray> plain;
-    const auto decoded = QByteArray::fromBase64Encoding(text.mid(kHeaderLength), QByteArray::AbortOnBase64DecodingErrors);
-    if (decoded)
-        plain = aesDecrypt(*decoded, &error);
-    else
-        error = QStringLiteral("invalid Base64 text");
-    if (!plain)
+    const auto opened = openBody(size, body + size - std::min<size_t>(size, 2), read, plain.data(), &error);
+    if (!opened) {
         qWarning().noquote() << QStringLiteral("Decrypt string error: ") + error;
+        return std::nullopt;
+    }
+    plain.resize(static_cast<qsizetype>(*opened));
     return plain;
 }
 
