@@ -14,12 +14,18 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace model::json {
 
@@ -53,13 +59,57 @@ constexpr bool isSpace(uint8_t c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// A field name kept in a block of its own, zero-filled past its end, so that comparing it with a
+// key in the (padded) text takes a few word compares instead of a library call.
+struct Name {
+    char chars[32] = {};
+    size_t size = 0;
+    template <size_t N>
+    constexpr Name(const char (&s)[N]) : size(N - 1)
+    {
+        static_assert(N - 1 <= sizeof chars - 8, "a field name longer than the compare block");
+        for (size_t i = 0; i + 1 < N; ++i)
+            chars[i] = s[i];
+    }
+};
+
+// Equal bytes; `a` may be read up to 7 bytes past n (it lies in the padded text or a Name).
+[[gnu::always_inline]] inline bool sameBytes(const char* a, const char* b, size_t n)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return false;
+        }
+        if (i == n)
+            return true;
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        return ((x ^ y) & ((uint64_t(1) << ((n - i) * 8)) - 1)) == 0;
+    } else {
+        return std::memcmp(a, b, n) == 0;
+    }
+}
+
+inline bool operator==(const Name& name, std::string_view k)
+{
+    return name.size == k.size() && k.size() <= sizeof name.chars - 8 && sameBytes(k.data(), name.chars, k.size());
+}
+
 // A key table: the names of one record's fields, in writer order.
 template <size_t N>
-using Keys = std::array<std::string_view, N>;
+using Keys = std::array<Name, N>;
 
 // The last text read for one field, so a value repeated from node to node shares one string.
 struct LastText {
-    std::string raw;
+    static constexpr size_t kMax = 248;
+    char raw[kMax + 8] = {};
+    size_t size = ~size_t(0);
     QString value;
 };
 
@@ -193,7 +243,8 @@ private:
         return true;
     }
 
-    // A key here, with its escapes resolved; moves on past it and its colon.
+    // A key here, raw (between its quotes); moves on past it and its colon. `escaped` tells
+    // whether it holds a backslash, in which case it must be resolved before it is compared.
     bool key(std::string_view& out)
     {
         if (tok() != '"') {
@@ -204,20 +255,26 @@ private:
         const uint8_t* e;
         if (!rawString(b, e))
             return false;
-        if (std::memchr(b, '\\', static_cast<size_t>(e - b))) {
-            if (!unescape(b, e, m_keyScratch)) {
-                breakText();
-                return false;
-            }
-            out = m_keyScratch;
-        } else {
-            out = std::string_view(reinterpret_cast<const char*>(b), static_cast<size_t>(e - b));
-        }
+        out = std::string_view(reinterpret_cast<const char*>(b), static_cast<size_t>(e - b));
         if (tok() != ':') {
             breakText();
             return false;
         }
         ++m_pos;
+        return true;
+    }
+
+    // A raw key as text: its escapes resolved (a key the writer wrote has none).
+    bool resolveKey(std::string_view& k)
+    {
+        if (!std::memchr(k.data(), '\\', k.size()))
+            return true;
+        const auto* b = reinterpret_cast<const uint8_t*>(k.data());
+        if (!unescape(b, b + k.size(), m_keyScratch)) {
+            breakText();
+            return false;
+        }
+        k = m_keyScratch;
         return true;
     }
 
@@ -368,6 +425,15 @@ private:
             return false;
         }
         ++m_pos;
+        if (!isReal && intEnd - intStart <= 18) {
+            // Up to 18 digits always fit: no overflow to check.
+            qint64 v = 0;
+            for (const char* d = intStart; d < intEnd; ++d)
+                v = v * 10 + (*d - '0');
+            out.kind = Number::integer;
+            out.i = negative ? -v : v;
+            return true;
+        }
         if (!isReal) {
             if (negative) {
                 qint64 v = 0;
@@ -422,7 +488,10 @@ private:
     {
         switch (tok()) {
         case '{':
-            forEachField([this](std::string_view) { skipValue(); });
+            forEachField([this](std::string_view k) {
+                if (resolveKey(k))
+                    skipValue();
+            });
             return;
         case '[':
             forEachItem([this] { skipValue(); });
@@ -458,11 +527,51 @@ private:
         return literal("null");
     }
 
-    Got text(QString& out, LastText* last = nullptr)
+    // Raw string content into a QString: plain ASCII is widened as it stands, anything else
+    // (an escape, a character beyond ASCII) goes through the full decoder.
+    bool decode(QString& dst, const uint8_t* b, const uint8_t* e)
+    {
+        const size_t n = static_cast<size_t>(e - b);
+        QString s(static_cast<qsizetype>(n), Qt::Uninitialized);
+        auto* out = reinterpret_cast<char16_t*>(s.data());
+        size_t i = 0;
+#if defined(__SSE2__)
+        while (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+            i += 16;
+        }
+#endif
+        for (; i < n; ++i) {
+            const uint8_t c = b[i];
+            if (c >= 0x80 || c == '\\')
+                break;
+            out[i] = c;
+        }
+        if (i == n) {
+            dst = std::move(s);
+            return true;
+        }
+        if (std::memchr(b + i, '\\', n - i)) {
+            if (!unescape(b, e, m_scratch))
+                return false;
+            dst = QString::fromUtf8(m_scratch.data(), static_cast<qsizetype>(m_scratch.size()));
+        } else {
+            dst = QString::fromUtf8(reinterpret_cast<const char*>(b), static_cast<qsizetype>(n));
+        }
+        return true;
+    }
+
+    Got text(QString& dst, LastText* last)
     {
         if (tok() != '"') {
-            if (takeNull())
+            if (takeNull()) {
+                dst = QString();
                 return Got::none;
+            }
             skipValue();
             return Got::wrongKind;
         }
@@ -472,26 +581,23 @@ private:
             return Got::wrongKind;
         const size_t n = static_cast<size_t>(e - b);
         if (n == 0) {
-            out = QString();
+            dst = QString();
             return Got::value;
         }
         const auto* chars = reinterpret_cast<const char*>(b);
-        if (last && last->raw.size() == n && std::memcmp(last->raw.data(), chars, n) == 0) {
-            out = last->value;
+        if (last && last->size == n && sameBytes(chars, last->raw, n)) {
+            dst = last->value;
             return Got::value;
         }
-        if (std::memchr(b, '\\', n)) {
-            if (!unescape(b, e, m_scratch)) {
-                breakText();
-                return Got::wrongKind;
-            }
-            out = QString::fromUtf8(m_scratch.data(), static_cast<qsizetype>(m_scratch.size()));
-        } else {
-            out = QString::fromUtf8(chars, static_cast<qsizetype>(n));
+        if (!decode(dst, b, e)) {
+            breakText();
+            return Got::wrongKind;
         }
-        if (last && n <= 256) {
-            last->raw.assign(chars, n);
-            last->value = out;
+        if (last && n <= LastText::kMax) {
+            std::memcpy(last->raw, chars, n);
+            std::memset(last->raw + n, 0, 8);
+            last->size = n;
+            last->value = dst;
         }
         return Got::value;
     }
@@ -628,10 +734,13 @@ private:
     };
 
     template <size_t N>
-    static int find(const Keys<N>& keys, std::string_view k, size_t& hint)
+    int find(const Keys<N>& keys, std::string_view k, size_t& hint)
     {
+        // A raw key equal to the expected name is that name: a backslash would make it differ.
         if (hint < N && keys[hint] == k)
             return static_cast<int>(hint++);
+        if (!resolveKey(k))
+            return -1;
         for (size_t i = 0; i < N; ++i) {
             if (keys[i] == k) {
                 hint = i + 1;
@@ -654,6 +763,8 @@ private:
         size_t hint = 0;
         forEachField([&](std::string_view k) {
             const int index = find(keys, k, hint);
+            if (broken)
+                return;
             if (index < 0)
                 skipValue();
             else
@@ -724,12 +835,11 @@ private:
         dst = g == Got::value ? v : fallback;
         return g;
     }
+    // A text field; `slot` names the field's memory of its last value, for fields whose values
+    // repeat from record to record (-1: none).
     Got textField(QString& dst, int slot)
     {
-        QString v;
-        const Got g = text(v, &m_last[static_cast<size_t>(slot)]);
-        dst = g == Got::value ? std::move(v) : QString();
-        return g;
+        return text(dst, slot < 0 ? nullptr : &m_last[static_cast<size_t>(slot)]);
     }
 
     bool nodeItem(std::vector<WidgetNodePtr>& out, int depth)
@@ -757,7 +867,7 @@ private:
             case 7: return field(r.backgroundColor, &Walker::colour);
             case 8: return list(r.children, [&](auto& l) { return nodeItem(l, depth + 1); });
             case 9: return list(r.interactionList, [&](auto& l) { return interactionItem(l, depth + 1); });
-            case 10: return textField(r.name, 0);
+            case 10: return textField(r.name, -1);
             case 11: return field(r.isExpanded, &Walker::flag);
             case 12: return field(r.isSelected, &Walker::flag);
             case 13: return field(r.isBackgroundColorShow, &Walker::flag);
@@ -782,13 +892,13 @@ private:
             case 32: return field(r.borderTop, &Walker::flag);
             case 33: return field(r.borderBottom, &Walker::flag);
             case 34: return field(r.borderStyle, &Walker::int32);
-            case 35: return textField(r.imagePath, 5);
+            case 35: return textField(r.imagePath, -1);
             case 36: return field(r.borderRadiusTopLeft, &Walker::int32);
             case 37: return field(r.borderRadiusTopRight, &Walker::int32);
             case 38: return field(r.borderRadiusBottomLeft, &Walker::int32);
             case 39: return field(r.borderRadiusBottomRight, &Walker::int32);
-            case 40: return textField(r.videoPath, 6);
-            case 41: return textField(r.videoFirstImagePath, 7);
+            case 40: return textField(r.videoPath, -1);
+            case 41: return textField(r.videoFirstImagePath, -1);
             case 42: return field(r.sliderDefaultValue, &Walker::int32);
             case 43: return field(r.sliderMaxValue, &Walker::int32);
             case 44: return field(r.sliderMinValue, &Walker::int32);
@@ -796,7 +906,7 @@ private:
             case 46: return field(r.sliderStep, &Walker::int32);
             case 47: return field(r.defaultDisplay, &Walker::int32);
             case 48: return field(r.pressBackgroundColor, &Walker::colour);
-            case 49: return textField(r.pressBackgroundImagePath, 8);
+            case 49: return textField(r.pressBackgroundImagePath, -1);
             default: return field(r.state, &Walker::int32);
             }
         });
@@ -821,16 +931,16 @@ private:
         init.commandId.clear();
         const bool ok = record(kCommandKeys, [&](int index) -> Got {
             switch (index) {
-            case 0: return textField(init.commandId, 9);
+            case 0: return textField(init.commandId, -1);
             case 1: return textField(init.deviceName, 10);
-            case 2: return textField(init.commandName, 11);
+            case 2: return textField(init.commandName, -1);
             case 3: return field(init.protocolType, &Walker::int32);
-            case 4: return textField(init.protocolContent, 12);
+            case 4: return textField(init.protocolContent, -1);
             case 5: return textField(init.remark, 13);
             case 6: return field(init.isSelect, &Walker::flag);
             case 7: return field(init.delay, &Walker::int32, CommandInfo::kDefaultDelay);
             case 8: return list(init.combinedList, [&](auto& l) { return commandItem(l, depth + 1); });
-            case 9: return textField(init.uniqueCode, 14);
+            case 9: return textField(init.uniqueCode, -1);
             case 10: return field(init.isIrCommand, &Walker::flag);
             default: return field(init.isIrCommandSaved, &Walker::flag);
             }
@@ -859,7 +969,7 @@ private:
         d.port = QStringLiteral("0");
         const bool ok = record(kDeviceKeys, [&](int index) -> Got {
             switch (index) {
-            case 0: return textField(d.id, 15);
+            case 0: return textField(d.id, -1);
             case 1: return textField(d.name, 16);
             case 2: return textField(d.interfaceType, 17);
             case 3: return textField(d.interfaceNum, 18);
@@ -926,7 +1036,7 @@ private:
         bool isSelect = false;
         const bool ok = record(kHostKeys, [&](int index) -> Got {
             switch (index) {
-            case 0: return textField(name, 35);
+            case 0: return textField(name, -1);
             case 1:
                 if (takeNull()) {
                     info = ControllerInfo();
@@ -1000,10 +1110,31 @@ std::optional<ProjectFields> readProjectFields(const char* data, size_t size)
     if (len == 0 || len > std::numeric_limits<uint32_t>::max() - 64)
         return std::nullopt;
     // The structural indexes are one per token; the kernel is the best one the processor runs.
+    // A thread keeps its scanner for texts of ordinary size (the recent list reads many files in
+    // a row); the memory of a larger one is given back at once.
+    constexpr size_t kKeptCapacity = size_t(32) << 20;
+    thread_local std::unique_ptr<simdjson::internal::dom_parser_implementation> kept;
+    thread_local size_t keptCapacity = 0;
     std::unique_ptr<simdjson::internal::dom_parser_implementation> scanner;
-    if (simdjson::get_active_implementation()->create_dom_parser_implementation(len, kMaxDocumentDepth + 1, scanner)
-        != simdjson::SUCCESS)
-        return std::nullopt;
+    if (kept && keptCapacity >= len) {
+        scanner = std::move(kept);
+    } else {
+        const size_t capacity = len <= kKeptCapacity ? std::max(len, size_t(1) << 20) : len;
+        if (simdjson::get_active_implementation()->create_dom_parser_implementation(capacity, kMaxDocumentDepth + 1,
+                                                                                    scanner)
+            != simdjson::SUCCESS)
+            return std::nullopt;
+        keptCapacity = capacity;
+    }
+    struct KeepScanner {
+        std::unique_ptr<simdjson::internal::dom_parser_implementation>& scanner;
+        size_t capacity;
+        ~KeepScanner()
+        {
+            if (capacity <= kKeptCapacity)
+                kept = std::move(scanner);
+        }
+    } keep{scanner, keptCapacity};
     if (scanner->stage1(buf, len, simdjson::stage1_mode::regular) != simdjson::SUCCESS)
         return std::nullopt;
     Walker walker(buf, len, scanner->structural_indexes.get(), scanner->n_structural_indexes);

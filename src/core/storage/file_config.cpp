@@ -355,7 +355,10 @@ void FileConfig::addRecentPath(const QString& path)
     Json list = Json::array();
     for (const QString& p : paths)
         list.push_back(model::json::str(p));
-    SpUtils::saveStringData(QString::fromStdString(list.dump()));
+    const QString text = QString::fromStdString(list.dump());
+    // Saving the project that was saved last leaves the list as it is: nothing to write.
+    if (text != stored)
+        SpUtils::saveStringData(text);
 }
 
 QStringList FileConfig::readProjectsFromSp()
