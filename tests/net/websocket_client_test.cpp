@@ -92,6 +92,11 @@ TEST_F(WebsocketClientTest, CheckResults)
         {"payload without code", [](auto& p) { p.checkAnswerText = R"({"cmd":"checkSendFileRes","data":"{}"})"; }, 0},
         {"other message", [](auto& p) { p.checkAnswerText = R"({"cmd":"returnDeviceInfo","data":""})"; }, 999},
         {"not json", [](auto& p) { p.checkAnswerText = "hello"; }, 999},
+        // Larger than any answer (the cap is 1 MiB): refused before it is whole in memory.
+        {"answer too large", [](auto& p) {
+             p.checkAnswerText = QStringLiteral(R"({"cmd":"checkSendFileRes","data":"{\"fileName\":\"%1\",\"code\":0}"})")
+                                     .arg(QString(3 << 20, u'x'));
+         }, 999},
         {"silence", [](auto& p) { p.silentOnCheck = true; }, 103},
     };
     for (const auto& c : cases) {
