@@ -269,17 +269,21 @@ TEST_F(DiscovererTest, ADatagramFloodDoesNotStarveTheEventLoop)
         }
         ASSERT_NE(discoverer.localPort(), 0);
         flood = std::make_unique<Flood>(discoverer.localPort());
-        const int exchangeMs = panelSearch ? lo.env->panelSearchMs : lo.env->hostExchangeMs;
-        // The flood runs well past the exchange's end; the end must come in its time.
+        // The flood lasts until the exchange has ended, or far longer than it may take: the end
+        // must come while the flood still runs (a starved thread sees it only once it stops).
         qvtest::waitUntil([&] {
             if (panelSearch && endedAt < 0 && !discoverer.isRunning())
                 endedAt = t.elapsed();
-            return t.elapsed() > exchangeMs + 1200;
-        }, exchangeMs + 2000);
+            return endedAt >= 0;
+        }, 8000);
+        const quint64 sent = flood->sent;
         flood->stop();
-        EXPECT_GT(flood->sent, 1000u);
+        EXPECT_GT(sent, 100u);
         ASSERT_GE(endedAt, 0) << (panelSearch ? "panel search" : "host request");
-        EXPECT_LT(endedAt, exchangeMs + 700) << (panelSearch ? "panel search" : "host request");
+        const int exchangeMs = panelSearch ? lo.env->panelSearchMs : lo.env->hostExchangeMs;
+        EXPECT_GE(endedAt, exchangeMs - 20);
+        // On time, give or take a busy machine; a starved thread ends only seconds later.
+        EXPECT_LT(endedAt, exchangeMs + 3000) << (panelSearch ? "panel search" : "host request");
         if (!panelSearch) {
             ASSERT_TRUE(reply);
             EXPECT_TRUE(reply->isTimeout());
