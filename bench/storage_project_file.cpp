@@ -8,7 +8,8 @@
 // (both parts are printed on the line before), for an open the Base64 decoding, the decryption
 // and a simdjson parse (a warm parser) of it. Each figure is the median of 21 rounds. Before those two lines come the time
 // and peak memory of saving and opening one page of 1,000,000 widgets, each measured in a process
-// of its own (QV_BENCH_SKIP_MILLION=1 leaves them out).
+// of its own (QV_BENCH_SKIP_MILLION=1 leaves them out; QV_BENCH_PHASES=1 also times the two stages
+// of that save, the text and the encrypted write, on stderr).
 #include "bench_hooks.h"
 
 #include "core/model/project.h"
@@ -56,11 +57,13 @@ PrivateHome& home()
 }
 [[maybe_unused]] const bool kHomeReady = (home(), true);
 
+// A widget with its own text, and an image in the project folder unless `folder` is empty.
 model::WidgetNodePtr makeWidget(model::WidgetType kind, int w, int p, const QString& folder)
 {
     auto node = model::WidgetNode::create(kind, 120, 40, 10.5 * (w % 100), 4.25 * (w % 100));
     node->text = QStringLiteral("Widget %1 on page %2").arg(w).arg(p);
-    node->imagePath = storage::StoragePath::join(folder, QStringLiteral("images\\%1.png").arg(1700000000000LL + w));
+    if (!folder.isEmpty())
+        node->imagePath = storage::StoragePath::join(folder, QStringLiteral("images\\%1.png").arg(1700000000000LL + w));
     return node;
 }
 
@@ -246,12 +249,24 @@ int millionSave(int argc, char** argv)
     const QString folder = storage::StoragePath::fromFileSystem(QString::fromLocal8Bit(argv[0]));
     auto page = model::WidgetNode::create(model::WidgetType::page, 1280, 800, 0.0, 0.0, true, QStringLiteral("Page1"));
     page->children.reserve(kMillion);
+    // Widgets as the editor makes them, each with a text of its own (about 1.05 kB of JSON each:
+    // the page stays within what a project file may hold).
     for (int w = 0; w < kMillion; ++w) {
-        auto node = makeWidget(kKinds[w % 6], w, 1, folder);
+        auto node = makeWidget(kKinds[w % 6], w, 1, QString());
         node->parentId = page->id;
         page->children.push_back(std::move(node));
     }
     model::Project project(QStringLiteral("Million"), 1280, 800, 0, folder, QStringLiteral("2026-12-15 18:00"), {page});
+    if (qEnvironmentVariableIntValue("QV_BENCH_PHASES") == 1) {
+        QElapsedTimer phase;
+        phase.start();
+        auto text = storage::FileConfig::projectJsonText(project);
+        std::fprintf(stderr, "text %.2f s\n", static_cast<double>(phase.nsecsElapsed()) / 1e9);
+        phase.restart();
+        storage::FileConfig::encryptAndWrite(storage::StoragePath::join(folder, QStringLiteral("phases.qvnprj")),
+                                             text->data(), text->size());
+        std::fprintf(stderr, "encrypt and write %.2f s\n", static_cast<double>(phase.nsecsElapsed()) / 1e9);
+    }
     const Resident before = resident();
     resetPeak();
     QElapsedTimer t;

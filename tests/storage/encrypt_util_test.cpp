@@ -161,7 +161,7 @@ TEST(EncryptUtil, OpensTheBase64QtsDecoderOpened)
 // one call of the cipher over the whole text.
 TEST(EncryptUtil, PiecesMakeOneCipherText)
 {
-    QByteArray plain((3 << 20) + 32, Qt::Uninitialized);
+    QByteArray plain((2 << 20) + 32, Qt::Uninitialized);
     for (qsizetype i = 0; i < plain.size(); ++i)
         plain[i] = char(i * 7 + (i >> 11));
     const auto sealed = EncryptUtil::encryptBytes(plain);
@@ -173,4 +173,15 @@ TEST(EncryptUtil, PiecesMakeOneCipherText)
     EXPECT_EQ(*cipher, *EncryptUtil::aesEncrypt(plain));
     EXPECT_EQ(cipher.decoded.toBase64(), body);
     EXPECT_EQ(EncryptUtil::decryptBytes(*sealed), plain);
+    // Opened in slices side by side, a damaged text gives what it gave opened in one run.
+    ConsoleCapture console;
+    for (const double at : {0.25, 0.75, 0.999}) {
+        for (const char c : {'*', 'A'}) {
+            QByteArray damaged = *sealed;
+            const qsizetype i = EncryptUtil::kHeaderLength + qsizetype(at * double(body.size()));
+            damaged[i] = damaged[i] == c ? 'B' : c;
+            const auto expected = qtOpen(damaged.mid(int(EncryptUtil::kHeaderLength)));
+            EXPECT_EQ(EncryptUtil::decryptBytes(damaged), expected ? *expected : damaged) << at << " " << c;
+        }
+    }
 }

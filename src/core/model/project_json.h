@@ -56,7 +56,4 @@ std::optional<ProjectFields> readProjectFields(const char* data, size_t size);
 // The same for a text without padding (it is copied first).
 std::optional<ProjectFields> readProjectFieldsCopy(const char* data, size_t size);
 
-// Whether this machine runs the reader's scanner at full speed (otherwise it still reads, slower).
-bool readerIsAccelerated();
-
 } // namespace model::json

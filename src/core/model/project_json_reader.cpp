@@ -274,7 +274,10 @@ private:
             breakText();
             return false;
         }
-        k = m_keyScratch;
+        // Zeros after the end: a compare reads whole words.
+        const size_t n = m_keyScratch.size();
+        m_keyScratch.append(8, '\0');
+        k = std::string_view(m_keyScratch.data(), n);
         return true;
     }
 
@@ -1090,11 +1093,6 @@ std::optional<ProjectFields> Walker::readProject()
 }
 
 } // namespace
-
-bool readerIsAccelerated()
-{
-    return simdjson::get_active_implementation()->name() != "fallback";
-}
 
 std::optional<ProjectFields> readProjectFields(const char* data, size_t size)
 {

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <climits>
+#include <thread>
 #include <cstring>
 #include <openssl/crypto.h>
 #include <openssl/err.h>
@@ -199,6 +200,71 @@ bool EncryptUtil::SealStream::finish()
 
 // ---- opening ------------------------------------------------------------------------------------
 
+namespace {
+const QString kBadText = QStringLiteral("invalid Base64 text");
+
+// Where a body's whole groups end, what follows them, and how much ciphertext it holds. One or
+// two closing "=" make the text a whole number of groups; one anywhere else is wrong.
+struct Plan {
+    size_t groups = 0; // characters in whole groups of four
+    size_t rest = 0;   // characters after them, before the padding
+    size_t cipherSize = 0;
+    QString error;
+};
+
+Plan plan(size_t bodySize, const char* last2)
+{
+    Plan p;
+    size_t pad = 0;
+    if (bodySize > 0 && last2[bodySize >= 2 ? 1 : 0] == '=') {
+        if (bodySize % 4 != 0) {
+            p.error = kBadText;
+            return p;
+        }
+        pad = bodySize >= 2 && last2[0] == '=' ? 2 : 1;
+    }
+    const size_t body = bodySize - pad;
+    p.groups = body / 4 * 4;
+    p.rest = body % 4;
+    p.cipherSize = p.groups / 4 * 3 + (p.rest == 3 ? 2 : p.rest == 2 ? 1 : 0);
+    if (p.cipherSize == 0 || p.cipherSize % kBlock != 0)
+        p.error = QStringLiteral("ciphertext length %1 is not a whole number of blocks").arg(p.cipherSize);
+    return p;
+}
+
+// Whole groups to bytes; false unless every character is of the alphabet. The block decoder also
+// passes "=" and trims blanks at the ends: only a full count of bytes from a text without "=" is
+// the alphabet alone.
+bool decodeGroups(const char* text, size_t n, unsigned char* out)
+{
+    if (std::memchr(text, '=', n))
+        return false;
+    const int decoded = EVP_DecodeBlock(out, reinterpret_cast<const unsigned char*>(text), static_cast<int>(n));
+    return decoded >= 0 && static_cast<size_t>(decoded) == n / 4 * 3;
+}
+
+// The one or two bytes of a last part of two or three characters (bits short of a byte are
+// dropped, as Qt's decoder drops them); false for a character outside the alphabet.
+bool decodeRest(const char* text, size_t rest, unsigned char* out, size_t& n)
+{
+    unsigned int bits = 0;
+    for (size_t i = 0; i < rest; ++i) {
+        const int d = base64Digit(static_cast<unsigned char>(text[i]));
+        if (d < 0)
+            return false;
+        bits = bits << 6 | static_cast<unsigned int>(d);
+    }
+    n = 0;
+    if (rest == 2) {
+        out[n++] = static_cast<unsigned char>(bits >> 4);
+    } else if (rest == 3) {
+        out[n++] = static_cast<unsigned char>(bits >> 10);
+        out[n++] = static_cast<unsigned char>(bits >> 2);
+    }
+    return true;
+}
+} // namespace
+
 std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const char* last2, const ReadText& read, char* out,
                                             QString* error)
 {
@@ -207,29 +273,14 @@ std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const char* last2, 
             *error = reason;
         return std::nullopt;
     };
-    const QString badText = QStringLiteral("invalid Base64 text");
-    // One or two closing "=" make the text a whole number of groups; one anywhere else is wrong.
-    size_t pad = 0;
-    if (bodySize > 0) {
-        const char lastChar = last2[bodySize >= 2 ? 1 : 0];
-        if (lastChar == '=') {
-            if (bodySize % 4 != 0)
-                return fail(badText);
-            pad = bodySize >= 2 && last2[0] == '=' ? 2 : 1;
-        }
-    }
-    const size_t body = bodySize - pad;
-    const size_t groups = body / 4 * 4;
-    const size_t rest = body % 4;
-    const size_t cipherSize = groups / 4 * 3 + (rest == 3 ? 2 : rest == 2 ? 1 : 0);
-    if (cipherSize == 0 || cipherSize % kBlock != 0)
-        return fail(QStringLiteral("ciphertext length %1 is not a whole number of blocks").arg(cipherSize));
-
+    const Plan p = plan(bodySize, last2);
+    if (!p.error.isEmpty())
+        return fail(p.error);
     QString cipherError;
     Ctx ctx = newCipher(false, &cipherError);
     if (!ctx)
         return fail(cipherError);
-    std::vector<char> text(std::min(kTextPiece, std::max<size_t>(groups, 4)));
+    std::vector<char> text(std::min(kTextPiece, std::max<size_t>(p.groups, 4)));
     std::vector<unsigned char> sealed(text.size() / 4 * 3 + 3);
     size_t written = 0;
     const auto decrypt = [&](const unsigned char* data, size_t n) {
@@ -239,42 +290,24 @@ std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const char* last2, 
         written += static_cast<size_t>(w);
         return true;
     };
-    for (size_t done = 0; done < groups;) {
-        const size_t piece = std::min(text.size(), groups - done);
+    for (size_t done = 0; done < p.groups;) {
+        const size_t piece = std::min(text.size(), p.groups - done);
         if (!read(text.data(), piece))
             return fail(QStringLiteral("the text could not be read"));
-        // The block decoder also passes "=" and trims blanks at the ends: only a full count of
-        // bytes from a text without "=" is the alphabet alone.
-        if (std::memchr(text.data(), '=', piece))
-            return fail(badText);
-        const int decoded = EVP_DecodeBlock(sealed.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                            static_cast<int>(piece));
-        if (decoded < 0 || static_cast<size_t>(decoded) != piece / 4 * 3)
-            return fail(badText);
+        if (!decodeGroups(text.data(), piece, sealed.data()))
+            return fail(kBadText);
         if (!decrypt(sealed.data(), piece / 4 * 3))
             return fail(opensslError("cipher update failed"));
         done += piece;
     }
-    if (rest > 0) {
+    if (p.rest > 0) {
         char tail[4];
-        if (!read(tail, rest))
-            return fail(QStringLiteral("the text could not be read"));
-        unsigned int bits = 0;
-        for (size_t i = 0; i < rest; ++i) {
-            const int d = base64Digit(static_cast<unsigned char>(tail[i]));
-            if (d < 0)
-                return fail(badText);
-            bits = bits << 6 | static_cast<unsigned int>(d);
-        }
-        // Left-over bits below a whole byte are dropped, as the Qt decoder drops them.
         unsigned char bytes[2];
         size_t n = 0;
-        if (rest == 2) {
-            bytes[n++] = static_cast<unsigned char>(bits >> 4);
-        } else if (rest == 3) {
-            bytes[n++] = static_cast<unsigned char>(bits >> 10);
-            bytes[n++] = static_cast<unsigned char>(bits >> 2);
-        }
+        if (!read(tail, p.rest))
+            return fail(QStringLiteral("the text could not be read"));
+        if (!decodeRest(tail, p.rest, bytes, n))
+            return fail(kBadText);
         if (n > 0 && !decrypt(bytes, n))
             return fail(opensslError("cipher update failed"));
     }
@@ -282,6 +315,115 @@ std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const char* last2, 
     if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out) + written, &tail) != 1)
         return fail(opensslError("bad decrypt (wrong key or damaged data)"));
     return written + static_cast<size_t>(tail);
+}
+
+std::optional<size_t> EncryptUtil::openBodyInMemory(const char* body, size_t bodySize, char* out, QString* error)
+{
+    const auto fail = [error](const QString& reason) -> std::optional<size_t> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    const Plan p = plan(bodySize, body + bodySize - std::min<size_t>(bodySize, 2));
+    if (!p.error.isEmpty())
+        return fail(p.error);
+    // Slices of whole cipher blocks: 64 characters are 48 bytes, three blocks. Each slice is
+    // decoded and decrypted on its own, its chaining block taken from the text just before it;
+    // only the last one keeps the padding, which the last block holds.
+    constexpr size_t kQuantum = 64;
+    constexpr size_t kMinSlice = size_t(1) << 20;
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const size_t slices = std::clamp<size_t>(p.groups / kMinSlice, 1, std::min(4u, hardware));
+    const size_t sliceChars = p.groups / slices / kQuantum * kQuantum;
+    const QByteArray iv = ProjectCipherConfig::iv();
+    const QByteArray key = ProjectCipherConfig::key();
+
+    struct Slice {
+        size_t begin = 0;
+        size_t end = 0;
+        size_t written = 0;
+        QString error;
+    };
+    std::vector<Slice> parts(slices);
+    for (size_t i = 0; i < slices; ++i) {
+        parts[i].begin = i * sliceChars;
+        parts[i].end = i + 1 == slices ? p.groups : (i + 1) * sliceChars;
+    }
+    const auto run = [&](Slice& s, bool last) {
+        const WorkerThreadScope scope;
+        unsigned char chain[kBlock];
+        if (s.begin == 0) {
+            std::memcpy(chain, iv.constData(), kBlock);
+        } else {
+            unsigned char before[kQuantum / 4 * 3];
+            if (!decodeGroups(body + s.begin - kQuantum, kQuantum, before)) {
+                s.error = kBadText;
+                return;
+            }
+            std::memcpy(chain, before + sizeof before - kBlock, kBlock);
+        }
+        Ctx ctx(EVP_CIPHER_CTX_new());
+        if (!ctx
+            || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+                                  reinterpret_cast<const unsigned char*>(key.constData()), chain)
+                != 1) {
+            s.error = opensslError("cipher init failed");
+            return;
+        }
+        EVP_CIPHER_CTX_set_padding(ctx.get(), last ? 1 : 0);
+        auto* o = reinterpret_cast<unsigned char*>(out) + s.begin / 4 * 3;
+        std::vector<unsigned char> sealed(std::min(kTextPiece, std::max<size_t>(s.end - s.begin, 4)) / 4 * 3 + 3);
+        for (size_t at = s.begin; at < s.end;) {
+            const size_t piece = std::min(kTextPiece, s.end - at);
+            if (!decodeGroups(body + at, piece, sealed.data())) {
+                s.error = kBadText;
+                return;
+            }
+            int w = 0;
+            if (EVP_DecryptUpdate(ctx.get(), o + s.written, &w, sealed.data(), static_cast<int>(piece / 4 * 3)) != 1) {
+                s.error = opensslError("cipher update failed");
+                return;
+            }
+            s.written += static_cast<size_t>(w);
+            at += piece;
+        }
+        if (last && p.rest > 0) {
+            unsigned char bytes[2];
+            size_t n = 0;
+            if (!decodeRest(body + p.groups, p.rest, bytes, n)) {
+                s.error = kBadText;
+                return;
+            }
+            int w = 0;
+            if (n > 0 && EVP_DecryptUpdate(ctx.get(), o + s.written, &w, bytes, static_cast<int>(n)) != 1) {
+                s.error = opensslError("cipher update failed");
+                return;
+            }
+            s.written += static_cast<size_t>(w);
+        }
+        int tail = 0;
+        if (EVP_DecryptFinal_ex(ctx.get(), o + s.written, &tail) != 1) {
+            s.error = opensslError(last ? "bad decrypt (wrong key or damaged data)" : "cipher final failed");
+            return;
+        }
+        s.written += static_cast<size_t>(tail);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 0; i + 1 < slices; ++i)
+        helpers.emplace_back(run, std::ref(parts[i]), false);
+    run(parts.back(), true);
+    for (auto& t : helpers)
+        t.join();
+    size_t written = 0;
+    for (size_t i = 0; i < slices; ++i) {
+        if (!parts[i].error.isEmpty())
+            return fail(parts[i].error);
+        // Every slice but the last gives exactly its blocks.
+        if (i + 1 < slices && parts[i].written != (parts[i].end - parts[i].begin) / 4 * 3)
+            return fail(QStringLiteral("cipher update failed"));
+        written += parts[i].written;
+    }
+    return written;
 }
 
 EncryptUtil::WorkerThreadScope::~WorkerThreadScope()
@@ -324,15 +466,9 @@ std::optional<QByteArray> EncryptUtil::open(const QByteArray& text)
     }
     const char* body = text.constData() + kHeaderLength;
     const size_t size = static_cast<size_t>(text.size()) - kHeaderLength;
-    size_t at = 0;
-    const auto read = [&](char* dst, size_t n) {
-        std::memcpy(dst, body + at, n);
-        at += n;
-        return true;
-    };
     QByteArray plain(static_cast<qsizetype>(openedSizeBound(size)), Qt::Uninitialized);
     QString error;
-    const auto opened = openBody(size, body + size - std::min<size_t>(size, 2), read, plain.data(), &error);
+    const auto opened = openBodyInMemory(body, size, plain.data(), &error);
     if (!opened) {
         qWarning().noquote() << QStringLiteral("Decrypt string error: ") + error;
         return std::nullopt;

@@ -70,6 +70,8 @@ public:
     static std::optional<size_t> openBody(size_t bodySize, const char* last2, const ReadText& read, char* out,
                                           QString* error);
     static size_t openedSizeBound(size_t bodySize) { return bodySize / 4 * 3 + 3 + 32; }
+    // The same for a body that is whole in memory, decoded and decrypted in slices side by side.
+    static std::optional<size_t> openBodyInMemory(const char* body, size_t bodySize, char* out, QString* error);
 
     // Held by work that runs the cipher on a pool thread: pool threads outlive the work, and the
     // cipher library's per-thread state would stay with them (and show as a leak at exit).

@@ -78,9 +78,10 @@ struct PaddedText {
 };
 
 // The JSON text of a project file's content: decrypted when it has the header, else the content
-// itself. `read` hands out the content after its first `headLength` bytes (already in `head`).
+// itself. `read` hands out the content after its first `headLength` bytes (already in `head`);
+// `whole`, when given, is all of the content at once, which is then decoded in slices side by side.
 std::optional<PaddedText> openContent(size_t size, const QByteArray& head, const char* last2,
-                                      const EncryptUtil::ReadText& read, QString* error)
+                                      const EncryptUtil::ReadText& read, QString* error, const char* whole = nullptr)
 {
     const size_t headerLength = EncryptUtil::kHeaderLength;
     if (head.size() >= static_cast<qsizetype>(headerLength) && head.startsWith(EncryptUtil::kHeader)) {
@@ -90,7 +91,8 @@ std::optional<PaddedText> openContent(size_t size, const QByteArray& head, const
             *error = QStringLiteral("not enough memory");
             return std::nullopt;
         }
-        const auto opened = EncryptUtil::openBody(body, last2, read, plain.data, error);
+        const auto opened = whole ? EncryptUtil::openBodyInMemory(whole + headerLength, body, plain.data, error)
+                                  : EncryptUtil::openBody(body, last2, read, plain.data, error);
         if (!opened) {
             qWarning().noquote() << QStringLiteral("Decrypt string error: ") + *error;
             return std::nullopt;
@@ -403,21 +405,20 @@ struct Decoded {
     QString error;
 };
 
-Decoded decodeContent(const QByteArray& content)
+Decoded decodeContent(const char* content, size_t size)
 {
-    const size_t size = static_cast<size_t>(content.size());
     if (size > FileConfig::kMaxProjectFileBytes)
         return {std::nullopt, tooLarge(size)};
     const size_t headLength = std::min(size, EncryptUtil::kHeaderLength);
     size_t at = headLength;
     const auto read = [&](char* dst, size_t n) {
-        std::memcpy(dst, content.constData() + at, n);
+        std::memcpy(dst, content + at, n);
         at += n;
         return true;
     };
     QString error;
-    const auto plain = openContent(size, content.left(static_cast<qsizetype>(headLength)),
-                                   content.constData() + size - std::min<size_t>(size - headLength, 2), read, &error);
+    const auto plain = openContent(size, QByteArray(content, static_cast<qsizetype>(headLength)),
+                                   content + size - std::min<size_t>(size - headLength, 2), read, &error, content);
     if (!plain)
         return {std::nullopt, error};
     auto fields = model::json::readProjectFields(plain->data, plain->size);
@@ -425,6 +426,10 @@ Decoded decodeContent(const QByteArray& content)
         return {std::nullopt, QStringLiteral("not a project file")};
     return {std::move(fields), {}};
 }
+
+// Files up to this size are read and decoded whole; larger ones are read piece by piece, so that
+// only their plain text is ever whole in memory.
+constexpr qint64 kWholeFileBytes = qint64(256) << 20;
 
 Decoded decodeOne(const QString& path)
 {
@@ -435,6 +440,13 @@ Decoded decodeOne(const QString& path)
     if (fileSize < 0 || static_cast<quint64>(fileSize) > FileConfig::kMaxProjectFileBytes)
         return {std::nullopt, tooLarge(static_cast<size_t>(std::max<qint64>(fileSize, 0)))};
     const size_t size = static_cast<size_t>(fileSize);
+    if (fileSize <= kWholeFileBytes) {
+        // Read, not mapped: a file cut short by someone else meanwhile must not crash the reader.
+        const QByteArray content = file.readAll();
+        if (content.size() != fileSize)
+            return {std::nullopt, QStringLiteral("the file could not be read")};
+        return decodeContent(content.constData(), size);
+    }
     const size_t headLength = std::min(size, EncryptUtil::kHeaderLength);
     const QByteArray head = file.read(static_cast<qint64>(headLength));
     char last2[2] = {0, 0};
@@ -511,7 +523,7 @@ std::vector<model::Project> collect(const QStringList& paths, std::vector<Decode
 
 std::optional<model::Project> FileConfig::projectFromFileContent(const QByteArray& content)
 {
-    Decoded decoded = decodeContent(content);
+    Decoded decoded = decodeContent(content.constData(), static_cast<size_t>(content.size()));
     if (!decoded.fields)
         return std::nullopt;
     return model::Project::fromFields(std::move(*decoded.fields));
