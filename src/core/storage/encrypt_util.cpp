@@ -128,14 +128,23 @@ int base64Digit(unsigned char c)
 
 struct EncryptUtil::SealStream::Cipher {
     Ctx ctx;
-    std::vector<unsigned char> out;
+    // Room for the output of one piece; grown to what the pieces need, never filled in advance.
+    std::unique_ptr<unsigned char[]> out;
+    size_t capacity = 0;
+    unsigned char* room(size_t piece)
+    {
+        if (capacity < piece + kBlock) {
+            capacity = piece + kBlock;
+            out.reset(new unsigned char[capacity]);
+        }
+        return out.get();
+    }
 };
 
 EncryptUtil::SealStream::SealStream(Emit sink) : m_cipher(std::make_unique<Cipher>()), m_emit(std::move(sink))
 {
     m_cipher->ctx = newCipher(true, &m_error);
     m_failed = !m_cipher->ctx;
-    m_cipher->out.resize(kCipherPiece + kBlock);
 }
 
 EncryptUtil::SealStream::~SealStream() = default;
@@ -171,15 +180,16 @@ bool EncryptUtil::SealStream::write(const char* data, size_t size)
 {
     for (size_t done = 0; !m_failed && done < size;) {
         const size_t piece = std::min(kCipherPiece, size - done);
+        unsigned char* out = m_cipher->room(piece);
         int w = 0;
-        if (EVP_EncryptUpdate(m_cipher->ctx.get(), m_cipher->out.data(), &w,
-                              reinterpret_cast<const unsigned char*>(data + done), static_cast<int>(piece))
+        if (EVP_EncryptUpdate(m_cipher->ctx.get(), out, &w, reinterpret_cast<const unsigned char*>(data + done),
+                              static_cast<int>(piece))
             != 1)
             return fail(opensslError("cipher update failed"));
         m_in += piece;
         m_out += static_cast<unsigned long long>(w);
         done += piece;
-        if (!emitBase64(m_cipher->out.data(), static_cast<size_t>(w), false))
+        if (!emitBase64(out, static_cast<size_t>(w), false))
             return false;
     }
     return !m_failed;
@@ -190,12 +200,13 @@ bool EncryptUtil::SealStream::finish()
     if (m_failed)
         return false;
     int tail = 0;
-    if (EVP_EncryptFinal_ex(m_cipher->ctx.get(), m_cipher->out.data(), &tail) != 1)
+    unsigned char* out = m_cipher->room(0);
+    if (EVP_EncryptFinal_ex(m_cipher->ctx.get(), out, &tail) != 1)
         return fail(opensslError("cipher final failed"));
     m_out += static_cast<unsigned long long>(tail);
     if (m_out != (m_in / kBlock + 1) * kBlock)
         return fail(QStringLiteral("the cipher took %1 of %2 bytes").arg(m_out).arg(m_in));
-    return emitBase64(m_cipher->out.data(), static_cast<size_t>(tail), true);
+    return emitBase64(out, static_cast<size_t>(tail), true);
 }
 
 // ---- opening ------------------------------------------------------------------------------------
@@ -280,8 +291,9 @@ std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const char* last2, 
     Ctx ctx = newCipher(false, &cipherError);
     if (!ctx)
         return fail(cipherError);
-    std::vector<char> text(std::min(kTextPiece, std::max<size_t>(p.groups, 4)));
-    std::vector<unsigned char> sealed(text.size() / 4 * 3 + 3);
+    const size_t textRoom = std::min(kTextPiece, std::max<size_t>(p.groups, 4));
+    std::unique_ptr<char[]> textBuffer(new char[textRoom]);
+    std::unique_ptr<unsigned char[]> sealedBuffer(new unsigned char[textRoom / 4 * 3 + 3]);
     size_t written = 0;
     const auto decrypt = [&](const unsigned char* data, size_t n) {
         int w = 0;
@@ -291,12 +303,12 @@ std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const char* last2, 
         return true;
     };
     for (size_t done = 0; done < p.groups;) {
-        const size_t piece = std::min(text.size(), p.groups - done);
-        if (!read(text.data(), piece))
+        const size_t piece = std::min(textRoom, p.groups - done);
+        if (!read(textBuffer.get(), piece))
             return fail(QStringLiteral("the text could not be read"));
-        if (!decodeGroups(text.data(), piece, sealed.data()))
+        if (!decodeGroups(textBuffer.get(), piece, sealedBuffer.get()))
             return fail(kBadText);
-        if (!decrypt(sealed.data(), piece / 4 * 3))
+        if (!decrypt(sealedBuffer.get(), piece / 4 * 3))
             return fail(opensslError("cipher update failed"));
         done += piece;
     }
@@ -372,15 +384,16 @@ std::optional<size_t> EncryptUtil::openBodyInMemory(const char* body, size_t bod
         }
         EVP_CIPHER_CTX_set_padding(ctx.get(), last ? 1 : 0);
         auto* o = reinterpret_cast<unsigned char*>(out) + s.begin / 4 * 3;
-        std::vector<unsigned char> sealed(std::min(kTextPiece, std::max<size_t>(s.end - s.begin, 4)) / 4 * 3 + 3);
+        std::unique_ptr<unsigned char[]> sealed(
+            new unsigned char[std::min(kTextPiece, std::max<size_t>(s.end - s.begin, 4)) / 4 * 3 + 3]);
         for (size_t at = s.begin; at < s.end;) {
             const size_t piece = std::min(kTextPiece, s.end - at);
-            if (!decodeGroups(body + at, piece, sealed.data())) {
+            if (!decodeGroups(body + at, piece, sealed.get())) {
                 s.error = kBadText;
                 return;
             }
             int w = 0;
-            if (EVP_DecryptUpdate(ctx.get(), o + s.written, &w, sealed.data(), static_cast<int>(piece / 4 * 3)) != 1) {
+            if (EVP_DecryptUpdate(ctx.get(), o + s.written, &w, sealed.get(), static_cast<int>(piece / 4 * 3)) != 1) {
                 s.error = opensslError("cipher update failed");
                 return;
             }
