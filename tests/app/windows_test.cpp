@@ -8,6 +8,7 @@
 #include "ui/base/app_window.h"
 #include "ui/base/modal_overlay.h"
 #include "ui/base/placeholder_page.h"
+#include "ui/pages/main/main_page.h"
 #include "ui/base/popup_position.h"
 #include "ui/base/root_frame.h"
 #include "ui/base/window_router.h"
@@ -52,7 +53,7 @@ struct App : ::testing::Test {
     framework::WindowContext& home() const { return window(0)->context(); }
     std::shared_ptr<framework::BaseLogic> homeLogic() const
     {
-        return home().registry().find<ui::PlaceholderLogic>("MainPageState");
+        return home().registry().find<ui::MainPageLogic>("MainPageState");
     }
 };
 
@@ -100,13 +101,13 @@ TEST_F(App, ChildWindowsAreSeparateAndTheirCloseMessageReachesTheHomeWindow)
 {
     auto logic = homeLogic();
     ASSERT_TRUE(logic);
-    auto* homePage = window(0)->findChild<ui::PlaceholderHomePage*>();
+    auto* homePage = window(0)->findChild<ui::MainPage*>();
     ASSERT_TRUE(homePage);
 
     const json arg = {{"pageName", "startCommandWindowPage"}, {"project", R"({"name":"demo"})"}};
     auto command = logic->showNewWindow(QString::fromStdString(arg.dump()), {1366, 728}, false);
     ASSERT_TRUE(command);
-    EXPECT_TRUE(homePage->isMaskShown()) << homePage->isVisible() << window(0)->isVisible();
+    EXPECT_TRUE(qvtest::waitUntil([&] { return homePage->isMaskShown(); }));
     ui::AppWindow* child = window(command->windowId());
     ASSERT_TRUE(child);
     EXPECT_TRUE(child->isVisible());
@@ -138,14 +139,14 @@ TEST_F(App, ChildWindowsAreSeparateAndTheirCloseMessageReachesTheHomeWindow)
     EXPECT_FALSE(got[0].second.contains("showMask"));
     EXPECT_FALSE(child->isVisible()); // hidden, still alive, still listed
     EXPECT_TRUE(windows->contains(command->windowId()));
-    EXPECT_FALSE(homePage->isMaskShown());
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !homePage->isMaskShown(); }));
     EXPECT_EQ(home().windowConfig()->windows().size(), 1);
 }
 
-TEST_F(App, PlaceholderSideWindowsSendTheirCancelMessageOnClose)
+TEST_F(App, SideWindowsSendTheirCancelMessageOnClose)
 {
     auto logic = homeLogic();
-    auto* homePage = window(0)->findChild<ui::PlaceholderHomePage*>();
+    auto* homePage = window(0)->findChild<ui::MainPage*>();
     const std::pair<QString, QString> cases[] = {
         {"createProjectPage", "createProjectWindowClosed"},
         {"changeColorPage", "changeColor"},
@@ -153,7 +154,7 @@ TEST_F(App, PlaceholderSideWindowsSendTheirCancelMessageOnClose)
     for (const auto& [page, message] : cases) {
         auto w = logic->showNewWindow(QStringLiteral(R"({"pageName":"%1"})").arg(page), {532, 472});
         ASSERT_TRUE(w);
-        EXPECT_TRUE(homePage->isMaskShown());
+        EXPECT_TRUE(qvtest::waitUntil([&] { return homePage->isMaskShown(); })) << page.toStdString();
         window(w->windowId())->close();
         EXPECT_TRUE(qvtest::waitUntil([&] { return !homePage->isMaskShown(); })) << page.toStdString();
     }

@@ -59,6 +59,8 @@ TEST_F(FileOps, SavePromptOutcomes)
     ASSERT_EQ(ui.confirms.size(), 3);
     EXPECT_EQ(ui.confirms.front().title, QStringLiteral("edit_project_page_save_dialog_title"));
     EXPECT_EQ(ui.confirms.front().buttons.size(), 2);
+    // Only its two buttons leave it: a click beside it or Escape does not.
+    EXPECT_FALSE(ui.confirms.front().dismissible);
 }
 
 TEST_F(FileOps, AFailedSaveKeepsTheFlagWarnsAndStopsTheCaller)

@@ -18,7 +18,7 @@ class FakeEditingScreen : public EditingScreenHooks {
 public:
     void setTextInputFocused(bool f) override { flags.push_back(f); }
     void focusCanvas() override { ++canvasFocus; }
-    QCoro::Task<bool> confirmSave() override { co_return false; }
+    QCoro::Task<edit::ConfirmSaveResult> confirmSave() override { co_return edit::ConfirmSaveResult::notModified; }
     std::vector<bool> flags;
     int canvasFocus = 0;
 };

@@ -37,15 +37,15 @@ class FakeEditingScreen : public EditingScreenHooks {
 public:
     void setTextInputFocused(bool f) override { inputFocused = f; }
     void focusCanvas() override { ++canvasFocus; }
-    QCoro::Task<bool> confirmSave() override
+    QCoro::Task<edit::ConfirmSaveResult> confirmSave() override
     {
         ++asked;
         QTimer t;
         t.start(20);
         co_await t;
-        co_return saves;
+        co_return answer;
     }
-    bool saves = false;
+    edit::ConfirmSaveResult answer = edit::ConfirmSaveResult::notModified;
     int asked = 0;
     bool inputFocused = false;
     int canvasFocus = 0;
@@ -121,7 +121,7 @@ TEST_F(TitleBarTest, UnmodifiedProjectClosesAtOnceWithoutToast)
 TEST_F(TitleBarTest, SavedProjectShowsToastAndClosesEverythingHalfASecondLater)
 {
     FakeEditingScreen screen;
-    screen.saves = true;
+    screen.answer = edit::ConfirmSaveResult::saved;
     editing = &screen;
     CustomTitleBarSettings s;
     s.closeAll = false; // after a save everything closes, whatever the flag says
@@ -140,6 +140,27 @@ TEST_F(TitleBarTest, SavedProjectShowsToastAndClosesEverythingHalfASecondLater)
     QTest::qWait(50);
     EXPECT_EQ(actions.log, (Log{"closeChildren", "close"}));
     EXPECT_EQ(screen.asked, 1);
+}
+
+TEST_F(TitleBarTest, DiscardClosesAtOnceAndACancelledOrFailedSaveKeepsEverything)
+{
+    FakeEditingScreen screen;
+    editing = &screen;
+    auto* bar = makeBar({});
+    screen.answer = edit::ConfirmSaveResult::cancelled;
+    bar->pressClose();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return screen.asked == 1 && !bar->logic()->isClosing(); }));
+    QTest::qWait(CustomTitleBarLogic::kCloseAfterSaveMs + 50);
+    EXPECT_TRUE(actions.log.empty());
+    EXPECT_EQ(window.findChild<Toast*>(), nullptr);
+
+    // The close can be asked for again, and discarding goes on at once.
+    screen.answer = edit::ConfirmSaveResult::discarded;
+    bar->pressClose();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !actions.log.empty(); }));
+    EXPECT_EQ(actions.log, (Log{"closeChildren", "close"}));
+    EXPECT_EQ(screen.asked, 2);
+    EXPECT_EQ(window.findChild<Toast*>(), nullptr);
 }
 
 TEST_F(TitleBarTest, PlatformCloseTakesTheCloseButtonPath)

@@ -1,4 +1,5 @@
 #include "core/edit/edit_project_logic.h"
+#include "platform/trace_log.h"
 
 #include "core/edit/align_snapper.h"
 #include "core/i18n/language_text.h"
@@ -591,7 +592,7 @@ void EditProjectLogic::dragStep(const WidgetNode& nodeRef, QPointF delta, std::o
         node.x = stepWithRemainder(node.x, delta.x(), rx);
         node.y = stepWithRemainder(node.y, delta.y(), ry);
         m_dragRemainder = {rx, ry};
-        qDebug().noquote() << "onWidgetPanUpdate x:" + QString::number(node.x) + ",y:" + QString::number(node.y)
+        qCDebug(qvTrace).noquote() << "onWidgetPanUpdate x:" + QString::number(node.x) + ",y:" + QString::number(node.y)
                                   + ",direction:" + translateDirectionName(*direction);
     }
     std::vector<QPointF> candidates;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/edit/confirm_save_result.h"
 #include "core/edit/edit_project_model.h"
 #include "core/edit/group_border_mixin.h"
 #include "core/edit/video_thumbnailer.h"
@@ -18,10 +19,6 @@
 #include <vector>
 
 namespace edit {
-
-// What the save prompt ended in. A caller that was about to close, create or open another
-// project goes on only after notModified, saved or discarded.
-enum class ConfirmSaveResult { notModified, saved, discarded, cancelled };
 
 // The controller of the editing screen: owns the open project while it is open, and every edit of
 // it follows one pattern: change the model, set the dirty flag, take an undo snapshot, rebuild the
@@ -43,7 +40,8 @@ public:
     void _initMultiWindow();
     // Every call first clears the home window's mask and focuses it unless "showMask" is true;
     // the project messages ("createProjectWindowClosed", "saveCommands", "closeCommandPage") are
-    // served here, every other one goes to the extension that the property side installs.
+    // served here, "changeColor", "editBorder" and "addInteraction" go to the extension that the
+    // property side installs, and any other name only clears the mask.
     void handleWindowMessage(const QString& method, const nlohmann::ordered_json& arguments);
     using MessageExtension = std::function<void(const QString& method, const nlohmann::ordered_json& arguments)>;
     void setMessageExtension(MessageExtension f) { m_messageExtension = std::move(f); }

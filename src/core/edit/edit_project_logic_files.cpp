@@ -1,6 +1,7 @@
 // Save, open, save as, the command window's return, first-frame images and the dialogs of
 // EditProjectLogic.
 #include "core/edit/edit_project_logic.h"
+#include "core/edit/new_project_request.h"
 
 #include "core/i18n/language_text.h"
 #include "core/storage/file_config.h"
@@ -69,13 +70,7 @@ QSet<QString> mediaOf(const Project& p)
 
 QCoro::Task<bool> EditProjectLogic::confirmOverwrite(framework::UiServices* services)
 {
-    framework::ConfirmRequest request;
-    request.title = QStringLiteral("edit_project_page_save_project");
-    // Fixed texts shown as they stand in both languages: the text tables hold no such question.
-    request.content = QStringLiteral("目标文件夹中已有另一个同名项目文件，是否覆盖？");
-    request.buttons = {QStringLiteral("覆盖"), QStringLiteral("取消")};
-    request.width = 368;
-    co_return co_await services->confirm(std::move(request)) == 0;
+    co_return co_await confirmReplaceProjectFile(services);
 }
 
 QCoro::Task<bool> EditProjectLogic::saveProject()
@@ -129,6 +124,7 @@ QCoro::Task<ConfirmSaveResult> EditProjectLogic::confirmSave()
     request.buttons = {QStringLiteral("edit_project_page_save_dialog_btn_1"),
                        QStringLiteral("edit_project_page_save_dialog_btn_2")};
     request.width = 368;
+    request.dismissible = false; // only its two buttons leave it
     const int choice = co_await services->confirm(request);
     if (!self)
         co_return ConfirmSaveResult::cancelled;

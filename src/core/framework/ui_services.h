@@ -24,6 +24,8 @@ struct ConfirmRequest {
     double width = 0;
     // The button drawn filled in the accent colour (the one that goes ahead); -1 none.
     int primaryButton = -1;
+    // False: left only through its buttons (neither a click beside it nor Escape closes it).
+    bool dismissible = true;
 };
 // Choice of a confirm dialog dismissed without a button (a click outside, Escape).
 constexpr int kDialogDismissed = -1;

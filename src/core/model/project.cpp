@@ -1,4 +1,5 @@
 #include "core/model/project.h"
+#include "platform/trace_log.h"
 
 #include "core/i18n/language_text.h"
 
@@ -165,7 +166,7 @@ std::optional<qint64> Project::getCommandId() const
     QStringList parts;
     for (const auto& [n, cmd] : numbered)
         parts << cmd->toString();
-    qDebug().noquote() << "commandList:" << (u'[' + parts.join(QStringLiteral(", ")) + u']');
+    qCDebug(qvTrace).noquote() << "commandList:" << (u'[' + parts.join(QStringLiteral(", ")) + u']');
     // The largest number there is cannot be followed: handing it back would number two commands alike.
     const qint64 last = numbered.back().first;
     if (last == std::numeric_limits<qint64>::max())

@@ -1,4 +1,5 @@
 #include "core/storage/file_config.h"
+#include "platform/trace_log.h"
 
 #include "core/storage/encrypt_util.h"
 #include "core/storage/sp_utils.h"
@@ -132,7 +133,7 @@ QCoro::Task<> FileConfig::initTempDir()
 void FileConfig::initTempDirNow()
 {
     s_tempDir = StoragePath::fromFileSystem(platform::appDataDir());
-    qInfo().noquote() << QStringLiteral("完成初始化路径配置 ") + s_tempDir;
+    qCDebug(qvTrace).noquote() << QStringLiteral("完成初始化路径配置 ") + s_tempDir;
 }
 
 QString FileConfig::tempDir()

@@ -1,4 +1,5 @@
 #include "ui/base/base_page_state.h"
+#include "platform/trace_log.h"
 #include <QDebug>
 #include <QResizeEvent>
 
@@ -24,7 +25,7 @@ void BasePageState::layoutStep(QSize size)
     }
     const QString& tag = curTag();
     if (tag.contains(QLatin1String("MainPageState")) || tag.contains(QLatin1String("CommandPageState"))) {
-        qInfo().noquote().nospace() << "curTag:" << tag << ",width:" << size.width() << ",height:" << size.height();
+        qCDebug(qvTrace).noquote().nospace() << "curTag:" << tag << ",width:" << size.width() << ",height:" << size.height();
         if (auto* ctx = windowContext(); ctx && !size.isEmpty())
             ctx->scale().rebase(QSizeF(size));
     }

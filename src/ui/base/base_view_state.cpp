@@ -1,4 +1,5 @@
 #include "ui/base/base_view_state.h"
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -30,6 +31,19 @@ framework::ScreenScale& BaseViewState::scale() const
 {
     static framework::ScreenScale identity; // a view outside a window scales 1:1
     return m_context ? m_context->scale() : identity;
+}
+
+void BaseViewState::retranslate()
+{
+    if (m_logic)
+        m_logic->update();
+}
+
+void BaseViewState::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
 }
 
 void BaseViewState::listen(const QString& viewId, std::function<void()> rebuild)

@@ -54,6 +54,12 @@ protected:
     // Removes the registration now (the destructor does it otherwise).
     void dispose();
 
+    // The window switched its language: the view re-reads its texts. By default every part
+    // listening to the view's logic rebuilds (queued, so nothing is deleted while the event
+    // travels); the logic, its model and its registration stay.
+    virtual void retranslate();
+    void changeEvent(QEvent* event) override;
+
 private:
     QPointer<framework::WindowContext> m_context;
     QString m_tag;

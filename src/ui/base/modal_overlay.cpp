@@ -1,4 +1,5 @@
 #include "ui/base/modal_overlay.h"
+#include "ui/base/focus_trap.h"
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,7 +17,9 @@ ModalOverlay::ModalOverlay(QWidget* host, bool dismissible) : QWidget(host), m_d
     }
     raise();
     show();
-    setFocus(Qt::OtherFocusReason);
+    // Nothing underneath takes keys or shortcuts while the overlay stands.
+    m_trap = new FocusTrap(this);
+    m_trap->setActive(true);
 }
 
 ModalOverlay::~ModalOverlay()
@@ -39,6 +42,8 @@ void ModalOverlay::setContent(QWidget* content)
 void ModalOverlay::close(const QVariant& result)
 {
     finish(result);
+    if (m_trap)
+        m_trap->setActive(false);
     hide();
     deleteLater();
 }

@@ -6,6 +6,8 @@
 
 namespace ui {
 
+class FocusTrap;
+
 // A modal layer over a host widget: dims everything below, centres its content and swallows
 // input meant for what lies under it. Used by custom dialogs and the spinner.
 class ModalOverlay : public QWidget, public framework::DialogCloser {
@@ -39,6 +41,7 @@ private:
     void layoutContent();
 
     QPointer<QWidget> m_content;
+    FocusTrap* m_trap = nullptr;
     bool m_dismissible;
     bool m_finished = false;
 };

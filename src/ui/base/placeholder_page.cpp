@@ -1,9 +1,4 @@
 #include "ui/base/placeholder_page.h"
-#include "core/i18n/language_text.h"
-#include "platform/window_config.h"
-#include "ui/base/app_window.h"
-#include "ui/base/window_actions.h"
-#include "ui/shared/widgets/custom_title_bar.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -60,66 +55,5 @@ PlaceholderPage::PlaceholderPage(const QString& stateName, const QString& title,
     connect(close, &QPushButton::clicked, this, closePage);
     ctx->setCloseHandler(closePage);
 }
-
-PlaceholderHomePage::PlaceholderHomePage(QWidget* parent) : BasePageState(parent)
-{
-    initState<PlaceholderLogic>(QStringLiteral("MainPageState"), [] { return std::make_shared<PlaceholderLogic>(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    AppWindow* window = AppWindow::of(parent);
-    CustomTitleBar* bar = nullptr;
-    if (window) {
-        CustomTitleBarSettings settings;
-        settings.closeAll = true;
-        settings.showMinimize = true;
-        settings.showMaximize = true;
-        bar = new CustomTitleBar(window->actions(), std::move(settings), this, scale().widthFactor(),
-                                 scale().heightFactor());
-        bar->setObjectName(QStringLiteral("titleBar"));
-        layout->addWidget(bar);
-    }
-    auto* welcome = new QLabel(i18n::LanguageText::translate(QStringLiteral("main_welcome")), this);
-    welcome->setAlignment(Qt::AlignCenter);
-    QFont f = welcome->font();
-    f.setPixelSize(28);
-    welcome->setFont(f);
-    layout->addWidget(welcome, 1);
-
-    m_mask = new QWidget(this);
-    m_mask->setObjectName(QStringLiteral("homeMask"));
-    m_mask->setAttribute(Qt::WA_StyledBackground);
-    m_mask->setStyleSheet(QStringLiteral("background: rgba(0,0,0,120);"));
-    m_mask->hide();
-
-    QPointer<framework::WindowContext> ctx = windowContext();
-    if (!ctx)
-        return;
-    QPointer<QWidget> mask = m_mask;
-    QPointer<QWidget> self = this;
-    ctx->setMaskHandler([mask, self](bool show) {
-        if (!mask || !self)
-            return;
-        mask->setGeometry(self->rect());
-        mask->setVisible(show);
-        mask->raise();
-    });
-    // Before a project is open every message clears the mask; the window is not brought forward.
-    ctx->setMethodHandler([ctx](const QString&, const nlohmann::ordered_json&) {
-        if (ctx)
-            ctx->showMask(false);
-    });
-    QPointer<CustomTitleBar> barGuard = bar;
-    ctx->setCloseHandler([ctx, barGuard] {
-        if (barGuard) {
-            barGuard->pressClose();
-        } else if (ctx) {
-            if (auto config = ctx->windowConfig())
-                config->closeAll();
-            ctx->controller().close();
-        }
-    });
-}
-
-bool PlaceholderHomePage::isMaskShown() const { return m_mask && m_mask->isVisible(); }
 
 } // namespace ui

@@ -17,16 +17,4 @@ public:
     PlaceholderPage(const QString& stateName, const QString& title, QString cancelMessage, QWidget* parent);
 };
 
-// The home window's screen until the real one exists: title bar, a welcome line, the mask shown
-// while a child window is open, and a message handler that clears it on every message.
-class PlaceholderHomePage : public BasePageState {
-    Q_OBJECT
-public:
-    explicit PlaceholderHomePage(QWidget* parent);
-    bool isMaskShown() const;
-
-private:
-    QPointer<QWidget> m_mask;
-};
-
 } // namespace ui

@@ -2,6 +2,7 @@
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
 #include "ui/base/dark_theme.h"
+#include <QCoreApplication>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -26,17 +27,13 @@ RootFrame::RootFrame(framework::WindowContext& context, NavigatorProvider& navig
     stackLayout->setContentsMargins(0, 0, 0, 0);
     navigator.setNavigatorHost(m_pageStack);
 
-    connect(context.language(), &i18n::LanguageState::languageChanged, this, [this] { rebuildScreen(); });
+    connect(context.language(), &i18n::LanguageState::languageChanged, this, [this] { retranslateScreen(); });
 }
 
-void RootFrame::rebuildScreen()
+void RootFrame::buildScreen()
 {
-    if (!m_context)
+    if (!m_context || m_screen)
         return;
-    if (m_screen) {
-        // The old screen goes first: its disposal frees the registrations the new one makes.
-        delete m_screen.data();
-    }
     i18n::ScopedLanguage scope(m_context->language());
     QWidget* screen = m_buildScreen ? m_buildScreen(*m_context, m_pageStack) : nullptr;
     if (!screen)
@@ -44,6 +41,17 @@ void RootFrame::rebuildScreen()
     m_screen = screen;
     m_pageStack->layout()->addWidget(screen);
     screen->show();
+}
+
+void RootFrame::retranslateScreen()
+{
+    if (!m_context)
+        return;
+    i18n::ScopedLanguage scope(m_context->language());
+    // A widget passes the event on to its children; handlers re-read texts or ask for a rebuild
+    // (queued), they never delete widgets while the event travels.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(m_pageStack, &change);
 }
 
 void RootFrame::resizeEvent(QResizeEvent* event)

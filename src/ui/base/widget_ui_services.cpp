@@ -2,6 +2,7 @@
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
+#include "core/storage/storage_path.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/system_opener.h"
 #include "ui/base/confirm_dialog.h"
@@ -52,10 +53,15 @@ void WidgetUiServices::showToast(const QString& message, framework::ToastSeverit
 
 QCoro::Task<QVariant> WidgetUiServices::showCustomDialog(framework::DialogContentBuilder builder)
 {
+    co_return co_await runDialog(std::move(builder), true);
+}
+
+QCoro::Task<QVariant> WidgetUiServices::runDialog(framework::DialogContentBuilder builder, bool dismissible)
+{
     QWidget* h = host();
     if (!h || !builder)
         co_return QVariant();
-    QPointer<ModalOverlay> overlay = new ModalOverlay(h, true);
+    QPointer<ModalOverlay> overlay = new ModalOverlay(h, dismissible);
     DialogResult relay(overlay);
     // The content sits in a dark frame of its own, so its controls follow the dark theme.
     auto* frame = new QWidget;
@@ -82,11 +88,12 @@ QCoro::Task<QVariant> WidgetUiServices::showCustomDialog(framework::DialogConten
 QCoro::Task<int> WidgetUiServices::confirm(framework::ConfirmRequest request)
 {
     const double width = request.width > 0 && m_context ? m_context->scale().w(request.width) : 0;
+    const bool dismissible = request.dismissible;
     // A named builder: GCC destroys a temporary made inside a co_await expression twice.
     framework::DialogContentBuilder builder = [request, width](framework::DialogCloser& closer) -> QWidget* {
         return new ConfirmDialogContent(request, closer, width);
     };
-    const QVariant choice = co_await showCustomDialog(std::move(builder));
+    const QVariant choice = co_await runDialog(std::move(builder), dismissible);
     co_return choice.isValid() ? choice.toInt() : framework::kDialogDismissed;
 }
 
@@ -120,14 +127,17 @@ QCoro::Task<QString> WidgetUiServices::openFile(framework::OpenFileRequest reque
     else if (request.kind == framework::FileKind::Video)
         kind = platform::FileFilterKind::Video;
     QWidget* parent = host() ? host()->window() : nullptr;
-    co_return co_await platform::openFileDialog(parent, kind, request.extensions, request.initialFolder,
+    // Logics hand folders in the stored form (joined with "\"); the dialog needs this machine's.
+    const QString initial = storage::StoragePath::toFileSystem(request.initialFolder);
+    co_return co_await platform::openFileDialog(parent, kind, request.extensions, initial,
                                                 i18n::LanguageText::translate(request.title));
 }
 
 QCoro::Task<QString> WidgetUiServices::chooseFolder(QString title, QString initialFolder)
 {
     QWidget* parent = host() ? host()->window() : nullptr;
-    co_return co_await platform::chooseFolderDialog(parent, i18n::LanguageText::translate(title), initialFolder);
+    const QString initial = storage::StoragePath::toFileSystem(initialFolder);
+    co_return co_await platform::chooseFolderDialog(parent, i18n::LanguageText::translate(title), initial);
 }
 
 bool WidgetUiServices::openWithSystem(const QString& localPath) { return platform::openWithSystem(localPath); }

@@ -25,6 +25,7 @@ public:
 
 private:
     QWidget* host() const;
+    QCoro::Task<QVariant> runDialog(framework::DialogContentBuilder builder, bool dismissible);
 
     QPointer<framework::WindowContext> m_context;
     NavigatorProvider& m_navigator;

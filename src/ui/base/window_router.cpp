@@ -2,6 +2,8 @@
 #include "core/framework/window_context.h"
 #include "ui/base/placeholder_page.h"
 #include "ui/pages/command/command_page.h"
+#include "ui/pages/main/create_project/create_project_page.h"
+#include "ui/pages/main/main_page.h"
 
 namespace ui {
 
@@ -30,10 +32,12 @@ WindowRoute routeForPage(const QString& pageName)
 {
     if (pageName.isEmpty())
         return {{1366, 728}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
-                    return new PlaceholderHomePage(parent);
+                    return new MainPage(parent);
                 }};
     if (pageName == QLatin1String("createProjectPage"))
-        return {{432, 372}, placeholder("CreateProjectPageState", "Create project", "createProjectWindowClosed")};
+        return {{432, 372}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
+                    return new CreateProjectPage(parent);
+                }};
     if (pageName == QLatin1String("editBorderPage"))
         return {{302, 312}, placeholder("EditBorderViewState", "Border", "editBorder")};
     if (pageName == QLatin1String("startInteractionWindowPage"))

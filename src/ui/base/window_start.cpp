@@ -56,7 +56,7 @@ std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService
     const WindowRoute route = routeForPage(*pageName);
     auto* root = new RootFrame(ctx, window->navigator(), route.designSize, route.build, window);
     window->setRootFrame(root);
-    root->rebuildScreen();
+    root->buildScreen();
     return handle;
 }
 

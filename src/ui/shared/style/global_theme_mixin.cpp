@@ -1,4 +1,5 @@
 #include "ui/shared/style/global_theme_mixin.h"
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -22,8 +23,9 @@ ButtonStyle makeButtonStyle(bool zeroMinimum, bool rounded)
 QFont TextStyle::font(const QFont& base) const
 {
     QFont f(base);
+    // Sizes are logical pixels, as every other length of the screens.
     if (fontSize > 0)
-        f.setPointSizeF(fontSize);
+        f.setPixelSize(std::max(1, qRound(fontSize)));
     if (weight > 0)
         f.setWeight(QFont::Weight(weight));
     if (noDecoration) {

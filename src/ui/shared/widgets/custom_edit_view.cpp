@@ -1,4 +1,5 @@
 #include "ui/shared/widgets/custom_edit_view.h"
+#include "platform/trace_log.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/editing_screen_hooks.h"
 #include <QApplication>
@@ -263,7 +264,7 @@ bool CustomEditView::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // "done": Enter ends the editing, also in a field of several lines.
-            qInfo().noquote() << "onEditingComplete";
+            qCDebug(qvTrace).noquote() << "onEditingComplete";
             endEditing();
             return true;
         }

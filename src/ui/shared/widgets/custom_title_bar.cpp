@@ -45,6 +45,7 @@ CustomTitleBar::CustomTitleBar(TitleBarWindowActions& actions, CustomTitleBarSet
     title->setObjectName(QStringLiteral("titleBarTitle"));
     theme.ts14NWhite().applyTo(title);
     row->addWidget(title);
+    m_title = title;
     row->addSpacing(qRound(25 * widthUnit));
     if (m_settings.content)
         row->addWidget(m_settings.content);
@@ -140,6 +141,13 @@ bool CustomTitleBar::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_watchedWindow && (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
         rebuild();
     return QWidget::eventFilter(watched, event);
+}
+
+void CustomTitleBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_title)
+        m_title->setText(i18n::LanguageText::translate(m_settings.title));
 }
 
 void CustomTitleBar::paintEvent(QPaintEvent*)

@@ -55,6 +55,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -68,6 +69,7 @@ private:
     CaptionButton* m_minimize = nullptr;
     CaptionButton* m_maximize = nullptr;
     CaptionButton* m_close = nullptr;
+    QLabel* m_title = nullptr;
     QPointer<QWidget> m_watchedWindow;
     QPointer<PlatformCloseGuard> m_closeGuard;
     bool m_showsRestore = false;

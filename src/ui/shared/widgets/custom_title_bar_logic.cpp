@@ -35,10 +35,15 @@ QCoro::Task<> CustomTitleBarLogic::closeWindow(bool closeAll)
         co_return;
     }
     QPointer<CustomTitleBarLogic> self(this);
-    const bool saved = co_await editing->confirmSave();
+    const edit::ConfirmSaveResult answer = co_await editing->confirmSave();
     if (!self)
         co_return;
-    if (!saved) {
+    if (answer == edit::ConfirmSaveResult::cancelled) {
+        // No answer, or the save failed: the window and the project stay as they were.
+        m_closing = false;
+        co_return;
+    }
+    if (answer != edit::ConfirmSaveResult::saved) {
         finish(closeAll);
         co_return;
     }

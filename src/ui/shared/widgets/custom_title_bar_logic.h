@@ -29,8 +29,9 @@ public:
 
     // Without an editing screen: closeAll closes every child window and then this one, otherwise
     // this window is only hidden. With one, it first offers to save; after a save it shows
-    // "Save successful" and closes everything 500 ms later, whatever closeAll says. A second
-    // request while a sequence is waiting for the save dialog or the delay is ignored.
+    // "Save successful" and closes everything 500 ms later, whatever closeAll says; a prompt
+    // that ends cancelled (or a save that failed) stops the close. A second request while a
+    // sequence is waiting for the save dialog or the delay is ignored.
     QCoro::Task<> closeWindow(bool closeAll);
     void closeAllWindows();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/edit/confirm_save_result.h"
 #include <functional>
 #include <qcoro/qcorotask.h>
 
@@ -16,9 +17,8 @@ public:
     virtual void setTextInputFocused(bool focused) = 0;
     // Gives the keyboard focus back to the canvas, so the shortcuts work again at once.
     virtual void focusCanvas() = 0;
-    // Offers to save a modified project: true when it saved after asking, false when the
-    // project was not modified or the user chose not to save.
-    virtual QCoro::Task<bool> confirmSave() = 0;
+    // Offers to save a modified project and tells how that ended; a failed save is cancelled.
+    virtual QCoro::Task<edit::ConfirmSaveResult> confirmSave() = 0;
 
     // The editing screen of the window that `context` belongs to, or null: none registered, or
     // not initialised yet (both count as absent). The window shell installs the look-up.

@@ -1,0 +1,37 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace ui {
+
+// Keeps the keyboard inside one area of a window while the area stands over the rest (the home
+// window's mask, a modal dialog, the spinner): a focus that moves to another widget of the same
+// window comes back into the area, and no shortcut of the window fires, so nothing underneath
+// edits the project meanwhile. When the trap is let go the focus returns to where it was.
+// Of several traps active in one window the one activated last holds the focus.
+class FocusTrap : public QObject {
+    Q_OBJECT
+public:
+    explicit FocusTrap(QWidget* area);
+    ~FocusTrap() override;
+
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+    QWidget* area() const { return m_area; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void focusChanged(QWidget* old, QWidget* now);
+    bool isTopmostIn(const QWidget* window) const;
+    bool holds(const QWidget* widget) const;
+    void release();
+
+    QPointer<QWidget> m_area;
+    QPointer<QWidget> m_previous;
+    bool m_active = false;
+};
+
+} // namespace ui

@@ -1,0 +1,26 @@
+#pragma once
+#include "ui/shared/style/global_theme_mixin.h"
+#include <QLabel>
+
+namespace ui {
+
+// A label showing a text key (or a plain text) in a text style; it re-reads the text when the
+// window switches its language.
+class KeyLabel : public QLabel {
+    Q_OBJECT
+public:
+    KeyLabel(QString key, const TextStyle& style, QWidget* parent = nullptr);
+    void setKey(QString key);
+    const QString& key() const { return m_key; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString m_key;
+};
+
+// A label of a picture from the application's images, at a size in logical pixels.
+QLabel* imageLabel(const QString& assetPath, QSize size, QWidget* parent = nullptr);
+
+} // namespace ui

@@ -1,0 +1,71 @@
+#pragma once
+#include "core/edit/edit_project_logic.h"
+#include "core/framework/base_logic.h"
+#include "ui/pages/main/main_page_model.h"
+#include <QString>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <qcoro/qcorotask.h>
+
+namespace ui {
+
+// The home window's logic, registered under "MainPageState": the menus' operations, the welcome
+// page's entries, the page state, the mask and, until the editing screen takes over, the
+// window's receiver of messages from child windows. No widgets: the view rebuilds by view id.
+class MainPageLogic : public framework::ScreenLogic<MainPageModel> {
+    Q_OBJECT
+public:
+    static inline const QString kTag = QStringLiteral("MainPageState");
+    // The silent save after a project is shown.
+    static constexpr int kSilentSaveDelayMs = 200;
+    // The create-project window's frame, in units of this window.
+    static constexpr double kCreateWindowWidth = 532;
+    static constexpr double kCreateWindowHeight = 472;
+
+    void onInit() override;
+    void onClose() override;
+
+    QCoro::Task<> _initLanguage();
+    QCoro::Task<> _initProjectList();
+    void _initMultiWindow();
+    // The handler that _initMultiWindow installs: every message clears the mask; a
+    // "createProjectWindowClosed" with arguments shows the new project.
+    void handleWindowMessage(const QString& method, const nlohmann::ordered_json& arguments);
+
+    void showMask(bool flag);
+    // Shows the project in the editing screen (built once) and saves it silently 200 ms later.
+    void toEditProjectPage(model::Project project);
+    QCoro::Task<> saveProject(bool showTip = true);
+    QCoro::Task<> saveAs();
+    // "Open project" of the welcome page.
+    QCoro::Task<> openProject();
+    // A recent tile: opened as Open opens its file (save path and media re-based onto the file's
+    // folder), so the silent save writes where the file is.
+    void openRecentProject(size_t index);
+    // The menu's "Open Project" and "New Project": with an open project they ask to save first
+    // and go on only after not-modified or discarded; a save shows its toast and stops.
+    QCoro::Task<> titleBarOpenProject();
+    QCoro::Task<> createNewProject();
+    void showCreateProjectWindow();
+    // Whether the save entries are drawn as available: the editing screen is shown.
+    bool checkSaveProject() const;
+    // The language sub-menu: sets the ticked language and switches the window to it.
+    void chooseLanguage(const QString& code);
+    void changeCurrentLanguage();
+    // "Command Library" and "Online search": need a shown project.
+    void showCommandPage();
+    void startCommandWindowPage();
+    void showUploadPage();
+    void cancelUploadPage();
+    // "User Guide": copies the guide once and opens the copy.
+    QCoro::Task<> openUserGuide();
+
+    std::shared_ptr<edit::EditProjectLogic> editLogic() const;
+
+private:
+    QCoro::Task<> createProject(model::Project project);
+    // Re-bases a project read from `file` onto the file's folder and shows it.
+    void showOpenedFile(const QString& file, model::Project project);
+};
+
+} // namespace ui
