@@ -1,10 +1,12 @@
 #include "tour/tour.h"
 #include "platform/multi_window_service.h"
+#include "ui/base/app_start.h"
 #include "ui/base/app_window.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
@@ -184,9 +186,53 @@ void Tour::typeText(QWidget* widget, const QString& text, bool commit)
     widget->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         edit->selectAll();
-    QTest::keyClicks(widget, text);
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+            QTest::keyClick(widget, c.toLatin1());
+            continue;
+        }
+        // A character no key of the keyboard names (Chinese, say) arrives as typed text.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
     if (commit)
         QTest::keyClick(widget, Qt::Key_Return);
+}
+
+namespace {
+// Closing the home window ends the application; while the tour starts it anew that is held back.
+class QuitHold : public QObject {
+public:
+    QuitHold() { qApp->installEventFilter(this); }
+    ~QuitHold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::Quit)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+QCoro::Task<bool> Tour::restartApplication()
+{
+    QuitHold hold;
+    for (int id : m_windows.windowIds())
+        if (id != platform::MultiWindowService::kHomeWindowId)
+            m_windows.close(id);
+    m_windows.close(platform::MultiWindowService::kHomeWindowId);
+    co_await settle(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    co_await settle(100);
+    QStringList args;
+    args << QCoreApplication::applicationFilePath();
+    const int started = co_await ui::startApplication(args, m_windows, nullptr);
+    co_await settle(300);
+    co_return started == ui::kAppRunning;
 }
 
 bool Tour::capture(const QRect& area, const QString& filePath) const

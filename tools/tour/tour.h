@@ -89,6 +89,10 @@ public:
     // Replaces the text of a line edit (select all, type) and, when `commit`, presses Enter.
     void typeText(QWidget* widget, const QString& text, bool commit = false);
 
+    // Ends every window and starts the application anew in this process, with the same home
+    // folders: what a user sees after quitting and starting again. Whether it started.
+    QCoro::Task<bool> restartApplication();
+
     // Writes the screen area as a PNG (used by the runner).
     bool capture(const QRect& globalArea, const QString& filePath) const;
 

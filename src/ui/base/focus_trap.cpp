@@ -1,6 +1,7 @@
 #include "ui/base/focus_trap.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <vector>
 
 namespace ui {
@@ -19,7 +20,7 @@ FocusTrap::FocusTrap(QWidget* area) : QObject(area), m_area(area)
     connect(qApp, &QApplication::focusChanged, this, &FocusTrap::focusChanged);
 }
 
-FocusTrap::~FocusTrap() { release(); }
+FocusTrap::~FocusTrap() { release(false); }
 
 bool FocusTrap::holds(const QWidget* widget) const
 {
@@ -46,38 +47,48 @@ void FocusTrap::setActive(bool active)
         return;
     }
     m_active = true;
-    QWidget* focused = QApplication::focusWidget();
-    m_previous = focused && focused->window() == m_area->window() && !holds(focused) ? focused : nullptr;
+    // The window's own focus widget: the one that has the keyboard when the window is active.
+    QWidget* focused = m_area->window()->focusWidget();
+    m_previous = focused && !holds(focused) ? focused : nullptr;
     auto& traps = activeTraps();
     std::erase_if(traps, [](const QPointer<FocusTrap>& t) { return t.isNull(); });
     traps.emplace_back(this);
     qApp->installEventFilter(this);
     if (!m_area->focusPolicy())
         m_area->setFocusPolicy(Qt::StrongFocus);
-    if (!holds(QApplication::focusWidget()))
+    if (!holds(m_area->window()->focusWidget()))
         m_area->setFocus(Qt::OtherFocusReason);
 }
 
-void FocusTrap::release()
+void FocusTrap::release(bool restoreFocus)
 {
     if (!m_active)
         return;
     m_active = false;
     qApp->removeEventFilter(this);
     auto& traps = activeTraps();
-    const QWidget* window = m_area ? m_area->window() : nullptr;
-    const bool wasTopmost = window && isTopmostIn(window);
-    // A trap opened over this one that would return the focus into this area returns it to
-    // where this one would have.
-    for (auto& t : traps) {
-        if (t && t != this && t->m_active && (!t->m_previous || holds(t->m_previous)))
-            t->m_previous = m_previous;
+    const auto self = std::find(traps.begin(), traps.end(), this);
+    if (restoreFocus && self != traps.end() && m_area) {
+        // A trap opened over this one in the same window, which would return the focus into this
+        // area, returns it to where this one would have.
+        const QWidget* window = m_area->window();
+        for (auto it = std::next(self); it != traps.end(); ++it) {
+            FocusTrap* t = it->data();
+            if (t && t->m_active && t->m_area && t->m_area->window() == window && (!t->m_previous || holds(t->m_previous)))
+                t->m_previous = m_previous;
+        }
     }
+    const QWidget* window = restoreFocus && m_area ? m_area->window() : nullptr;
+    const bool wasTopmost = window && isTopmostIn(window);
     std::erase_if(traps, [this](const QPointer<FocusTrap>& t) { return t.isNull() || t == this; });
-    if (wasTopmost && m_previous && m_previous->isVisible() && m_previous->isEnabled()
-        && holds(QApplication::focusWidget()))
+    if (!restoreFocus) {
+        m_previous = nullptr;
+        return;
+    }
+    QWidget* focused = window ? window->focusWidget() : nullptr;
+    if (wasTopmost && m_previous && m_previous->isVisible() && m_previous->isEnabled() && (!focused || holds(focused)))
         m_previous->setFocus(Qt::OtherFocusReason);
-    else if (wasTopmost && m_area && holds(QApplication::focusWidget()))
+    else if (wasTopmost && m_area && holds(focused))
         m_area->clearFocus();
     m_previous = nullptr;
 }

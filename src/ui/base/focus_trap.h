@@ -18,6 +18,8 @@ public:
 
     void setActive(bool active);
     bool isActive() const { return m_active; }
+    // Lets go without moving the focus: for an area that goes with its window.
+    void abandon() { release(false); }
     QWidget* area() const { return m_area; }
 
 protected:
@@ -27,7 +29,7 @@ private:
     void focusChanged(QWidget* old, QWidget* now);
     bool isTopmostIn(const QWidget* window) const;
     bool holds(const QWidget* widget) const;
-    void release();
+    void release(bool restoreFocus = true);
 
     QPointer<QWidget> m_area;
     QPointer<QWidget> m_previous;

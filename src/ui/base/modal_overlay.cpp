@@ -24,6 +24,8 @@ ModalOverlay::ModalOverlay(QWidget* host, bool dismissible) : QWidget(host), m_d
 
 ModalOverlay::~ModalOverlay()
 {
+    if (m_trap)
+        m_trap->abandon();
     // A dialog that goes with its window still ends whoever waits on it.
     finish(QVariant());
 }

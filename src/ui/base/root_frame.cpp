@@ -18,11 +18,12 @@ RootFrame::RootFrame(framework::WindowContext& context, NavigatorProvider& navig
     context.scale().setDesignSize(designSize);
     context.scale().setContentSize(QSizeF(parent ? parent->size() : size()));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The page stack is placed by hand, after the scaling has taken the new size: a layout
+    // would resize the screen before this frame's own resize step, so the screen would lay out
+    // at the old scale.
     m_pageStack = new QWidget(this);
     m_pageStack->setObjectName(QStringLiteral("pageStack"));
-    layout->addWidget(m_pageStack);
+    m_pageStack->setGeometry(rect());
     auto* stackLayout = new QVBoxLayout(m_pageStack);
     stackLayout->setContentsMargins(0, 0, 0, 0);
     navigator.setNavigatorHost(m_pageStack);
@@ -58,6 +59,7 @@ void RootFrame::resizeEvent(QResizeEvent* event)
 {
     if (m_context)
         m_context->scale().setContentSize(QSizeF(event->size()));
+    m_pageStack->setGeometry(QRect(QPoint(0, 0), event->size()));
     QWidget::resizeEvent(event);
 }
 

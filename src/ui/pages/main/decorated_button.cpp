@@ -1,6 +1,7 @@
 #include "ui/pages/main/decorated_button.h"
 #include "core/i18n/language_text.h"
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace ui {
@@ -21,6 +22,12 @@ void DecoratedTextButton::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         setText(i18n::LanguageText::translate(m_key));
+}
+
+void DecoratedTextButton::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
 }
 
 void DecoratedTextButton::enterEvent(QEnterEvent* event)
@@ -47,7 +54,7 @@ void DecoratedTextButton::paintEvent(QPaintEvent*)
         p.setBrush(QColor(255, 255, 255, isDown() ? 40 : 20));
         p.drawRoundedRect(QRectF(rect()), m_decoration.radius, m_decoration.radius);
     }
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+    if (hasFocus() && m_keyboardFocus) {
         // Keyboard users see where Enter and Space go.
         p.setRenderHint(QPainter::Antialiasing);
         p.setBrush(Qt::NoBrush);

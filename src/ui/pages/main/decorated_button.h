@@ -20,6 +20,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -28,6 +29,7 @@ private:
     TextStyle m_style;
     QSize m_size;
     bool m_hovered = false;
+    bool m_keyboardFocus = false; // the focus came by Tab: its ring shows
 };
 
 } // namespace ui

@@ -13,6 +13,8 @@ HomeMask::HomeMask(QWidget* parent) : QWidget(parent), m_trap(new FocusTrap(this
     hide();
 }
 
+HomeMask::~HomeMask() { m_trap->abandon(); }
+
 void HomeMask::setShown(bool shown)
 {
     if (shown) {

@@ -14,6 +14,7 @@ public:
     static constexpr QRgb kColor = 0x4D000000;
 
     explicit HomeMask(QWidget* parent);
+    ~HomeMask() override;
     void setShown(bool shown);
 
 protected:

@@ -151,13 +151,17 @@ void CreateProjectPage::buildContent()
     m_rows->setFrameShape(QFrame::NoFrame);
     m_rows->setWidgetResizable(true);
     m_rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rows->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+    // The rows sit on the window's own background; only the scroll bar gets a look of its own
+    // (a style sheet higher up would restyle the text fields too).
+    m_rows->viewport()->setAutoFillBackground(false);
+    m_rows->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { background: #272B34; width: 8px; margin: 0; }"
         "QScrollBar::handle:vertical { background: #5B5F69; border-radius: 4px; min-height: 24px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
-    m_rows->setWidget(buildRows(m_rows));
+    QWidget* body = buildRows(m_rows);
+    body->setAutoFillBackground(false);
+    m_rows->setWidget(body);
     column->addWidget(m_rows, 1);
 
     // Confirm and Cancel, 25 units below the rows, always inside the frame.
@@ -271,9 +275,12 @@ QWidget* CreateProjectPage::buildRows(QWidget* parent)
         return view;
     };
     const auto tips = [&](const char* key) {
-        auto* line = new KeyLabel(QString::fromLatin1(key), theme.ts14N21C1D6(), body);
-        line->setContentsMargins(qRound(110 * m_wu), 0, qRound(32 * m_wu), 0);
-        line->setWordWrap(true);
+        auto* line = new QWidget(body);
+        auto* layout = new QHBoxLayout(line);
+        layout->setContentsMargins(qRound(110 * m_wu), 0, qRound(32 * m_wu), 0);
+        auto* text = new KeyLabel(QString::fromLatin1(key), theme.ts14N21C1D6(), line);
+        text->setWordWrap(true);
+        layout->addWidget(text);
         return line;
     };
 

@@ -18,11 +18,26 @@ std::optional<qint64> wholeNumberOf(const QString& text)
     return ok ? std::optional<qint64>(v) : std::nullopt;
 }
 
+namespace {
+// Texts that are not in the tables are chosen by the window's language as a table text would be.
+bool windowIsEnglish()
+{
+    const auto* language = i18n::LanguageState::current();
+    return language && language->localeCode().startsWith(QLatin1String("en"));
+}
+} // namespace
+
+QString projectNameProblemText(const QString& storageReason)
+{
+    if (windowIsEnglish())
+        return storageReason;
+    return QStringLiteral("项目名称不可用：不能包含 \\ / : * ? \" < > | 或控制字符，不能以空格或句点结尾，"
+                          "也不能是 .、.. 或系统保留的名称（如 CON、NUL）。");
+}
+
 QString pageSideRangeText()
 {
-    // Not in the text tables: chosen by the window's language like a table text would be.
-    const auto* language = i18n::LanguageState::current();
-    const bool english = language && language->localeCode().startsWith(QLatin1String("en"));
+    const bool english = windowIsEnglish();
     return english ? QStringLiteral("The width and height must be whole numbers from %1 to %2.")
                          .arg(edit::kMinPageSide)
                          .arg(edit::kMaxPageSide)
@@ -38,7 +53,7 @@ CreateProjectVerdict validateCreateProject(const CreateProjectForm& form)
         return {QStringLiteral("main_project_open_fail_1"), {}};
     const QString nameProblem = storage::FileConfig::checkProjectName(form.nameText);
     if (!nameProblem.isEmpty())
-        return {nameProblem, {}};
+        return {projectNameProblemText(nameProblem), {}};
     if (form.widthText.isEmpty())
         return {QStringLiteral("main_project_open_fail_2"), {}};
     const auto width = wholeNumberOf(form.widthText);

@@ -34,5 +34,8 @@ std::optional<qint64> wholeNumberOf(const QString& text);
 
 // The message for a width or height outside 1..10000, in the window's language.
 QString pageSideRangeText();
+// Why a name cannot be a project's, in the window's language: storage's own reason in English,
+// the rules it checks in Chinese.
+QString projectNameProblemText(const QString& storageReason);
 
 } // namespace ui

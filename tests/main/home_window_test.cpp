@@ -1,0 +1,333 @@
+// The home window as the application builds it: real windows, offscreen.
+#include "core/framework/base_logic.h"
+#include "core/i18n/language_state.h"
+#include "core/storage/file_config.h"
+#include "core/storage/sp_utils.h"
+#include "core/storage/storage_path.h"
+#include "platform/multi_window_service.h"
+#include "platform/preferences.h"
+#include "support/async_wait.h"
+#include "ui/base/app_window.h"
+#include "ui/base/modal_overlay.h"
+#include "ui/base/window_start.h"
+#include "ui/pages/edit_project/edit_project_page.h"
+#include "ui/pages/main/create_project/create_project_page.h"
+#include "ui/pages/main/main_page.h"
+#include "ui/pages/main/main_title_menus.h"
+#include "ui/pages/main/welcome_page.h"
+#include "ui/pages/upload/upload_page_view.h"
+#include "ui/shared/widgets/custom_edit_view.h"
+#include "ui/shared/widgets/custom_popup_menu_item.h"
+#include "ui/shared/widgets/popup_menu.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct HomeWindow : ::testing::Test {
+    std::unique_ptr<platform::MultiWindowService> windows = std::make_unique<platform::MultiWindowService>();
+
+    void SetUp() override
+    {
+        platform::Preferences::remove(storage::SpUtils::kProjectPathList);
+        platform::Preferences::remove(QStringLiteral("application_language"));
+        // Projects of an earlier test (or run) would make a new one of that name ask first.
+        storage::FileConfig::initTempDirNow();
+        QDir(storage::StoragePath::toFileSystem(storage::FileConfig::getProjectDir())).removeRecursively();
+        windows->setWindowFactory([this](int id, const QString& arg) {
+            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+        });
+        windows->adoptWindow(0, nullptr);
+        auto home = ui::startWindow(*windows, 0, {"quorvane"});
+        ASSERT_TRUE(home);
+        windows->adoptWindow(0, std::move(home));
+        ASSERT_TRUE(qvtest::waitUntil([&] { return logic() && logic()->value().projectListLoaded; }));
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::Preferences::remove(QStringLiteral("application_language"));
+        platform::Preferences::remove(storage::SpUtils::kProjectPathList);
+    }
+    ui::AppWindow* window(int id = 0) const
+    {
+        auto* h = dynamic_cast<ui::AppWindowHandle*>(windows->handle(id));
+        return h ? h->window() : nullptr;
+    }
+    ui::MainPage* page() const { return window(0)->findChild<ui::MainPage*>(); }
+    std::shared_ptr<ui::MainPageLogic> logic() const
+    {
+        return window(0)->context().registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);
+    }
+    std::shared_ptr<edit::EditProjectLogic> editLogic() const
+    {
+        return window(0)->context().registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
+    }
+    QList<QWidget*> popups() const
+    {
+        QList<QWidget*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->windowFlags() & Qt::Popup) == Qt::Popup)
+                out << w;
+        return out;
+    }
+    void closePopups()
+    {
+        for (QWidget* p : popups())
+            p->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A click as the window system delivers it: to whatever lies on top at that point.
+    void clickAt(QWidget* target)
+    {
+        QWidget* win = target->window();
+        QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, target->mapTo(win, target->rect().center()));
+    }
+    void showProject(const QString& name)
+    {
+        model::Project p(name, 800, 480, 0, {}, QStringLiteral("2026-03-01 09:30"));
+        logic()->toEditProjectPage(std::move(p));
+        ASSERT_TRUE(page()->editPage());
+        ASSERT_TRUE(editLogic());
+    }
+};
+
+TEST_F(HomeWindow, FirstStartShowsTheEmptyViewAndItsLinkOpensTheCreateWindow)
+{
+    auto* welcome = page()->welcomePage();
+    ASSERT_TRUE(welcome);
+    EXPECT_TRUE(welcome->emptyView()->isVisible());
+    auto* link = window()->findChild<QLabel*>(QStringLiteral("welcomeEmptyLink"));
+    ASSERT_TRUE(link);
+    QTest::mouseClick(link, Qt::LeftButton);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return page()->isMaskShown(); }));
+    ASSERT_EQ(windows->windowIds().size(), 2);
+    EXPECT_TRUE(window(windows->windowIds().back())->findChild<ui::CreateProjectPage*>());
+}
+
+TEST_F(HomeWindow, ALanguageSwitchReRendersInPlaceAndKeepsTheOpenProject)
+{
+    showProject(QStringLiteral("Keep"));
+    QTest::qWait(ui::MainPageLogic::kSilentSaveDelayMs + 150); // the saves of showing it
+    auto edit = editLogic();
+    auto* editPage = page()->editPage();
+    edit->value().isModified = true;
+    edit->addHistory();
+    const int history = edit->value().historySize();
+
+    // Chosen from the menu, as the user does: the sub-menu's entry runs while its menu closes.
+    auto* menu = page()->menus()->open(ui::MainTitleMenus::Menu::setting);
+    ASSERT_TRUE(menu);
+    auto* language = menu->findChild<ui::CustomPopupMenuItem*>(QStringLiteral("menuItemLanguage"));
+    ASSERT_TRUE(language);
+    language->tap();
+    QWidget* englishContent = nullptr;
+    for (QWidget* p : popups())
+        if (auto* w = p->findChild<QWidget*>(QStringLiteral("menuEntryEnglish")))
+            englishContent = w;
+    ASSERT_TRUE(englishContent);
+    auto* english = qobject_cast<ui::CustomPopupMenuItem*>(englishContent->parentWidget());
+    ASSERT_TRUE(english);
+    english->tap();
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(platform::Preferences::value(QStringLiteral("application_language")), QStringLiteral("en_US"));
+    EXPECT_EQ(editLogic(), edit);
+    EXPECT_FALSE(edit->isClosed());
+    EXPECT_EQ(page()->editPage(), editPage);
+    EXPECT_TRUE(edit->value().isModified);
+    EXPECT_EQ(edit->value().historySize(), history);
+    auto* title = window()->findChild<QLabel*>(QStringLiteral("menuTitleProject"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QStringLiteral("Project"));
+
+    // The editing logic still receives the window's messages: the mask clears again.
+    logic()->showMask(true);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return page()->isMaskShown(); }));
+    windows->invokeMethod(0, QStringLiteral("createProjectWindowClosed"));
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !page()->isMaskShown(); }));
+
+    // The tick moved to English.
+    page()->menus()->open(ui::MainTitleMenus::Menu::setting)->findChild<ui::CustomPopupMenuItem*>("menuItemLanguage")->tap();
+    QWidget* tick = nullptr;
+    for (QWidget* p : popups())
+        if (auto* e = p->findChild<QWidget*>(QStringLiteral("menuEntryEnglish")))
+            tick = e->findChild<QLabel*>(QStringLiteral("languageTick"));
+    ASSERT_TRUE(tick);
+    EXPECT_TRUE(tick->property("ticked").toBool());
+    closePopups();
+}
+
+TEST_F(HomeWindow, TheMaskTakesMouseKeysAndShortcuts)
+{
+    int shortcuts = 0;
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), window());
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcuts; });
+    auto* newProject = window()->findChild<QWidget*>(QStringLiteral("welcomeNewProject"));
+    ASSERT_TRUE(newProject);
+    QApplication::setActiveWindow(window());
+    newProject->setFocus();
+
+    logic()->showMask(true);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return page()->isMaskShown(); }));
+    auto* mask = window()->findChild<QWidget*>(QStringLiteral("homeMask"));
+    EXPECT_EQ(QApplication::focusWidget(), mask);
+    // A press on a menu title opens nothing; keys and shortcuts reach nothing underneath.
+    clickAt(page()->menus()->title(ui::MainTitleMenus::Menu::project));
+    EXPECT_TRUE(popups().isEmpty());
+    QTest::keyClick(window()->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(shortcuts, 0);
+    EXPECT_EQ(QApplication::focusWidget(), mask);
+    // Focus moved underneath by the program comes back to the mask.
+    newProject->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), mask);
+
+    logic()->showMask(false);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !page()->isMaskShown(); }));
+    EXPECT_EQ(QApplication::focusWidget(), newProject); // back where it was
+    QTest::keyClick(window()->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(shortcuts, 1);
+    clickAt(page()->menus()->title(ui::MainTitleMenus::Menu::project));
+    EXPECT_EQ(popups().size(), 1);
+    closePopups();
+}
+
+TEST_F(HomeWindow, CreateWindowFitsItsFrameAndEveryClosePathClearsTheMask)
+{
+    for (int path = 0; path < 3; ++path) {
+        logic()->showCreateProjectWindow();
+        ASSERT_TRUE(qvtest::waitUntil([&] { return page()->isMaskShown(); }));
+        ui::AppWindow* child = window(windows->windowIds().back());
+        ASSERT_TRUE(child);
+        auto* create = child->findChild<ui::CreateProjectPage*>();
+        ASSERT_TRUE(create);
+        ASSERT_TRUE(qvtest::waitUntil([&] { return create->size() == QSize(532, 472); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (path == 0) {
+            // Laid out at the frame's scale (design 432 x 372, heights with the 700 floor)...
+            EXPECT_EQ(child->size(), QSize(532, 472));
+            EXPECT_EQ(create->confirmButton()->size(), QSize(qRound(80 * 532 / 432.0), qRound(30 * 700 / 372.0)));
+            // ...Confirm and Cancel lie inside the 532 x 472 frame; the rows above them scroll.
+            for (QWidget* b : {static_cast<QWidget*>(create->confirmButton()), static_cast<QWidget*>(create->cancelButton())}) {
+                const QRect r(b->mapTo(child, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(child->rect().contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+                EXPECT_TRUE(b->isVisible());
+            }
+            QScrollArea* rows = create->rows();
+            EXPECT_GT(rows->verticalScrollBar()->maximum(), 0);
+            rows->ensureWidgetVisible(create->savePathBox());
+            const QRect box(create->savePathBox()->mapTo(rows->viewport(), QPoint(0, 0)), create->savePathBox()->size());
+            EXPECT_TRUE(rows->viewport()->rect().contains(box));
+            // The name field holds the focus.
+            EXPECT_TRUE(create->nameField()->input()->hasFocus() || create->nameField()->focusNode()->hasFocus());
+            QTest::mouseClick(create->cancelButton(), Qt::LeftButton);
+        } else if (path == 1) {
+            auto* close = child->findChild<QWidget*>(QStringLiteral("createProjectClose"));
+            ASSERT_TRUE(close);
+            QTest::mouseClick(close, Qt::LeftButton);
+        } else {
+            child->close(); // Alt+F4
+        }
+        EXPECT_TRUE(qvtest::waitUntil([&] { return !page()->isMaskShown(); })) << "close path " << path;
+        EXPECT_FALSE(child->isVisible()) << "close path " << path;
+        EXPECT_EQ(page()->welcomePage() != nullptr, true);
+    }
+}
+
+TEST_F(HomeWindow, ConfirmingTheCreateWindowShowsTheProjectInTheEditingScreen)
+{
+    logic()->showCreateProjectWindow();
+    ui::AppWindow* child = nullptr;
+    ASSERT_TRUE(qvtest::waitUntil([&] {
+        child = window(windows->windowIds().back());
+        auto* c = child ? child->findChild<ui::CreateProjectPage*>() : nullptr;
+        return c && c->size() == QSize(532, 472) && !c->logic()->value().savePath.isEmpty();
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* create = child->findChild<ui::CreateProjectPage*>();
+    const auto type = [](ui::CustomEditView* field, const QString& text) {
+        auto* line = qobject_cast<QLineEdit*>(field->input());
+        line->setFocus();
+        QTest::keyClicks(line, text);
+    };
+    type(create->nameField(), QStringLiteral("Atrium"));
+    type(create->widthField(), QStringLiteral("12a80")); // letters are kept out
+    type(create->heightField(), QStringLiteral("800"));
+    QTest::mouseClick(create->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return page()->editPage() != nullptr; }));
+    EXPECT_FALSE(child->isVisible());
+    auto edit = editLogic();
+    ASSERT_TRUE(edit && edit->value().project);
+    EXPECT_EQ(edit->value().project->name, QStringLiteral("Atrium"));
+    EXPECT_EQ(edit->value().project->width, 1280);
+    EXPECT_EQ(edit->value().project->height, 800);
+    const QString file = storage::FileConfig::getProjectFilePath(*edit->value().project);
+    EXPECT_TRUE(qvtest::waitUntil([&] { return QFile::exists(storage::StoragePath::toFileSystem(file)); }));
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !page()->isMaskShown(); }));
+}
+
+TEST_F(HomeWindow, UploadLayerLiesOverTheKeptEditingScreen)
+{
+    showProject(QStringLiteral("Upload"));
+    auto* editPage = page()->editPage();
+    logic()->showUploadPage();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return page()->uploadPage() != nullptr; }));
+    EXPECT_TRUE(page()->uploadLayer()->isVisible());
+    EXPECT_EQ(page()->uploadLayer()->geometry(), editPage->geometry());
+    // Leaving it returns to the same editing screen.
+    auto* back = page()->uploadPage()->findChild<QAbstractButton*>(QStringLiteral("uploadPageBack"));
+    ASSERT_TRUE(back);
+    back->click();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return page()->uploadPage() == nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(page()->uploadLayer()->isVisible());
+    EXPECT_EQ(page()->editPage(), editPage);
+    EXPECT_EQ(logic()->value().pageState, ui::PageState::editProject);
+}
+
+QCoro::Task<> ask(framework::UiServices* services, framework::ConfirmRequest request, std::optional<int>* out)
+{
+    *out = co_await services->confirm(std::move(request));
+}
+
+TEST_F(HomeWindow, ANonDismissibleConfirmIsLeftOnlyThroughItsButtonsAndHoldsTheFocus)
+{
+    auto* host = window()->navigator().navigatorContext();
+    auto* underneath = window()->findChild<QWidget*>(QStringLiteral("welcomeNewProject"));
+    framework::ConfirmRequest request;
+    request.title = QStringLiteral("edit_project_page_save_dialog_title");
+    request.buttons = {QStringLiteral("edit_project_page_save_dialog_btn_1"), QStringLiteral("edit_project_page_save_dialog_btn_2")};
+    request.dismissible = false;
+    std::optional<int> choice;
+    ask(window()->context().ui(), request, &choice);
+    auto* overlay = host->findChild<ui::ModalOverlay*>();
+    ASSERT_TRUE(overlay);
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::qWait(20);
+    EXPECT_FALSE(choice.has_value());
+    // Nothing under the dialog takes the keyboard meanwhile.
+    underneath->setFocus();
+    EXPECT_TRUE(overlay->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == overlay);
+    auto* discard = overlay->findChild<QAbstractButton*>(QStringLiteral("confirmButton1"));
+    ASSERT_TRUE(discard);
+    discard->click();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return choice.has_value(); }));
+    EXPECT_EQ(*choice, 1);
+}
+
+} // namespace

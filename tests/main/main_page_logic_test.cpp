@@ -1,0 +1,295 @@
+#include "home_fixture.h"
+
+#include "ui/pages/main/asset_utils_mixin.h"
+
+using namespace hometest;
+using edit::ConfirmSaveResult;
+using ui::PageState;
+
+namespace {
+
+const Json kCreated(const QString& name, const QString& savePath)
+{
+    return Json{{"projectName", name.toStdString()}, {"savePath", savePath.toStdString()}, {"projectWidth", 1024},
+                {"projectHeight", 600}, {"direction", 1}};
+}
+
+} // namespace
+
+TEST_F(HomeFixture, BeforeAProjectEveryMessageClearsTheMaskAndOnlyANewProjectIsShown)
+{
+    startHome();
+    const struct {
+        const char* method;
+        Json args;
+    } others[] = {{"createProjectWindowClosed", nullptr}, // cancelled
+                  {"changeColor", Json{{"nodeId", 1}}},
+                  {"closeCommandPage", Json{{"project", "{}"}}}};
+    for (const auto& c : others) {
+        home->showMask(true);
+        home->handleWindowMessage(QString::fromLatin1(c.method), c.args);
+        EXPECT_FALSE(home->value().isShowMask) << c.method;
+        EXPECT_EQ(home->value().pageState, PageState::welcome) << c.method;
+    }
+    EXPECT_FALSE(home->value().project);
+
+    home->showMask(true);
+    home->handleWindowMessage(QStringLiteral("createProjectWindowClosed"),
+                              kCreated(QStringLiteral("Lobby"), folderFor(QStringLiteral("Lobby"))));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return home->value().project.has_value(); }));
+    EXPECT_FALSE(home->value().isShowMask);
+    EXPECT_EQ(home->value().pageState, PageState::editProject);
+    const Project& p = *home->value().project;
+    EXPECT_EQ(p.name, QStringLiteral("Lobby"));
+    EXPECT_EQ(p.width, 1024);
+    EXPECT_EQ(p.height, 600);
+    EXPECT_EQ(p.direction, 1);
+    EXPECT_EQ(p.savePath, folderFor(QStringLiteral("Lobby")));
+    EXPECT_EQ(p.widgetNodeList.size(), 1u);
+
+    // The editing screen saves it; the home window's silent save 200 ms later shows no toast.
+    buildEditingScreen();
+    const QString file = storage::FileConfig::getProjectFilePath(*edit->value().project);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(fs(file)); }, 2000));
+    qvtest::waitUntil([] { return false; }, ui::MainPageLogic::kSilentSaveDelayMs + 100);
+    EXPECT_TRUE(ui.toasts.isEmpty());
+}
+
+TEST_F(HomeFixture, ANewProjectOverAnExistingFileIsShownOnlyWhenTheUserAgrees)
+{
+    writeProject(newProject(QStringLiteral("Taken")));
+    startHome();
+    const Json args = kCreated(QStringLiteral("Taken"), folderFor(QStringLiteral("Taken")));
+    ui.confirmAnswers = {1}; // keep the other project's file
+    home->handleWindowMessage(QStringLiteral("createProjectWindowClosed"), args);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return ui.confirms.size() == 1; }));
+    qvtest::waitUntil([] { return false; }, 20);
+    EXPECT_FALSE(home->value().project);
+    EXPECT_EQ(home->value().pageState, PageState::welcome);
+
+    ui.confirmAnswers = {0};
+    home->handleWindowMessage(QStringLiteral("createProjectWindowClosed"), args);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return home->value().project.has_value(); }));
+    EXPECT_EQ(ui.confirms.size(), 2);
+
+    // A message that storage could not save, or with a side out of range, shows why and nothing else.
+    home.reset();
+    context->registry().remove<ui::MainPageLogic>(ui::MainPageLogic::kTag);
+    startHome();
+    ui.toasts.clear();
+    Json bad = kCreated(QStringLiteral("Bad:Name"), folderFor(QStringLiteral("x")));
+    home->handleWindowMessage(QStringLiteral("createProjectWindowClosed"), bad);
+    bad = kCreated(QStringLiteral("Fine"), folderFor(QStringLiteral("Fine")));
+    bad["projectWidth"] = 0;
+    home->handleWindowMessage(QStringLiteral("createProjectWindowClosed"), bad);
+    qvtest::waitUntil([] { return false; }, 20);
+    EXPECT_FALSE(home->value().project);
+    EXPECT_EQ(ui.toasts.size(), 2);
+}
+
+TEST_F(HomeFixture, MenuEntriesFollowThePageState)
+{
+    startHome();
+    // Before a project: the save entries are grey and do nothing; upload and the command library warn.
+    EXPECT_FALSE(home->checkSaveProject());
+    await(home->saveProject());
+    await(home->saveAs());
+    EXPECT_TRUE(ui.toasts.isEmpty());
+    home->showUploadPage();
+    home->showCommandPage();
+    ASSERT_EQ(ui.toasts.size(), 2);
+    for (const auto& t : ui.toasts) {
+        EXPECT_EQ(t.message, QStringLiteral("upload_page_search_device_fail_2"));
+        EXPECT_EQ(t.severity, framework::ToastSeverity::Warning);
+    }
+    EXPECT_EQ(home->value().pageState, PageState::welcome);
+    EXPECT_TRUE(opened.empty());
+
+    home->toEditProjectPage(newProject(QStringLiteral("Menus")));
+    buildEditingScreen();
+    EXPECT_TRUE(home->checkSaveProject());
+    ui.toasts.clear();
+    await(home->saveProject());
+    ASSERT_EQ(ui.toasts.size(), 1);
+    EXPECT_EQ(ui.toasts.front().message, QStringLiteral("edit_project_page_save_success"));
+    EXPECT_EQ(ui.toasts.front().severity, framework::ToastSeverity::Success);
+
+    // The upload page is laid over the editing screen: the save entries turn grey and still save.
+    home->showUploadPage();
+    EXPECT_EQ(home->value().pageState, PageState::uploadPagesOnline);
+    EXPECT_FALSE(home->checkSaveProject());
+    await(home->saveProject());
+    EXPECT_EQ(ui.toasts.size(), 2);
+    home->cancelUploadPage();
+    EXPECT_EQ(home->value().pageState, PageState::editProject);
+
+    // The command library opens as a child window with the open project.
+    home->showCommandPage();
+    ASSERT_EQ(opened.size(), 1u);
+    const Json arg = Json::parse(opened[0]->argument.toStdString());
+    EXPECT_EQ(arg["pageName"], "startCommandWindowPage");
+    EXPECT_TRUE(arg["project"].is_string());
+}
+
+TEST_F(HomeFixture, NewAndOpenGoOnOnlyAfterNotModifiedOrDiscarded)
+{
+    startHome();
+    home->toEditProjectPage(newProject(QStringLiteral("Open")));
+    buildEditingScreen();
+    qvtest::waitUntil([] { return false; }, ui::MainPageLogic::kSilentSaveDelayMs + 100);
+    ui.toasts.clear();
+
+    struct Case {
+        bool modified;
+        int button; // the save prompt's answer
+        bool goesOn;
+        bool successToast;
+    } cases[] = {
+        {false, -1, true, false},                        // nothing to save: no prompt
+        {true, 0, false, true},                          // saved: the toast, and the user chooses again
+        {true, 1, true, false},                          // discarded
+        {true, framework::kDialogDismissed, false, false}, // no answer
+    };
+    for (const auto& c : cases) {
+        for (bool isNew : {true, false}) {
+            edit->value().isModified = c.modified;
+            ui.confirmAnswers = {c.button};
+            ui.toasts.clear();
+            ui.openFileRequests.clear();
+            const size_t windowsBefore = opened.size();
+            if (isNew)
+                await(home->createNewProject());
+            else
+                await(home->titleBarOpenProject());
+            const bool wentOn = isNew ? opened.size() == windowsBefore + 1 : ui.openFileRequests.size() == 1;
+            EXPECT_EQ(wentOn, c.goesOn) << (isNew ? "new " : "open ") << c.button;
+            EXPECT_EQ(!ui.toasts.isEmpty() && ui.toasts.back().severity == framework::ToastSeverity::Success,
+                      c.successToast)
+                << (isNew ? "new " : "open ") << c.button;
+        }
+    }
+    // The create-project window: its page name, a frame of 532 x 472 units, centred.
+    ASSERT_FALSE(opened.empty());
+    const auto& w = *opened.back();
+    EXPECT_EQ(w.argument, R"({"pageName":"createProjectPage"})");
+    EXPECT_EQ(w.frame.size(), QSize(532, 472));
+    EXPECT_TRUE(w.centred && w.shown);
+    EXPECT_TRUE(home->value().isShowMask);
+}
+
+TEST_F(HomeFixture, AFailedSaveBeforeNewStopsItAndKeepsTheEdits)
+{
+    startHome();
+    home->toEditProjectPage(newProject(QStringLiteral("Blocked")));
+    buildEditingScreen();
+    qvtest::waitUntil([] { return false; }, ui::MainPageLogic::kSilentSaveDelayMs + 100);
+    // The project folder's place is taken by a file: the write fails.
+    QFile blocker(root.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    edit->value().project->savePath = folderFor(QStringLiteral("blocker")) + QStringLiteral("\\Blocked");
+    edit->value().isModified = true;
+    ui.toasts.clear();
+    ui.confirmAnswers = {0};
+    await(home->createNewProject());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(edit->value().isModified);
+    ASSERT_EQ(ui.toasts.size(), 1);
+    EXPECT_EQ(ui.toasts.front().severity, framework::ToastSeverity::Warning); // the reason, no success
+}
+
+TEST_F(HomeFixture, RecentProjectsOpenWhereTheirFileIsNow)
+{
+    Project moved = newProject(QStringLiteral("Moved"));
+    auto image = model::WidgetNode::create(model::WidgetType::image, 100, 100, 10, 10);
+    image->parentId = moved.widgetNodeList.front()->id;
+    image->imagePath = moved.savePath + QStringLiteral("\\images\\logo.png");
+    moved.widgetNodeList.front()->children.push_back(image);
+    const QString oldFile = writeProject(moved);
+    writeProject(newProject(QStringLiteral("Second")));
+
+    // The first project's folder is copied elsewhere, the recent list names the copy, and the
+    // original goes.
+    const QString copyFolder = folderFor(QStringLiteral("copies")) + QStringLiteral("\\Moved");
+    ASSERT_TRUE(QDir().mkpath(fs(copyFolder)));
+    const QString copyFile = copyFolder + QStringLiteral("\\Moved.qvnprj");
+    ASSERT_TRUE(QFile::copy(fs(oldFile), fs(copyFile)));
+    ASSERT_TRUE(QDir(fs(folderFor(QStringLiteral("Moved")))).removeRecursively());
+    const QString secondFile = storage::FileConfig::getProjectFilePath(newProject(QStringLiteral("Second")));
+    storage::SpUtils::saveStringData(
+        model::json::dump(Json::array({copyFile.toStdString(), secondFile.toStdString(), "C:\\gone\\x.qvnprj"})));
+
+    startHome();
+    const auto& list = home->value().projectList;
+    ASSERT_EQ(list.size(), 2u); // newest first, the missing file skipped
+    EXPECT_EQ(list[0].project.name, QStringLiteral("Second"));
+    EXPECT_EQ(list[1].project.name, QStringLiteral("Moved"));
+    EXPECT_EQ(list[1].filePath, copyFile);
+
+    home->openRecentProject(1);
+    ASSERT_TRUE(home->value().project);
+    const Project& shown = *home->value().project;
+    EXPECT_EQ(shown.savePath, copyFolder);
+    EXPECT_EQ(shown.widgetNodeList.front()->children.front()->imagePath, copyFolder + QStringLiteral("\\images\\logo.png"));
+    buildEditingScreen();
+    qvtest::waitUntil([] { return false; }, ui::MainPageLogic::kSilentSaveDelayMs + 150);
+    // The silent save wrote the copy and did not bring the old folder back.
+    EXPECT_FALSE(QDir(fs(folderFor(QStringLiteral("Moved")))).exists());
+    EXPECT_EQ(storage::FileConfig::readProjectsFromSp().constLast(), copyFile);
+    // Only the welcome page opens tiles.
+    home->openRecentProject(0);
+    EXPECT_EQ(home->value().project->name, QStringLiteral("Moved"));
+}
+
+TEST_F(HomeFixture, LanguageChoiceStoresTheCodeAndMovesTheTick)
+{
+    startHome();
+    EXPECT_EQ(home->value().languageName, QStringLiteral("zh_CN"));
+    home->chooseLanguage(QStringLiteral("en_US"));
+    EXPECT_EQ(platform::Preferences::value(QStringLiteral("application_language")), QStringLiteral("en_US"));
+    EXPECT_EQ(context->language()->localeCode(), QStringLiteral("en_US"));
+    home->chooseLanguage(QStringLiteral("zh_CN"));
+    EXPECT_EQ(context->language()->localeCode(), QStringLiteral("zh_CN"));
+    platform::Preferences::remove(QStringLiteral("application_language"));
+}
+
+TEST_F(HomeFixture, TheUserGuideIsCopiedOnceFromALoadedAssetAndABrokenCopyIsReplaced)
+{
+    startHome();
+    await(home->openUserGuide());
+    ASSERT_EQ(ui.openedWithSystem.size(), 1);
+    const QString copy = ui.openedWithSystem.front();
+    EXPECT_TRUE(copy.endsWith(QStringLiteral("Quorvane用户手册.pdf")));
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ui::AssetUtilsMixin::looksLikePdf(file.readAll()));
+    file.close();
+
+    // A good copy made earlier is used unchanged, also when the shipped guide differs.
+    const QByteArray older = "%PDF-1.4\nan older guide\n%%EOF\n";
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(older);
+    file.close();
+    await(home->openUserGuide());
+    ASSERT_EQ(ui.openedWithSystem.size(), 2);
+    EXPECT_EQ(ui.openedWithSystem.back(), copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), older);
+    file.close();
+
+    // A broken copy (cut off, or empty) is never reused.
+    for (const QByteArray& broken : {QByteArray("%PDF-1.4\ncut"), QByteArray()}) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(broken);
+        file.close();
+        await(home->openUserGuide());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(ui::AssetUtilsMixin::looksLikePdf(file.readAll()));
+        file.close();
+    }
+
+    // An asset that does not load writes nothing and opens nothing.
+    const QString missing = await(ui::AssetUtilsMixin::copyPdf(QStringLiteral("assets/pdf/none.pdf")));
+    EXPECT_TRUE(missing.isEmpty());
+    EXPECT_FALSE(QFile::exists(fs(storage::StoragePath::join(storage::FileConfig::tempDir(), QStringLiteral("none.pdf")))));
+}
