@@ -331,3 +331,18 @@ TEST_F(HomeWindow, ANonDismissibleConfirmIsLeftOnlyThroughItsButtonsAndHoldsTheF
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HomeWindow, TheEmptyViewKeepsTheTrailingBlankBeforeItsLinkInEnglish)
+{
+    logic()->chooseLanguage(QStringLiteral("en_US"));
+    auto* tips = window()->findChild<QLabel*>(QStringLiteral("welcomeEmptyTips"));
+    ASSERT_TRUE(tips);
+    EXPECT_EQ(tips->text(), QStringLiteral("No data available. Please create "));
+    const QFontMetrics fm(tips->font());
+    EXPECT_GE(tips->width(), fm.horizontalAdvance(tips->text()));
+    EXPECT_GT(fm.horizontalAdvance(tips->text()), fm.horizontalAdvance(tips->text().trimmed()));
+}
+
+} // namespace

@@ -9,20 +9,35 @@ KeyLabel::KeyLabel(QString key, const TextStyle& style, QWidget* parent) : QLabe
 {
     style.applyTo(this);
     setTextFormat(Qt::PlainText);
-    setText(i18n::LanguageText::translate(m_key));
+    showText();
 }
 
 void KeyLabel::setKey(QString key)
 {
     m_key = std::move(key);
+    showText();
+}
+
+void KeyLabel::setKeepsTrailingBlanks(bool keep)
+{
+    m_keepTrailingBlanks = keep;
+    showText();
+}
+
+void KeyLabel::showText()
+{
     setText(i18n::LanguageText::translate(m_key));
+    if (m_keepTrailingBlanks) {
+        const QMargins m = contentsMargins();
+        setMinimumWidth(fontMetrics().horizontalAdvance(text()) + m.left() + m.right());
+    }
 }
 
 void KeyLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        setText(i18n::LanguageText::translate(m_key));
+        showText();
 }
 
 QLabel* imageLabel(const QString& assetPath, QSize size, QWidget* parent)

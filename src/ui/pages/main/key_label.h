@@ -12,12 +12,18 @@ public:
     KeyLabel(QString key, const TextStyle& style, QWidget* parent = nullptr);
     void setKey(QString key);
     const QString& key() const { return m_key; }
+    // Keeps the room of a trailing blank, which a label's own size leaves out (a text that ends
+    // where a link follows on the same line).
+    void setKeepsTrailingBlanks(bool keep);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void showText();
+
     QString m_key;
+    bool m_keepTrailingBlanks = false;
 };
 
 // A label of a picture from the application's images, at a size in logical pixels.

@@ -165,6 +165,7 @@ QWidget* WelcomePage::buildEmptyView()
     lineLayout->setSpacing(0);
     auto* tips = new KeyLabel(QStringLiteral("main_empty_tips"), theme.ts14NADB4BA(), line);
     tips->setObjectName(QStringLiteral("welcomeEmptyTips"));
+    tips->setKeepsTrailingBlanks(true); // "main_empty_tips" ends in a blank before the link
     std::weak_ptr<MainPageLogic> weak = m_logic;
     auto* link = new LinkLabel(QStringLiteral("main_create_new_project"), theme.ts14N1E88E5(), [weak] {
         if (auto l = weak.lock())
