@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
@@ -120,7 +121,10 @@ TEST_F(HomeWindow, FirstStartShowsTheEmptyViewAndItsLinkOpensTheCreateWindow)
 TEST_F(HomeWindow, ALanguageSwitchReRendersInPlaceAndKeepsTheOpenProject)
 {
     showProject(QStringLiteral("Keep"));
-    QTest::qWait(ui::MainPageLogic::kSilentSaveDelayMs + 150); // the saves of showing it
+    // The saves of showing it (at once and 200 ms later) are written before the edit below.
+    QTest::qWait(ui::MainPageLogic::kSilentSaveDelayMs + 50);
+    ASSERT_TRUE(qvtest::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+    QTest::qWait(50);
     auto edit = editLogic();
     auto* editPage = page()->editPage();
     edit->value().isModified = true;
