@@ -293,7 +293,7 @@ TEST_F(HomeWindow, UploadLayerLiesOverTheKeptEditingScreen)
     EXPECT_TRUE(page()->uploadLayer()->isVisible());
     EXPECT_EQ(page()->uploadLayer()->geometry(), editPage->geometry());
     // Leaving it returns to the same editing screen.
-    auto* back = page()->uploadPage()->findChild<QAbstractButton*>(QStringLiteral("uploadPageBack"));
+    auto* back = page()->uploadPage()->findChild<QAbstractButton*>(QStringLiteral("uploadCancelButton"));
     ASSERT_TRUE(back);
     back->click();
     ASSERT_TRUE(qvtest::waitUntil([&] { return page()->uploadPage() == nullptr; }));
