@@ -1,4 +1,5 @@
 #include "core/net/websocket_client.h"
+#include "platform/trace_log.h"
 
 #include "core/net/ipv4_literal.h"
 #include "core/net/outcome.h"
@@ -70,7 +71,7 @@ qint64 WebsocketClient::percentOf(qint64 done, qint64 total)
 QCoro::Task<int> WebsocketClient::connect()
 {
     QPointer<WebsocketClient> self(this);
-    qDebug().noquote() << QStringLiteral("debug ip:") + m_ip + QStringLiteral(",port:") + QString::number(m_port);
+    qCDebug(qvTrace).noquote() << QStringLiteral("debug ip:") + m_ip + QStringLiteral(",port:") + QString::number(m_port);
     if (m_socket)
         co_await close();
     if (!self)
@@ -249,7 +250,7 @@ QCoro::Task<int> WebsocketClient::sendFile(QString path, bool isAllFilesSend, Pr
         const qint64 percent = percentOf(m_sentBytes, total);
         if (progress)
             progress(QString::number(percent) + u'%');
-        qDebug().noquote() << QStringLiteral("SendFileChunk fileName:%1,index:%2,chunkSize:%3,totalSize:%4,progress:%5%")
+        qCDebug(qvTrace).noquote() << QStringLiteral("SendFileChunk fileName:%1,index:%2,chunkSize:%3,totalSize:%4,progress:%5%")
                                   .arg(name)
                                   .arg(index)
                                   .arg(bytes.size())
