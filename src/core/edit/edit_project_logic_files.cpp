@@ -124,6 +124,7 @@ QCoro::Task<ConfirmSaveResult> EditProjectLogic::confirmSave()
     request.buttons = {QStringLiteral("edit_project_page_save_dialog_btn_1"),
                        QStringLiteral("edit_project_page_save_dialog_btn_2")};
     request.width = 368;
+    request.primaryButton = 0;    // "Save" is the filled one
     request.dismissible = false; // only its two buttons leave it
     const int choice = co_await services->confirm(request);
     if (!self)

@@ -1,4 +1,5 @@
 #include "ui/pages/command/command_logic.h"
+#include "platform/trace_log.h"
 #include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
 #include "core/model/constants.h"
@@ -426,7 +427,7 @@ void CommandLogic::dismissDialog()
 void CommandLogic::showFirmwareUpgradeDialog()
 {
     // The firmware dialog is a screen of its own; until it is there the button does nothing.
-    qInfo() << "command window: firmware dialog requested";
+    qCDebug(qvTrace) << "command window: firmware dialog requested";
 }
 
 // ---- row actions -------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "ui/pages/command/add_commands/add_commands_logic.h"
+#include "platform/trace_log.h"
 #include "core/i18n/language_text.h"
 #include "core/model/json_utils.h"
 #include "ui/pages/command/command_logic.h"
@@ -204,7 +205,7 @@ bool AddCommandsLogic::addCommand()
     std::vector<model::CommandInfo> steps = m.steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         auto& step = steps[i];
-        qInfo().noquote().nospace() << "command:" << "CommandInfo{commandId: " << step.commandId
+        qCDebug(qvTrace).noquote().nospace() << "command:" << "CommandInfo{commandId: " << step.commandId
                                     << ", deviceName: " << step.deviceName << ", commandName: " << step.commandName
                                     << ", delay:" << step.delay << "}";
         step.delay = delays[i];
