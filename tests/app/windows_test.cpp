@@ -1,3 +1,4 @@
+#include "core/model/project.h"
 #include "core/framework/base_logic.h"
 #include "core/model/device_config.h"
 #include "core/model/layout_state.h"
@@ -130,7 +131,12 @@ TEST_F(App, ChildWindowsAreSeparateAndTheirCloseMessageReachesTheHomeWindow)
     child->close();
     ASSERT_TRUE(qvtest::waitUntil([&] { return !got.empty(); }));
     EXPECT_EQ(got[0].first, "closeCommandPage");
-    EXPECT_EQ(got[0].second, json({{"project", R"({"name":"demo"})"}}));
+    // The window hands back its own copy of the project, written in full.
+    ASSERT_TRUE(got[0].second.contains("project"));
+    const auto returned = model::Project::fromJsonText(QString::fromStdString(got[0].second["project"].get<std::string>()));
+    ASSERT_TRUE(returned);
+    EXPECT_EQ(returned->name, "demo");
+    EXPECT_FALSE(got[0].second.contains("showMask"));
     EXPECT_FALSE(child->isVisible()); // hidden, still alive, still listed
     EXPECT_TRUE(windows->contains(command->windowId()));
     EXPECT_TRUE(qvtest::waitUntil([&] { return !homePage->isMaskShown(); }));

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -112,6 +113,19 @@ protected:
         edit = framework::registerLogic<edit::EditProjectLogic>(*context, edit::EditProjectLogic::kTag,
                                                                 std::make_shared<edit::EditProjectLogic>());
         edit->toEditProjectPage(*home->value().project);
+    }
+
+    // Shows a project as the welcome page does, but without the silent save 200 ms later, whose
+    // moment a loaded machine moves; the editing screen's own save is waited for.
+    void showInEditingScreen(Project project)
+    {
+        home->value().project = std::move(project);
+        home->value().pageState = ui::PageState::editProject;
+        buildEditingScreen();
+        const QString file = fs(storage::FileConfig::getProjectFilePath(*edit->value().project));
+        ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(file); }));
+        ASSERT_TRUE(qvtest::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+        qvtest::waitUntil([] { return false; }, 100);
     }
 
     QString folderFor(const QString& name) const { return stored(root.path()) + QStringLiteral("\\") + name; }

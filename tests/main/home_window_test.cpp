@@ -28,7 +28,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
-#include <QThreadPool>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
@@ -96,9 +96,9 @@ struct HomeWindow : ::testing::Test {
         QWidget* win = target->window();
         QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, target->mapTo(win, target->rect().center()));
     }
-    void showProject(const QString& name)
+    void showProject(const QString& name, const QString& savePath = {})
     {
-        model::Project p(name, 800, 480, 0, {}, QStringLiteral("2026-03-01 09:30"));
+        model::Project p(name, 800, 480, 0, savePath, QStringLiteral("2026-03-01 09:30"));
         logic()->toEditProjectPage(std::move(p));
         ASSERT_TRUE(page()->editPage());
         ASSERT_TRUE(editLogic());
@@ -120,11 +120,14 @@ TEST_F(HomeWindow, FirstStartShowsTheEmptyViewAndItsLinkOpensTheCreateWindow)
 
 TEST_F(HomeWindow, ALanguageSwitchReRendersInPlaceAndKeepsTheOpenProject)
 {
-    showProject(QStringLiteral("Keep"));
-    // The saves of showing it (at once and 200 ms later) are written before the edit below.
-    QTest::qWait(ui::MainPageLogic::kSilentSaveDelayMs + 50);
-    ASSERT_TRUE(qvtest::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
-    QTest::qWait(50);
+    // The project's folder cannot be made (a file is in its place), so the saves that showing it
+    // starts fail and leave the dirty flag to what the test sets, however late they run.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    showProject(QStringLiteral("Keep"),
+                storage::StoragePath::fromFileSystem(dir.path()) + QStringLiteral("\\blocker\\Keep"));
     auto edit = editLogic();
     auto* editPage = page()->editPage();
     edit->value().isModified = true;

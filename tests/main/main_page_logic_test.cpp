@@ -134,9 +134,7 @@ TEST_F(HomeFixture, MenuEntriesFollowThePageState)
 TEST_F(HomeFixture, NewAndOpenGoOnOnlyAfterNotModifiedOrDiscarded)
 {
     startHome();
-    home->toEditProjectPage(newProject(QStringLiteral("Open")));
-    buildEditingScreen();
-    qvtest::waitUntil([] { return false; }, ui::MainPageLogic::kSilentSaveDelayMs + 100);
+    showInEditingScreen(newProject(QStringLiteral("Open")));
     ui.toasts.clear();
 
     struct Case {
@@ -180,9 +178,7 @@ TEST_F(HomeFixture, NewAndOpenGoOnOnlyAfterNotModifiedOrDiscarded)
 TEST_F(HomeFixture, AFailedSaveBeforeNewStopsItAndKeepsTheEdits)
 {
     startHome();
-    home->toEditProjectPage(newProject(QStringLiteral("Blocked")));
-    buildEditingScreen();
-    qvtest::waitUntil([] { return false; }, ui::MainPageLogic::kSilentSaveDelayMs + 100);
+    showInEditingScreen(newProject(QStringLiteral("Blocked")));
     // The project folder's place is taken by a file: the write fails.
     QFile blocker(root.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

@@ -49,6 +49,15 @@ bool isInside(const QString& child, const QString& parent)
     return child == parent || child.startsWith(parent + QLatin1Char('/'));
 }
 
+} // namespace
+
+QString EditProjectLogic::mediaProjectFolder(const Project& p)
+{
+    return p.savePath.isEmpty() ? FileConfig::getProjectDir(p) : p.savePath;
+}
+
+namespace {
+
 QSet<QString> mediaOf(const Project& p)
 {
     QSet<QString> out;
@@ -115,6 +124,7 @@ QCoro::Task<ConfirmSaveResult> EditProjectLogic::confirmSave()
     request.buttons = {QStringLiteral("edit_project_page_save_dialog_btn_1"),
                        QStringLiteral("edit_project_page_save_dialog_btn_2")};
     request.width = 368;
+    request.primaryButton = 0;    // "Save" is the filled one
     request.dismissible = false; // only its two buttons leave it
     const int choice = co_await services->confirm(request);
     if (!self)
@@ -360,12 +370,14 @@ void EditProjectLogic::cleanUpMedia(bool closing)
         named.unite(mediaOf(*m.project));
         named.unite(m.history.namedMedia());
     }
+    // Only the project's own media files are ever deleted, whatever path a node held.
+    const QString folder = m.project ? mediaProjectFolder(*m.project) : QString();
     for (auto it = m_retiredMedia.begin(); it != m_retiredMedia.end();) {
         if (named.contains(*it)) {
             ++it;
             continue;
         }
-        storage::ImageCacheManager::removeCache(*it); // not awaited; a missing file is no failure
+        storage::ImageCacheManager::removeCache(*it, folder); // not awaited; a missing file is no failure
         it = m_retiredMedia.erase(it);
     }
 }

@@ -22,6 +22,8 @@ struct ConfirmRequest {
     QStringList buttons;
     // Width in the window's width units; 0 lets the dialog choose.
     double width = 0;
+    // The button drawn filled in the accent colour (the one that goes ahead); -1 none.
+    int primaryButton = -1;
     // False: left only through its buttons (neither a click beside it nor Escape closes it).
     bool dismissible = true;
 };

@@ -2,7 +2,15 @@
 
 #include "core/i18n/language_text.h"
 
+#include <atomic>
+
 namespace model {
+
+quint64 Host::nextSessionKey()
+{
+    static std::atomic<quint64> next{1};
+    return next++;
+}
 
 Host::Host() : deviceList{Device::combinationCommand()} {}
 

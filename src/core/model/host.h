@@ -28,6 +28,10 @@ public:
     bool isSelect = false;
     // Set while the name is edited in place; never stored.
     bool isRenaming = false;
+    // Tells hosts apart while a window works on them (a host has no id of its own): fresh for
+    // every host made or read, kept by copies, never stored.
+    quint64 sessionKey = nextSessionKey();
+    static quint64 nextSessionKey();
 
     // A host read without "deviceList" has no devices at all.
     static std::optional<Host> fromJson(const json::Json& j);

@@ -1,4 +1,5 @@
 #include "core/net/websocket_client.h"
+#include "platform/trace_log.h"
 
 #include "core/net/ipv4_literal.h"
 #include "core/net/outcome.h"
@@ -70,7 +71,7 @@ qint64 WebsocketClient::percentOf(qint64 done, qint64 total)
 QCoro::Task<int> WebsocketClient::connect()
 {
     QPointer<WebsocketClient> self(this);
-    qDebug().noquote() << QStringLiteral("debug ip:") + m_ip + QStringLiteral(",port:") + QString::number(m_port);
+    qCDebug(qvTrace).noquote() << QStringLiteral("debug ip:") + m_ip + QStringLiteral(",port:") + QString::number(m_port);
     if (m_socket)
         co_await close();
     if (!self)
@@ -82,6 +83,10 @@ QCoro::Task<int> WebsocketClient::connect()
     }
 
     auto* ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    // What a panel sends is held in memory until it is whole: it may not be more than an answer
+    // can be.
+    ws->setMaxAllowedIncomingMessageSize(m_env->wsMaxIncomingBytes);
+    ws->setMaxAllowedIncomingFrameSize(m_env->wsMaxIncomingBytes);
     Outcome opened;
     QString error;
     QObject::connect(ws, &QWebSocket::connected, &opened, [&opened] { opened.resolve(kDone); });
@@ -160,7 +165,15 @@ QCoro::Task<int> WebsocketClient::checkSendFile()
         answered.resolve(kText);
     });
     QObject::connect(m_socket, &QWebSocket::binaryMessageReceived, &answered, [&answered] { answered.resolve(kOther); });
-    QObject::connect(m_socket, &QWebSocket::disconnected, &answered, [&answered] { answered.resolve(kConnectionFailed); });
+    // An answer larger than any answer can be ends the connection from our side: that is an
+    // unexpected answer, not a lost panel.
+    const QPointer<QWebSocket> ws = m_socket.data();
+    const auto ended = [&answered, ws] {
+        const bool tooLarge = ws && ws->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData;
+        answered.resolve(tooLarge ? kOther : kConnectionFailed);
+    };
+    QObject::connect(m_socket, &QWebSocket::aboutToClose, &answered, ended);
+    QObject::connect(m_socket, &QWebSocket::disconnected, &answered, ended);
     QObject::connect(this, &QObject::destroyed, &answered, [&answered] { answered.resolve(kConnectionFailed); });
     answered.resolveAfter(m_env->wsAnswerMs, kConnectionFailed);
     sendText(m_deviceCommand.getCheckSendFileCommand());
@@ -237,7 +250,7 @@ QCoro::Task<int> WebsocketClient::sendFile(QString path, bool isAllFilesSend, Pr
         const qint64 percent = percentOf(m_sentBytes, total);
         if (progress)
             progress(QString::number(percent) + u'%');
-        qDebug().noquote() << QStringLiteral("SendFileChunk fileName:%1,index:%2,chunkSize:%3,totalSize:%4,progress:%5%")
+        qCDebug(qvTrace).noquote() << QStringLiteral("SendFileChunk fileName:%1,index:%2,chunkSize:%3,totalSize:%4,progress:%5%")
                                   .arg(name)
                                   .arg(index)
                                   .arg(bytes.size())

@@ -33,6 +33,9 @@ ConfirmDialogContent::ConfirmDialogContent(const framework::ConfirmRequest& requ
     for (int i = 0; i < request.buttons.size(); ++i) {
         auto* button = new QPushButton(i18n::LanguageText::translate(request.buttons.at(i)), this);
         button->setObjectName(QStringLiteral("confirmButton%1").arg(i));
+        if (i == request.primaryButton)
+            button->setStyleSheet(QStringLiteral("QPushButton { background: #7460EE; color: white; border: none;"
+                                                 " border-radius: 2px; padding: 6px 16px; }"));
         connect(button, &QPushButton::clicked, this, [&closer, i] { closer.close(i); });
         row->addWidget(button);
     }

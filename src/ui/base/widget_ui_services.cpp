@@ -89,7 +89,7 @@ QCoro::Task<int> WidgetUiServices::confirm(framework::ConfirmRequest request)
 {
     const double width = request.width > 0 && m_context ? m_context->scale().w(request.width) : 0;
     const bool dismissible = request.dismissible;
-    // Named: GCC mishandles temporaries inside a co_await expression.
+    // A named builder: GCC destroys a temporary made inside a co_await expression twice.
     framework::DialogContentBuilder builder = [request, width](framework::DialogCloser& closer) -> QWidget* {
         return new ConfirmDialogContent(request, closer, width);
     };

@@ -67,12 +67,9 @@ MainPage::MainPage(QWidget* parent) : BasePageState(parent)
     layout->addWidget(m_pageArea, 1);
 
     m_welcome = new WelcomePage(m_logic, m_wu, m_hu, m_pageArea);
+    // Transparent: the upload page draws its own dimmed backdrop over the editing screen.
     m_uploadLayer = new QWidget(m_pageArea);
     m_uploadLayer->setObjectName(QStringLiteral("uploadLayer"));
-    m_uploadLayer->setAutoFillBackground(true);
-    QPalette p = m_uploadLayer->palette();
-    p.setColor(QPalette::Window, QColor::fromRgba(0xFF323743));
-    m_uploadLayer->setPalette(p);
     m_uploadLayer->setFocusPolicy(Qt::StrongFocus);
     auto* uploadLayout = new QVBoxLayout(m_uploadLayer);
     uploadLayout->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "ui/pages/upload/upload_dialog/upload_dialog_logic.h"
+#include "platform/trace_log.h"
 
 #include "core/i18n/language_text.h"
 #include "core/storage/file_config.h"
@@ -122,9 +123,9 @@ QCoro::Task<UploadState> UploadDialogLogic::sendProject(std::vector<net::DeviceI
             const QStringList images = m.imageList;
             const QStringList videos = m.videoList;
             for (const QString& p : images)
-                qDebug().noquote() << "images:" << p;
+                qCDebug(qvTrace).noquote() << "images:" << p;
             for (const QString& p : videos)
-                qDebug().noquote() << "videos:" << p;
+                qCDebug(qvTrace).noquote() << "videos:" << p;
 
             // Named values only in the awaited calls: GCC mishandles temporaries in co_await
             // expressions (a conditional one was destroyed twice).
@@ -132,7 +133,7 @@ QCoro::Task<UploadState> UploadDialogLogic::sendProject(std::vector<net::DeviceI
                 return [report, device, state](const QString& percent) { report(state, device, percent); };
             };
             const bool projectIsLast = images.isEmpty() && videos.isEmpty();
-            qDebug().noquote() << toString(UploadState::projectUploading) << "isAllFilesSend:" << projectIsLast;
+            qCDebug(qvTrace).noquote() << toString(UploadState::projectUploading) << "isAllFilesSend:" << projectIsLast;
             // A project without a usable file path gives "", which the client refuses (102).
             QString projectPath;
             if (!projectFile.isEmpty())
@@ -141,12 +142,12 @@ QCoro::Task<UploadState> UploadDialogLogic::sendProject(std::vector<net::DeviceI
             result = co_await client->sendFile(projectPath, projectIsLast, projectProgress);
             if (self && !stopped() && result == net::WebsocketClient::kDone && !images.isEmpty()) {
                 const bool imageIsLast = videos.isEmpty();
-                qDebug().noquote() << toString(UploadState::imageUploading) << "isAllFilesSend:" << imageIsLast;
+                qCDebug(qvTrace).noquote() << toString(UploadState::imageUploading) << "isAllFilesSend:" << imageIsLast;
                 const net::WebsocketClient::Progress imageProgress = piece(UploadState::imageUploading);
                 result = co_await sendFiles(client, images, imageIsLast, imageProgress);
             }
             if (self && !stopped() && result == net::WebsocketClient::kDone && !videos.isEmpty()) {
-                qDebug().noquote() << toString(UploadState::videoUploading) << "isAllFilesSend:" << true;
+                qCDebug(qvTrace).noquote() << toString(UploadState::videoUploading) << "isAllFilesSend:" << true;
                 const net::WebsocketClient::Progress videoProgress = piece(UploadState::videoUploading);
                 result = co_await sendFiles(client, videos, true, videoProgress);
             }
@@ -159,7 +160,7 @@ QCoro::Task<UploadState> UploadDialogLogic::sendProject(std::vector<net::DeviceI
         auto& list = value().clientList;
         list.erase(std::remove(list.begin(), list.end(), client), list.end());
         if (result != net::WebsocketClient::kDone) {
-            qDebug().noquote() << "upload to" << panel.toString() << "ended with" << result;
+            qCDebug(qvTrace).noquote() << "upload to" << panel.toString() << "ended with" << result;
             co_return UploadState::fail;
         }
     }
@@ -195,7 +196,7 @@ void UploadDialogLogic::onComplete(UploadState result)
 {
     if (stopped())
         return;
-    qDebug().noquote() << "upload finished:" << toString(result);
+    qCDebug(qvTrace).noquote() << "upload finished:" << toString(result);
     m_finished = true;
     auto& m = value();
     m.progressText.clear();

@@ -1,0 +1,162 @@
+#include "ui/pages/command/add_commands/add_commands_view.h"
+#include "core/i18n/language_text.h"
+#include "ui/pages/command/widgets/command_overlay_frame.h"
+#include "ui/shared/widgets/asset_image.h"
+#include "ui/shared/widgets/custom_edit_view.h"
+#include "ui/shared/widgets/drop_down_selector.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+QString tr_(const QString& key) { return i18n::LanguageText::translate(key); }
+}
+
+AddCommandsView::AddCommandsView(quint64 hostKey, std::optional<model::CommandInfo> editCommand, QWidget* parent)
+    : CommandOverlayView(parent)
+{
+    setObjectName(QStringLiteral("addCommandsView"));
+    m_logic = initState<AddCommandsLogic>(QStringLiteral("AddCommandsViewState"), [&] {
+        return std::make_shared<AddCommandsLogic>(hostKey, std::move(editCommand));
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_frame = new CommandOverlayFrame({300, QStringLiteral("command_page_title_5_1"), true, true}, this);
+    layout->addWidget(m_frame);
+    if (!m_logic)
+        return;
+
+    m_frame->beginRow();
+    m_frame->addLabel(tr_(QStringLiteral("add_command_title_1")));
+    m_id = m_frame->addReadOnlyBox(QString());
+    m_id->setObjectName(QStringLiteral("commandIdBox"));
+    m_frame->endRow();
+    m_frame->beginRow();
+    m_frame->addLabel(tr_(QStringLiteral("add_command_title_2")));
+    m_device = m_frame->addReadOnlyBox(QString());
+    m_device->setObjectName(QStringLiteral("commandDeviceBox"));
+    m_frame->endRow();
+
+    m_frame->beginRow();
+    m_frame->addLabel(tr_(QStringLiteral("add_command_title_3")));
+    auto* name = new TextEditingController(m_logic->value().commandName, this);
+    m_frame->addTextField(name, new FocusNode(this), 1)->setObjectName(QStringLiteral("commandNameField"));
+    m_frame->endRow();
+    connect(name, &TextEditingController::textChanged, this, [this](const QString& t) { m_logic->value().commandName = t; });
+
+    m_frame->beginRow();
+    m_frame->addLabel(tr_(QStringLiteral("add_command_combined_sequence")));
+    m_steps = new QWidget;
+    m_steps->setObjectName(QStringLiteral("combinedSteps"));
+    m_stepsLayout = new QVBoxLayout(m_steps);
+    m_stepsLayout->setContentsMargins(0, 4, 0, 0);
+    m_stepsLayout->setSpacing(10);
+    m_frame->addFormWidget(m_steps);
+
+    auto* add = new QPushButton(QStringLiteral("+ ") + tr_(QStringLiteral("add_command_title_7")));
+    add->setObjectName(QStringLiteral("addStepButton"));
+    add->setFlat(true);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setStyleSheet(QStringLiteral("QPushButton { color: #7460EE; font-size: 14px; border: none; background: transparent;"
+                                      " padding: 0; text-align: left; }"));
+    connect(add, &QPushButton::clicked, this, [this] { m_logic->addStep(); });
+    m_frame->addFormWidget(add, Qt::AlignLeft);
+    m_frame->endRow();
+
+    m_frame->beginRow();
+    m_frame->addLabel(tr_(QStringLiteral("add_device_remarks")));
+    auto* remark = new TextEditingController(m_logic->value().remark, this);
+    m_frame->addTextField(remark, new FocusNode(this), 3)->setObjectName(QStringLiteral("commandRemarkField"));
+    m_frame->endRow();
+    connect(remark, &TextEditingController::textChanged, this, [this](const QString& t) { m_logic->value().remark = t; });
+
+    m_frame->setOnConfirm([this] { m_logic->addCommand(); });
+    m_frame->setOnCancel([this] { m_logic->cancel(); });
+    listen(AddCommandsModel::addCommandsViewId, [this] { rebuildSteps(); syncHeader(); });
+    rebuildSteps();
+    syncHeader();
+}
+
+void AddCommandsView::refreshArguments() { syncHeader(); }
+
+void AddCommandsView::syncHeader()
+{
+    m_id->setText(m_logic->commandIdText());
+    m_device->setText(m_logic->deviceNameText());
+}
+
+void AddCommandsView::rebuildSteps()
+{
+    while (auto* item = m_stepsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_selectors.clear();
+    const auto& m = m_logic->value();
+    const QStringList pool = m_logic->poolTexts();
+    for (int i = 0; i < int(m.steps.size()); ++i) {
+        auto* row = new QWidget(m_steps);
+        row->setObjectName(QStringLiteral("stepRow%1").arg(i));
+        row->setFixedHeight(30);
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        rl->setSpacing(6);
+        auto* icon = new QLabel(row);
+        icon->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_label.png"), QSize(16, 16), devicePixelRatioF()));
+        icon->setFixedSize(16, 16);
+        rl->addWidget(icon);
+        auto* selector = new DropDownSelector(row);
+        selector->setObjectName(QStringLiteral("stepSelector%1").arg(i));
+        selector->setFixedSize(120, 30);
+        selector->setMenuWidth(200);
+        selector->setChoices(pool);
+        selector->setOnChosen([this, i](int poolIndex) { m_logic->chooseStep(i, poolIndex); });
+        rl->addWidget(selector);
+        m_selectors.push_back(selector);
+
+        auto* delay = new TextEditingController(i < m.delayTexts.size() ? m.delayTexts.at(i) : QString(), row);
+        CustomEditViewSettings s;
+        s.width = 60;
+        s.height = 30;
+        s.maxLines = 1;
+        s.controller = delay;
+        s.focusNode = new FocusNode(row);
+        s.filters = {digitsOnlyFilter()};
+        auto* field = new CustomEditView(std::move(s), row);
+        field->setObjectName(QStringLiteral("stepDelay%1").arg(i));
+        field->setFixedSize(60, 30);
+        connect(delay, &TextEditingController::textChanged, this, [this, i](const QString& t) { m_logic->setDelayText(i, t); });
+        rl->addWidget(field);
+        auto* ms = new QLabel(QStringLiteral("ms"), row);
+        ms->setStyleSheet(QStringLiteral("color: white; font-size: 14px; background: transparent;"));
+        rl->addWidget(ms);
+        auto* bin = new QPushButton(row);
+        bin->setObjectName(QStringLiteral("stepRemove%1").arg(i));
+        bin->setFlat(true);
+        bin->setCursor(Qt::PointingHandCursor);
+        bin->setIcon(QIcon(assetPixmap(QStringLiteral("assets/images/icon_recycling.png"), QSize(16, 16), devicePixelRatioF())));
+        bin->setIconSize(QSize(16, 16));
+        bin->setFixedSize(20, 20);
+        bin->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+        connect(bin, &QPushButton::clicked, this, [this, i] { m_logic->removeStep(i); });
+        rl->addWidget(bin);
+        rl->addStretch(1);
+        m_logic->listen(AddCommandsModel::stepViewId(i), row, [this, i] { syncStep(i); });
+        m_stepsLayout->addWidget(row);
+        syncStep(i);
+    }
+    m_steps->setVisible(!m.steps.empty());
+}
+
+void AddCommandsView::syncStep(int index)
+{
+    const auto& steps = m_logic->value().steps;
+    if (index < 0 || index >= int(steps.size()) || index >= int(m_selectors.size()))
+        return;
+    m_selectors[index]->setText(AddCommandsLogic::stepText(steps[index]));
+}
+
+} // namespace ui

@@ -1,0 +1,486 @@
+#include "command_fixture.h"
+#include "core/i18n/language_text.h"
+#include "core/net/code.h"
+#include "core/net/protocol_index.h"
+#include "core/net/protocol/system_config.h"
+
+using namespace cmdtest;
+using model::ControllerInfo;
+
+namespace {
+
+TEST_F(CommandFixture, AStartArgumentWithoutAReadableProjectGivesAnInertWindowThatHandsNothingBack)
+{
+    for (const QString& arg : {QString(), QStringLiteral("not json"), QStringLiteral("[1,2]"), QStringLiteral("{\"hostList\":5}")}) {
+        SCOPED_TRACE(arg.toStdString());
+        home.clear();
+        ui.toasts.clear();
+        startWith(arg);
+        EXPECT_TRUE(logic->isInert());
+        EXPECT_EQ(ui.toasts.size(), 1); // the user is told
+        EXPECT_EQ(logic->getHost(), nullptr);
+        logic->openOverlay(ui::CommandState::addDevice);
+        EXPECT_EQ(logic->value().commandState, ui::CommandState::main);
+        logic->sendClosePage();
+        ASSERT_TRUE(qvtest::waitUntil([&] { return !home.empty(); }));
+        EXPECT_EQ(home[0].method, "closeCommandPage");
+        EXPECT_FALSE(home[0].arguments.contains("project")); // the home window only clears its mask
+        ctx->registry().remove<ui::CommandLogic>(QStringLiteral("CommandPageState"), logic);
+        logic.reset();
+    }
+}
+
+TEST_F(CommandFixture, StartRepairsTheSelectionAndKeepsTheMarkedOne)
+{
+    // The second host and its TV are marked: the window opens there, not on the first ones.
+    auto a = host("A");
+    auto b = host("B", true);
+    b.deviceList[0].isSelect = false;
+    b.deviceList[1].isSelect = true;
+    start(project({a, b}));
+    EXPECT_EQ(logic->getHost()->name, "B");
+    EXPECT_EQ(logic->getDevice()->name, "TV");
+    EXPECT_EQ(logic->commandList()->size(), 2);
+
+    // Nothing marked anywhere, and a selected host without devices.
+    auto c = host("C");
+    auto d = host("D");
+    c.deviceList.clear();
+    for (auto& dev : d.deviceList)
+        dev.isSelect = false;
+    ctx->registry().remove<ui::CommandLogic>(QStringLiteral("CommandPageState"), logic);
+    start(project({c, d}));
+    ASSERT_TRUE(logic->getHost());
+    EXPECT_EQ(logic->getHost()->name, "C");
+    ASSERT_TRUE(logic->getDevice());
+    EXPECT_TRUE(logic->getDevice()->isCombination()); // made for the empty host, selected
+    EXPECT_TRUE(proj().hostList[1].deviceList[0].isSelect); // every host has its device again
+    logic->sendClosePage();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !home.empty(); }));
+    const auto back = model::Project::fromJsonText(QString::fromStdString(home[0].arguments["project"].get<std::string>()));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->hostList[0].deviceList.size(), 1);
+    EXPECT_TRUE(back->hostList[0].deviceList[0].isCombination());
+    EXPECT_FALSE(home[0].arguments.contains("showMask"));
+}
+
+TEST_F(CommandFixture, ClickingAHostTakesItsFirstDeviceARightClickKeepsItsChoice)
+{
+    auto a = host("A", true);
+    auto b = host("B");
+    b.deviceList[0].isSelect = false;
+    b.deviceList[1].isSelect = true; // B remembers its TV
+    start(project({a, b}));
+    const quint64 keyB = proj().hostList[1].sessionKey;
+
+    logic->selectHost(keyB, false);
+    EXPECT_EQ(logic->getHost()->name, "B");
+    EXPECT_EQ(logic->getDevice()->name, "TV");
+    EXPECT_EQ(logic->commandList()->size(), 2);
+    EXPECT_TRUE(logic->value().deviceProperty.contains("TV"));
+
+    logic->selectHost(proj().hostList[0].sessionKey);
+    logic->selectHost(keyB);
+    EXPECT_TRUE(logic->getDevice()->isCombination());
+    EXPECT_EQ(std::count_if(proj().hostList.begin(), proj().hostList.end(), [](auto& h) { return h.isSelect; }), 1);
+
+    logic->selectDevice(proj().hostList[1].deviceList[1].id);
+    EXPECT_EQ(logic->getDevice()->name, "TV");
+    EXPECT_TRUE(logic->isSingleCommand());
+}
+
+TEST_F(CommandFixture, DevicePropertyTextByDeviceClassInBothLanguages)
+{
+    start(project({host("A", true)}));
+    auto serial = device("TV", "com");
+    serial.note.clear();
+    auto tcp = device("Amp", "tcpc");
+    tcp.interfaceNum = "1";
+    tcp.note = "rack 2";
+    auto ir = device("Fan", "ir");
+    ir.interfaceNum = "IR-1";
+    ir.note = "";
+    struct Case {
+        model::Device device;
+        QString english;
+        QString chinese;
+    };
+    const Case cases[] = {
+        {model::Device::combinationCommand(),
+         "Device Name: Composite Command\nInterface Type: All\nInterface Number: Ignore\nSerial baud rate: Ignore\n"
+         "Serial Port Parity: None\nSerial Stop Bits: 1\nRemarks: None",
+         "设备名称: 组合指令\n接口类型: 全部\n接口编号: 忽略\n串口波特率: 忽略\n串口校验位: 无\n串口停止位: 1\n备注: 无"},
+        {serial,
+         "Device Name: TV\nInterface Type: COM port\nInterface Number: COM-1\nSerial baud rate: 9600\n"
+         "Serial Port Parity: None\nSerial Stop Bits: 1\nRemarks: No data",
+         "设备名称: TV\n接口类型: com串口\n接口编号: COM-1\n串口波特率: 9600\n串口校验位: 无\n串口停止位: 1\n备注: 暂无数据"},
+        {tcp,
+         "Device Name: Amp\nInterface Type: TCP Client\nInterface Number: 1\nTarget IP and port: 192.168.1.20:23\nRemarks: rack 2",
+         "设备名称: Amp\n接口类型: TCP客户端\n接口编号: 1\n目标IP和端口: 192.168.1.20:23\n备注: rack 2"},
+        {ir, "Device Name: Fan\nInterface Type: Infrared\nInterface Number: IR-1\nRemarks: No data",
+         "设备名称: Fan\n接口类型: 红外\n接口编号: IR-1\n备注: 暂无数据"},
+    };
+    for (const auto& c : cases) {
+        for (const bool english : {true, false}) {
+            ctx->language()->setLocaleCode(english ? "en_US" : "zh_CN");
+            i18n::ScopedLanguage scope(ctx->language());
+            EXPECT_EQ(logic->devicePropertyText(c.device, "6004"), english ? c.english : c.chinese);
+        }
+    }
+}
+
+TEST_F(CommandFixture, SameHostRuleAddHostAndAddHostManually)
+{
+    auto listed = host("Hall", true);
+    listed.hostInfo.barcode = "BC1";
+    listed.hostInfo.pid = "P1";
+    listed.hostInfo.ip = "10.0.0.5";
+    auto plain = host("Lobby");
+    plain.hostInfo.ip = "10.0.0.9";
+    start(project({listed, plain}));
+
+    struct Case {
+        QString barcode, pid, type, ip;
+        std::optional<std::size_t> match;
+    };
+    const Case cases[] = {
+        {"BC1", "P1", "6004", "10.9.9.9", 0},      // same identity, another address
+        {"BC1", "P2", "6004", "10.0.0.5", std::nullopt},
+        {"BC1", "P1", "6005", "10.0.0.5", std::nullopt},
+        {"", "", "6004", "10.0.0.9", 1},           // no identity: type and address
+        {"", "", "6004", "10.0.0.5", 0},
+        {"", "", "6005", "10.0.0.9", std::nullopt},
+        {"", "P9", "6004", "10.0.0.9", std::nullopt}, // a pid alone is an identity
+    };
+    for (const auto& c : cases) {
+        model::Host g;
+        g.hostInfo.barcode = c.barcode;
+        g.hostInfo.pid = c.pid;
+        g.hostInfo.controllertype = c.type;
+        g.hostInfo.ip = c.ip;
+        EXPECT_EQ(logic->exist(g), c.match) << c.barcode.toStdString() << "/" << c.ip.toStdString();
+    }
+
+    // A found host already listed updates the listed record; a new one is appended; the last is selected.
+    ControllerInfo::Init again;
+    again.barcode = "BC1";
+    again.pid = "P1";
+    again.controllertype = "6004";
+    again.ip = "10.0.0.77";
+    again.port = "6000";
+    again.name = "QV-H310";
+    again.gateway = "10.0.0.1";
+    again.subnetmask = "255.255.255.0";
+    ControllerInfo::Init fresh;
+    fresh.barcode = "BC2";
+    fresh.controllertype = "6004";
+    fresh.ip = "10.0.0.8";
+    fresh.name = "QV-H310";
+    logic->addHost({ControllerInfo(again), ControllerInfo(fresh)});
+    ASSERT_EQ(proj().hostList.size(), 3);
+    EXPECT_EQ(toastTexts(), QStringList{ui::CommandLogic::kHostExistsText});
+    const auto& hall = proj().hostList[0];
+    EXPECT_EQ(hall.name, "Hall"); // its own name and devices stay
+    EXPECT_EQ(hall.hostInfo.ip, "10.0.0.77");
+    EXPECT_EQ(hall.hostInfo.customIp, "10.0.0.77");
+    EXPECT_EQ(hall.hostInfo.port, "6000");
+    EXPECT_EQ(hall.hostInfo.customPort, 6000);
+    EXPECT_EQ(hall.hostInfo.gateway, "10.0.0.1");
+    EXPECT_EQ(proj().hostList[2].name, "QV-H310");
+    EXPECT_TRUE(proj().hostList[2].isSelect);
+    EXPECT_TRUE(logic->getDevice()->isCombination());
+
+    // Nothing found: still the last host, its first device.
+    logic->selectHost(proj().hostList[0].sessionKey);
+    logic->addHost({});
+    EXPECT_EQ(logic->getHost(), &proj().hostList.back());
+
+    // A port that is no number leaves the custom port as it was.
+    again.port = "60x";
+    logic->addHost({ControllerInfo(again)});
+    EXPECT_EQ(proj().hostList[0].hostInfo.customPort, 6000);
+
+    // By hand: a listed host takes type, name and barcode and is selected; a new one is appended.
+    model::Host byHand;
+    byHand.hostInfo.ip = "10.0.0.9";
+    byHand.hostInfo.controllertype = "6004";
+    byHand.hostInfo.name = "QV-H320";
+    byHand.name = "QV-H320";
+    logic->addHostManually(byHand);
+    EXPECT_EQ(proj().hostList.size(), 3);
+    EXPECT_EQ(logic->getHost()->name, "Lobby");
+    EXPECT_EQ(logic->getHost()->hostInfo.name, "QV-H320");
+    byHand.hostInfo.ip = "10.0.0.10";
+    logic->addHostManually(byHand);
+    EXPECT_EQ(proj().hostList.size(), 4);
+    EXPECT_EQ(logic->getHost()->hostInfo.ip, "10.0.0.10");
+}
+
+// Debug over both routes: the id the host is asked for, and the toast each reply gives.
+TEST_F(CommandFixture, DebugOverTcpAndTheDirectLink)
+{
+    qvtest::FakeHostController fake;
+    start(project({host("A", true)}));
+    struct Case {
+        QString content;
+        bool combined;
+        QString askedId;
+    };
+    const Case cases[] = {
+        {"a,b,c", false, "5-2"}, {"a,,b", false, "5-1"}, {"a，b", false, "5-1"},
+        {"single", false, "5"},  {"a,", false, "5"},     {"", true, "5"},
+    };
+    for (const bool direct : {false, true}) {
+        useHost(fake, direct);
+        for (const auto& c : cases) {
+            SCOPED_TRACE((direct ? "direct " : "tcp ") + c.content.toStdString());
+            fake.requests.clear();
+            ui.toasts.clear();
+            auto cmd = command("5", "X", c.content);
+            if (c.combined)
+                cmd.combinedList = {command("1", "On")};
+            await(logic->debugCommand(cmd));
+            ASSERT_EQ(fake.requests.size(), 1);
+            EXPECT_EQ(fake.requests[0]["name"], "cmdExe");
+            // Numbered from the window's one counter, whichever route.
+            EXPECT_EQ(QString::fromStdString(fake.requests[0]["id"]), QString::number(ctx->protocolIndex()->current()));
+            EXPECT_EQ(QString::fromStdString(fake.requests[0]["input"]["cmdid"]), c.askedId);
+            EXPECT_EQ(QString::fromStdString(fake.requests[0]["input"]["uniqueCode"]), cmd.uniqueCode);
+        }
+        // The replies: success, a host error, silence.
+        const std::pair<QString, QString> replies[] = {
+            {"200", "connect_success_1"}, {"7", net::Code::getMsgByCode("7")}, {"silent", net::Code::getMsgByCode("-1")}};
+        for (const auto& [code, toast] : replies) {
+            SCOPED_TRACE(code.toStdString());
+            if (code == "silent")
+                fake.setHandler([](const std::optional<Json>&, int) { qvtest::FakeHostController::Answer a; a.silent = true; return a; });
+            else
+                fake.setHandler(qvtest::FakeHostController::replyingWith(code));
+            ui.toasts.clear();
+            const int closedBefore = ui.spinnersClosed;
+            await(logic->debugCommand(command("5", "X", "on")));
+            ASSERT_EQ(ui.toasts.size(), 1);
+            EXPECT_EQ(ui.toasts[0].message, toast);
+            EXPECT_EQ(ui.toasts[0].severity, code == "200" ? framework::ToastSeverity::Success : framework::ToastSeverity::Warning);
+            EXPECT_EQ(ui.spinnersClosed, closedBefore + 1);
+            EXPECT_EQ(ui.openSpinners(), 0);
+        }
+        fake.setHandler(qvtest::FakeHostController::replyingWith("200"));
+    }
+}
+
+TEST_F(CommandFixture, APortOutOfRangeGivesTheSilenceMessageAtOnce)
+{
+    qvtest::FakeHostController fake;
+    start(project({host("A", true)}));
+    for (const QString& port : {QStringLiteral("0"), QStringLiteral("70000"), QStringLiteral("x")}) {
+        logic->getHost()->hostInfo.port = port;
+        ui.toasts.clear();
+        await(logic->debugCommand(command("5", "X", "on")), 200); // no time-out to wait for
+        ASSERT_EQ(ui.toasts.size(), 1);
+        EXPECT_EQ(ui.toasts[0].message, net::Code::getMsgByCode("-1"));
+        EXPECT_EQ(ui.openSpinners(), 0);
+    }
+    EXPECT_EQ(fake.tcpConnections, 0);
+}
+
+TEST_F(CommandFixture, UploadHandsTheProjectBackBeforeTheSuccessToastAndNothingOnFailure)
+{
+    qvtest::FakeHostController fake;
+    start(project({host("A", true)}));
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "direct" : "tcp");
+        useHost(fake, direct);
+        fake.requests.clear();
+        home.clear();
+        ui.toasts.clear();
+        // Cancelled: no spinner, nothing sent.
+        ui.confirmAnswers = {0};
+        const int shown = ui.spinnersShown;
+        await(logic->uploadCommand());
+        EXPECT_EQ(ui.spinnersShown, shown);
+        EXPECT_TRUE(fake.requests.isEmpty());
+
+        ui.confirmAnswers = {1};
+        await(logic->uploadCommand());
+        ASSERT_TRUE(qvtest::waitUntil([&] { return !ui.toasts.isEmpty(); }));
+        EXPECT_EQ(ui.confirms.back().title, "add_command_confirm_4");
+        const QByteArray document = net::SystemConfig::fromHost(*logic->getHost()).toJsonText().toUtf8();
+        QByteArray received;
+        for (const auto& r : fake.requests) {
+            EXPECT_EQ(r["name"], "writeFile");
+            EXPECT_EQ(r["input"]["fileName"], "dev.json");
+            received += QByteArray::fromHex(QByteArray::fromStdString(r["data"]["value"].get<std::string>()));
+        }
+        EXPECT_EQ(received, document);
+        ASSERT_EQ(home.size(), 1);
+        EXPECT_EQ(home[0].method, "saveCommands");
+        EXPECT_EQ(home[0].arguments["showMask"], true);
+        EXPECT_EQ(home[0].arguments["project"], proj().toJsonText().toStdString());
+        EXPECT_EQ(home[0].toastsBefore, 0); // the home window had the project first
+        EXPECT_EQ(toastTexts(), QStringList{"connect_success_2"});
+        EXPECT_EQ(ui.openSpinners(), 0);
+
+        // A refused piece: the message for its code, nothing handed back.
+        fake.setHandler(qvtest::FakeHostController::replyingWith("9"));
+        home.clear();
+        ui.toasts.clear();
+        ui.confirmAnswers = {1};
+        await(logic->uploadCommand());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(home.empty());
+        EXPECT_EQ(toastTexts(), QStringList{net::Code::getMsgByCode("9")});
+        EXPECT_EQ(ui.openSpinners(), 0);
+        fake.setHandler(qvtest::FakeHostController::replyingWith("200"));
+    }
+}
+
+TEST_F(CommandFixture, SelectAllFollowsTheCommandList)
+{
+    start(project({host("A", true)}));
+    logic->selectDevice(proj().hostList[0].deviceList[1].id);
+    auto& cmds = *logic->commandList();
+    EXPECT_FALSE(logic->value().isSelectAll);
+    logic->selectCommand(cmds[0].uniqueCode);
+    EXPECT_FALSE(logic->value().isSelectAll);
+    EXPECT_TRUE(logic->hasMarkedCommands());
+    logic->selectCommand(cmds[1].uniqueCode);
+    EXPECT_TRUE(logic->value().isSelectAll);
+    logic->addCommand(command("9", "New"));
+    EXPECT_FALSE(logic->value().isSelectAll);
+    logic->removeCommand(cmds[2].uniqueCode);
+    EXPECT_TRUE(logic->value().isSelectAll);
+    auto replaced = cmds[0];
+    replaced.commandName = "On2";
+    replaced.isSelect = false;
+    logic->editCommand(replaced);
+    EXPECT_EQ(cmds[0].commandName, "On2");
+    EXPECT_FALSE(logic->value().isSelectAll);
+    logic->removeCommands({cmds[0].uniqueCode, cmds[1].uniqueCode});
+    EXPECT_TRUE(cmds.empty());
+    EXPECT_FALSE(logic->value().isSelectAll);
+    logic->selectAllCommands(); // pressed on an empty list: shown marked until the next change
+    EXPECT_TRUE(logic->value().isSelectAll);
+}
+
+TEST_F(CommandFixture, RowActionsRenameAndDeleteByIdentity)
+{
+    start(project({host("A", true), host("B"), host("C")}));
+    const quint64 a = proj().hostList[0].sessionKey;
+    const quint64 c = proj().hostList[2].sessionKey;
+
+    // Rename: empty keeps the name with a warning; blanks are a name; a click elsewhere commits.
+    logic->startRename(a);
+    EXPECT_TRUE(logic->isRenaming());
+    logic->setRenameText("");
+    logic->commitRename();
+    EXPECT_EQ(proj().hostList[0].name, "A");
+    EXPECT_EQ(toastTexts(), QStringList{"edit_project_page_rename_tips"});
+    logic->startRename(a);
+    logic->setRenameText("   ");
+    logic->selectHost(c); // the row goes away: the rename is committed first
+    EXPECT_FALSE(logic->isRenaming());
+    EXPECT_EQ(proj().hostList[0].name, "   ");
+
+    // Delete the last host: the one before it is selected; cancelled deletes nothing.
+    ui.confirmAnswers = {0};
+    await(logic->deleteHost(c));
+    EXPECT_EQ(proj().hostList.size(), 3);
+    ui.confirmAnswers = {1};
+    await(logic->deleteHost(c));
+    ASSERT_EQ(proj().hostList.size(), 2);
+    EXPECT_EQ(ui.confirms.back().content, "add_command_dialog_content_2");
+    EXPECT_EQ(logic->getHost()->name, "B");
+    // Delete the first: the one moving into its place is selected.
+    ui.confirmAnswers = {1};
+    await(logic->deleteHost(a));
+    ASSERT_EQ(proj().hostList.size(), 1);
+    EXPECT_EQ(logic->getHost()->name, "B");
+    // The last host stays.
+    EXPECT_FALSE(logic->canDeleteHost());
+    const int asked = ui.confirms.size();
+    await(logic->deleteHost(proj().hostList[0].sessionKey));
+    EXPECT_EQ(ui.confirms.size(), asked);
+
+    // Devices: never the first; another goes with its commands and the next takes its place.
+    auto& devices = *logic->deviceList();
+    devices.push_back(device("Amp"));
+    const QString first = devices[0].id, tv = devices[1].id, amp = devices[2].id;
+    EXPECT_FALSE(logic->canDeleteDevice(first));
+    EXPECT_TRUE(logic->canDeleteDevice(tv));
+    ui.confirmAnswers = {1};
+    await(logic->deleteDevice(tv));
+    EXPECT_EQ(ui.confirms.back().content, "add_command_dialog_content_3");
+    ASSERT_EQ(devices.size(), 2);
+    EXPECT_EQ(logic->getDevice()->id, amp);
+    ui.confirmAnswers = {1};
+    await(logic->deleteDevice(amp));
+    EXPECT_EQ(logic->getDevice()->id, first);
+
+    // Batch delete: nothing marked opens no dialog; marked ones go after Confirm.
+    logic->addCommand(command("7", "x"));
+    logic->addCommand(command("8", "y"));
+    const int before = ui.confirms.size();
+    await(logic->batchDelete());
+    EXPECT_EQ(ui.confirms.size(), before);
+    logic->selectCommand((*logic->commandList())[1].uniqueCode);
+    ui.confirmAnswers = {1};
+    await(logic->batchDelete());
+    ASSERT_EQ(logic->commandList()->size(), 1);
+    EXPECT_EQ((*logic->commandList())[0].commandId, "7");
+    ui.confirmAnswers = {1};
+    await(logic->deleteCommand((*logic->commandList())[0].uniqueCode));
+    EXPECT_EQ(ui.confirms.back().content, "add_command_dialog_content");
+    EXPECT_TRUE(logic->commandList()->empty());
+}
+
+TEST_F(CommandFixture, AddingADeviceScrollsOnlyWhenTheListIsFull)
+{
+    start(project({host("A", true)}));
+    logic->value().deviceListVisibleHeight = 100; // 4 rows
+    logic->value().deviceListMaxScroll = 0;
+    logic->addDevice(device("X")); // 3 devices
+    EXPECT_FALSE(logic->value().deviceScrollRequest);
+    EXPECT_EQ(logic->getDevice()->name, "X");
+    logic->addDevice(device("Y"));
+    ASSERT_TRUE(logic->value().deviceScrollRequest);
+    EXPECT_EQ(*logic->value().deviceScrollRequest, 30);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandFixture, ClosingTheWindowEndsARunningRequestQuietly)
+{
+    qvtest::FakeHostController fake;
+    fake.setHandler([](const std::optional<Json>&, int) {
+        qvtest::FakeHostController::Answer a;
+        a.silent = true;
+        return a;
+    });
+    net.env->tcpSilenceMs = 5000; // only the close can end it in time
+    net.env->hostExchangeMs = 5000;
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "direct" : "tcp");
+        start(project({host("A", true)}));
+        useHost(fake, direct);
+        fake.requests.clear();
+        ui.toasts.clear();
+        bool done = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await logic->debugCommand(command("5", "X", "on"));
+            done = true;
+        };
+        auto task = run();
+        ASSERT_TRUE(qvtest::waitUntil([&] { return fake.requests.size() == 1; }));
+        EXPECT_EQ(ui.openSpinners(), 1);
+        ctx->registry().remove<ui::CommandLogic>(QStringLiteral("CommandPageState"), logic);
+        EXPECT_TRUE(qvtest::waitUntil([&] { return done; }, 1000));
+        EXPECT_TRUE(ui.toasts.isEmpty()); // nobody is there to read it
+        EXPECT_EQ(ui.openSpinners(), 0);
+        logic.reset();
+    }
+}
+
+} // namespace

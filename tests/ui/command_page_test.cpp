@@ -1,0 +1,187 @@
+#include "command_fixture.h"
+#include "ui/base/app_window.h"
+#include "ui/base/window_start.h"
+#include "ui/pages/command/command_main_page.h"
+#include "ui/pages/command/command_page.h"
+#include "ui/pages/command/device/add_device_view.h"
+#include "ui/shared/widgets/custom_popup_menu_item.h"
+#include "ui/shared/widgets/drop_down_selector.h"
+#include "ui/shared/widgets/popup_menu.h"
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace cmdtest;
+
+namespace {
+
+// A command window opened as the editing screen opens it, through the window service.
+struct CommandWindow : ::testing::Test {
+    std::unique_ptr<platform::MultiWindowService> windows = std::make_unique<platform::MultiWindowService>();
+    ui::AppWindow* window = nullptr;
+    ui::CommandPage* page = nullptr;
+
+    void SetUp() override
+    {
+        windows->setWindowFactory([this](int id, const QString& arg) {
+            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+        });
+        windows->adoptWindow(0, std::make_unique<NullHandle>());
+        Json arg = {{"pageName", "startCommandWindowPage"},
+                    {"project", project({host("A", true), host("B")}).toJsonText().toStdString()}};
+        auto controller = windows->createWindow(QString::fromStdString(arg.dump()));
+        ASSERT_TRUE(controller);
+        controller->setFrame(QRect(0, 0, 1366, 728));
+        controller->show();
+        auto* handle = dynamic_cast<ui::AppWindowHandle*>(windows->handle(controller->windowId()));
+        ASSERT_TRUE(handle);
+        window = handle->window();
+        page = window->findChild<ui::CommandPage*>();
+        ASSERT_TRUE(page && page->logic());
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void flush()
+    {
+        page->logic()->flushUpdates();
+        QCoreApplication::processEvents();
+    }
+    framework::WindowContext& ctx() { return window->context(); }
+};
+
+TEST_F(CommandWindow, ARebuildKeepsTheOpenOverlayAndItsLogic)
+{
+    auto* logic = page->logic();
+    logic->openOverlay(ui::CommandState::addDevice);
+    flush();
+    auto* overlay = qobject_cast<ui::AddDeviceView*>(page->overlay());
+    ASSERT_TRUE(overlay);
+    auto editor = ctx().registry().find<ui::AddDeviceLogic>("AddDeviceViewState");
+    ASSERT_TRUE(editor);
+    editor->value().nameInput = "typed";
+
+    // Anything that rebuilds the window's content: a mark, a host click.
+    logic->selectHost(logic->hostList()->at(1).sessionKey);
+    flush();
+    logic->selectAllCommands();
+    flush();
+    EXPECT_EQ(page->overlay(), overlay);
+    EXPECT_EQ(ctx().registry().find<ui::AddDeviceLogic>("AddDeviceViewState"), editor);
+    EXPECT_FALSE(editor->isClosed());
+    EXPECT_EQ(editor->value().nameInput, "typed");
+
+    // Another overlay: the old one and its logic go first, the new one has a logic of its own.
+    logic->dismissDialog();
+    flush();
+    EXPECT_FALSE(page->overlay());
+    EXPECT_TRUE(editor->isClosed());
+    EXPECT_FALSE(ctx().registry().find<ui::AddDeviceLogic>("AddDeviceViewState"));
+    logic->selectDevice(logic->deviceList()->at(1).id);
+    logic->openOverlay(ui::CommandState::editDevice);
+    flush();
+    auto fresh = ctx().registry().find<ui::AddDeviceLogic>("AddDeviceViewState");
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, editor);
+    EXPECT_FALSE(fresh->isClosed());
+    EXPECT_EQ(fresh->value().nameInput, "TV");
+
+    // Its Cancel button leaves through the logic.
+    auto* cancel = page->overlay()->findChild<QPushButton*>("overlayCancel");
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    flush();
+    EXPECT_FALSE(page->overlay());
+    EXPECT_EQ(logic->value().commandState, ui::CommandState::main);
+
+    // A state whose overlay this window does not build falls back to the main page.
+    logic->openOverlay(ui::CommandState::irLearn);
+    flush();
+    EXPECT_FALSE(page->overlay());
+    EXPECT_EQ(logic->value().commandState, ui::CommandState::main);
+}
+
+TEST_F(CommandWindow, MainPageShowsTheSelectionAndItsMenus)
+{
+    auto* logic = page->logic();
+    flush();
+    auto* main = page->mainPage();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->findChild<QWidget*>("hostRow1"));
+    EXPECT_TRUE(main->findChild<QWidget*>("emptyState")); // the combination device holds nothing
+    EXPECT_FALSE(main->findChild<QWidget*>("editDeviceButton")->isVisibleTo(main));
+    logic->selectDevice(logic->deviceList()->at(1).id);
+    flush();
+    EXPECT_TRUE(main->findChild<QWidget*>("commandRow1"));
+    // The table's cells take their columns' widths.
+    auto* header = main->findChild<QWidget*>("tableHeader");
+    const auto cells = header->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(cells.size(), 7);
+    EXPECT_EQ(cells[0]->width(), 60);
+    EXPECT_EQ(cells[4]->width(), 170);
+    EXPECT_GE(cells[1]->x(), cells[0]->geometry().right());
+    EXPECT_FALSE(main->findChild<QWidget*>("emptyState"));
+    EXPECT_TRUE(main->findChild<QWidget*>("editDeviceButton")->isVisibleTo(main));
+    EXPECT_FALSE(main->findChild<QWidget*>("irLearnButton")->isVisibleTo(main));
+
+    // Rename from the host menu; the rename is committed before a rebuild takes its row away.
+    auto* menu = main->openHostMenu(logic->getHost()->sessionKey, QPoint(100, 100));
+    ASSERT_TRUE(menu);
+    auto* rename = menu->findChild<ui::CustomPopupMenuItem*>("menuRename");
+    ASSERT_TRUE(rename);
+    rename->tap();
+    flush();
+    EXPECT_TRUE(logic->isRenaming());
+    EXPECT_TRUE(main->findChild<QWidget*>("hostRenameField"));
+    logic->setRenameText("Hall");
+    logic->selectDevice(logic->deviceList()->at(0).id);
+    flush();
+    EXPECT_EQ(logic->getHost()->name, "Hall");
+    EXPECT_FALSE(main->findChild<QWidget*>("hostRenameField"));
+
+    const QPoint at = main->hostAddMenuPosition();
+    auto* add = main->findChild<QWidget*>("hostAddButton");
+    EXPECT_EQ(at, add->mapToGlobal(QPoint(15, 15)));
+}
+
+TEST(DropDownSelector, OpensBelowItsBoxAndReportsTheChoice)
+{
+    QWidget top;
+    top.resize(400, 300);
+    auto* selector = new ui::DropDownSelector(&top);
+    selector->setObjectName("pick");
+    selector->setGeometry(20, 30, 260, 30);
+    selector->setText("One");
+    selector->setChoices({"One", "Two", "Three"});
+    int chosen = -1;
+    selector->setOnChosen([&](int i) { chosen = i; });
+    top.show();
+    QTest::mouseClick(selector, Qt::LeftButton);
+    ui::PopupMenu* menu = selector->menu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->objectName(), "pickMenu");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menu->geometry().topLeft().x(), selector->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_GE(menu->geometry().top(), selector->mapToGlobal(QPoint(0, selector->height())).y() - 1);
+    auto* entry = menu->findChild<ui::CustomPopupMenuItem*>("dropDownItem2");
+    ASSERT_TRUE(entry);
+    entry->tap();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(selector->menu());
+
+    // Nothing to choose: the menu opens empty and choosing does nothing.
+    selector->setChoices({});
+    selector->openMenu();
+    ASSERT_TRUE(selector->menu());
+    EXPECT_TRUE(selector->menu()->findChildren<ui::CustomPopupMenuItem*>().isEmpty());
+    chosen = -1;
+    selector->choose(0);
+    EXPECT_EQ(chosen, -1);
+}
+
+} // namespace
