@@ -154,11 +154,11 @@ void EditProjectLogic::touchAll()
 
 // --- Edit pattern and history -------------------------------------------------------------------
 
-void EditProjectLogic::addHistory()
+ProjectHistory::PushResult EditProjectLogic::addHistory()
 {
     auto& m = value();
     if (!m.project)
-        return;
+        return ProjectHistory::PushResult::unchanged;
     ProjectHistory::TouchedPages touched;
     if (!m_allTouched) {
         // Where the property panels edit: the focus page, the selected node and the selection.
@@ -170,10 +170,13 @@ void EditProjectLogic::addHistory()
             markTouched(*member);
         touched = m_touchedPages;
     }
-    m.history.push(*m.project, touched);
+    // A change of view state alone (selection, expansion, tab) is folded into the present entry,
+    // so clicking around never ends the redo path or pushes real edits out of the history.
+    const auto result = m.history.push(*m.project, touched, true);
     m_touchedPages.clear();
     m_allTouched = false;
     refreshWidgetGroupObject();
+    return result;
 }
 
 void EditProjectLogic::replaceProject(Project project)
@@ -549,6 +552,11 @@ void EditProjectLogic::pinToEnd(const WidgetNode& node, bool front)
     auto loc = locate(node.id);
     if (!loc)
         return;
+    // Already there (a grey menu entry chosen): nothing changed, so no edit and no snapshot.
+    if (front ? loc->index == 0 : loc->index + 1 == loc->list->size()) {
+        update({m.draggableTreeViewId, m.previewViewId});
+        return;
+    }
     WidgetNodePtr keep = loc->node;
     loc->list->erase(loc->list->begin() + static_cast<std::ptrdiff_t>(loc->index));
     loc->list->insert(front ? loc->list->begin() : loc->list->end(), keep);
