@@ -20,6 +20,8 @@
 
 namespace edit {
 
+class AlignCandidates;
+
 // What the save prompt ended in. A caller that was about to close, create or open another
 // project goes on only after notModified, saved or discarded.
 enum class ConfirmSaveResult { notModified, saved, discarded, cancelled };
@@ -284,7 +286,18 @@ private:
         };
         std::vector<Box> before;
         QPointF resizeRemainder;
+        // The snapping candidates, indexed once: the siblings stand still while the gesture moves
+        // one element or the multi-selection. Any snapshot drops them.
+        std::shared_ptr<const AlignCandidates> candidates;
+        const void* candidatesList = nullptr;
+        size_t candidatesListSize = 0;
+        qint64 candidatesFor = 0; // the moved node's id, -1 for the multi-selection
+        quint64 candidatesGeneration = 0;
     };
+    // The gesture's indexed candidates for the corners of `list` without `excluded`; null when no
+    // gesture is on (the caller then scans the corners itself).
+    const AlignCandidates* gestureCandidates(const std::vector<model::WidgetNodePtr>& list, qint64 movedId,
+                                             const std::unordered_set<const model::WidgetNode*>& excluded);
     void beginGesture(const std::vector<model::WidgetNodePtr>& nodes);
     Gesture m_gesture;
     double m_wheelRemainder = 0;
