@@ -438,6 +438,9 @@ TEST_F(Screen, TreeRowsFollowTheRecordsAndTakeAnInWindowDrop)
 
 TEST_F(Screen, APaletteTileDroppedOnThePageLandsWhereItsImageLies)
 {
+    // Screen points are window points: moving the frameless window shifts no drop.
+    window->move(window->pos() + QPoint(180, 90));
+    flush();
     auto* palette = page->palette();
     QWidget* tile = palette->findChild<QWidget*>(QStringLiteral("paletteTile_1"));
     ASSERT_TRUE(tile);

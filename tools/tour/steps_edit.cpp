@@ -17,6 +17,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollBar>
+#include <tuple>
 
 using model::WidgetNode;
 using model::WidgetNodePtr;
@@ -193,6 +194,13 @@ QV_TOUR_STEP(210, "edit-every-kind",
     slider->sliderDefaultValue = 30;
     slider->parentId = pageNode->id;
     pageNode->children.insert(pageNode->children.begin(), slider);
+    // An image and a video without their files: the placeholders.
+    for (auto [kind, x, w] : {std::tuple{WidgetType::image, 40.0, 100}, std::tuple{WidgetType::video, 200.0, 200}}) {
+        auto empty = WidgetNode::create(kind, w, 100, x, 440, false,
+                                        logic->getWidgetTypeName(kind) + QString::number(logic->getWidgetNum(kind)));
+        empty->parentId = pageNode->id;
+        pageNode->children.push_back(empty);
+    }
     if (auto image = nodeNamed(p, WidgetType::image))
         image->imagePath = writePicture(project, QStringLiteral("1767225600000.png"), QColor(0x4A, 0x90, 0xE2),
                                         QColor(0x7B, 0xD8, 0x8F));
@@ -287,6 +295,10 @@ QV_TOUR_STEP(250, "edit-zoom-200", "the zoom menu's 200 %: the page, frames and 
     if (options.isEmpty())
         co_return Shot::fail(QStringLiteral("no zoom entries"));
     tour.click(options.last()); // "200%"
+    co_await tour.settle(200);
+    // Pan with a drag on the page's background, so the selected slider and its frame show.
+    QWidget* viewport = p->canvas()->viewport();
+    co_await tour.drag(viewport, QPoint(400, 650), QPoint(100, 250), 12);
     co_await tour.settle(300);
     co_return Shot::of(p);
 }
