@@ -1,6 +1,7 @@
 #pragma once
 #include "core/edit/edit_project_model.h"
 #include "core/edit/group_border_mixin.h"
+#include "core/edit/media_copier.h"
 #include "core/edit/video_thumbnailer.h"
 #include "core/framework/base_logic.h"
 #include "core/model/project.h"
@@ -127,6 +128,81 @@ public:
     model::WidgetNodePtr resetSelectNode(const model::WidgetNode& node);
     model::WidgetNodePtr resetNodeGroup(const std::vector<model::WidgetNodePtr>& members);
 
+    // --- Property edits -----------------------------------------------------------------------
+    // The setters of the property column. Each takes the node by id, so a panel never holds a
+    // node; an id that names nothing (any more) changes nothing.
+
+    // What one edit asks for after its write.
+    struct EditEffects {
+        QStringList rebuild; // view ids, rebuilt whether or not anything changed
+        bool save = false;   // the project is saved after a change
+        bool marksModified = true; // false: the snapshot alone (the property tab)
+    };
+    // The one way a property edit reaches the project: looks the node up by id, runs `write`,
+    // which answers whether it changed anything, and only then marks the project modified and
+    // takes one snapshot, then rebuilds `effects.rebuild` and saves when asked. An edit that
+    // changes nothing only rebuilds. True when the node was found and changed.
+    bool editNode(qint64 nodeId, const std::function<bool(model::WidgetNode&)>& write, const EditEffects& effects);
+    // The same for an edit of the project as a whole (page size, the multi-selection).
+    bool editProject(const std::function<bool(model::Project&)>& write, const EditEffects& effects);
+
+    // The header's tabs: 0 Property, 1 Interaction. A snapshot without the dirty flag.
+    void setPropertyTab(qint64 nodeId, int state);
+
+    void setNodePosition(qint64 nodeId, double x, double y);
+    void setNodeWidth(qint64 nodeId, int width);
+    void setNodeHeight(qint64 nodeId, int height);
+    void setBackgroundColorShow(qint64 nodeId, bool show);
+    void setFontColorShow(qint64 nodeId, bool show);
+    void setBorderColorShow(qint64 nodeId, bool show);
+    void setBorderWidth(qint64 nodeId, int width);
+    void setBold(qint64 nodeId, bool on);
+    void setItalic(qint64 nodeId, bool on);
+    void setUnderline(qint64 nodeId, bool on);
+    void setFontSize(qint64 nodeId, int size);
+    void setAlign(qint64 nodeId, int align);
+    void setLineSpace(qint64 nodeId, int space);
+    void setLetterSpace(qint64 nodeId, int space);
+    void setFontFamily(qint64 nodeId, const QString& family);
+    void setText(qint64 nodeId, const QString& text);
+    // The text of the button state the panel edits.
+    void setButtonText(qint64 nodeId, const QString& text);
+    void setRadii(qint64 nodeId, int topLeft, int topRight, int bottomLeft, int bottomRight);
+    // Which of a button's states the panels edit (0 released, 1 pressed); in memory only.
+    void setButtonState(qint64 nodeId, int buttonState);
+    // The fast fill's writes, with the image prepared for the other state.
+    void setFastFill(qint64 nodeId, const QString& imagePath);
+    // The whole fast fill: copies the shown state's image first, then the writes.
+    QCoro::Task<> fastFill(qint64 nodeId);
+    // Image setters save the project; the file a path replaces is retired, never deleted at once.
+    void setButtonImage(qint64 nodeId, const QString& path);
+    void setImagePath(qint64 nodeId, const QString& path);
+    void setPageBackgroundImage(qint64 nodeId, const QString& path);
+    // The video and its first-frame image; saves only when the path is cleared.
+    QCoro::Task<> setVideoPath(qint64 nodeId, QString path);
+    void setDefaultDisplay(qint64 nodeId, int display);
+    void setSliderDirection(qint64 nodeId, int direction);
+    void setSliderMinimum(qint64 nodeId, int value);
+    void setSliderMaximum(qint64 nodeId, int value);
+    void setSliderDefault(qint64 nodeId, int value);
+    // The project's page size and that of every page.
+    void setPageWidth(int width);
+    void setPageHeight(int height);
+    // The multi-selection: each axis given is its own edit; an absent value changes nothing.
+    void setGroupPosition(std::optional<double> x, std::optional<double> y);
+    void setGroupWidth(std::optional<int> width);
+    void setGroupHeight(std::optional<int> height);
+    void setHorizontalGap(int gap);
+    void setVerticalGap(int gap);
+
+    // Whether a slider's range may be typed; may take the range of a dynamic command it drives.
+    bool sliderRangeEditable(qint64 nodeId);
+    // A picker tile's tap: the file dialog, a copy into the project's media folder, the setter.
+    QCoro::Task<> pickNodeMedia(qint64 nodeId);
+    // A picker tile's delete button.
+    void removeNodeMedia(qint64 nodeId);
+    void setMediaCopier(std::shared_ptr<MediaCopier> copier) { m_mediaCopier = std::move(copier); }
+
     // --- Files --------------------------------------------------------------------------------
     // True when the project was written (or there is none); on failure the dirty flag stays and
     // a warning says why.
@@ -230,6 +306,15 @@ private:
     quint64 m_selectedHintGeneration = 0;
     QSet<QString> m_retiredMedia;
     QSet<QString> m_savedMedia;
+    // Property edits: the media copies, and the last media choice per node, so that of two
+    // overlapping picks the later choice wins whichever copy finishes first.
+    std::shared_ptr<MediaCopier> m_mediaCopier = std::make_shared<StorageMediaCopier>();
+    std::unordered_map<qint64, quint64> m_mediaChoice;
+    quint64 m_mediaChoiceCount = 0;
+    // A media copy that no node came to name: deleted unless something names it after all.
+    void dropNewMedia(const QString& path);
+    void retireIfReplaced(const QString& before, const QString& after);
+    QCoro::Task<QString> mediaFolder(bool image);
 };
 
 } // namespace edit

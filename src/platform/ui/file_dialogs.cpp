@@ -5,13 +5,41 @@
 
 namespace platform {
 
+namespace {
+const QStringList kImageExtensions{QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
+                                   QStringLiteral("jpg"), QStringLiteral("png")};
+const QStringList kVideoExtensions{QStringLiteral("avi"), QStringLiteral("flv"),  QStringLiteral("mkv"),
+                                   QStringLiteral("mov"), QStringLiteral("mp4"),  QStringLiteral("mpeg"),
+                                   QStringLiteral("webm"), QStringLiteral("wmv")};
+
+// The shown name lists the extensions comma-separated; the patterns the dialog matches follow in
+// a group of their own (hidden from view), in both cases, since file names on this system differ
+// by case and on Windows they do not.
+QString mediaFilter(const QString& title, const QStringList& extensions)
+{
+    QStringList shown, patterns;
+    for (const auto& e : extensions) {
+        shown << QStringLiteral("*.") + e;
+        patterns << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
+    }
+    return QStringLiteral("%1 (%2) (%3)").arg(title, shown.join(QLatin1Char(',')), patterns.join(QLatin1Char(' ')));
+}
+} // namespace
+
+QString fileDialogFilterName(FileFilterKind kind)
+{
+    const QString filter = fileDialogFilter(kind, {});
+    const int last = filter.lastIndexOf(QLatin1String(" ("));
+    return kind == FileFilterKind::ByExtension || last < 0 ? filter : filter.left(last);
+}
+
 QString fileDialogFilter(FileFilterKind kind, const QStringList& extensions)
 {
     switch (kind) {
     case FileFilterKind::Image:
-        return QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)");
+        return mediaFilter(QStringLiteral("Images"), kImageExtensions);
     case FileFilterKind::Video:
-        return QStringLiteral("Videos (*.mp4 *.avi *.mov *.mkv *.wmv *.flv *.webm)");
+        return mediaFilter(QStringLiteral("Videos"), kVideoExtensions);
     case FileFilterKind::ByExtension:
         break;
     }
@@ -71,6 +99,8 @@ QCoro::Task<QString> openFileDialog(QWidget* parent, FileFilterKind kind, QStrin
     auto* dialog = new QFileDialog(parent, title, initialFolder, fileDialogFilter(kind, extensions));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (kind != FileFilterKind::ByExtension)
+        dialog->setOption(QFileDialog::HideNameFilterDetails, true); // shows the name as it stands
     co_return co_await runDialog(dialog);
 }
 

@@ -19,5 +19,7 @@ QCoro::Task<QString> chooseFolderDialog(QWidget* parent, QString title, QString 
 
 // The name filter for the dialog ("Files (*.qvnprj)", the image or video patterns).
 QString fileDialogFilter(FileFilterKind kind, const QStringList& extensions);
+// What the dialog shows of the image or video filter: "Images (*.bmp,*.gif,*.jpeg,*.jpg,*.png)".
+QString fileDialogFilterName(FileFilterKind kind);
 
 } // namespace platform

@@ -1,0 +1,669 @@
+// The property column's setters of EditProjectLogic, the media picks and the fast fill.
+#include "core/edit/edit_project_logic.h"
+
+#include "core/edit/property_rules.h"
+#include "core/i18n/language_text.h"
+#include "core/storage/file_config.h"
+#include "core/storage/image_cache_manager.h"
+#include "core/storage/storage_path.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace edit {
+
+using model::Project;
+using model::WidgetNode;
+using model::WidgetNodePtr;
+using model::WidgetType;
+using storage::StoragePath;
+
+namespace {
+
+// Fixed texts shown as they stand in both languages: the text tables hold no such messages.
+const QString kCopyFailedText = QStringLiteral("文件复制失败，未作任何更改。");
+const QString kWrongKindText = QStringLiteral("不支持的文件类型，未作任何更改。");
+
+template <class T, class U>
+bool assign(T& field, const U& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+// --- The edit primitive -------------------------------------------------------------------------
+
+bool EditProjectLogic::editNode(qint64 nodeId, const std::function<bool(WidgetNode&)>& write, const EditEffects& effects)
+{
+    auto& m = value();
+    const WidgetNodePtr node = m.project ? findWidgetNodeWithId(nodeId) : nullptr;
+    if (!node)
+        return false;
+    const bool changed = write(*node);
+    if (changed) {
+        touchNode(*node);
+        if (effects.marksModified)
+            markModified();
+        addHistory();
+    }
+    if (!effects.rebuild.isEmpty())
+        update(effects.rebuild);
+    if (changed && effects.save)
+        saveProject(); // not awaited: a failed save says so itself and keeps the project modified
+    return changed;
+}
+
+bool EditProjectLogic::editProject(const std::function<bool(Project&)>& write, const EditEffects& effects)
+{
+    auto& m = value();
+    if (!m.project)
+        return false;
+    const bool changed = write(*m.project);
+    if (changed) {
+        if (effects.marksModified)
+            markModified();
+        addHistory();
+    }
+    if (!effects.rebuild.isEmpty())
+        update(effects.rebuild);
+    if (changed && effects.save)
+        saveProject();
+    return changed;
+}
+
+void EditProjectLogic::retireIfReplaced(const QString& before, const QString& after)
+{
+    if (!before.isEmpty() && before != after)
+        retireMediaFile(before);
+}
+
+void EditProjectLogic::dropNewMedia(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    retireMediaFile(path);
+    cleanUpMedia(false);
+}
+
+// --- Tabs ---------------------------------------------------------------------------------------
+
+void EditProjectLogic::setPropertyTab(qint64 nodeId, int state)
+{
+    auto node = findWidgetNodeWithId(nodeId);
+    if (!node || node->state == state)
+        return; // the tab already shown: nothing at all
+    const auto& m = value();
+    editNode(nodeId, [state](WidgetNode& n) { return assign(n.state, state); },
+             {{m.editViewId, m.propertyViewId}, false, false});
+}
+
+// --- Plain setters ------------------------------------------------------------------------------
+
+namespace {
+QString idText(qint64 id) { return QString::number(id); }
+} // namespace
+
+void EditProjectLogic::setNodePosition(qint64 nodeId, double x, double y)
+{
+    const auto& m = value();
+    editNode(nodeId, [&](WidgetNode& n) { return assign(n.x, x) | assign(n.y, y); },
+             {{m.previewViewId, m.borderViewId, idText(nodeId)}});
+}
+
+void EditProjectLogic::setNodeWidth(qint64 nodeId, int width)
+{
+    const auto& m = value();
+    editNode(nodeId, [&](WidgetNode& n) { return assign(n.width, width); },
+             {{m.previewViewId, m.borderViewId, idText(nodeId)}});
+}
+
+void EditProjectLogic::setNodeHeight(qint64 nodeId, int height)
+{
+    const auto& m = value();
+    editNode(nodeId, [&](WidgetNode& n) { return assign(n.height, height); },
+             {{m.previewViewId, m.borderViewId, idText(nodeId)}});
+}
+
+#define QV_CANVAS_SETTER(name, type, field)                                                                     \
+    void EditProjectLogic::name(qint64 nodeId, type v)                                                          \
+    {                                                                                                           \
+        const auto& m = value();                                                                                \
+        editNode(nodeId, [&](WidgetNode& n) { return assign(n.field, v); }, {{m.previewViewId, idText(nodeId)}}); \
+    }
+
+QV_CANVAS_SETTER(setBackgroundColorShow, bool, isBackgroundColorShow)
+QV_CANVAS_SETTER(setFontColorShow, bool, isFontColorShow)
+QV_CANVAS_SETTER(setBorderColorShow, bool, isImageBorderColorShow)
+QV_CANVAS_SETTER(setBorderWidth, int, borderWidth)
+QV_CANVAS_SETTER(setBold, bool, isBold)
+QV_CANVAS_SETTER(setItalic, bool, isItalic)
+QV_CANVAS_SETTER(setUnderline, bool, isUnderline)
+QV_CANVAS_SETTER(setFontSize, int, fontSize)
+QV_CANVAS_SETTER(setAlign, int, align)
+QV_CANVAS_SETTER(setLineSpace, int, lineSpace)
+QV_CANVAS_SETTER(setLetterSpace, int, letterSpace)
+QV_CANVAS_SETTER(setFontFamily, const QString&, fontFamily)
+QV_CANVAS_SETTER(setDefaultDisplay, int, defaultDisplay)
+#undef QV_CANVAS_SETTER
+
+namespace {
+// A content field left as it was filled (the translation of a stored text key) is no edit.
+bool assignContent(QString& field, const QString& typed)
+{
+    if (field == typed || i18n::LanguageText::translate(field) == typed)
+        return false;
+    field = typed;
+    return true;
+}
+} // namespace
+
+void EditProjectLogic::setText(qint64 nodeId, const QString& text)
+{
+    const auto& m = value();
+    editNode(nodeId, [&](WidgetNode& n) { return assignContent(n.text, text); }, {{m.previewViewId, idText(nodeId)}});
+}
+
+void EditProjectLogic::setButtonText(qint64 nodeId, const QString& text)
+{
+    const auto& m = value();
+    editNode(nodeId, [&](WidgetNode& n) { return assignContent(n.buttonState != 0 ? n.pressText : n.text, text); },
+             {{m.previewViewId, idText(nodeId)}});
+}
+
+void EditProjectLogic::setRadii(qint64 nodeId, int topLeft, int topRight, int bottomLeft, int bottomRight)
+{
+    const auto& m = value();
+    editNode(nodeId,
+             [&](WidgetNode& n) {
+                 return assign(n.borderRadiusTopLeft, topLeft) | assign(n.borderRadiusTopRight, topRight)
+                     | assign(n.borderRadiusBottomLeft, bottomLeft) | assign(n.borderRadiusBottomRight, bottomRight);
+             },
+             {{m.previewViewId, idText(nodeId)}});
+}
+
+void EditProjectLogic::setButtonState(qint64 nodeId, int buttonState)
+{
+    // Which state the panels edit lives in memory only: the file does not change, so there is
+    // nothing to mark and no snapshot, only the canvas and the panel to show the chosen state.
+    const auto& m = value();
+    editNode(nodeId,
+             [&](WidgetNode& n) {
+                 n.buttonState = buttonState;
+                 return false;
+             },
+             {{m.previewViewId, m.editViewId, idText(nodeId)}});
+}
+
+void EditProjectLogic::setSliderDirection(qint64 nodeId, int direction)
+{
+    const auto& m = value();
+    editNode(nodeId, [&](WidgetNode& n) { return rules::applySliderDirection(n, direction); },
+             {{m.previewViewId, m.borderViewId, m.editViewId, idText(nodeId)}});
+}
+
+namespace {
+bool assignRange(WidgetNode& n, const rules::SliderRange& r)
+{
+    return assign(n.sliderMinValue, r.min) | assign(n.sliderMaxValue, r.max) | assign(n.sliderDefaultValue, r.def);
+}
+} // namespace
+
+void EditProjectLogic::setSliderMinimum(qint64 nodeId, int v)
+{
+    const auto& m = value();
+    editNode(nodeId, [&](WidgetNode& n) { return assignRange(n, rules::applySliderMinimum(rules::sliderRangeOf(n), v)); },
+             {{m.previewViewId, m.editViewId, idText(nodeId)}});
+}
+
+void EditProjectLogic::setSliderMaximum(qint64 nodeId, int v)
+{
+    const auto& m = value();
+    editNode(nodeId, [&](WidgetNode& n) { return assignRange(n, rules::applySliderMaximum(rules::sliderRangeOf(n), v)); },
+             {{m.previewViewId, m.editViewId, idText(nodeId)}});
+}
+
+void EditProjectLogic::setSliderDefault(qint64 nodeId, int v)
+{
+    const auto& m = value();
+    editNode(nodeId,
+             [&](WidgetNode& n) { return assign(n.sliderDefaultValue, rules::limitSliderDefault(rules::sliderRangeOf(n), v)); },
+             {{m.previewViewId, idText(nodeId)}});
+}
+
+bool EditProjectLogic::sliderRangeEditable(qint64 nodeId)
+{
+    auto node = findWidgetNodeWithId(nodeId);
+    if (!node)
+        return true;
+    const int min = node->sliderMinValue, max = node->sliderMaxValue, def = node->sliderDefaultValue;
+    const bool editable = node->enableInputSliderValue(value().project.get());
+    // A range taken from a command is not an edit of its own, but the next snapshot must hold it.
+    if (min != node->sliderMinValue || max != node->sliderMaxValue || def != node->sliderDefaultValue)
+        touchNode(*node);
+    return editable;
+}
+
+// --- Page size ----------------------------------------------------------------------------------
+
+void EditProjectLogic::setPageWidth(int width)
+{
+    const auto& m = value();
+    editProject(
+        [&](Project& p) {
+            bool changed = assign(p.width, width);
+            for (const auto& page : p.widgetNodeList)
+                changed |= assign(page->width, width);
+            if (changed)
+                touchAll();
+            return changed;
+        },
+        {{m.previewViewId}});
+}
+
+void EditProjectLogic::setPageHeight(int height)
+{
+    const auto& m = value();
+    editProject(
+        [&](Project& p) {
+            bool changed = assign(p.height, height);
+            for (const auto& page : p.widgetNodeList)
+                changed |= assign(page->height, height);
+            if (changed)
+                touchAll();
+            return changed;
+        },
+        {{m.previewViewId}});
+}
+
+// --- The multi-selection ------------------------------------------------------------------------
+
+namespace {
+QStringList withMembers(QStringList ids, const std::vector<WidgetNodePtr>& group)
+{
+    for (const auto& member : group)
+        ids << QString::number(member->id);
+    return ids;
+}
+} // namespace
+
+void EditProjectLogic::setGroupPosition(std::optional<double> x, std::optional<double> y)
+{
+    const auto& m = value();
+    if (!m.project)
+        return;
+    // One edit per axis given, so each can be undone on its own; members end on one common value.
+    for (const auto& axis : {std::pair{x, &WidgetNode::x}, std::pair{y, &WidgetNode::y}}) {
+        if (!axis.first)
+            continue;
+        const double v = *axis.first;
+        double WidgetNode::*field = axis.second;
+        editProject(
+            [&](Project& p) {
+                bool changed = false;
+                for (const auto& member : p.widgetGroup)
+                    changed |= assign((*member).*field, v);
+                return changed;
+            },
+            {withMembers({m.previewViewId, m.borderViewId}, m.project->widgetGroup)});
+    }
+}
+
+void EditProjectLogic::setGroupWidth(std::optional<int> width)
+{
+    const auto& m = value();
+    if (!width || !m.project)
+        return;
+    editProject(
+        [&](Project& p) {
+            bool changed = false;
+            for (const auto& member : p.widgetGroup)
+                changed |= assign(member->width, *width);
+            return changed;
+        },
+        {withMembers({m.previewViewId, m.borderViewId, m.editViewId}, m.project->widgetGroup)});
+}
+
+void EditProjectLogic::setGroupHeight(std::optional<int> height)
+{
+    const auto& m = value();
+    if (!height || !m.project)
+        return;
+    editProject(
+        [&](Project& p) {
+            bool changed = false;
+            for (const auto& member : p.widgetGroup)
+                changed |= assign(member->height, *height);
+            return changed;
+        },
+        {withMembers({m.previewViewId, m.borderViewId, m.editViewId}, m.project->widgetGroup)});
+}
+
+namespace {
+bool spacingChanges(const std::vector<WidgetNodePtr>& group, int gap, bool horizontal)
+{
+    const auto spaced = rules::spacedPositions(group, gap, horizontal);
+    for (size_t i = 0; i < group.size(); ++i)
+        if (spaced[i] != (horizontal ? group[i]->x : group[i]->y))
+            return true;
+    return false;
+}
+} // namespace
+
+void EditProjectLogic::setHorizontalGap(int gap)
+{
+    const auto& m = value();
+    if (!m.project)
+        return;
+    if (spacingChanges(m.project->widgetGroup, gap, true))
+        onHorizontalSpaceChanged(gap);
+    else
+        update({m.previewViewId, m.borderViewId});
+}
+
+void EditProjectLogic::setVerticalGap(int gap)
+{
+    const auto& m = value();
+    if (!m.project)
+        return;
+    if (spacingChanges(m.project->widgetGroup, gap, false))
+        onVerticalSpaceChanged(gap);
+    else
+        update({m.previewViewId, m.borderViewId});
+}
+
+// --- Images -------------------------------------------------------------------------------------
+
+namespace {
+// The path a setter replaces stays on disk while anything (undo included) names it.
+QString* imageFieldOf(WidgetNode& n, WidgetType expected)
+{
+    switch (expected) {
+    case WidgetType::image:
+        return &n.imagePath;
+    case WidgetType::button:
+        return n.buttonState != 0 ? &n.pressBackgroundImagePath : &n.backgroundImagePath;
+    default:
+        return &n.backgroundImagePath;
+    }
+}
+} // namespace
+
+void EditProjectLogic::setButtonImage(qint64 nodeId, const QString& path)
+{
+    const auto& m = value();
+    editNode(nodeId,
+             [&](WidgetNode& n) {
+                 QString& field = *imageFieldOf(n, WidgetType::button);
+                 const QString before = field;
+                 if (!assign(field, path))
+                     return false;
+                 retireIfReplaced(before, path);
+                 return true;
+             },
+             {{m.previewViewId, m.editViewId, idText(nodeId)}, true});
+}
+
+void EditProjectLogic::setImagePath(qint64 nodeId, const QString& path)
+{
+    const auto& m = value();
+    editNode(nodeId,
+             [&](WidgetNode& n) {
+                 const QString before = n.imagePath;
+                 if (!assign(n.imagePath, path))
+                     return false;
+                 retireIfReplaced(before, path);
+                 return true;
+             },
+             {{m.previewViewId, m.editViewId, idText(nodeId)}, true});
+}
+
+void EditProjectLogic::setPageBackgroundImage(qint64 nodeId, const QString& path)
+{
+    const auto& m = value();
+    editNode(nodeId,
+             [&](WidgetNode& n) {
+                 const QString before = n.backgroundImagePath;
+                 if (!assign(n.backgroundImagePath, path))
+                     return false;
+                 retireIfReplaced(before, path);
+                 return true;
+             },
+             {{m.previewViewId, m.editViewId, idText(nodeId)}, true});
+}
+
+// --- Fast fill ----------------------------------------------------------------------------------
+
+void EditProjectLogic::setFastFill(qint64 nodeId, const QString& imagePath)
+{
+    const auto& m = value();
+    editNode(nodeId,
+             [&](WidgetNode& n) {
+                 const QString replaced = rules::fastFillTarget(n);
+                 if (!rules::applyFastFill(n, imagePath))
+                     return false;
+                 retireIfReplaced(replaced, imagePath);
+                 return true;
+             },
+             {{m.previewViewId, m.editViewId, idText(nodeId)}, true});
+}
+
+QCoro::Task<> EditProjectLogic::fastFill(qint64 nodeId)
+{
+    auto node = findWidgetNodeWithId(nodeId);
+    if (!node || node->type != WidgetType::button)
+        co_return;
+    const quint64 generation = m_generation;
+    const int buttonState = node->buttonState;
+    const QString source = rules::fastFillSource(*node);
+    QString copy;
+    if (!source.isEmpty() && StoragePath::exists(source)) {
+        // The other state gets a file of its own: a later change of one state never takes the
+        // other's picture with it.
+        QPointer<EditProjectLogic> self(this);
+        auto copier = m_mediaCopier;
+        const QString folder = StoragePath::parentDir(source);
+        const storage::FileResult copied = co_await copier->copyBeside(source, folder);
+        if (!self) {
+            if (copied.ok())
+                storage::ImageCacheManager::removeCache(copied.path); // not awaited
+            co_return;
+        }
+        if (!copied.ok()) {
+            qWarning().noquote() << "fastFill:" << copied.error;
+            showToast(kCopyFailedText);
+            co_return;
+        }
+        auto again = m_generation == generation ? findWidgetNodeWithId(nodeId) : nullptr;
+        if (!again || again->buttonState != buttonState || rules::fastFillSource(*again) != source) {
+            dropNewMedia(copied.path);
+            co_return;
+        }
+        copy = copied.path;
+    }
+    setFastFill(nodeId, copy);
+}
+
+// --- Video --------------------------------------------------------------------------------------
+
+QCoro::Task<> EditProjectLogic::setVideoPath(qint64 nodeId, QString path)
+{
+    auto node = findWidgetNodeWithId(nodeId);
+    if (!node)
+        co_return;
+    const auto& m = value();
+    const EditEffects effects{{m.previewViewId, m.editViewId, idText(nodeId)}, path.isEmpty()};
+    if (path.isEmpty()) {
+        editNode(nodeId,
+                 [&](WidgetNode& n) {
+                     const QString video = n.videoPath, image = n.videoFirstImagePath;
+                     if (video.isEmpty() && image.isEmpty())
+                         return false;
+                     n.videoPath.clear();
+                     n.videoFirstImagePath.clear();
+                     retireIfReplaced(video, {});
+                     retireIfReplaced(image, {});
+                     return true;
+                 },
+                 effects);
+        co_return;
+    }
+    // The path is the node's at once, so a later pick replaces it; the first-frame image, the
+    // flag and the snapshot follow when the image is made.
+    const QString oldVideo = node->videoPath;
+    node->videoPath = path;
+    retireIfReplaced(oldVideo, path);
+    touchNode(*node);
+    const QSize size = rules::thumbnailSize(node->width, node->height);
+    const quint64 generation = m_generation;
+    QPointer<EditProjectLogic> self(this);
+    const QString image = co_await getVideoThumbnail(path, size.width(), size.height());
+    if (!self)
+        co_return;
+    auto again = m_generation == generation ? findWidgetNodeWithId(nodeId) : nullptr;
+    if (!again || again->videoPath != path) {
+        // The node or the project went, or another video took this one's place: a late image
+        // never replaces the newer one, and nothing of this edit stays.
+        dropNewMedia(image);
+        dropNewMedia(path);
+        co_return;
+    }
+    editNode(nodeId,
+             [&](WidgetNode& n) {
+                 const QString before = n.videoFirstImagePath;
+                 const bool changed = oldVideo != path || before != image;
+                 n.videoFirstImagePath = image;
+                 retireIfReplaced(before, image);
+                 return changed;
+             },
+             effects);
+}
+
+// --- Media picks --------------------------------------------------------------------------------
+
+QCoro::Task<QString> EditProjectLogic::mediaFolder(bool image)
+{
+    QPointer<EditProjectLogic> self(this);
+    co_await storage::FileConfig::initTempDir();
+    if (!self || !value().project)
+        co_return QString();
+    co_return image ? storage::FileConfig::getProjectImagePath(*value().project)
+                    : storage::FileConfig::getProjectVideoPath(*value().project);
+}
+
+QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
+{
+    auto* services = ui();
+    auto node = findWidgetNodeWithId(nodeId);
+    if (!services || !node || node->type == WidgetType::container || node->type == WidgetType::slider
+        || node->type == WidgetType::text)
+        co_return;
+    const WidgetType kind = node->type;
+    const bool video = kind == WidgetType::video;
+    const int buttonState = node->buttonState;
+    const quint64 generation = m_generation;
+    QPointer<EditProjectLogic> self(this);
+
+    framework::OpenFileRequest request;
+    request.kind = video ? framework::FileKind::Video : framework::FileKind::Image;
+    const QString picked = co_await services->openFile(request);
+    if (!self)
+        co_return;
+    if (!video) {
+        if (auto* ctx = context())
+            ctx->controller().raise(); // after the dialog, also after a cancel
+    }
+    if (picked.isEmpty())
+        co_return;
+    if (!rules::hasMediaExtension(picked, video)) {
+        showToast(kWrongKindText);
+        co_return;
+    }
+    const quint64 choice = ++m_mediaChoiceCount;
+    m_mediaChoice[nodeId] = choice;
+    if (video)
+        showLoading();
+    auto finish = [&] {
+        if (video)
+            hideLoading();
+    };
+    auto stillWanted = [&] {
+        auto n = m_generation == generation ? findWidgetNodeWithId(nodeId) : nullptr;
+        auto it = m_mediaChoice.find(nodeId);
+        return n && n->buttonState == buttonState && it != m_mediaChoice.end() && it->second == choice;
+    };
+    if (!stillWanted()) {
+        finish();
+        co_return;
+    }
+    const QString folder = co_await mediaFolder(!video);
+    if (!self)
+        co_return;
+    if (folder.isEmpty() || !stillWanted()) {
+        finish();
+        co_return;
+    }
+    auto copier = m_mediaCopier;
+    const QString pickedName = StoragePath::fileName(picked);
+    const storage::FileResult copied = co_await copier->copyPicked(picked, pickedName, folder);
+    if (!self) {
+        if (copied.ok())
+            storage::ImageCacheManager::removeCache(copied.path); // not awaited
+        co_return;
+    }
+    if (!copied.ok()) {
+        qWarning().noquote() << "pickNodeMedia:" << copied.error;
+        finish();
+        showToast(kCopyFailedText);
+        co_return;
+    }
+    if (!stillWanted()) {
+        dropNewMedia(copied.path);
+        finish();
+        co_return;
+    }
+    m_mediaChoice.erase(nodeId);
+    switch (kind) {
+    case WidgetType::video:
+        setVideoPath(nodeId, copied.path); // not awaited: the first frame is made after the spinner
+        break;
+    case WidgetType::image:
+        setImagePath(nodeId, copied.path);
+        break;
+    case WidgetType::button:
+        setButtonImage(nodeId, copied.path);
+        break;
+    default:
+        setPageBackgroundImage(nodeId, copied.path);
+        break;
+    }
+    finish();
+}
+
+void EditProjectLogic::removeNodeMedia(qint64 nodeId)
+{
+    auto node = findWidgetNodeWithId(nodeId);
+    if (!node)
+        return;
+    switch (node->type) {
+    case WidgetType::video:
+        setVideoPath(nodeId, QString()); // completes at once for an empty path
+        break;
+    case WidgetType::image:
+        setImagePath(nodeId, QString());
+        break;
+    case WidgetType::button:
+        setButtonImage(nodeId, QString());
+        break;
+    case WidgetType::page:
+        setPageBackgroundImage(nodeId, QString());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace edit
