@@ -26,6 +26,33 @@ std::shared_ptr<const TextInputFilter> digitsOnlyFilter()
     return filter;
 }
 
+namespace {
+class SignedDigitsFilter : public TextInputFilter {
+public:
+    TextEditValue apply(const TextEditValue&, const TextEditValue& newValue) const override
+    {
+        TextEditValue out;
+        int cursor = newValue.cursor;
+        for (int i = 0; i < newValue.text.size(); ++i) {
+            const QChar c = newValue.text.at(i);
+            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (digit || (c == QLatin1Char('-') && out.text.isEmpty()))
+                out.text.append(c);
+            else if (newValue.cursor >= 0 && i < newValue.cursor)
+                --cursor;
+        }
+        out.cursor = cursor;
+        return out;
+    }
+};
+} // namespace
+
+std::shared_ptr<const TextInputFilter> signedDigitsFilter()
+{
+    static const auto filter = std::make_shared<const SignedDigitsFilter>();
+    return filter;
+}
+
 std::shared_ptr<const TextInputFilter> hexColorCharactersFilter()
 {
     static const auto filter = std::make_shared<const AllowedCharactersFilter>([](QChar c) {

@@ -37,6 +37,8 @@ private:
 
 // The digits 0 to 9 only (number fields).
 std::shared_ptr<const TextInputFilter> digitsOnlyFilter();
+// The digits 0 to 9 and one minus sign in front (positions and gaps, which may be negative).
+std::shared_ptr<const TextInputFilter> signedDigitsFilter();
 // a to z, A to Z, 0 to 9 and "#" (the colour row's hex field).
 std::shared_ptr<const TextInputFilter> hexColorCharactersFilter();
 

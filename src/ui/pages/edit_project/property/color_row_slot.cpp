@@ -1,0 +1,68 @@
+#include "ui/pages/edit_project/property/color_row_slot.h"
+
+#include <QVBoxLayout>
+
+namespace ui {
+
+using model::SelectColorType;
+namespace fid = edit::fields::id;
+
+namespace {
+ColorRowSlot::Factory& factory()
+{
+    static ColorRowSlot::Factory f;
+    return f;
+}
+} // namespace
+
+void ColorRowSlot::setFactory(Factory f) { factory() = std::move(f); }
+
+ColorRowInputs ColorRowSlot::inputsFor(PropertyPanel* panel, SelectColorType type)
+{
+    ColorRowInputs in;
+    in.panel = panel;
+    in.type = type;
+    QPointer<PropertyPanel> p(panel);
+    auto setter = [](SelectColorType t) -> void (edit::EditProjectLogic::*)(qint64, bool) {
+        switch (t) {
+        case SelectColorType::textFontColor:
+        case SelectColorType::buttonTextColor:
+            return &edit::EditProjectLogic::setFontColorShow;
+        case SelectColorType::imageBorderColor:
+        case SelectColorType::buttonBorderColor:
+            return &edit::EditProjectLogic::setBorderColorShow;
+        default:
+            return &edit::EditProjectLogic::setBackgroundColorShow;
+        }
+    }(type);
+    in.show = [p, setter](bool on) {
+        if (p && p->editLogic())
+            (p->editLogic()->*setter)(p->nodeId(), on);
+    };
+    if (type == SelectColorType::buttonBackgroundColor)
+        in.fieldIds = {fid::radiusAll, fid::radiusTopLeft, fid::radiusTopRight, fid::radiusBottomLeft, fid::radiusBottomRight};
+    else if (type == SelectColorType::imageBorderColor || type == SelectColorType::buttonBorderColor)
+        in.fieldIds = {fid::borderWidth};
+    return in;
+}
+
+ColorRowSlot::ColorRowSlot(PropertyPanel* panel, SelectColorType type) : PanelPart(panel)
+{
+    setObjectName(QStringLiteral("colorRow_%1").arg(model::selectColorTypeCode(type)));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (factory())
+        m_row = factory()(inputsFor(panel, type), this);
+    if (m_row)
+        layout->addWidget(m_row);
+    else
+        setFixedSize(qRound(panel->w(260)), qRound(panel->h(30))); // the colour line's place
+}
+
+void ColorRowSlot::refill(const edit::fields::FieldScope& s)
+{
+    if (m_row)
+        m_row->refill(s);
+}
+
+} // namespace ui

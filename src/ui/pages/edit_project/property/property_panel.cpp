@@ -1,0 +1,452 @@
+#include "ui/pages/edit_project/property/property_panel.h"
+
+#include "core/i18n/language_text.h"
+#include "ui/pages/edit_project/property/background_image_edit_view.h"
+#include "ui/pages/edit_project/property/color_row_slot.h"
+#include "ui/pages/edit_project/property/direction_edit_view.h"
+#include "ui/pages/edit_project/property/font_edit_view.h"
+#include "ui/shared/widgets/custom_edit_view.h"
+#include "ui/shared/widgets/text_editing_controller.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <map>
+
+namespace ui {
+
+using edit::rules::PanelKind;
+using model::SelectColorType;
+namespace fields = edit::fields;
+namespace fid = edit::fields::id;
+using i18n::LanguageText;
+
+PanelPart::PanelPart(PropertyPanel* panel) : QWidget(panel), m_panel(panel) {}
+
+// --- The panels as data -------------------------------------------------------------------------
+
+namespace {
+
+RowItem field(const QString& id, double width = 120, double height = 30)
+{
+    RowItem item;
+    item.field = id;
+    item.width = width;
+    item.height = height;
+    return item;
+}
+
+template <class Part, class... Args>
+RowItem part(Args... args)
+{
+    RowItem item;
+    item.part = [args...](PropertyPanel* panel) -> PanelPart* { return new Part(panel, args...); };
+    return item;
+}
+
+RowItem label(const QString& key)
+{
+    RowItem item;
+    item.outsideLabel = key;
+    return item;
+}
+
+SectionSpec location()
+{
+    return {QStringLiteral("edit_project_page_property_location"), {{field(fid::x), field(fid::y)}}};
+}
+SectionSpec layout()
+{
+    return {QStringLiteral("edit_project_page_property_layout"), {{field(fid::width), field(fid::height)}}};
+}
+SectionSpec groupLayout()
+{
+    return {QStringLiteral("edit_project_page_property_layout"),
+            {{field(fid::width), field(fid::height)}, {field(fid::horizontalGap), field(fid::verticalGap)}}};
+}
+SectionSpec appearance(SelectColorType type)
+{
+    return {QStringLiteral("edit_project_page_property_appearance"), {{part<ColorRowSlot>(type)}}};
+}
+SectionSpec border(SelectColorType type)
+{
+    return {QStringLiteral("edit_project_page_property_border"), {{part<ColorRowSlot>(type)}}};
+}
+SectionSpec picker() { return {QString(), {{part<BackgroundImageEditView>()}}}; }
+SectionSpec twoOption() { return {QString(), {{part<DirectionEditView>()}}}; }
+SectionSpec sliderRange()
+{
+    return {QStringLiteral("edit_project_page_property_slider"),
+            {{field(fid::sliderMin)}, {field(fid::sliderMax)}, {field(fid::sliderDefault)}}};
+}
+SectionSpec font(bool button)
+{
+    SectionSpec s{QStringLiteral("edit_project_page_property_font"), {}};
+    if (button)
+        s.rows.push_back({part<ColorRowSlot>(SelectColorType::buttonTextColor)});
+    s.rows.push_back({part<FontFamilyBox>()});
+    s.rows.push_back({field(fid::fontSize), part<FontToggle>(FontToggle::Which::bold),
+                      part<FontToggle>(FontToggle::Which::italic), part<FontToggle>(FontToggle::Which::underline)});
+    s.rows.push_back({part<FontAlignButtons>()});
+    s.rows.push_back({field(fid::letterSpace), field(fid::lineSpace)});
+    s.rows.push_back({label(QStringLiteral("edit_project_page_property_font_content"))});
+    RowItem content = field(fid::content, 260, 60);
+    content.multiLine = true;
+    s.rows.push_back({content});
+    return s;
+}
+
+PanelSpec makeSpec(PanelKind kind)
+{
+    PanelSpec p;
+    p.kind = kind;
+    switch (kind) {
+    case PanelKind::page:
+        p.tag = QStringLiteral("PageEditViewState");
+        p.sections = {layout(), appearance(SelectColorType::pageBackgroundColor), picker()};
+        break;
+    case PanelKind::text:
+        p.tag = QStringLiteral("TextEditViewState");
+        p.sections = {location(), layout(), appearance(SelectColorType::textFontColor), font(false)};
+        break;
+    case PanelKind::button:
+        p.tag = QStringLiteral("ButtonEditViewState");
+        p.sections = {location(),  layout(), twoOption(), appearance(SelectColorType::buttonBackgroundColor),
+                      picker(),    border(SelectColorType::buttonBorderColor), font(true)};
+        p.scrolls = true;
+        p.trailingSpace = 15;
+        break;
+    case PanelKind::image:
+        p.tag = QStringLiteral("ImageEditViewState");
+        p.sections = {location(), layout(), border(SelectColorType::imageBorderColor), picker()};
+        break;
+    case PanelKind::video:
+        p.tag = QStringLiteral("VideoEditViewState");
+        p.sections = {location(), layout(), picker()};
+        break;
+    case PanelKind::slider:
+        p.tag = QStringLiteral("SliderEditViewState");
+        p.sections = {location(), layout(), twoOption(), sliderRange()};
+        break;
+    case PanelKind::container:
+        p.tag = QStringLiteral("ContainerEditViewState");
+        p.sections = {location(), layout(), twoOption(), appearance(SelectColorType::containerBackgroundColor)};
+        break;
+    case PanelKind::group:
+        p.tag = QStringLiteral("GroupEditViewState");
+        p.sections = {location(), groupLayout()};
+        break;
+    case PanelKind::none:
+    case PanelKind::interaction:
+        break;
+    }
+    return p;
+}
+
+} // namespace
+
+const PanelSpec& panelSpec(PanelKind kind)
+{
+    static const std::map<PanelKind, PanelSpec> all = [] {
+        std::map<PanelKind, PanelSpec> m;
+        for (PanelKind k : {PanelKind::none, PanelKind::group, PanelKind::page, PanelKind::text, PanelKind::button,
+                            PanelKind::image, PanelKind::slider, PanelKind::container, PanelKind::video,
+                            PanelKind::interaction})
+            m[k] = makeSpec(k);
+        return m;
+    }();
+    return all.at(kind);
+}
+
+// --- The panel ----------------------------------------------------------------------------------
+
+PropertyPanel::PropertyPanel(PanelKind kind, edit::EditProjectLogic* logic, QWidget* parent)
+    : BaseViewState(parent),
+      m_kind(kind),
+      m_logic(logic),
+      m_theme([this] { return ThemeScale{scale().widthFactor(), scale().radiusFactor()}; })
+{
+    const PanelSpec& spec = panelSpec(kind);
+    setObjectName(QStringLiteral("panel_") + spec.tag);
+    if (!spec.tag.isEmpty())
+        m_own = initState<PropertyPanelLogic>(spec.tag, [] { return std::make_shared<PropertyPanelLogic>(); });
+    build();
+}
+
+PropertyPanel::~PropertyPanel()
+{
+    // The fields' widgets go after the field records: their last focus moves must find no one.
+    for (auto& f : m_fields)
+        f->focus->disconnect(this);
+}
+
+double PropertyPanel::w(double units) const { return scale().w(units); }
+double PropertyPanel::h(double units) const { return scale().h(units); }
+
+void PropertyPanel::build()
+{
+    const PanelSpec& spec = panelSpec(m_kind);
+    setFixedWidth(qRound(w(300)));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    QWidget* content = this;
+    if (spec.scrolls) {
+        auto* area = new QScrollArea(this);
+        area->setObjectName(QStringLiteral("panelScroll"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidgetResizable(true);
+        area->viewport()->setAutoFillBackground(false);
+        area->setAutoFillBackground(false);
+        content = new QWidget(area);
+        content->setAutoFillBackground(false);
+        area->setWidget(content);
+        outer->addWidget(area);
+    }
+    auto* column = new QVBoxLayout();
+    if (content == this)
+        outer->addLayout(column);
+    else
+        content->setLayout(column);
+    column->setContentsMargins(qRound(w(10)), qRound(h(10)), qRound(w(10)), qRound(h(10)));
+    column->setSpacing(qRound(h(8)));
+    for (const SectionSpec& section : spec.sections) {
+        if (!section.title.isEmpty()) {
+            auto* title = new QLabel(LanguageText::translate(section.title), content);
+            title->setObjectName(QStringLiteral("sectionTitle"));
+            m_theme.ts14NWhite().applyTo(title);
+            column->addWidget(title);
+        }
+        for (const RowSpec& row : section.rows) {
+            auto* line = new QHBoxLayout();
+            line->setSpacing(qRound(w(10)));
+            for (const RowItem& item : row)
+                if (QWidget* widget = buildItem(item, content))
+                    line->addWidget(widget);
+            line->addStretch();
+            column->addLayout(line);
+        }
+        column->addSpacing(qRound(h(6)));
+    }
+    if (spec.trailingSpace > 0)
+        column->addSpacing(qRound(h(spec.trailingSpace)));
+    column->addStretch();
+}
+
+QWidget* PropertyPanel::buildItem(const RowItem& item, QWidget* parent)
+{
+    if (item.part) {
+        PanelPart* p = item.part(this);
+        p->setParent(parent);
+        m_parts.emplace_back(p);
+        return p;
+    }
+    if (item.field.isEmpty()) {
+        auto* text = new QLabel(LanguageText::translate(item.outsideLabel), parent);
+        text->setObjectName(QStringLiteral("fieldLabel"));
+        m_theme.ts14NWhite().applyTo(text);
+        return text;
+    }
+    const fields::FieldDescriptor* desc = fields::findField(m_kind, item.field);
+    if (!desc)
+        return nullptr;
+    // A label that is a text key ("Min:") stands before the field; a short fixed one ("X") inside.
+    if (!LanguageText::isKey(desc->label))
+        return makeField(item.field, parent, item.width, item.height);
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(qRound(w(10)));
+    auto* text = new QLabel(LanguageText::translate(desc->label), box);
+    text->setObjectName(QStringLiteral("fieldLabel"));
+    text->setFixedWidth(qRound(w(70)));
+    m_theme.ts14NWhite().applyTo(text);
+    row->addWidget(text);
+    row->addWidget(makeField(item.field, box, item.width, item.height));
+    return box;
+}
+
+CustomEditView* PropertyPanel::makeField(const QString& id, QWidget* parent, double widthUnits, double heightUnits)
+{
+    const fields::FieldDescriptor* desc = fields::findField(m_kind, id);
+    if (!desc || findField(id))
+        return nullptr;
+    auto f = std::make_unique<Field>();
+    f->desc = desc;
+    f->text = new TextEditingController(QString(), this);
+    f->focus = new FocusNode(this);
+    CustomEditViewSettings st;
+    st.width = w(widthUnits);
+    st.height = h(heightUnits);
+    if (!LanguageText::isKey(desc->label))
+        st.label = desc->label;
+    st.iconPath = desc->icon;
+    st.controller = f->text;
+    st.focusNode = f->focus;
+    st.onCommit = [this, id](const QString& text) { commit(id, text); };
+    switch (desc->input) {
+    case fields::InputKind::digits:
+        st.filters = {digitsOnlyFilter()};
+        break;
+    case fields::InputKind::signedDigits:
+        st.filters = {signedDigitsFilter()};
+        break;
+    case fields::InputKind::free:
+        break;
+    }
+    const bool multiLine = id == fid::content;
+    if (!multiLine)
+        st.maxLines = 1;
+    else
+        st.alignment = Qt::AlignLeft | Qt::AlignTop;
+    st.hint = desc->hint.isEmpty() ? QString() : LanguageText::translate(desc->hint);
+    st.widthUnit = scale().widthFactor();
+    f->settings = st;
+    auto* view = new CustomEditView(st, parent);
+    view->setObjectName(id);
+    f->view = view;
+    // The node a field took the focus for is the one its commit edits, even when the panel has
+    // been refilled for another node meanwhile. Connected after the field's own commit.
+    Field* raw = f.get();
+    connect(f->focus, &FocusNode::focusChanged, this, [this, raw](bool focused) {
+        raw->editing = focused ? m_nodeId : -1;
+    });
+    m_fields.push_back(std::move(f));
+    return view;
+}
+
+PropertyPanel::Field* PropertyPanel::findField(const QString& id)
+{
+    for (auto& f : m_fields)
+        if (f->desc->id == id)
+            return f.get();
+    return nullptr;
+}
+
+CustomEditView* PropertyPanel::field(const QString& id) const
+{
+    for (const auto& f : m_fields)
+        if (f->desc->id == id)
+            return f->view;
+    return nullptr;
+}
+
+model::WidgetNodePtr PropertyPanel::node() const
+{
+    return m_logic && m_nodeId ? m_logic->findWidgetNodeWithId(m_nodeId) : nullptr;
+}
+
+fields::FieldScope PropertyPanel::scopeFor(qint64 nodeId, model::WidgetNodePtr& hold) const
+{
+    fields::FieldScope s;
+    s.logic = m_logic;
+    s.nodeId = nodeId;
+    hold = m_logic && nodeId ? m_logic->findWidgetNodeWithId(nodeId) : nullptr;
+    s.node = hold.get();
+    if (m_logic && m_logic->value().project)
+        s.group = &m_logic->value().project->widgetGroup;
+    s.rangeEditable = m_rangeEditable;
+    return s;
+}
+
+fields::FieldScope PropertyPanel::scope() const
+{
+    // Only for parts that read the node at once: the pointer is the tree's own node.
+    model::WidgetNodePtr hold;
+    return scopeFor(m_nodeId, hold);
+}
+
+void PropertyPanel::refill(const model::WidgetNodePtr& node)
+{
+    m_nodeId = node ? node->id : 0;
+    if (m_kind == PanelKind::slider && node && m_logic)
+        m_rangeEditable = m_logic->sliderRangeEditable(node->id);
+    model::WidgetNodePtr hold;
+    const fields::FieldScope s = scopeFor(m_nodeId, hold);
+    if ((m_nodeId && !s.node) || !s.group)
+        return;
+    for (auto& f : m_fields)
+        refillField(*f, s, false);
+    for (const auto& p : m_parts)
+        if (p)
+            p->refill(s);
+}
+
+void PropertyPanel::refillField(Field& f, const fields::FieldScope& s, bool force)
+{
+    const bool enabled = f.desc->enabled ? f.desc->enabled(s) : true;
+    if (enabled != f.enabled && f.view) {
+        f.enabled = enabled;
+        f.settings.enabled = enabled;
+        f.view->setSettings(f.settings);
+    }
+    // A field being typed in keeps what it holds.
+    if (!force && f.focus->hasFocus())
+        return;
+    const QString text = f.desc->read(s);
+    if (f.text->text() != text)
+        f.text->setText(text);
+    f.filled = text;
+}
+
+void PropertyPanel::commit(const QString& id, const QString& text)
+{
+    Field* f = findField(id);
+    if (!f || !m_logic)
+        return;
+    const qint64 nodeId = f->editing >= 0 ? f->editing : m_nodeId;
+    const bool sameNode = nodeId == m_nodeId;
+    // Every text the commit reads as it was filled: the field was left as it was, no edit.
+    bool unchanged = sameNode;
+    for (const QString& r : f->desc->reads) {
+        Field* o = findField(r);
+        if (o && o->text->text() != o->filled)
+            unchanged = false;
+    }
+    if (unchanged)
+        return;
+    model::WidgetNodePtr hold;
+    const fields::FieldScope s = scopeFor(nodeId, hold);
+    if ((nodeId && !s.node) || !s.group)
+        return; // the node went: nothing to edit
+    auto textOf = [&](const QString& other) -> QString {
+        if (other == id)
+            return text;
+        Field* o = findField(other);
+        if (!o)
+            return {};
+        // Refilled for another node meanwhile: the partner's text is the edited node's own.
+        return sameNode ? o->text->text() : o->desc->read(s);
+    };
+    QPointer<PropertyPanel> self(this);
+    const fields::CommitResult r = f->desc->commit(s, text, textOf);
+    if (!self)
+        return;
+    if (!sameNode) {
+        // Back to the node the panel shows now.
+        model::WidgetNodePtr now;
+        refillField(*f, scopeFor(m_nodeId, now), true);
+        return;
+    }
+    f->filled = text;
+    if (r.refill) {
+        model::WidgetNodePtr fresh;
+        refillField(*f, scopeFor(nodeId, fresh), true);
+    }
+    for (const auto& [otherId, t] : r.show) {
+        if (Field* o = findField(otherId)) {
+            o->text->setText(t);
+            o->filled = t;
+        }
+    }
+}
+
+void PropertyPanel::focusContent()
+{
+    if (Field* f = findField(fid::content))
+        f->focus->requestFocus();
+}
+
+} // namespace ui
