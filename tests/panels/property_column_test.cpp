@@ -6,6 +6,7 @@
 #include "core/model/constants.h"
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
+#include "platform/ui/file_dialogs.h"
 #include "support/async_wait.h"
 #include "support/fake_ui_services.h"
 #include "ui/pages/edit_project/property/background_image_edit_view.h"
@@ -15,6 +16,7 @@
 #include "ui/pages/edit_project/property/property_panel.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
+#include "ui/shared/widgets/text_input_filter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -302,6 +304,36 @@ TEST_F(PropertyColumn, TheFieldsAdmitWhatTheirKindAdmits)
     w->selectAll();
     QTest::keyClicks(w, QStringLiteral("-12"));
     EXPECT_EQ(w->text(), QStringLiteral("12"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropertyInputs, MediaDialogsFilterExactlyTheirExtensions)
+{
+    using platform::FileFilterKind;
+    EXPECT_EQ(platform::fileDialogFilterName(FileFilterKind::Image), QStringLiteral("Images (*.bmp,*.gif,*.jpeg,*.jpg,*.png)"));
+    EXPECT_EQ(platform::fileDialogFilterName(FileFilterKind::Video),
+              QStringLiteral("Videos (*.avi,*.flv,*.mkv,*.mov,*.mp4,*.mpeg,*.webm,*.wmv)"));
+    const QString video = platform::fileDialogFilter(FileFilterKind::Video, {});
+    EXPECT_TRUE(video.contains(QStringLiteral("*.mpeg ")));
+    EXPECT_FALSE(platform::fileDialogFilter(FileFilterKind::Image, {}).contains(QStringLiteral("webp")));
+    // The extensions the editing logic checks a picked file against are the same.
+    EXPECT_EQ(edit::rules::imageExtensions().join(QLatin1Char(',')), QStringLiteral("bmp,gif,jpeg,jpg,png"));
+}
+
+TEST(PropertyInputs, SignedDigitsKeepOneLeadingMinus)
+{
+    const ui::TextInputFilterList filters{ui::signedDigitsFilter()};
+    struct Case {
+        QString typed;
+        QString kept;
+    };
+    for (const Case& c : {Case{"-4", "-4"}, Case{"4-", "4"}, Case{"--4", "-4"}, Case{"-4-2", "-42"}, Case{"a1.5", "15"},
+                          Case{"-", "-"}}) {
+        EXPECT_EQ(ui::applyFilters(filters, {}, {c.typed, -1}).text, c.kept) << c.typed.toStdString();
+    }
 }
 
 } // namespace
