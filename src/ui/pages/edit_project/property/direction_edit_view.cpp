@@ -82,20 +82,25 @@ DirectionEditView::DirectionEditView(PropertyPanel* panel) : PanelPart(panel)
     titleLine->addStretch();
     column->addLayout(titleLine);
 
+    // The two options stand over the two field columns of the panel, each as wide as a field.
     auto* options = new QHBoxLayout;
-    options->setSpacing(qRound(panel->w(6)));
+    options->setSpacing(qRound(panel->w(10)));
     const char* labels[2] = {t.first, t.second};
     for (int i = 0; i < 2; ++i) {
+        auto* option = new QWidget(this);
+        option->setFixedWidth(qRound(panel->w(125)));
+        auto* line = new QHBoxLayout(option);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(qRound(panel->w(4)));
         const QSize box(qRound(panel->w(24)), qRound(panel->h(24)));
-        m_boxes[i] = new IconButton(box, QSize(qRound(panel->w(20)), qRound(panel->w(20))), [this, i] { choose(i); }, this);
+        m_boxes[i] = new IconButton(box, QSize(qRound(panel->w(20)), qRound(panel->w(20))), [this, i] { choose(i); }, option);
         m_boxes[i]->setObjectName(i == 0 ? QStringLiteral("optionFirst") : QStringLiteral("optionSecond"));
-        options->addWidget(m_boxes[i]);
-        m_labels[i] = new OptionLabel(LanguageText::translate(QString::fromLatin1(labels[i])), [this, i] { choose(i); }, this);
+        line->addWidget(m_boxes[i]);
+        m_labels[i] = new OptionLabel(LanguageText::translate(QString::fromLatin1(labels[i])), [this, i] { choose(i); }, option);
         m_labels[i]->setObjectName(i == 0 ? QStringLiteral("optionFirstLabel") : QStringLiteral("optionSecondLabel"));
         panel->theme().ts14NWhite().applyTo(m_labels[i]);
-        options->addWidget(m_labels[i]);
-        if (i == 0)
-            options->addSpacing(qRound(panel->w(30)));
+        line->addWidget(m_labels[i], 1);
+        options->addWidget(option);
     }
     options->addStretch();
     column->addLayout(options);
