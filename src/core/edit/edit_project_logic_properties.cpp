@@ -89,18 +89,6 @@ void EditProjectLogic::dropNewMedia(const QString& path)
     cleanUpMedia(false);
 }
 
-// --- Tabs ---------------------------------------------------------------------------------------
-
-void EditProjectLogic::setPropertyTab(qint64 nodeId, int state)
-{
-    auto node = findWidgetNodeWithId(nodeId);
-    if (!node || node->state == state)
-        return; // the tab already shown: nothing at all
-    const auto& m = value();
-    editNode(nodeId, [state](WidgetNode& n) { return assign(n.state, state); },
-             {{m.editViewId, m.propertyViewId}, false, false});
-}
-
 // --- Plain setters ------------------------------------------------------------------------------
 
 namespace {

@@ -8,6 +8,7 @@
 #include "ui/pages/edit_project/canvas/canvas_view.h"
 #include "ui/pages/edit_project/edit_project_menus.h"
 #include "ui/pages/edit_project/property_column.h"
+#include "ui/pages/edit_project/property/property_column_body.h"
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
 #include "ui/pages/edit_project/widget_palette.h"
 #include "ui/shared/style/global_theme_mixin.h"
@@ -326,6 +327,7 @@ void EditProjectPage::build()
     m_column->setFixedWidth(qRound(300 * u));
     m_column->setUnit(u);
     m_column->setLocaleCode([this] { return localeCode(); });
+    m_column->setPanelBuilder(&buildPropertyPanels);
 
     row->addWidget(m_leftColumn);
     row->addWidget(m_canvas, 1);

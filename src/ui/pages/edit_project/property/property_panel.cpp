@@ -1,5 +1,6 @@
 #include "ui/pages/edit_project/property/property_panel.h"
 
+#include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
 #include "ui/pages/edit_project/property/background_image_edit_view.h"
 #include "ui/pages/edit_project/property/color_row_slot.h"
@@ -169,6 +170,8 @@ PropertyPanel::PropertyPanel(PanelKind kind, edit::EditProjectLogic* logic, QWid
 {
     const PanelSpec& spec = panelSpec(kind);
     setObjectName(QStringLiteral("panel_") + spec.tag);
+    if (auto* ctx = windowContext(); ctx && ctx->language())
+        m_locale = ctx->language()->localeCode();
     if (!spec.tag.isEmpty())
         m_own = initState<PropertyPanelLogic>(spec.tag, [] { return std::make_shared<PropertyPanelLogic>(); });
     build();
@@ -179,6 +182,11 @@ PropertyPanel::~PropertyPanel()
     // The fields' widgets go after the field records: their last focus moves must find no one.
     for (auto& f : m_fields)
         f->focus->disconnect(this);
+}
+
+QString PropertyPanel::tr(const QString& key) const
+{
+    return m_locale.isEmpty() ? LanguageText::translate(key) : LanguageText::translate(key, m_locale);
 }
 
 double PropertyPanel::w(double units) const { return scale().w(units); }
@@ -214,7 +222,7 @@ void PropertyPanel::build()
     column->setSpacing(qRound(h(8)));
     for (const SectionSpec& section : spec.sections) {
         if (!section.title.isEmpty()) {
-            auto* title = new QLabel(LanguageText::translate(section.title), content);
+            auto* title = new QLabel(tr(section.title), content);
             title->setObjectName(QStringLiteral("sectionTitle"));
             m_theme.ts14NWhite().applyTo(title);
             column->addWidget(title);
@@ -244,7 +252,7 @@ QWidget* PropertyPanel::buildItem(const RowItem& item, QWidget* parent)
         return p;
     }
     if (item.field.isEmpty()) {
-        auto* text = new QLabel(LanguageText::translate(item.outsideLabel), parent);
+        auto* text = new QLabel(tr(item.outsideLabel), parent);
         text->setObjectName(QStringLiteral("fieldLabel"));
         m_theme.ts14NWhite().applyTo(text);
         return text;
@@ -259,7 +267,7 @@ QWidget* PropertyPanel::buildItem(const RowItem& item, QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(qRound(w(10)));
-    auto* text = new QLabel(LanguageText::translate(desc->label), box);
+    auto* text = new QLabel(tr(desc->label), box);
     text->setObjectName(QStringLiteral("fieldLabel"));
     text->setFixedWidth(qRound(w(70)));
     m_theme.ts14NWhite().applyTo(text);
@@ -301,7 +309,7 @@ CustomEditView* PropertyPanel::makeField(const QString& id, QWidget* parent, dou
         st.maxLines = 1;
     else
         st.alignment = Qt::AlignLeft | Qt::AlignTop;
-    st.hint = desc->hint.isEmpty() ? QString() : LanguageText::translate(desc->hint);
+    st.hint = desc->hint.isEmpty() ? QString() : tr(desc->hint);
     st.widthUnit = scale().widthFactor();
     f->settings = st;
     auto* view = new CustomEditView(st, parent);
