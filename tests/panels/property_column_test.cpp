@@ -133,7 +133,11 @@ TEST_F(PropertyColumn, ShowsThePanelOfTheSelectionAndKeepsItForTheSameKind)
     EXPECT_EQ(fieldText(fid::x), QStringLiteral("40"));
     EXPECT_EQ(fieldText(fid::y), QStringLiteral("50"));
 
+    // A new panel leaves the keyboard where it is, also when nothing holds it.
+    canvas->clearFocus();
     select(button);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(panel()->kind(), PanelKind::button);
     EXPECT_EQ(context->registry().find<PropertyPanelLogic>(QStringLiteral("TextEditViewState")), nullptr);
     EXPECT_NE(panel()->findChild<QWidget*>(QStringLiteral("panelScroll")), nullptr);

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <map>
 
@@ -209,8 +210,20 @@ void PropertyPanel::build()
         area->viewport()->setAutoFillBackground(false);
         area->setAutoFillBackground(false);
         content = new QWidget(area);
-        content->setAutoFillBackground(false);
         area->setWidget(content);
+        // The column's own background shows through (setWidget turns the fill on).
+        content->setAutoFillBackground(false);
+        QPalette clear = area->palette();
+        clear.setColor(QPalette::Window, Qt::transparent);
+        clear.setColor(QPalette::Base, Qt::transparent);
+        area->setPalette(clear);
+        area->viewport()->setPalette(clear);
+        // A thin dark bar that keeps to the column's look.
+        area->verticalScrollBar()->setStyleSheet(QStringLiteral(
+            "QScrollBar:vertical{background:transparent;width:6px;margin:0;}"
+            "QScrollBar::handle:vertical{background:#52555D;border-radius:3px;min-height:30px;}"
+            "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+            "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
         outer->addWidget(area);
     }
     auto* column = new QVBoxLayout();
@@ -311,6 +324,7 @@ CustomEditView* PropertyPanel::makeField(const QString& id, QWidget* parent, dou
         st.alignment = Qt::AlignLeft | Qt::AlignTop;
     st.hint = desc->hint.isEmpty() ? QString() : tr(desc->hint);
     st.widthUnit = scale().widthFactor();
+    st.autoFocus = false; // a new panel never takes the keyboard from the canvas
     f->settings = st;
     auto* view = new CustomEditView(st, parent);
     view->setObjectName(id);
