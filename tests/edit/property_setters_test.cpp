@@ -96,9 +96,10 @@ TEST_F(PropertySetters, EverySetterMarksSnapshotsRebuildsAndSavesAsTheTableSays)
         {"default value", [&] { logic->setSliderDefault(slider->id, 30); }, true, true, ids({P(), N(slider)})},
         {"page width", [&] { logic->setPageWidth(1024); }, true, true, ids({P()})},
         {"page height", [&] { logic->setPageHeight(768); }, true, true, ids({P()})},
-        {"tab to Interaction", [&] { logic->setPropertyTab(text->id, 1); }, false, true, ids({E(), H()})},
+        // The tab is view state: the present snapshot takes it, no new one.
+        {"tab to Interaction", [&] { logic->setPropertyTab(text->id, 1); }, false, false, ids({E(), H()})},
         {"tab already shown", [&] { logic->setPropertyTab(text->id, 1); }, false, false, ids({})},
-        {"tab back to Property", [&] { logic->setPropertyTab(text->id, 0); }, false, true, ids({E(), H()})},
+        {"tab back to Property", [&] { logic->setPropertyTab(text->id, 0); }, false, false, ids({E(), H()})},
         {"an id that names nothing", [&] { logic->setNodeWidth(123456789, 5); }, false, false, ids({})},
     };
     for (const Row& row : rows) {
@@ -224,16 +225,6 @@ TEST_F(PropertySetters, APressedButtonEditsItsPressedFields)
     logic->setButtonState(button->id, 0);
     EXPECT_EQ(fields::findField(edit::rules::PanelKind::button, fields::id::content)->read({logic.get(), button.get(), button->id}),
               QStringLiteral("Double-Tap to Edit Text"));
-}
-
-TEST_F(PropertySetters, ATabSwitchIsUndoneWithoutTheDirtyFlag)
-{
-    restartHistory();
-    logic->setPropertyTab(image->id, 1);
-    EXPECT_FALSE(m().isModified);
-    EXPECT_EQ(image->state, 1);
-    logic->handlePreviousHistory();
-    EXPECT_EQ(logic->findWidgetNodeWithId(image->id)->state, 0);
 }
 
 // --- Fast fill ---------------------------------------------------------------------------------

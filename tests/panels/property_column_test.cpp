@@ -12,7 +12,7 @@
 #include "ui/pages/edit_project/property/background_image_edit_view.h"
 #include "ui/pages/edit_project/property/direction_edit_view.h"
 #include "ui/pages/edit_project/property/font_edit_view.h"
-#include "ui/pages/edit_project/property/property_column.h"
+#include "ui/pages/edit_project/property/property_column_body.h"
 #include "ui/pages/edit_project/property/property_panel.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
@@ -61,12 +61,10 @@ protected:
         button = add(WidgetType::button, 100, 10);
         logic->selectNode(textA);
         body = new PropertyColumnBody(logic.get(), window.get());
-        header = new PropertyHeaderTitle(logic.get(), window.get());
         auto* column = new QVBoxLayout(window.get());
         // The canvas holds the keyboard focus while no field is edited, as on the editing screen.
         canvas = new QLineEdit(window.get());
         column->addWidget(canvas);
-        column->addWidget(header);
         column->addWidget(body, 1);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -115,7 +113,6 @@ protected:
     std::shared_ptr<edit::EditProjectLogic> logic;
     WidgetNodePtr page, textA, textB, button;
     PropertyColumnBody* body = nullptr;
-    PropertyHeaderTitle* header = nullptr;
     QLineEdit* canvas = nullptr;
 };
 
@@ -136,7 +133,11 @@ TEST_F(PropertyColumn, ShowsThePanelOfTheSelectionAndKeepsItForTheSameKind)
     EXPECT_EQ(fieldText(fid::x), QStringLiteral("40"));
     EXPECT_EQ(fieldText(fid::y), QStringLiteral("50"));
 
+    // A new panel leaves the keyboard where it is, also when nothing holds it.
+    canvas->clearFocus();
     select(button);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(panel()->kind(), PanelKind::button);
     EXPECT_EQ(context->registry().find<PropertyPanelLogic>(QStringLiteral("TextEditViewState")), nullptr);
     EXPECT_NE(panel()->findChild<QWidget*>(QStringLiteral("panelScroll")), nullptr);
@@ -144,7 +145,6 @@ TEST_F(PropertyColumn, ShowsThePanelOfTheSelectionAndKeepsItForTheSameKind)
     select(page);
     EXPECT_EQ(panel()->kind(), PanelKind::page);
     EXPECT_EQ(fieldText(fid::width), QStringLiteral("1000"));
-    EXPECT_EQ(header->findChild<QLabel*>(QStringLiteral("propertyTitle"))->text(), QStringLiteral("Page property"));
 
     logic->selectNode(textA);
     logic->ctrlSelectNode(textB);
@@ -216,12 +216,9 @@ TEST_F(PropertyColumn, PressRefillsTheFieldsFromThePressedState)
     EXPECT_EQ(fieldText(fid::content), QStringLiteral("Off"));
 }
 
-TEST_F(PropertyColumn, TheTabsSwitchToTheInteractionListAndADoubleTapFocusesTheContent)
+TEST_F(PropertyColumn, TheInteractionTabReplacesThePanelAndADoubleTapFocusesTheContent)
 {
-    auto* interaction = header->findChild<QWidget*>(QStringLiteral("propertyTabInteraction"));
-    ASSERT_NE(interaction, nullptr);
-    EXPECT_TRUE(interaction->isVisible());
-    header->tapTab(1);
+    logic->setPropertyTab(textA->id, 1);
     flush();
     EXPECT_EQ(textA->state, 1);
     EXPECT_EQ(body->shownKind(), PanelKind::interaction);

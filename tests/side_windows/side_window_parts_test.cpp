@@ -11,7 +11,7 @@
 #include "support/fake_ui_services.h"
 #include "ui/pages/color_palette/select_color_view.h"
 #include "ui/pages/edit_project/property/property_panel.h" // property_column.h needs it first
-#include "ui/pages/edit_project/property/property_column.h"
+#include "ui/pages/edit_project/property/property_column_body.h"
 #include "ui/pages/interaction/interaction_view.h"
 #include "ui/pages/side_window/side_window_parts.h"
 #include "ui/shared/widgets/custom_button.h"

@@ -8,6 +8,7 @@
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
 #include "platform/multi_window_service.h"
+#include "ui/pages/edit_project/edit_project_page.h"
 
 #include <QDir>
 #include <QImage>
@@ -36,30 +37,54 @@ void setLanguage(tour::Tour& t, const QString& code)
         ctx->language()->setLocaleCode(code);
 }
 
-// The tour's own project, in the editing screen: created the way the create-project window hands
-// a new project to the home window.
+model::Project tourProject()
+{
+    storage::FileConfig::initTempDirNow();
+    const QString folder = storage::StoragePath::join(storage::FileConfig::getProjectDir(), kTourProject);
+    QDir().mkpath(storage::StoragePath::toFileSystem(folder));
+    return model::Project(kTourProject, 1024, 600, 0, folder, QStringLiteral("2026-01-01 10:00"));
+}
+
+bool tourProjectShown(tour::Tour& t)
+{
+    auto* l = editLogic(t);
+    return l && l->value().project && l->value().project->name == kTourProject
+        && t.find(QStringLiteral("propertyColumnBody"));
+}
+
+// The tour's own project in the editing screen: loaded into the screen when the home window shows
+// one; else handed to the home window as the create-project window hands a new project; else the
+// screen is built over the home window's page area (under its title bar).
 QCoro::Task<edit::EditProjectLogic*> openTourProject(tour::Tour& t)
 {
-    auto* logic = editLogic(t);
-    if (!logic || !logic->value().project || logic->value().project->name != kTourProject) {
-        const QString folder = QDir::home().filePath(QStringLiteral("QuorvaneTour/") + kTourProject);
-        QDir().mkpath(folder);
+    if (tourProjectShown(t))
+        co_return editLogic(t);
+    if (auto* page = t.find<ui::EditProjectPage>(QStringLiteral("editProjectPage"))) {
+        page->logic()->toEditProjectPage(tourProject());
+    } else {
+        const model::Project p = tourProject();
         nlohmann::ordered_json args = nlohmann::ordered_json::object();
-        args["projectName"] = kTourProject.toStdString();
-        args["projectWidth"] = 1024;
-        args["projectHeight"] = 600;
-        args["savePath"] = storage::StoragePath::fromFileSystem(folder).toStdString();
+        args["projectName"] = p.name.toStdString();
+        args["projectWidth"] = p.width;
+        args["projectHeight"] = p.height;
+        args["savePath"] = p.savePath.toStdString();
         args["direction"] = "0";
         t.windows().invokeMethod(platform::MultiWindowService::kHomeWindowId,
                                  QStringLiteral("createProjectWindowClosed"), args);
-        co_await t.waitUntil([&t] {
-            auto* l = editLogic(t);
-            return l && l->value().project && l->value().project->name == kTourProject
-                && t.find(QStringLiteral("propertyColumnBody"));
-        }, 8000);
-        logic = editLogic(t);
+        const bool shown = co_await t.waitUntil([&t] { return tourProjectShown(t); }, 3000);
+        if (!shown) {
+            QWidget* home = t.window(0);
+            QWidget* root = home ? home->findChild<QWidget*>(QStringLiteral("rootFrame")) : nullptr;
+            if (!root)
+                co_return nullptr;
+            auto* page = new ui::EditProjectPage(tourProject(), root);
+            page->setGeometry(0, 30, root->width(), root->height() - 30);
+            page->show();
+            page->raise();
+        }
     }
-    co_return logic && logic->value().project && logic->value().project->name == kTourProject ? logic : nullptr;
+    co_await t.waitUntil([&t] { return tourProjectShown(t); }, 5000);
+    co_return tourProjectShown(t) ? editLogic(t) : nullptr;
 }
 
 // An element of the kind on the first page, made once and kept for the later steps.
@@ -236,6 +261,12 @@ QV_TOUR_STEP(390, "panel-button-en", "the button panel in English")
     auto* logic = co_await openTourProject(tour);
     if (!logic)
         co_return Shot::fail(QStringLiteral("the tour project did not open"));
+    // The picture of the image step is taken away again: later steps start from a project whose
+    // only media are their own.
+    const auto page = logic->value().project->widgetNodeList.front();
+    for (const auto& child : page->children)
+        if (child->type == WidgetType::image && !child->imagePath.isEmpty())
+            logic->removeNodeMedia(child->id);
     auto button = element(logic, WidgetType::button, 160, 35);
     co_return co_await showSelected(tour, logic, button);
 }

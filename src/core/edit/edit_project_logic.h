@@ -240,7 +240,6 @@ public:
     // The same for an edit of the project as a whole (page size, the multi-selection).
     bool editProject(const std::function<bool(model::Project&)>& write, const EditEffects& effects);
 
-
     void setNodePosition(qint64 nodeId, double x, double y);
     void setNodeWidth(qint64 nodeId, int width);
     void setNodeHeight(qint64 nodeId, int height);

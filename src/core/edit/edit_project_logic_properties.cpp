@@ -89,8 +89,6 @@ void EditProjectLogic::dropNewMedia(const QString& path)
     cleanUpMedia(false);
 }
 
-// --- Tabs ---------------------------------------------------------------------------------------
-
 // --- Plain setters ------------------------------------------------------------------------------
 
 namespace {

@@ -8,8 +8,7 @@
 #include "ui/pages/edit_project/canvas/canvas_view.h"
 #include "ui/pages/edit_project/edit_project_menus.h"
 #include "ui/pages/edit_project/property_column.h"
-#include "ui/pages/edit_project/property/property_column.h"
-#include "ui/pages/edit_project/property/property_panel.h"
+#include "ui/pages/edit_project/property/property_column_body.h"
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
 #include "ui/pages/edit_project/widget_palette.h"
 #include "ui/shared/style/global_theme_mixin.h"
@@ -327,16 +326,7 @@ void EditProjectPage::build()
     m_column->setFixedWidth(qRound(300 * u));
     m_column->setUnit(u);
     m_column->setLocaleCode([this] { return localeCode(); });
-    // The panels of the property side fill the column's panel place; the body rebuilds itself.
-    m_column->setPanelBuilder([](QWidget* host, edit::EditProjectLogic& logic) {
-        if (host->findChild<PropertyColumnBody*>())
-            return;
-        auto* layout = host->layout() ? host->layout() : new QVBoxLayout(host);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* body = new PropertyColumnBody(&logic, host);
-        layout->addWidget(body);
-        body->show();
-    });
+    m_column->setPanelBuilder(&buildPropertyPanels);
 
     row->addWidget(m_leftColumn);
     row->addWidget(m_canvas, 1);

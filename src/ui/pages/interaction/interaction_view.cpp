@@ -5,7 +5,7 @@
 #include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
 #include "ui/pages/edit_project/property/property_panel.h" // property_column.h needs it first
-#include "ui/pages/edit_project/property/property_column.h"
+#include "ui/pages/edit_project/property/property_column_body.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 

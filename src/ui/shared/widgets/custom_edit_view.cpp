@@ -289,7 +289,7 @@ void CustomEditView::showEvent(QShowEvent* event)
     m_shownOnce = true;
     // The first field shown takes the focus when nothing else in the window holds it.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible() && m_settings.enabled && !window()->focusWidget() && m_model.focusNode)
+        if (isVisible() && m_settings.enabled && m_settings.autoFocus && !window()->focusWidget() && m_model.focusNode)
             m_model.focusNode->requestFocus();
     });
 }

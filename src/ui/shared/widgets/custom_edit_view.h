@@ -33,6 +33,9 @@ struct CustomEditViewSettings {
     std::optional<TextStyle> hintStyle;
     std::optional<BoxDecoration> decoration;
     double widthUnit = 1.0; // the window's width factor, for the inner spacing
+    // The first field shown takes the focus when nothing else in the window holds it. Fields that
+    // come and go with a selection (the property panels) leave the focus where it is.
+    bool autoFocus = true;
 };
 
 struct CustomEditViewModel {

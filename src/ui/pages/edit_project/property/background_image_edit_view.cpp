@@ -49,7 +49,7 @@ protected:
             p.setPen(ts.color);
             const QRectF textBox(0, height() - m_panel->h(30), width(), m_panel->h(24));
             p.drawText(textBox, Qt::AlignHCenter | Qt::AlignBottom,
-                       i18n::LanguageText::translate(QStringLiteral("edit_project_page_upload_image")));
+                       m_panel->tr(QStringLiteral("edit_project_page_upload_image")));
             return;
         }
         if (!m_picture.isNull()) {
@@ -93,7 +93,7 @@ BackgroundImageEditView::BackgroundImageEditView(PropertyPanel* panel) : PanelPa
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(panel->h(8)));
-    m_title = new QLabel(i18n::LanguageText::translate(titleOf(panel->kind())), this);
+    m_title = new QLabel(panel->tr(titleOf(panel->kind())), this);
     m_title->setObjectName(QStringLiteral("sectionTitle"));
     panel->theme().ts14NWhite().applyTo(m_title);
     column->addWidget(m_title);

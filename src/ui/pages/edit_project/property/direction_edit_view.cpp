@@ -68,12 +68,12 @@ DirectionEditView::DirectionEditView(PropertyPanel* panel) : PanelPart(panel)
 
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(qRound(panel->w(10)));
-    auto* title = new QLabel(LanguageText::translate(QString::fromLatin1(t.title)), this);
+    auto* title = new QLabel(panel->tr(QString::fromLatin1(t.title)), this);
     title->setObjectName(QStringLiteral("sectionTitle"));
     panel->theme().ts14NWhite().applyTo(title);
     titleLine->addWidget(title);
     if (panel->kind() == PanelKind::button) {
-        auto* fast = new OptionLabel(LanguageText::translate(QStringLiteral("edit_project_page_property_button_state_3")),
+        auto* fast = new OptionLabel(panel->tr(QStringLiteral("edit_project_page_property_button_state_3")),
                                      [this] { fastFill(); }, this);
         fast->setObjectName(QStringLiteral("fastFill"));
         panel->theme().ts14N7460EE().applyTo(fast);
@@ -96,7 +96,7 @@ DirectionEditView::DirectionEditView(PropertyPanel* panel) : PanelPart(panel)
         m_boxes[i] = new IconButton(box, QSize(qRound(panel->w(20)), qRound(panel->w(20))), [this, i] { choose(i); }, option);
         m_boxes[i]->setObjectName(i == 0 ? QStringLiteral("optionFirst") : QStringLiteral("optionSecond"));
         line->addWidget(m_boxes[i]);
-        m_labels[i] = new OptionLabel(LanguageText::translate(QString::fromLatin1(labels[i])), [this, i] { choose(i); }, option);
+        m_labels[i] = new OptionLabel(panel->tr(QString::fromLatin1(labels[i])), [this, i] { choose(i); }, option);
         m_labels[i]->setObjectName(i == 0 ? QStringLiteral("optionFirstLabel") : QStringLiteral("optionSecondLabel"));
         panel->theme().ts14NWhite().applyTo(m_labels[i]);
         line->addWidget(m_labels[i], 1);

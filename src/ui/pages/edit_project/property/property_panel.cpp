@@ -1,5 +1,6 @@
 #include "ui/pages/edit_project/property/property_panel.h"
 
+#include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
 #include "ui/pages/edit_project/property/background_image_edit_view.h"
 #include "ui/pages/edit_project/property/color_row_slot.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <map>
 
@@ -169,6 +171,8 @@ PropertyPanel::PropertyPanel(PanelKind kind, edit::EditProjectLogic* logic, QWid
 {
     const PanelSpec& spec = panelSpec(kind);
     setObjectName(QStringLiteral("panel_") + spec.tag);
+    if (auto* ctx = windowContext(); ctx && ctx->language())
+        m_locale = ctx->language()->localeCode();
     if (!spec.tag.isEmpty())
         m_own = initState<PropertyPanelLogic>(spec.tag, [] { return std::make_shared<PropertyPanelLogic>(); });
     build();
@@ -179,6 +183,11 @@ PropertyPanel::~PropertyPanel()
     // The fields' widgets go after the field records: their last focus moves must find no one.
     for (auto& f : m_fields)
         f->focus->disconnect(this);
+}
+
+QString PropertyPanel::tr(const QString& key) const
+{
+    return m_locale.isEmpty() ? LanguageText::translate(key) : LanguageText::translate(key, m_locale);
 }
 
 double PropertyPanel::w(double units) const { return scale().w(units); }
@@ -201,8 +210,20 @@ void PropertyPanel::build()
         area->viewport()->setAutoFillBackground(false);
         area->setAutoFillBackground(false);
         content = new QWidget(area);
-        content->setAutoFillBackground(false);
         area->setWidget(content);
+        // The column's own background shows through (setWidget turns the fill on).
+        content->setAutoFillBackground(false);
+        QPalette clear = area->palette();
+        clear.setColor(QPalette::Window, Qt::transparent);
+        clear.setColor(QPalette::Base, Qt::transparent);
+        area->setPalette(clear);
+        area->viewport()->setPalette(clear);
+        // A thin dark bar that keeps to the column's look.
+        area->verticalScrollBar()->setStyleSheet(QStringLiteral(
+            "QScrollBar:vertical{background:transparent;width:6px;margin:0;}"
+            "QScrollBar::handle:vertical{background:#52555D;border-radius:3px;min-height:30px;}"
+            "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+            "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
         outer->addWidget(area);
     }
     auto* column = new QVBoxLayout();
@@ -214,7 +235,7 @@ void PropertyPanel::build()
     column->setSpacing(qRound(h(8)));
     for (const SectionSpec& section : spec.sections) {
         if (!section.title.isEmpty()) {
-            auto* title = new QLabel(LanguageText::translate(section.title), content);
+            auto* title = new QLabel(tr(section.title), content);
             title->setObjectName(QStringLiteral("sectionTitle"));
             m_theme.ts14NWhite().applyTo(title);
             column->addWidget(title);
@@ -244,7 +265,7 @@ QWidget* PropertyPanel::buildItem(const RowItem& item, QWidget* parent)
         return p;
     }
     if (item.field.isEmpty()) {
-        auto* text = new QLabel(LanguageText::translate(item.outsideLabel), parent);
+        auto* text = new QLabel(tr(item.outsideLabel), parent);
         text->setObjectName(QStringLiteral("fieldLabel"));
         m_theme.ts14NWhite().applyTo(text);
         return text;
@@ -259,7 +280,7 @@ QWidget* PropertyPanel::buildItem(const RowItem& item, QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(qRound(w(10)));
-    auto* text = new QLabel(LanguageText::translate(desc->label), box);
+    auto* text = new QLabel(tr(desc->label), box);
     text->setObjectName(QStringLiteral("fieldLabel"));
     text->setFixedWidth(qRound(w(70)));
     m_theme.ts14NWhite().applyTo(text);
@@ -301,8 +322,9 @@ CustomEditView* PropertyPanel::makeField(const QString& id, QWidget* parent, dou
         st.maxLines = 1;
     else
         st.alignment = Qt::AlignLeft | Qt::AlignTop;
-    st.hint = desc->hint.isEmpty() ? QString() : LanguageText::translate(desc->hint);
+    st.hint = desc->hint.isEmpty() ? QString() : tr(desc->hint);
     st.widthUnit = scale().widthFactor();
+    st.autoFocus = false; // a new panel never takes the keyboard from the canvas
     f->settings = st;
     auto* view = new CustomEditView(st, parent);
     view->setObjectName(id);

@@ -101,6 +101,10 @@ public:
     // The content field takes the keyboard focus (a double tap on the element).
     void focusContent();
 
+    // A text key in the language the panel was built in (the window's at that time).
+    QString tr(const QString& key) const;
+    const QString& localeCode() const { return m_locale; }
+
     double w(double units) const;
     double h(double units) const;
     const GlobalThemeMixin& theme() const { return m_theme; }
@@ -128,6 +132,7 @@ private:
     std::shared_ptr<PropertyPanelLogic> m_own;
     qint64 m_nodeId = 0;
     bool m_rangeEditable = true;
+    QString m_locale;
     GlobalThemeMixin m_theme;
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<QPointer<PanelPart>> m_parts;

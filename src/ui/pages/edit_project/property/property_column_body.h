@@ -1,7 +1,6 @@
 #pragma once
 #include "core/edit/edit_project_logic.h"
 #include "core/edit/property_rules.h"
-#include "ui/shared/style/global_theme_mixin.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,11 +20,12 @@ class PropertyPanel;
 class PropertyColumnBody : public QWidget {
     Q_OBJECT
 public:
-    PropertyColumnBody(edit::EditProjectLogic* logic, QWidget* parent);
+    // `listenToEditView`: rebuilt under "edit_view_id" by itself; false when its host rebuilds it.
+    PropertyColumnBody(edit::EditProjectLogic* logic, QWidget* parent, bool listenToEditView = true);
     ~PropertyColumnBody() override;
 
-    PropertyPanel* panel() const { return m_panel; }
-    QWidget* interactionView() const { return m_interaction; }
+    PropertyPanel* panel() const;
+    QWidget* interactionView() const;
     edit::rules::PanelKind shownKind() const { return m_kind; }
     void rebuild();
 
@@ -44,23 +44,8 @@ private:
     edit::rules::PanelKind m_kind = edit::rules::PanelKind::none;
 };
 
-// The left end of the column's header: the title of a page, a container or a multi-selection,
-// else the Property and Interaction tabs of the element. Rebuilt under "property_view_id".
-class PropertyHeaderTitle : public QWidget {
-    Q_OBJECT
-public:
-    PropertyHeaderTitle(edit::EditProjectLogic* logic, QWidget* parent);
-    void rebuild();
-    // Taps on the tabs: 0 Property, 1 Interaction.
-    void tapTab(int state);
-
-private:
-    class Tab;
-    QPointer<edit::EditProjectLogic> m_logic;
-    GlobalThemeMixin m_theme;
-    QLabel* m_title;
-    Tab* m_tabs[2];
-    qint64 m_nodeId = 0;
-};
+// The editing screen's column hands the place of its panel to this: the column body is made in
+// `host` once and rebuilt at every rebuild of the column.
+void buildPropertyPanels(QWidget* host, edit::EditProjectLogic& logic);
 
 } // namespace ui
