@@ -81,10 +81,17 @@ void EditProjectLogic::retireIfReplaced(const QString& before, const QString& af
         retireMediaFile(before);
 }
 
-void EditProjectLogic::dropNewMedia(const QString& path)
+void EditProjectLogic::dropNewMedia(const QString& path, const QString& projectFolder)
 {
     if (path.isEmpty())
         return;
+    // A copy made for a project that has since been replaced is deleted inside that project's
+    // folder: the open project's clean-up would rightly refuse a file outside its own.
+    const QString openFolder = value().project ? mediaProjectFolder(*value().project) : QString();
+    if (!projectFolder.isEmpty() && projectFolder != openFolder) {
+        storage::ImageCacheManager::removeCache(path, projectFolder); // not awaited
+        return;
+    }
     retireMediaFile(path);
     cleanUpMedia(false);
 }
@@ -468,7 +475,7 @@ QCoro::Task<> EditProjectLogic::fastFill(qint64 nodeId)
         }
         auto again = m_generation == generation ? findWidgetNodeWithId(nodeId) : nullptr;
         if (!again || again->buttonState != buttonState || rules::fastFillSource(*again) != source) {
-            dropNewMedia(copied.path);
+            dropNewMedia(copied.path, projectFolder);
             co_return;
         }
         copy = copied.path;
@@ -509,6 +516,7 @@ QCoro::Task<> EditProjectLogic::setVideoPath(qint64 nodeId, QString path)
     const QSize size = rules::thumbnailSize(node->width, node->height);
     const quint64 generation = m_generation;
     QPointer<EditProjectLogic> self(this);
+    const QString projectFolder = value().project ? mediaProjectFolder(*value().project) : QString();
     const QString image = co_await getVideoThumbnail(path, size.width(), size.height());
     if (!self)
         co_return;
@@ -516,8 +524,8 @@ QCoro::Task<> EditProjectLogic::setVideoPath(qint64 nodeId, QString path)
     if (!again || again->videoPath != path) {
         // The node or the project went, or another video took this one's place: a late image
         // never replaces the newer one, and nothing of this edit stays.
-        dropNewMedia(image);
-        dropNewMedia(path);
+        dropNewMedia(image, projectFolder);
+        dropNewMedia(path, projectFolder);
         co_return;
     }
     editNode(nodeId,
@@ -611,7 +619,7 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
         co_return;
     }
     if (!stillWanted()) {
-        dropNewMedia(copied.path);
+        dropNewMedia(copied.path, projectFolder);
         finish();
         co_return;
     }
