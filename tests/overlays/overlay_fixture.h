@@ -6,6 +6,8 @@
 #include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
 #include "core/model/host.h"
+#include "core/model/project.h"
+#include "ui/pages/command/command_logic.h"
 #include "support/async_wait.h"
 #include "support/fake_host_controller.h"
 #include "support/fake_ui_services.h"
@@ -91,6 +93,12 @@ protected:
     void unreg(const QString& tag, const std::shared_ptr<L>& logic)
     {
         context->registry().remove<L>(tag, logic);
+    }
+
+    // The command window's logic on a copy of `project`, registered where the overlays find it.
+    std::shared_ptr<ui::CommandLogic> commandWindow(const model::Project& project)
+    {
+        return reg(QStringLiteral("CommandPageState"), std::make_shared<ui::CommandLogic>(project.toJsonText()));
     }
 
     // A host record reached over TCP at the fake host.
