@@ -196,3 +196,27 @@ TEST_F(ManualHostTest, AddedThroughTheCommandWindow)
     EXPECT_EQ(command->value().commandState, ui::CommandState::main);
     EXPECT_EQ(command->value().project->hostList.size(), 2u);
 }
+
+TEST_F(ManualHostTest, AHostAlreadyListedTakesTheAddressItWasReachedAt)
+{
+    model::Project project(QStringLiteral("P"), 1024, 600, 0, QString(), QString());
+    model::ControllerInfo& listed = project.hostList.front().hostInfo;
+    listed.barcode = QStringLiteral("QV88");
+    listed.controllertype = QStringLiteral("6008");
+    listed.ip = QStringLiteral("192.168.1.30");
+    auto command = commandWindow(project);
+    command->value().commandState = ui::CommandState::searchHostManually;
+    host.setHandler(readParaAnswer("QV88", "6008"));
+    open();
+    type("Same host", "127.0.0.1");
+    ASSERT_TRUE(await(logic->addHost()));
+    const auto& hosts = command->value().project->hostList;
+    ASSERT_EQ(hosts.size(), 1u);
+    EXPECT_EQ(hosts[0].hostInfo.ip, "127.0.0.1");
+    EXPECT_EQ(hosts[0].hostInfo.barcode, "QV88");
+    EXPECT_EQ(hosts[0].hostInfo.name, "QV-H510");
+    EXPECT_NE(hosts[0].name, "Same host"); // the listed host keeps its own name
+    ASSERT_EQ(ui.toasts.size(), 1);
+    EXPECT_EQ(ui.toasts[0].message, ui::CommandLogic::kHostExistsText);
+    EXPECT_EQ(command->value().commandState, ui::CommandState::main);
+}

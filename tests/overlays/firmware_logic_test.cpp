@@ -340,14 +340,14 @@ TEST_F(FirmwareTest, ClosingDuringTheTransferAsksAndThenCancelsIt)
         ASSERT_TRUE(qvtest::waitUntil([&] { return requestsNamed("writeFile").size() == 3; }));
 
         // Cancel in the question: the update goes on.
-        ui.confirmAnswers.push_back(1);
+        ui.confirmAnswers.push_back(0);
         EXPECT_EQ(await(logic->requestClose()), false);
         ASSERT_EQ(ui.confirms.size(), 1);
         EXPECT_EQ(ui.confirms[0].content, "firmware_view_close_tips");
         EXPECT_TRUE(logic->value().isUploading);
 
         // Confirm: the transfer is cancelled, and neither the dialog nor the host hears more of it.
-        ui.confirmAnswers.push_back(0);
+        ui.confirmAnswers.push_back(1);
         EXPECT_EQ(await(logic->requestClose()), true);
         unreg(QStringLiteral("FirmwareViewState"), logic);
         const auto shown = statuses.size();

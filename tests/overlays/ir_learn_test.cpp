@@ -160,12 +160,12 @@ TEST_F(IrLearnTest, SaveNeedsANameAndLearnAgainUnsavesTheRow)
 TEST_F(IrLearnTest, DeleteOnlyAfterConfirm)
 {
     const QString code = logic->value().rows[0].uniqueCode;
-    ui.confirmAnswers = {1}; // Cancel
+    ui.confirmAnswers = {0}; // Cancel
     await(logic->deleteCommand(code));
     EXPECT_EQ(rowIds(), (QStringList{"3", "5"}));
     await(logic->deleteCommand(code)); // dismissed
     EXPECT_EQ(rowIds(), (QStringList{"3", "5"}));
-    ui.confirmAnswers = {0};
+    ui.confirmAnswers = {1};
     await(logic->deleteCommand(code));
     EXPECT_EQ(rowIds(), (QStringList{"5"}));
     EXPECT_EQ(logic->value().nameControllers.size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(IrLearnTest, ConfirmMergesTheRowsIntoTheDevice)
 {
     // Rename Power, delete Mute, learn one new row.
     name(0, "Power on");
-    ui.confirmAnswers = {0};
+    ui.confirmAnswers = {1};
     await(logic->deleteCommand("u5"));
     learn(learned("AA01", "hex"));
 
@@ -208,7 +208,7 @@ TEST_F(IrLearnTest, ConfirmMergesTheRowsIntoTheDevice)
 
 TEST_F(IrLearnTest, EmptyListRemovesEveryInfraredCommand)
 {
-    ui.confirmAnswers = {0, 0};
+    ui.confirmAnswers = {1, 1};
     await(logic->deleteCommand("u3"));
     await(logic->deleteCommand("u5"));
     EXPECT_TRUE(logic->addCommand(project.hostList.front()));
@@ -227,7 +227,7 @@ TEST_F(IrLearnTest, ConfirmAndCancelThroughTheCommandWindow)
     unreg(QStringLiteral("IrLearnViewState"), logic);
     logic = reg(QStringLiteral("IrLearnViewState"), std::make_shared<IrLearnLogic>(host, *command->value().project));
     learn(learned("AA01", "hex"));
-    ui.confirmAnswers = {0};
+    ui.confirmAnswers = {1};
     await(logic->deleteCommand("u3"));
     logic->cancel();
     EXPECT_EQ(command->value().commandState, ui::CommandState::main);

@@ -21,7 +21,7 @@ std::optional<int> portOf(const QString& text)
 
 } // namespace
 
-ConnectConfigLogic::ConnectConfigLogic(const model::ControllerInfo& record)
+ConnectConfigLogic::ConnectConfigLogic(const model::ControllerInfo& record, quint64 hostKey)
 {
     ConnectConfigModel& m = value();
     m.communicateType = record.communicateType;
@@ -29,9 +29,9 @@ ConnectConfigLogic::ConnectConfigLogic(const model::ControllerInfo& record)
     m.hostIp = record.ip;
     m.customIpController.setText(record.customIp);
     m.customPortController.setText(QString::number(record.customPort));
-    recordResolver = [this]() -> model::ControllerInfo* {
+    recordResolver = [this, hostKey]() -> model::ControllerInfo* {
         auto command = getWidgetLogic<CommandLogic>(kCommandTag);
-        model::Host* host = command ? command->getHost() : nullptr;
+        model::Host* host = !command ? nullptr : hostKey ? command->hostByKey(hostKey) : command->getHost();
         return host ? &host->hostInfo : nullptr;
     };
 }

@@ -12,8 +12,9 @@ namespace ui {
 class ConnectConfigLogic : public framework::ScreenLogic<ConnectConfigModel> {
     Q_OBJECT
 public:
-    // Filled from the host record as the overlay opens.
-    explicit ConnectConfigLogic(const model::ControllerInfo& record);
+    // Filled from the host record as the overlay opens; `hostKey` names the host in the command
+    // window (0: its selected host).
+    explicit ConnectConfigLogic(const model::ControllerInfo& record, quint64 hostKey = 0);
 
     void setCommunicateType(int type);
     void setNetworkType(int type);

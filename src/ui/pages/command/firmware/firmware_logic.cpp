@@ -98,6 +98,11 @@ QCoro::Task<> FirmwareLogic::handleFirmwareFile()
     const QString path = co_await pickFirmware();
     if (!self || isClosed() || path.isEmpty())
         co_return;
+    useFirmwareFile(path);
+}
+
+void FirmwareLogic::useFirmwareFile(const QString& path)
+{
     showHeader(path, net::FirmwareHeader::read(path));
     update({FirmwareModel::viewId});
 }
@@ -275,12 +280,14 @@ QCoro::Task<bool> FirmwareLogic::requestClose()
             framework::ConfirmRequest request;
             request.title = QStringLiteral("firmware_view_update_title");
             request.content = QStringLiteral("firmware_view_close_tips");
-            request.buttons = {QStringLiteral("main_project_open_sure"), QStringLiteral("main_project_open_cancel")};
+            // As every confirmation of the command window: Cancel, then the filled Confirm.
+            request.buttons = {QStringLiteral("main_project_open_cancel"), QStringLiteral("main_project_open_sure")};
+            request.primaryButton = 1;
             request.width = 368;
             const int choice = co_await u->confirm(request);
             if (!self || isClosed())
                 co_return true;
-            if (choice != 0)
+            if (choice != 1)
                 co_return false;
         }
     }

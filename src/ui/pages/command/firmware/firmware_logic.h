@@ -41,6 +41,8 @@ public:
     // The folder icon: pick a file and show its header. A file too short for the header shows
     // empty fields and cannot be sent.
     QCoro::Task<> handleFirmwareFile();
+    // What the pick does with the chosen path: reads the header and shows it.
+    void useFirmwareFile(const QString& path);
 
     // Update: checks the file against the host and starts the transfer.
     void uploadFirmware();

@@ -19,6 +19,7 @@ IrLearnLogic::IrLearnLogic(const model::Host& host, const model::Project& projec
 {
     IrLearnModel& m = value();
     m.hostInfo = host.hostInfo;
+    m.hostKey = host.sessionKey;
     m.commandId = project.getCommandId();
     if (const model::Device* device = host.selectedDevice()) {
         m.deviceId = device->id;
@@ -147,12 +148,13 @@ QCoro::Task<std::optional<bool>> IrLearnLogic::showContentDialog()
     framework::ConfirmRequest request;
     request.title = QStringLiteral("add_command_dialog_title");
     request.content = QStringLiteral("add_command_dialog_content");
-    request.buttons = {QStringLiteral("main_project_open_sure"), QStringLiteral("main_project_open_cancel")};
+    request.buttons = {QStringLiteral("main_project_open_cancel"), QStringLiteral("main_project_open_sure")};
+    request.primaryButton = 1;
     request.width = 368;
     const int choice = co_await u->confirm(request);
     if (choice == framework::kDialogDismissed)
         co_return std::nullopt;
-    co_return choice == 0;
+    co_return choice == 1;
 }
 
 QCoro::Task<> IrLearnLogic::deleteCommand(const QString& uniqueCode)
@@ -216,7 +218,7 @@ void IrLearnLogic::confirm()
     auto command = getWidgetLogic<CommandLogic>(kCommandTag);
     if (!command)
         return;
-    model::Host* host = command->getHost();
+    model::Host* host = command->hostByKey(value().hostKey);
     if (host && !addCommand(*host))
         return;
     command->update({CommandModel::commandViewId});

@@ -19,6 +19,8 @@ public:
 
     // The host the codes are learned through (its connection record, as the overlay opened).
     model::ControllerInfo hostInfo;
+    // The host in the command window.
+    quint64 hostKey = 0;
     // The device whose infrared commands are edited, and its name for new rows.
     QString deviceId;
     QString deviceName;

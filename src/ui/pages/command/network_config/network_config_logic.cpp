@@ -15,7 +15,7 @@ const QString kCommandTag = QStringLiteral("CommandPageState");
 
 } // namespace
 
-NetworkConfigLogic::NetworkConfigLogic(const model::ControllerInfo& record)
+NetworkConfigLogic::NetworkConfigLogic(const model::ControllerInfo& record, quint64 hostKey)
 {
     NetworkConfigModel& m = value();
     m.ipController.setText(record.getAddress());
@@ -23,9 +23,9 @@ NetworkConfigLogic::NetworkConfigLogic(const model::ControllerInfo& record)
     m.portController.setText(port ? QString::number(*port) : QString());
     m.maskController.setText(record.subnetmask);
     m.gatewayController.setText(record.gateway);
-    recordResolver = [this]() -> model::ControllerInfo* {
+    recordResolver = [this, hostKey]() -> model::ControllerInfo* {
         auto command = getWidgetLogic<CommandLogic>(kCommandTag);
-        model::Host* host = command ? command->getHost() : nullptr;
+        model::Host* host = !command ? nullptr : hostKey ? command->hostByKey(hostKey) : command->getHost();
         return host ? &host->hostInfo : nullptr;
     };
 }

@@ -13,7 +13,8 @@ namespace ui {
 class NetworkConfigLogic : public framework::ScreenLogic<NetworkConfigModel> {
     Q_OBJECT
 public:
-    explicit NetworkConfigLogic(const model::ControllerInfo& record);
+    // `hostKey` names the host in the command window (0: its selected host).
+    explicit NetworkConfigLogic(const model::ControllerInfo& record, quint64 hostKey = 0);
 
     void onClose() override;
 
