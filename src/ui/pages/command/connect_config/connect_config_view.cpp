@@ -52,8 +52,7 @@ ConnectConfigView::ConnectConfigView(const model::Host& host, QWidget* parent) :
     m_direct->setTextWrap(true);
     optionRow->addWidget(m_static, 0, Qt::AlignTop);
     optionRow->addWidget(m_direct, 1, Qt::AlignTop);
-    // The row's own column holds the label; the options go beneath it.
-    m_frame->formLayout()->addWidget(options);
+    m_frame->addFormWidget(options);
     m_frame->endRow();
 
     m_networkSection = m_frame->beginRow();
