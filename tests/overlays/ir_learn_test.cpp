@@ -244,3 +244,16 @@ TEST_F(IrLearnTest, ConfirmAndCancelThroughTheCommandWindow)
     ASSERT_EQ(commands.size(), 4u);
     EXPECT_EQ(commands[3].commandName, "New");
 }
+
+TEST_F(IrLearnTest, NothingIsLearnedThatCouldNotBeNumbered)
+{
+    // A row already carries the largest number there is.
+    project.hostList.front().deviceList[1].commands[0].commandId = QStringLiteral("9223372036854775807");
+    open();
+    EXPECT_FALSE(logic->getCommandId());
+    ui.dialogAnswers.push_back(QVariant::fromValue(learned("AA01", "hex")));
+    await(logic->learnCommand());
+    EXPECT_EQ(ui.customDialogs, 0);
+    EXPECT_EQ(logic->value().rows.size(), 2u);
+    ASSERT_EQ(ui.toasts.size(), 1);
+}

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <limits>
 
 namespace ui {
 
@@ -52,14 +53,18 @@ int IrLearnLogic::protocolTypeOf(const net::IrLearnData& data)
     return data.type == QLatin1String("string") ? 0 : 1;
 }
 
-qint64 IrLearnLogic::getCommandId() const
+std::optional<qint64> IrLearnLogic::getCommandId() const
 {
-    qint64 largest = value().commandId - 1;
+    if (!value().commandId)
+        return std::nullopt;
+    qint64 largest = *value().commandId - 1;
     for (const model::CommandInfo& row : value().rows) {
         bool ok = false;
         const qint64 id = row.commandId.toLongLong(&ok, 10);
         largest = std::max(largest, ok ? id : 0);
     }
+    if (largest == std::numeric_limits<qint64>::max())
+        return std::nullopt;
     return largest + 1;
 }
 
@@ -87,12 +92,20 @@ QCoro::Task<std::optional<net::IrLearnData>> IrLearnLogic::showIrLearnDialog()
 
 QCoro::Task<> IrLearnLogic::learnCommand()
 {
+    // Nothing is learned that could not be numbered (the same refusal as the command editors').
+    if (!getCommandId()) {
+        showToast(QStringLiteral("No new command can be numbered: the largest command number is taken."));
+        co_return;
+    }
     QPointer<IrLearnLogic> self(this);
     const auto data = co_await showIrLearnDialog();
     if (!self || isClosed() || !data)
         co_return;
+    const auto id = getCommandId();
+    if (!id)
+        co_return;
     model::CommandInfo row;
-    row.commandId = QString::number(getCommandId());
+    row.commandId = QString::number(*id);
     row.deviceName = value().deviceName;
     row.protocolType = protocolTypeOf(*data);
     row.protocolContent = data->value;

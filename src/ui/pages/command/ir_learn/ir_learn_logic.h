@@ -21,8 +21,8 @@ public:
 
     // The learning dialog for the host; the learned code, or none.
     QCoro::Task<std::optional<net::IrLearnData>> showIrLearnDialog();
-    // The id for a newly learned command.
-    qint64 getCommandId() const;
+    // The id for a newly learned command; none when no number is left after the largest one.
+    std::optional<qint64> getCommandId() const;
 
     // "ir_learn_command": learns a new row.
     QCoro::Task<> learnCommand();

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -24,8 +25,9 @@ public:
     // The device whose infrared commands are edited, and its name for new rows.
     QString deviceId;
     QString deviceName;
-    // The project's next command id when the overlay opened.
-    qint64 commandId = 1;
+    // The project's next command id when the overlay opened; none when the largest number there
+    // is has been taken.
+    std::optional<qint64> commandId = 1;
 
     std::vector<model::CommandInfo> rows;
     // One name field per row, same indices as the rows.
