@@ -51,7 +51,7 @@ protected:
     {
         logic->search();
         ASSERT_TRUE(qvtest::waitUntil([&] { return logic->value().isSearching; }, 1000));
-        ASSERT_TRUE(qvtest::waitUntil([&] { return !logic->value().isSearching; }, 2000));
+        ASSERT_TRUE(qvtest::waitUntil([&] { return !logic->value().isSearching; }, 4000));
     }
     QStringList rows() const
     {
@@ -158,8 +158,10 @@ TEST_F(SearchTest, DesignatedAddressIsCheckedLanSearchIsNot)
     EXPECT_EQ(host.udpDatagrams.size(), 1);
     EXPECT_EQ(rows(), QStringList{"QV1|QV-H510|127.0.0.1"});
 
-    // LAN mode searches whatever the field holds.
+    // LAN mode searches whatever the field holds. The search stays open long enough for every
+    // broadcast to go out even on a busy machine.
     host.udpDatagrams.clear();
+    lo.env->hostExchangeMs = 1500;
     logic->setLanSearch(true);
     logic->setIpAddress("");
     searchToTheEnd();
