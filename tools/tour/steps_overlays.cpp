@@ -413,6 +413,12 @@ QCoro::Task<Shot> finish(tour::Tour& tour)
     co_await closeLeftovers(tour);
     if (auto w = commandWindow())
         w->hide();
+    // Windows that earlier screens' steps left open would stand over the home window in the
+    // pictures of every later step.
+    for (int id : tour.windowIds()) {
+        if (QWidget* w = id != 0 ? tour.window(id) : nullptr; w && w->isVisible())
+            w->hide();
+    }
     // Later steps start in the default language and the machine's own network values.
     platform::Preferences::setValue(QStringLiteral("application_language"), QStringLiteral("zh_CN"));
     net::NetEnvironment::setCurrent(nullptr);
