@@ -309,6 +309,7 @@ QV_TOUR_STEP(260, "edit-menu-element", "the canvas element menu of a button: Pin
     if (!p)
         co_return Shot::fail(QStringLiteral("no editing screen"));
     p->logic()->chooseZoom(QStringLiteral("100%"));
+    p->logic()->panBy(-p->logic()->value().panOffset); // the page back at the canvas's corner
     co_await tour.settle(150);
     auto button = nodeNamed(p, WidgetType::button);
     if (!button)

@@ -454,10 +454,11 @@ QCoro::Task<> EditProjectLogic::fastFill(qint64 nodeId)
         QPointer<EditProjectLogic> self(this);
         auto copier = m_mediaCopier;
         const QString folder = StoragePath::parentDir(source);
+        const QString projectFolder = value().project ? mediaProjectFolder(*value().project) : QString();
         const storage::FileResult copied = co_await copier->copyBeside(source, folder);
         if (!self) {
             if (copied.ok())
-                storage::ImageCacheManager::removeCache(copied.path); // not awaited
+                storage::ImageCacheManager::removeCache(copied.path, projectFolder); // not awaited
             co_return;
         }
         if (!copied.ok()) {
@@ -596,10 +597,11 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
     }
     auto copier = m_mediaCopier;
     const QString pickedName = StoragePath::fileName(picked);
+    const QString projectFolder = value().project ? mediaProjectFolder(*value().project) : QString();
     const storage::FileResult copied = co_await copier->copyPicked(picked, pickedName, folder);
     if (!self) {
         if (copied.ok())
-            storage::ImageCacheManager::removeCache(copied.path); // not awaited
+            storage::ImageCacheManager::removeCache(copied.path, projectFolder); // not awaited
         co_return;
     }
     if (!copied.ok()) {
