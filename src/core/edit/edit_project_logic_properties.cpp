@@ -81,12 +81,19 @@ void EditProjectLogic::retireIfReplaced(const QString& before, const QString& af
         retireMediaFile(before);
 }
 
-void EditProjectLogic::dropNewMedia(const QString& path)
+void EditProjectLogic::dropNewMedia(const QString& path, const QString& projectFolder)
 {
     if (path.isEmpty())
         return;
-    retireMediaFile(path);
-    cleanUpMedia(false);
+    const auto& m = value();
+    if (m.project && mediaProjectFolder(*m.project) == projectFolder) {
+        retireMediaFile(path);
+        cleanUpMedia(false);
+        return;
+    }
+    // The project it was made for has gone: nothing open can name the copy, and the clean-up of
+    // the open project would refuse a file of another project.
+    storage::ImageCacheManager::removeCache(path, projectFolder); // not awaited
 }
 
 // --- Plain setters ------------------------------------------------------------------------------
@@ -468,7 +475,7 @@ QCoro::Task<> EditProjectLogic::fastFill(qint64 nodeId)
         }
         auto again = m_generation == generation ? findWidgetNodeWithId(nodeId) : nullptr;
         if (!again || again->buttonState != buttonState || rules::fastFillSource(*again) != source) {
-            dropNewMedia(copied.path);
+            dropNewMedia(copied.path, projectFolder);
             co_return;
         }
         copy = copied.path;
@@ -508,6 +515,7 @@ QCoro::Task<> EditProjectLogic::setVideoPath(qint64 nodeId, QString path)
     touchNode(*node);
     const QSize size = rules::thumbnailSize(node->width, node->height);
     const quint64 generation = m_generation;
+    const QString projectFolder = m.project ? mediaProjectFolder(*m.project) : QString();
     QPointer<EditProjectLogic> self(this);
     const QString image = co_await getVideoThumbnail(path, size.width(), size.height());
     if (!self)
@@ -516,8 +524,8 @@ QCoro::Task<> EditProjectLogic::setVideoPath(qint64 nodeId, QString path)
     if (!again || again->videoPath != path) {
         // The node or the project went, or another video took this one's place: a late image
         // never replaces the newer one, and nothing of this edit stays.
-        dropNewMedia(image);
-        dropNewMedia(path);
+        dropNewMedia(image, projectFolder);
+        dropNewMedia(path, projectFolder);
         co_return;
     }
     editNode(nodeId,
@@ -611,7 +619,7 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
         co_return;
     }
     if (!stillWanted()) {
-        dropNewMedia(copied.path);
+        dropNewMedia(copied.path, projectFolder);
         finish();
         co_return;
     }
