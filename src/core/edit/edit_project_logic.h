@@ -443,8 +443,9 @@ private:
     std::shared_ptr<MediaCopier> m_mediaCopier = std::make_shared<StorageMediaCopier>();
     std::unordered_map<qint64, quint64> m_mediaChoice;
     quint64 m_mediaChoiceCount = 0;
-    // A media copy that no node came to name: deleted unless something names it after all.
-    void dropNewMedia(const QString& path, const QString& projectFolder = {});
+    // A media copy that no node came to name, made in the project of that folder: deleted unless
+    // something names it after all.
+    void dropNewMedia(const QString& path, const QString& projectFolder);
     void retireIfReplaced(const QString& before, const QString& after);
     QCoro::Task<QString> mediaFolder(bool image);
     // The project folder the clipboard's content was taken from: a paste copies media from there

@@ -85,15 +85,15 @@ void EditProjectLogic::dropNewMedia(const QString& path, const QString& projectF
 {
     if (path.isEmpty())
         return;
-    // A copy made for a project that has since been replaced is deleted inside that project's
-    // folder: the open project's clean-up would rightly refuse a file outside its own.
-    const QString openFolder = value().project ? mediaProjectFolder(*value().project) : QString();
-    if (!projectFolder.isEmpty() && projectFolder != openFolder) {
-        storage::ImageCacheManager::removeCache(path, projectFolder); // not awaited
+    const auto& m = value();
+    if (m.project && mediaProjectFolder(*m.project) == projectFolder) {
+        retireMediaFile(path);
+        cleanUpMedia(false);
         return;
     }
-    retireMediaFile(path);
-    cleanUpMedia(false);
+    // The project it was made for has gone: nothing open can name the copy, and the clean-up of
+    // the open project would refuse a file of another project.
+    storage::ImageCacheManager::removeCache(path, projectFolder); // not awaited
 }
 
 // --- Plain setters ------------------------------------------------------------------------------
@@ -515,8 +515,8 @@ QCoro::Task<> EditProjectLogic::setVideoPath(qint64 nodeId, QString path)
     touchNode(*node);
     const QSize size = rules::thumbnailSize(node->width, node->height);
     const quint64 generation = m_generation;
+    const QString projectFolder = m.project ? mediaProjectFolder(*m.project) : QString();
     QPointer<EditProjectLogic> self(this);
-    const QString projectFolder = value().project ? mediaProjectFolder(*value().project) : QString();
     const QString image = co_await getVideoThumbnail(path, size.width(), size.height());
     if (!self)
         co_return;
