@@ -2,7 +2,7 @@
 # The screenshot tour: builds the tour runner (Release) if needed, then drives the real application
 # step by step in a private network namespace with a temporary home, under Xvfb (offscreen when
 # Xvfb is missing), and writes one picture per step into OUTDIR plus OUTDIR/tour.txt.
-# Usage: scripts/tour.sh OUTDIR [LAST_STEP]
+# Usage: scripts/tour.sh OUTDIR [LAST_STEP]  (a step name, or a step number: every step up to it)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -lt 1 ]; then

@@ -277,8 +277,13 @@ QCoro::Task<int> runTour(Tour& tour, const QString& untilStep)
         co_return 1;
     }
     QTextStream lines(&index);
+    // The last step is named either by its name or by its number: a number runs every step up to it.
+    bool byNumber = false;
+    const int lastOrder = untilStep.toInt(&byNumber);
     int number = 1;
     for (const Step& step : ordered) {
+        if (byNumber && step.order > lastOrder)
+            break;
         const QString file = QStringLiteral("%1-%2.png").arg(number, 2, 10, QLatin1Char('0')).arg(step.name);
         const Shot shot = co_await step.run(tour);
         if (!shot.ok()) {
