@@ -22,6 +22,14 @@ namespace ix = edit::interactions;
 
 namespace {
 
+// In the language of the editing logic's window: the side windows may speak another one.
+QString windowText(const edit::EditProjectLogic* logic, const QString& key)
+{
+    if (logic && logic->context() && logic->context()->language())
+        return LanguageText::translate(key, logic->context()->language()->localeCode());
+    return LanguageText::translate(key);
+}
+
 constexpr QRgb kMenuBackground = 0xFF323743;
 constexpr QRgb kGrey = 0xFF999999;
 constexpr QRgb kAccent = 0xFFFFB22B;
@@ -133,7 +141,7 @@ InteractionView::InteractionView(edit::EditProjectLogic* logic, qint64 nodeId, Q
         if (self && self->logic())
             self->logic()->startInteractionWindowPage(0);
     };
-    auto* add = new OutlineButton(LanguageText::translate(QStringLiteral("edit_project_page_interaction_add")), open, this);
+    auto* add = new OutlineButton(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add")), open, this);
     add->setObjectName(QStringLiteral("interactionAdd"));
     pixelText(add, u(14), Qt::white);
     add->setFixedSize(qRound(u(200)), qRound(u(30)));
@@ -157,9 +165,9 @@ InteractionView::InteractionView(edit::EditProjectLogic* logic, qint64 nodeId, Q
     auto* tipRow = new QHBoxLayout(tipLine);
     tipRow->setContentsMargins(0, 0, 0, 0);
     tipRow->setSpacing(0);
-    auto* tip = new QLabel(LanguageText::translate(QStringLiteral("edit_project_page_interaction_add_tips")), tipLine);
+    auto* tip = new QLabel(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add_tips")), tipLine);
     pixelText(tip, u(12), QColor::fromRgba(0xFFADB4BA));
-    auto* link = new LinkLabel(LanguageText::translate(QStringLiteral("edit_project_page_interaction_add")), open, tipLine);
+    auto* link = new LinkLabel(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add")), open, tipLine);
     link->setObjectName(QStringLiteral("interactionAddLink"));
     pixelText(link, u(12), QColor::fromRgba(kLink));
     tipRow->addStretch(1);
@@ -238,7 +246,7 @@ QWidget* InteractionView::rowContent(qint64 id, QWidget* parent)
     row->addWidget(icon);
     QString label, target;
     if (item && m_edit && m_edit->value().project) {
-        label = LanguageText::translate(ix::labelKey(*item));
+        label = windowText(m_edit, ix::labelKey(*item));
         target = ix::targetText(*m_edit->value().project, *item);
     }
     auto* text = new QLabel(content);
@@ -270,7 +278,7 @@ CustomPopupMenuItem* InteractionView::addEntry(PopupMenu* menu, const QString& k
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(qRound(u(16)), 0, qRound(u(12)), 0);
     row->setSpacing(0);
-    auto* label = new QLabel(LanguageText::translate(key), content);
+    auto* label = new QLabel(windowText(m_edit, key), content);
     label->setObjectName(QStringLiteral("menuEntryText"));
     // White when the entry applies, grey when not; a grey entry still acts (and changes nothing).
     pixelText(label, u(10), applies ? QColor(Qt::white) : QColor::fromRgba(kGrey));
