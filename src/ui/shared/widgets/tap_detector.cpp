@@ -1,5 +1,4 @@
 #include "ui/shared/widgets/tap_detector.h"
-#include <QApplication>
 #include <QGuiApplication>
 #include <QLineF>
 #include <QMouseEvent>
@@ -92,6 +91,18 @@ void TapDetector::handleEvent(const QEvent* event)
     default:
         break;
     }
+}
+
+void TapDetector::watch(QObject* target)
+{
+    if (target)
+        target->installEventFilter(this);
+}
+
+bool TapDetector::eventFilter(QObject* watched, QEvent* event)
+{
+    handleEvent(event);
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace ui

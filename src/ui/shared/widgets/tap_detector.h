@@ -32,12 +32,17 @@ public:
 
     // Feeds the mouse events of a widget (left button only); the event is left as it is.
     void handleEvent(const QEvent* event);
+    // Takes the mouse events of `target` through an event filter (they still reach it).
+    void watch(QObject* target);
 
     bool isWaitingForSecondTap() const { return m_timer.isActive(); }
 
 signals:
     void tapped();
     void doubleTapped();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTimer m_timer;
