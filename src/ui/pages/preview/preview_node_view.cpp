@@ -1,0 +1,58 @@
+#include "ui/pages/preview/preview_node_view.h"
+#include <cmath>
+
+namespace ui {
+
+QRect PreviewScale::place(const model::WidgetNode& node) const
+{
+    const double h = horizontal > 0 ? horizontal : 1.0;
+    const double v = vertical > 0 ? vertical : 1.0;
+    return QRect(int(std::lround(node.x / h)), int(std::lround(node.y / v)), int(std::lround(node.width / h)),
+                 int(std::lround(node.height / v)));
+}
+
+model::WidgetNode PreviewScale::scaled(const model::WidgetNode& node) const
+{
+    model::WidgetNode copy = node;
+    const QRect r = place(node);
+    copy.x = r.x();
+    copy.y = r.y();
+    copy.width = r.width();
+    copy.height = r.height();
+    if (horizontal > 0)
+        copy.fontSize = int(std::lround(node.fontSize / horizontal));
+    return copy;
+}
+
+const model::WidgetNode& drawable(const model::WidgetNodePtr& node, const PreviewScale& scale,
+                                  std::optional<model::WidgetNode>& copy)
+{
+    if (scale.isIdentity())
+        return *node;
+    copy = scale.scaled(*node);
+    return *copy;
+}
+
+QString previewObjectName(const model::WidgetNode& node)
+{
+    return QStringLiteral("preview_node_") + QString::number(node.id);
+}
+
+PreviewNodeView::PreviewNodeView(model::WidgetNodePtr node, PreviewScale scale, PreviewGestureSink sink,
+                                 int tapIntervalMs, QWidget* parent)
+    : QWidget(parent), m_node(std::move(node)), m_scale(scale), m_taps(this, tapIntervalMs)
+{
+    setObjectName(previewObjectName(*m_node));
+    setAttribute(Qt::WA_NoSystemBackground);
+    m_taps.watch(this);
+    connect(&m_taps, &TapDetector::tapped, this, [this, sink] {
+        if (sink)
+            sink(m_node, PreviewGesture::tap);
+    });
+    connect(&m_taps, &TapDetector::doubleTapped, this, [this, sink] {
+        if (sink)
+            sink(m_node, PreviewGesture::doubleTap);
+    });
+}
+
+} // namespace ui
