@@ -24,7 +24,6 @@ class PreviewDialog : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFadeInMs = 100;
-    static constexpr int kFadeOutMs = 300;
 
     // `closer` closes the dialog that holds this content (none: the content is only deleted).
     // `configure` adjusts the session before the first layer is made (tests).
