@@ -166,12 +166,19 @@ TEST_F(PreviewView, GesturesBecomeTriggersOfTheWidgetOnTop)
     tapAt(v, {110, 115}); // the nested container's place
     tapAt(v, {350, 150}); // the hidden container's child cannot be touched
     settle(kTapMs * 3);
-    // A slide to 37.8 % of the track: stored as 37 and reported at the release only.
-    send(v, QEvent::MouseButtonPress, {10, 320}, Qt::LeftButton);
-    send(v, QEvent::MouseMove, {60, 320}, Qt::LeftButton);
-    send(v, QEvent::MouseMove, {10 + 200 * 0.378, 320}, Qt::LeftButton);
+    // A slide to 37.8 % of the track the painter draws: stored as 37 and reported at the release.
+    auto probe = *slider;
+    probe.sliderDefaultValue = 0;
+    const QPointF start = ui::painter::sliderThumbCentre(probe) + QPointF(10, 300);
+    probe.sliderDefaultValue = 100;
+    const QPointF end = ui::painter::sliderThumbCentre(probe) + QPointF(10, 300);
+    const QPointF at = start + (end - start) * 0.378;
+    send(v, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(v, QEvent::MouseMove, start + QPointF(30, 0), Qt::LeftButton);
+    send(v, QEvent::MouseMove, at, Qt::LeftButton);
     EXPECT_EQ(dialog->topLayer()->page()->logic()->value().currentPage->children.back()->sliderDefaultValue, 37);
-    send(v, QEvent::MouseButtonRelease, {10 + 200 * 0.378, 320}, Qt::NoButton);
+    EXPECT_TRUE(fired.empty() || fired.back().second != TriggerEvent::slide); // not before the release
+    send(v, QEvent::MouseButtonRelease, at, Qt::NoButton);
     settle(kTapMs * 3);
 
     const std::vector<std::pair<qint64, TriggerEvent>> expected{

@@ -13,28 +13,27 @@ QWidget* buildPreviewChild(const model::WidgetNodePtr& node, const PreviewBuildC
 {
     if (!node || !c.window)
         return nullptr;
-    auto& window = *c.window;
     QWidget* view = nullptr;
     switch (node->type) {
     case model::WidgetType::text:
-        view = new PreviewTextWidget(node, c.scale, c.sink, c.tapIntervalMs, parent);
+        view = new PreviewTextWidget(node, c, parent);
         break;
     case model::WidgetType::image:
-        view = new PreviewImageWidget(node, c.scale, c.sink, c.tapIntervalMs, parent);
+        view = new PreviewImageWidget(node, c, parent);
         break;
     case model::WidgetType::button:
-        view = new PreviewButtonWidget(window, node, c.scale, c.sink, c.tapIntervalMs, parent);
+        view = new PreviewButtonWidget(node, c, parent);
         break;
     case model::WidgetType::slider:
-        view = new PreviewSliderWidget(window, node, c.scale, c.sink, parent);
+        view = new PreviewSliderWidget(node, c, parent);
         break;
     case model::WidgetType::video:
-        view = new PreviewVideoWidget(window, node, c.scale, c.sink, c.tapIntervalMs, c.playerFactory,
-                                      insideContainer ? std::move(shownQuery) : std::function<bool()>(), parent);
+        view = new PreviewVideoWidget(node, c, insideContainer ? std::move(shownQuery) : std::function<bool()>(),
+                                      parent);
         break;
     case model::WidgetType::container:
         if (!insideContainer) // a container inside a container is not drawn
-            view = new PreviewContainerWidget(window, node, c, parent);
+            view = new PreviewContainerWidget(node, c, parent);
         break;
     case model::WidgetType::page:
         break;

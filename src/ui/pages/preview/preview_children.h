@@ -7,22 +7,6 @@
 
 namespace ui {
 
-class PreviewSession;
-}
-namespace framework {
-class WindowContext;
-}
-namespace ui {
-
-// What every renderer of one layer is built with.
-struct PreviewBuildContext {
-    // The window the views belong to (they are made before they are in it).
-    framework::WindowContext* window = nullptr;
-    PreviewScale scale;
-    PreviewGestureSink sink;
-    VideoPlayerFactory playerFactory;
-    int tapIntervalMs = -1;
-};
 
 // The renderer of a widget node on a page (or, with `insideContainer`, in a container), placed
 // at its position; null for kinds that draw nothing there (a page, and inside a container also a

@@ -33,26 +33,40 @@ const model::WidgetNode& drawable(const model::WidgetNodePtr& node, const Previe
     return *copy;
 }
 
+painter::WidgetPaintParams PreviewBuildContext::paintParams(QString text, painter::TextLayoutCache* layout) const
+{
+    painter::WidgetPaintParams params;
+    params.text = std::move(text);
+    params.images = images;
+    params.textLayout = layout;
+    params.iconUnit = iconUnit;
+    return params;
+}
+
 QString previewObjectName(const model::WidgetNode& node)
 {
     return QStringLiteral("preview_node_") + QString::number(node.id);
 }
 
-PreviewNodeView::PreviewNodeView(model::WidgetNodePtr node, PreviewScale scale, PreviewGestureSink sink,
-                                 int tapIntervalMs, QWidget* parent)
-    : QWidget(parent), m_node(std::move(node)), m_scale(scale), m_taps(this, tapIntervalMs)
+void connectTaps(TapDetector& taps, QObject* owner, model::WidgetNodePtr node, PreviewGestureSink sink)
+{
+    QObject::connect(&taps, &TapDetector::tapped, owner, [node, sink] {
+        if (sink)
+            sink(node, PreviewGesture::tap);
+    });
+    QObject::connect(&taps, &TapDetector::doubleTapped, owner, [node, sink] {
+        if (sink)
+            sink(node, PreviewGesture::doubleTap);
+    });
+}
+
+PreviewNodeView::PreviewNodeView(model::WidgetNodePtr node, const PreviewBuildContext& context, QWidget* parent)
+    : QWidget(parent), m_node(std::move(node)), m_context(context), m_taps(this, context.tapIntervalMs)
 {
     setObjectName(previewObjectName(*m_node));
     setAttribute(Qt::WA_NoSystemBackground);
     m_taps.watch(this);
-    connect(&m_taps, &TapDetector::tapped, this, [this, sink] {
-        if (sink)
-            sink(m_node, PreviewGesture::tap);
-    });
-    connect(&m_taps, &TapDetector::doubleTapped, this, [this, sink] {
-        if (sink)
-            sink(m_node, PreviewGesture::doubleTap);
-    });
+    connectTaps(m_taps, this, m_node, m_context.sink);
 }
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #include "ui/pages/preview/preview_page.h"
 #include "ui/pages/preview/container/preview_container_widget.h"
-#include "ui/pages/preview/preview_paint.h"
+#include "core/framework/window_context.h"
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -27,6 +27,9 @@ PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, const QString&
     context.scale = m_scale;
     context.playerFactory = session->playerFactory();
     context.tapIntervalMs = session->tapInterval();
+    context.images = &session->images();
+    context.iconUnit = session->window()->scale().w(1.0);
+    m_paint = context;
     QPointer<PreviewPage> self(this);
     context.sink = [self](const model::WidgetNodePtr& source, PreviewGesture gesture) {
         if (self)
@@ -74,7 +77,7 @@ void PreviewPage::paintEvent(QPaintEvent*)
     // denser than its alpha alone.
     if (page.isBackgroundColorShow)
         p.fillRect(rect(), QColor::fromRgba(page.backgroundColor));
-    preview_paint::pageBox(p, page);
+    painter::paintPageBox(p, page, m_paint.paintParams());
 }
 
 } // namespace ui

@@ -33,6 +33,7 @@ private:
 
     std::shared_ptr<PreviewLogic> m_logic;
     PreviewScale m_scale;
+    PreviewBuildContext m_paint;
     std::optional<model::WidgetNode> m_scaledPage;
     std::vector<QPointer<PreviewContainerWidget>> m_containers;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/pages/edit_project/painter/image_cache.h"
 #include "ui/pages/preview/video/video_player.h"
 #include <QObject>
 #include <QPointer>
@@ -62,6 +63,9 @@ public:
     void setPlayerFactory(VideoPlayerFactory factory) { m_playerFactory = std::move(factory); }
     const VideoPlayerFactory& playerFactory() const { return m_playerFactory; }
 
+    // The decoded media of every layer (each file decoded once, within a budget).
+    painter::ImageCache& images() { return m_images; }
+
     // Below 0: the platform's double-click interval.
     void setTapInterval(int ms) { m_tapInterval = ms; }
     int tapInterval() const { return m_tapInterval; }
@@ -77,6 +81,7 @@ private:
     std::vector<QPointer<PreviewLogic>> m_layers;
     DelayHook m_delayHook;
     VideoPlayerFactory m_playerFactory;
+    painter::ImageCache m_images;
     int m_tapInterval = -1;
     int m_inFlight = 0;
     bool m_spinnerAsked = false;

@@ -1,18 +1,16 @@
 #include "ui/pages/preview/button/preview_button_widget.h"
 #include "core/i18n/language_text.h"
-#include "ui/pages/preview/preview_paint.h"
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace ui {
 
-PreviewButtonWidget::PreviewButtonWidget(framework::WindowContext& window, model::WidgetNodePtr node,
-                                         PreviewScale scale, PreviewGestureSink sink, int tapIntervalMs,
+PreviewButtonWidget::PreviewButtonWidget(model::WidgetNodePtr node, const PreviewBuildContext& context,
                                          QWidget* parent)
-    : BaseViewState(window, parent)
+    : BaseViewState(*context.window, parent)
     , m_node(std::move(node))
-    , m_scale(scale)
-    , m_taps(this, tapIntervalMs)
+    , m_context(context)
+    , m_taps(this, context.tapIntervalMs)
     , m_text(i18n::LanguageText::translate(m_node->text))
     , m_pressText(i18n::LanguageText::translate(m_node->pressText))
 {
@@ -25,14 +23,7 @@ PreviewButtonWidget::PreviewButtonWidget(framework::WindowContext& window, model
         QStringLiteral("#") + QString::number(++serial));
     listen(m_logic ? m_logic->value().viewId : QString(), [this] { update(); });
     m_taps.watch(this);
-    connect(&m_taps, &TapDetector::tapped, this, [this, sink] {
-        if (sink)
-            sink(m_node, PreviewGesture::tap);
-    });
-    connect(&m_taps, &TapDetector::doubleTapped, this, [this, sink] {
-        if (sink)
-            sink(m_node, PreviewGesture::doubleTap);
-    });
+    connectTaps(m_taps, this, m_node, m_context.sink);
     if (m_logic)
         m_logic->preloadImage(m_node); // not awaited: a first press draws the file meanwhile
 }
@@ -41,8 +32,11 @@ void PreviewButtonWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const bool pressed = isPressed();
-    preview_paint::button(p, drawable(m_node, m_scale, m_scaledCopy), pressed ? m_pressText : m_text, pressed,
-                          m_logic ? m_logic->value().pressImage : QImage());
+    auto params = m_context.paintParams(pressed ? m_pressText : m_text, &m_layout);
+    params.pressed = pressed;
+    if (pressed && m_logic)
+        params.pressImage = m_logic->value().pressImage;
+    painter::paintButtonWidget(p, drawable(m_node, m_context.scale, m_scaledCopy), params);
 }
 
 void PreviewButtonWidget::mousePressEvent(QMouseEvent* event)

@@ -10,8 +10,7 @@ namespace ui {
 class PreviewButtonWidget : public BaseViewState {
     Q_OBJECT
 public:
-    PreviewButtonWidget(framework::WindowContext& window, model::WidgetNodePtr node, PreviewScale scale,
-                        PreviewGestureSink sink, int tapIntervalMs, QWidget* parent);
+    PreviewButtonWidget(model::WidgetNodePtr node, const PreviewBuildContext& context, QWidget* parent);
 
     PreviewButtonLogic* logic() const { return m_logic.get(); }
     bool isPressed() const { return m_logic && m_logic->value().pressed; }
@@ -25,12 +24,13 @@ protected:
 
 private:
     model::WidgetNodePtr m_node;
-    PreviewScale m_scale;
+    PreviewBuildContext m_context;
     std::optional<model::WidgetNode> m_scaledCopy;
     std::shared_ptr<PreviewButtonLogic> m_logic;
     TapDetector m_taps;
     QString m_text;
     QString m_pressText;
+    painter::TextLayoutCache m_layout;
 };
 
 } // namespace ui

@@ -1,13 +1,12 @@
 #include "ui/pages/preview/container/preview_container_widget.h"
-#include "ui/pages/preview/preview_paint.h"
 #include <QPainter>
 #include <QPointer>
 
 namespace ui {
 
-PreviewContainerWidget::PreviewContainerWidget(framework::WindowContext& window, model::WidgetNodePtr node,
-                                               const PreviewBuildContext& context, QWidget* parent)
-    : BaseViewState(window, parent), m_node(std::move(node)), m_scale(context.scale)
+PreviewContainerWidget::PreviewContainerWidget(model::WidgetNodePtr node, const PreviewBuildContext& context,
+                                               QWidget* parent)
+    : BaseViewState(*context.window, parent), m_node(std::move(node)), m_context(context)
 {
     setObjectName(previewObjectName(*m_node));
     setAttribute(Qt::WA_NoSystemBackground);
@@ -30,7 +29,7 @@ void PreviewContainerWidget::sync()
 void PreviewContainerWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    preview_paint::containerBox(p, drawable(m_node, m_scale, m_scaledCopy));
+    painter::paintContainerBox(p, drawable(m_node, m_context.scale, m_scaledCopy), m_context.paintParams());
 }
 
 } // namespace ui

@@ -19,8 +19,7 @@ public:
 class PreviewContainerWidget : public BaseViewState {
     Q_OBJECT
 public:
-    PreviewContainerWidget(framework::WindowContext& window, model::WidgetNodePtr node,
-                           const PreviewBuildContext& context, QWidget* parent);
+    PreviewContainerWidget(model::WidgetNodePtr node, const PreviewBuildContext& context, QWidget* parent);
 
     const model::WidgetNodePtr& node() const { return m_node; }
     // Shows or hides the view by the node's display state.
@@ -31,7 +30,7 @@ protected:
 
 private:
     model::WidgetNodePtr m_node;
-    PreviewScale m_scale;
+    PreviewBuildContext m_context;
     std::optional<model::WidgetNode> m_scaledCopy;
 };
 

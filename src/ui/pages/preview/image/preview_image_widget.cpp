@@ -1,5 +1,4 @@
 #include "ui/pages/preview/image/preview_image_widget.h"
-#include "ui/pages/preview/preview_paint.h"
 #include <QPainter>
 
 namespace ui {
@@ -7,7 +6,7 @@ namespace ui {
 void PreviewImageWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    preview_paint::image(p, drawNode());
+    painter::paintImageWidget(p, drawNode(), buildContext().paintParams());
 }
 
 } // namespace ui

@@ -10,8 +10,11 @@ namespace ui {
 class PreviewSliderWidget : public BaseViewState {
     Q_OBJECT
 public:
-    PreviewSliderWidget(framework::WindowContext& window, model::WidgetNodePtr node, PreviewScale scale,
-                        PreviewGestureSink sink, QWidget* parent);
+    PreviewSliderWidget(model::WidgetNodePtr node, const PreviewBuildContext& context, QWidget* parent);
+
+    // The value under a point of the node's box: along the track the shared painter draws (the
+    // minimum at the left, at the bottom when vertical), cut toward zero; none for an empty range.
+    static std::optional<int> valueAt(const model::WidgetNode& node, QPointF pos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,9 +26,8 @@ private:
     void moveTo(QPointF pos);
 
     model::WidgetNodePtr m_node;
-    PreviewScale m_scale;
+    PreviewBuildContext m_context;
     std::optional<model::WidgetNode> m_scaledCopy;
-    PreviewGestureSink m_sink;
     std::shared_ptr<PreviewSliderLogic> m_logic;
     bool m_sliding = false;
 };

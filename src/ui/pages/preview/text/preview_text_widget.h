@@ -7,14 +7,14 @@ namespace ui {
 class PreviewTextWidget : public PreviewNodeView {
     Q_OBJECT
 public:
-    PreviewTextWidget(model::WidgetNodePtr node, PreviewScale scale, PreviewGestureSink sink, int tapIntervalMs,
-                      QWidget* parent);
+    PreviewTextWidget(model::WidgetNodePtr node, const PreviewBuildContext& context, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_text;
+    painter::TextLayoutCache m_layout;
 };
 
 } // namespace ui

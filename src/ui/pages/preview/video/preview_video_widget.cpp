@@ -1,18 +1,15 @@
 #include "ui/pages/preview/video/preview_video_widget.h"
 #include "core/framework/window_context.h"
-#include "ui/pages/preview/preview_paint.h"
 #include <QPainter>
 #include <QResizeEvent>
 
 namespace ui {
 
-PreviewVideoWidget::PreviewVideoWidget(framework::WindowContext& window, model::WidgetNodePtr node,
-                                       PreviewScale scale, PreviewGestureSink sink, int tapIntervalMs,
-                                       const VideoPlayerFactory& factory, std::function<bool()> shownQuery,
-                                       QWidget* parent)
-    : PreviewNodeView(std::move(node), scale, std::move(sink), tapIntervalMs, parent)
+PreviewVideoWidget::PreviewVideoWidget(model::WidgetNodePtr node, const PreviewBuildContext& context,
+                                       std::function<bool()> shownQuery, QWidget* parent)
+    : PreviewNodeView(std::move(node), context, parent)
 {
-    m_logic = PreviewVideoLogic::acquire(window, this->node()->id, factory);
+    m_logic = PreviewVideoLogic::acquire(*context.window, this->node()->id, context.playerFactory);
     m_logic->listen(m_logic->value().viewId, this, [this] {
         follow();
         update();
@@ -53,10 +50,14 @@ void PreviewVideoWidget::resizeEvent(QResizeEvent* event)
 
 void PreviewVideoWidget::paintEvent(QPaintEvent*)
 {
+    // An empty box until the player is set up (and for an empty path, which makes none).
+    if (!m_logic || !m_logic->value().hasVideoOutput)
+        return;
     QPainter p(this);
-    const bool hasOutput = m_logic && m_logic->value().hasVideoOutput;
     const QImage frame = m_followed ? m_followed->lastFrame() : QImage();
-    preview_paint::video(p, drawNode(), frame, hasOutput);
+    auto params = buildContext().paintParams();
+    params.liveFrame = &frame;
+    painter::paintVideoWidget(p, drawNode(), params);
 }
 
 } // namespace ui

@@ -11,9 +11,8 @@ class PreviewVideoWidget : public PreviewNodeView {
     Q_OBJECT
 public:
     // `shownQuery` is given inside a container: whether the container is shown.
-    PreviewVideoWidget(framework::WindowContext& window, model::WidgetNodePtr node, PreviewScale scale,
-                       PreviewGestureSink sink, int tapIntervalMs, const VideoPlayerFactory& factory,
-                       std::function<bool()> shownQuery, QWidget* parent);
+    PreviewVideoWidget(model::WidgetNodePtr node, const PreviewBuildContext& context, std::function<bool()> shownQuery,
+                       QWidget* parent);
     ~PreviewVideoWidget() override;
 
     PreviewVideoLogic* logic() const { return m_logic.get(); }
