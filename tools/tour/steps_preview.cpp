@@ -7,6 +7,7 @@
 #include "support/fake_host_controller.h"
 #include "tour/tour.h"
 #include "ui/base/app_window.h"
+#include "ui/base/root_frame.h"
 #include "ui/pages/preview/preview_dialog.h"
 #include "ui/pages/preview/preview_dialog_home.h"
 #include "ui/pages/preview/preview_node_view.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <cmath>
+#include <optional>
 
 using tour::Shot;
 using model::HandleEvent;
@@ -33,6 +35,8 @@ namespace {
 struct PreviewTour {
     std::unique_ptr<qvtest::FakeHostController> host;
     QString folder;
+    // What the editing screen held before: given back once the preview steps are done.
+    std::optional<model::Project> previous;
     qint64 lightsOn = 0, nextPage = 0, showPanel = 0, back = 0, video = 0;
 };
 
@@ -250,13 +254,31 @@ QV_TOUR_STEP(710, "preview-page", "the preview of a page with every kind of widg
     auto* home = dynamic_cast<ui::AppWindow*>(tour.window(0));
     if (!home)
         co_return Shot::fail(QStringLiteral("no home window"));
+    // Earlier steps may have left another window in front.
+    home->raise();
+    home->activateWindow();
     auto& ctx = home->context();
+    // While the home window cannot show the editing screen itself, the editing tour lays one over
+    // the page area. Dialogs lie over the page area's content: put the screen into it, where the
+    // home window keeps it, so that the preview lies over the editing screen as it will there.
+    QWidget* area = home->rootFrame() ? home->rootFrame()->pageStack() : nullptr;
+    if (QWidget* editing = tour.find(QStringLiteral("editProjectPage")); editing && area && !area->isAncestorOf(editing)) {
+        const QRect where = editing->geometry(); // the page area covers the root frame
+        editing->setParent(area);
+        editing->setGeometry(where);
+        editing->show();
+    }
     auto project = std::make_shared<model::Project>(makeProject(s));
     if (auto editing = ctx.registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag)) {
-        // The editing screen is there: open the project in it and use its preview.
+        // The editing screen is there: open the project in it and press its preview button.
+        if (editing->value().project)
+            s.previous = editing->value().project->clone();
         editing->toEditProjectPage(project->clone());
         co_await tour.settle(300);
-        editing->showPreviewDialog();
+        if (QWidget* button = tour.find(QStringLiteral("previewButton")))
+            tour.click(button);
+        else
+            editing->showPreviewDialog();
     } else if (ctx.ui()) {
         ctx.ui()->showCustomDialog(ui::previewDialogBuilder(project, project->widgetNodeList.front())); // not awaited
     }
@@ -336,4 +358,19 @@ QV_TOUR_STEP(790, "preview-closed", "the close button of the top layer closes ev
         co_return Shot::fail(QStringLiteral("the preview stayed open"));
     co_await tour.settle(300);
     co_return Shot::of(tour.window(0));
+}
+
+QV_TOUR_STEP(799, "preview-editing-again", "the editing screen back on the project it showed before the preview steps")
+{
+    auto& s = state();
+    auto* home = dynamic_cast<ui::AppWindow*>(tour.window(0));
+    if (!home)
+        co_return Shot::fail(QStringLiteral("no home window"));
+    if (auto editing = home->context().registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
+        editing && s.previous) {
+        editing->toEditProjectPage(std::move(*s.previous));
+        s.previous.reset();
+    }
+    co_await tour.settle(300);
+    co_return Shot::of(home);
 }
