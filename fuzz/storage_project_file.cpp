@@ -1,12 +1,19 @@
 // Reads arbitrary bytes as a project file. The first byte picks the road: odd values encrypt the
 // rest first, so the JSON and record readers behind a valid cipher text are reached as well as
 // the header, Base64 and cipher checks in front of them.
+//
+// The file reader is checked against the readers it replaced: Qt's Base64 decoder with the cipher
+// for the text, and the JSON document tree with the records' fromJson() for the JSON. Both must
+// take and refuse the same inputs and give the same project; what is read must save again and
+// read back as the same project, also through the tree.
+#include "core/model/project.h"
 #include "core/storage/encrypt_util.h"
 #include "core/storage/file_config.h"
 
 #include <QCoreApplication>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -20,7 +27,78 @@ void ensureApplication()
     (void)app;
     qInstallMessageHandler(&quiet);
 }
+
+// The text of a file's content as the former reader had it: Qt's Base64, then the cipher.
+QByteArray formerPlainText(const QByteArray& content)
+{
+    const QByteArray header(storage::EncryptUtil::kHeader);
+    if (!content.startsWith(header))
+        return content;
+    const auto decoded = QByteArray::fromBase64Encoding(content.mid(header.size()), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return content;
+    return storage::EncryptUtil::aesDecrypt(*decoded).value_or(content);
+}
+
+std::optional<model::Project> formerRead(const QByteArray& plain, model::json::Json* tree = nullptr)
+{
+    auto doc = storage::FileConfig::decodeProjectFile(plain);
+    if (!doc)
+        return std::nullopt;
+    auto project = model::Project::fromJson(*doc);
+    if (tree)
+        *tree = std::move(*doc);
+    return project;
+}
+
+// A read makes up what the text lacks: the first page of a project without pages, the unique
+// code of a command without one. Two reads make up different values; those are left out.
+using model::json::Json;
+const Json* member(const Json& object, const char* key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto it = object.find(key);
+    return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
+void clearMadeUp(std::vector<model::CommandInfo>& a, std::vector<model::CommandInfo>& b, const Json* list)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const Json* item = list && list->is_array() && i < list->size() ? &(*list)[i] : nullptr;
+        const Json* code = item ? member(*item, "uniqueCode") : nullptr;
+        if (!code || (code->is_string() && code->get_ref<const std::string&>().empty()))
+            a[i].uniqueCode = b[i].uniqueCode = QString();
+        clearMadeUp(a[i].combinedList, b[i].combinedList, item ? member(*item, "combinedList") : nullptr);
+    }
+}
+
+void clearMadeUp(model::Project& a, model::Project& b, const Json& tree)
+{
+    const Json* pages = member(tree, "widgetNodeList");
+    if (!pages || pages->empty())
+        a.widgetNodeList.front()->id = b.widgetNodeList.front()->id = 0;
+    const Json* hosts = member(tree, "hostList");
+    for (size_t h = 0; hosts && h < a.hostList.size() && h < b.hostList.size() && h < hosts->size(); ++h) {
+        const Json* devices = member((*hosts)[h], "deviceList");
+        auto& da = a.hostList[h].deviceList;
+        auto& db = b.hostList[h].deviceList;
+        for (size_t d = 0; d < da.size() && d < db.size(); ++d) {
+            const Json* device = devices && d < devices->size() ? &(*devices)[d] : nullptr;
+            clearMadeUp(da[d].commands, db[d].commands, device ? member(*device, "commands") : nullptr);
+        }
+    }
+}
 } // namespace
+
+// A broken promise: the name of the check goes to stderr before the crash, for the report.
+#define QV_EXPECT(condition)                                                                       \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "storage_project_file: failed %s\n", #condition);                \
+            __builtin_trap();                                                                      \
+        }                                                                                          \
+    } while (false)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -35,12 +113,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         content = *sealed;
     }
-    if (const auto project = storage::FileConfig::projectFromFileContent(content)) {
-        // What was read must save again and read back as the same document.
+    // The text stage: the new decoder opens exactly what Qt's decoder and the cipher opened.
+    const QByteArray plain = storage::EncryptUtil::decryptBytes(content);
+    QV_EXPECT(plain == formerPlainText(content));
+
+    auto project = storage::FileConfig::projectFromFileContent(content);
+    Json tree;
+    auto former = formerRead(plain, &tree);
+    QV_EXPECT(project.has_value() == former.has_value());
+    if (project) {
+        model::Project a = project->clone();
+        model::Project b = former->clone();
+        clearMadeUp(a, b, tree);
+        QV_EXPECT(a.toJson() == b.toJson());
+        // What was read must save again and read back as the same project, by both readers.
         const auto again = storage::FileConfig::encodeProjectFile(*project);
-        const auto reread = again ? storage::FileConfig::projectFromFileContent(*again) : std::nullopt;
-        if (!reread || reread->toJson() != project->toJson())
-            __builtin_trap();
+        QV_EXPECT(again.has_value());
+        const auto reread = storage::FileConfig::projectFromFileContent(*again);
+        const auto rereadFormer = formerRead(storage::EncryptUtil::decryptBytes(*again));
+        QV_EXPECT(reread && reread->toJson() == project->toJson());
+        QV_EXPECT(rereadFormer && rereadFormer->toJson() == project->toJson());
     }
     (void)storage::EncryptUtil::decryptString(QString::fromUtf8(content));
     return 0;

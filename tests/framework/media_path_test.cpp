@@ -20,8 +20,12 @@ TEST(ChangeMediaPath, RebasesEachMediaFieldOntoTheFolderDownTheTree)
     auto button = WidgetNode::create(WidgetType::button);
     button->backgroundImagePath = R"(C:\old/images\up.png)";
     button->pressBackgroundImagePath = "";
+    // Fields a kind does not show still name files: they are rebased too, so no node keeps a path
+    // outside the project (the media clean-up and a paste's copies would reach it).
     auto text = WidgetNode::create(WidgetType::text);
-    text->imagePath = R"(C:\stray\x.png)"; // not a media field of a text
+    text->imagePath = R"(C:\stray\x.png)";
+    text->videoPath = "/etc/passwd";
+    container->backgroundImagePath = R"(..\..\outside.png)";
     page->children = {container, video, button, text};
 
     framework::BaseLogic::changeMediaPath({page}, R"(E:\p)");
@@ -32,7 +36,10 @@ TEST(ChangeMediaPath, RebasesEachMediaFieldOntoTheFolderDownTheTree)
     EXPECT_EQ(video->videoFirstImagePath, R"(E:\p\images\a_first.jpg)");
     EXPECT_EQ(button->backgroundImagePath, R"(E:\p\images\up.png)");
     EXPECT_EQ(button->pressBackgroundImagePath, "");
-    EXPECT_EQ(text->imagePath, R"(C:\stray\x.png)");
+    EXPECT_EQ(text->imagePath, R"(E:\p\images\x.png)");
+    EXPECT_EQ(text->videoPath, R"(E:\p\videos\passwd)");
+    EXPECT_EQ(container->backgroundImagePath, R"(E:\p\images\outside.png)");
+    EXPECT_EQ(page->videoPath, "");
 }
 
 TEST(ChangeMediaPath, AFileNameThatIsNoSafeNameLeavesTheFieldEmpty)

@@ -180,6 +180,19 @@ TEST(ControllerInfoRecord, RoundTripPortAndText)
     EXPECT_EQ(info.getAddress(), ControllerInfo::kDefaultIp);
     info.port = QStringLiteral("50a");
     EXPECT_FALSE(info.getPort());
+    // Both roads give only a port a socket can use.
+    const std::tuple<int, QString, int, std::optional<int>> ports[] = {
+        {0, QStringLiteral("1"), 5005, 1},       {0, QStringLiteral("65535"), 5005, 65535},
+        {0, QStringLiteral("0"), 5005, std::nullopt}, {0, QStringLiteral("70000"), 5005, std::nullopt},
+        {1, QStringLiteral("5005"), 65535, 65535}, {1, QStringLiteral("5005"), 70000, std::nullopt},
+        {1, QStringLiteral("5005"), 0, std::nullopt}, {1, QStringLiteral("5005"), -1, std::nullopt},
+    };
+    for (const auto& [networkType, port, customPort, expected] : ports) {
+        info.networkType = networkType;
+        info.port = port;
+        info.customPort = customPort;
+        EXPECT_EQ(info.getPort(), expected) << networkType << " " << port.toStdString() << " " << customPort;
+    }
     EXPECT_EQ(ControllerInfo({.controllertype = QStringLiteral("1"), .barcode = QStringLiteral("b")}).toString(),
               QStringLiteral("ControllerInfo{controllertype: 1, barcode: b, pid: , ipmode: , ip: 192.168.1.199, "
                              "subnetmask: , gateway: }"));

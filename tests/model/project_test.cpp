@@ -2,6 +2,8 @@
 #include "core/model/project.h"
 #include "model_test_util.h"
 
+#include <limits>
+
 using namespace model;
 using modeltest::keysOf;
 using modeltest::parse;
@@ -83,6 +85,23 @@ TEST_F(ProjectRecord, WrongKindAnywhereFailsTheRead)
 
 TEST_F(ProjectRecord, CloneSharesNothing)
 {
+    // Also a tree no reader takes is copied (a copy through the JSON form could not be made).
+    {
+        Project deep(QStringLiteral("d"), 100, 100, 0, {}, {});
+        WidgetNodePtr parent = deep.widgetNodeList.front();
+        for (int i = 0; i <= json::kMaxNesting + 5; ++i) {
+            parent->children.push_back(WidgetNode::create(WidgetType::container));
+            parent = parent->children.back();
+        }
+        parent->isRenaming = true;
+        const Project copy = deep.clone();
+        EXPECT_EQ(copy.toJson(), deep.toJson());
+        WidgetNodePtr last = copy.widgetNodeList.front();
+        while (!last->children.empty())
+            last = last->children.front();
+        EXPECT_NE(last, parent);
+        EXPECT_FALSE(last->isRenaming); // in-memory state starts afresh, as in a read project
+    }
     Project p(QStringLiteral("a"), 100, 100, 0, {}, {});
     Project copy = p.clone();
     copy.widgetNodeList[0]->name = QStringLiteral("changed");
@@ -103,6 +122,11 @@ TEST_F(ProjectRecord, CommandIdIsOnePlusTheLargestNumber)
     // Steps inside a combined command do not count.
     commands[0].combinedList.push_back(CommandInfo({.commandId = QStringLiteral("500")}));
     EXPECT_EQ(p.getCommandId(), 11);
+    // After the largest number there is no next one: a new command is refused, not numbered twice.
+    commands.push_back(CommandInfo({.commandId = QStringLiteral("9223372036854775807")}));
+    EXPECT_EQ(p.getCommandId(), std::nullopt);
+    commands.back().commandId = QStringLiteral("9223372036854775806");
+    EXPECT_EQ(p.getCommandId(), std::numeric_limits<qint64>::max());
 }
 
 TEST_F(ProjectRecord, ReadingMarksIdsSoNewRecordsAvoidThem)

@@ -7,6 +7,9 @@
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QUdpSocket>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 using net::CommandRes;
@@ -212,6 +215,82 @@ TEST_F(DiscovererTest, NewerExchangeStopsTheRunningOneAndStopsEndRequests)
 
     // Stopping an idle discoverer only waits.
     EXPECT_TRUE(runTask(discoverer.stopDiscoverDevices()));
+}
+
+// Sends datagrams to a loopback port as fast as it can until stopped: junk of 1.4 kB and framed
+// texts of 60 kB that are no JSON, in turn.
+class Flood {
+public:
+    explicit Flood(quint16 port)
+    {
+        m_thread = std::thread([this, port] {
+            QUdpSocket socket;
+            net::CommandProtocol codec;
+            const QByteArray junk(1400, 'x');
+            const QByteArray framed = codec.buildPackets(QString(60000, u'y'));
+            for (quint64 i = 0; !m_stop; ++i) {
+                socket.writeDatagram(i % 2 ? framed : junk, QHostAddress(QHostAddress::LocalHost), port);
+                ++sent;
+            }
+        });
+    }
+    ~Flood() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    std::atomic<quint64> sent{0};
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A flood on the discovery port must not hold up the window: timers, the time-out among them,
+// run while it lasts.
+TEST_F(DiscovererTest, ADatagramFloodDoesNotStarveTheEventLoop)
+{
+    for (const bool panelSearch : {false, true}) {
+        host.setHandler([](const std::optional<Json>&, int) { return silent(); });
+        QElapsedTimer t;
+        t.start();
+        qint64 endedAt = -1;
+        std::unique_ptr<Flood> flood;
+        net::DiscoveryStreamPtr stream = panelSearch ? discoverer.discoverDevices(false, "127.0.0.1")
+                                                     : nullptr;
+        std::optional<CommandRes> reply;
+        if (!panelSearch) {
+            QCoro::connect(discoverer.readParam("127.0.0.1"), &discoverer, [&](CommandRes r) {
+                reply = r;
+                endedAt = t.elapsed();
+            });
+        }
+        ASSERT_NE(discoverer.localPort(), 0);
+        flood = std::make_unique<Flood>(discoverer.localPort());
+        // The flood lasts until the exchange has ended, or far longer than it may take: the end
+        // must come while the flood still runs (a starved thread sees it only once it stops).
+        qvtest::waitUntil([&] {
+            if (panelSearch && endedAt < 0 && !discoverer.isRunning())
+                endedAt = t.elapsed();
+            return endedAt >= 0;
+        }, 8000);
+        const quint64 sent = flood->sent;
+        flood->stop();
+        EXPECT_GT(sent, 100u);
+        ASSERT_GE(endedAt, 0) << (panelSearch ? "panel search" : "host request");
+        const int exchangeMs = panelSearch ? lo.env->panelSearchMs : lo.env->hostExchangeMs;
+        EXPECT_GE(endedAt, exchangeMs - 20);
+        // On time, give or take a busy machine; a starved thread ends only seconds later.
+        EXPECT_LT(endedAt, exchangeMs + 3000) << (panelSearch ? "panel search" : "host request");
+        if (!panelSearch) {
+            ASSERT_TRUE(reply);
+            EXPECT_TRUE(reply->isTimeout());
+        }
+        if (stream)
+            drain(stream, 100);
+    }
 }
 
 TEST_F(DiscovererTest, PanelSearchFindsPanelsAndRemembersThem)

@@ -85,6 +85,7 @@ TEST_F(WebsocketClientTest, CheckResults)
         const char* what;
         std::function<void(qvtest::FakeTouchPanel&)> setup;
         int expected;
+        int answerMs = 0; // a longer wait for the answer than the test default
     };
     const Case cases[] = {
         {"ready", [](auto&) {}, 0},
@@ -92,12 +93,20 @@ TEST_F(WebsocketClientTest, CheckResults)
         {"payload without code", [](auto& p) { p.checkAnswerText = R"({"cmd":"checkSendFileRes","data":"{}"})"; }, 0},
         {"other message", [](auto& p) { p.checkAnswerText = R"({"cmd":"returnDeviceInfo","data":""})"; }, 999},
         {"not json", [](auto& p) { p.checkAnswerText = "hello"; }, 999},
+        // Larger than any answer (the cap is 1 MiB): refused before it is whole in memory.
+        {"answer too large", [](auto& p) {
+             p.checkAnswerText = QStringLiteral(R"({"cmd":"checkSendFileRes","data":"{\"fileName\":\"%1\",\"code\":0}"})")
+                                     .arg(QString(3 << 19, u'x'));
+         }, 999, 10000},
         {"silence", [](auto& p) { p.silentOnCheck = true; }, 103},
     };
     for (const auto& c : cases) {
         qvtest::FakeTouchPanel p;
         c.setup(p);
-        WebsocketClient client("127.0.0.1", p.wsPort(), lo.env);
+        auto env = std::make_shared<net::NetEnvironment>(*lo.env);
+        if (c.answerMs)
+            env->wsAnswerMs = c.answerMs;
+        WebsocketClient client("127.0.0.1", p.wsPort(), env);
         ASSERT_EQ(runTask(client.connect()), 0) << c.what;
         EXPECT_EQ(runTask(client.checkSendFile()), c.expected) << c.what;
     }

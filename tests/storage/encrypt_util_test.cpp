@@ -110,3 +110,78 @@ TEST(EncryptUtil, EnvironmentOverridesKeyAndVectorAndNeverPrintsThem)
     for (const QString& line : console.lines())
         EXPECT_FALSE(line.contains(QString::fromLatin1(badIv)));
 }
+
+namespace {
+// The former reader of the text stage: Qt's Base64 decoder, then the cipher.
+std::optional<QByteArray> qtOpen(const QByteArray& body)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(body, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return EncryptUtil::aesDecrypt(*decoded);
+}
+} // namespace
+
+// The Base64 that opens is exactly what Qt's decoder took: padding optional, "=" only at the
+// end of a whole number of groups, nothing outside the alphabet, no blanks.
+TEST(EncryptUtil, OpensTheBase64QtsDecoderOpened)
+{
+    ConsoleCapture console;
+    for (const int size : {1, 16, 17, 31, 32, 40}) {
+        const QByteArray plain(size, 'p');
+        const QByteArray full = EncryptUtil::encryptBytes(plain)->mid(int(EncryptUtil::kHeaderLength));
+        QByteArray bare = full;
+        while (bare.endsWith('='))
+            bare.chop(1);
+        const QByteArray variants[] = {
+            full,
+            bare,                               // no padding
+            bare + "=",                         // one "=" where two belong, or one too many
+            full + "=",
+            full + "==",
+            bare.left(bare.size() - 1),         // a character short
+            bare.left(4) + "=" + bare.mid(4),   // "=" inside
+            " " + full,                         // blanks
+            full + "\n",
+            bare.left(8) + "\n" + bare.mid(8),
+            bare.left(4) + "*" + bare.mid(5),   // outside the alphabet
+            bare.left(4) + "-" + bare.mid(5),
+            QByteArray(),
+            QByteArray("===="),
+        };
+        for (const QByteArray& body : variants) {
+            const QByteArray text = QByteArray(EncryptUtil::kHeader) + body;
+            const auto expected = qtOpen(body);
+            EXPECT_EQ(EncryptUtil::decryptBytes(text), expected ? *expected : text) << size << " " << body.toStdString();
+        }
+    }
+}
+
+// Texts far longer than one piece of the cipher come out as one ciphertext: the same bytes as
+// one call of the cipher over the whole text.
+TEST(EncryptUtil, PiecesMakeOneCipherText)
+{
+    QByteArray plain((2 << 20) + 32, Qt::Uninitialized);
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        plain[i] = char(i * 7 + (i >> 11));
+    const auto sealed = EncryptUtil::encryptBytes(plain);
+    ASSERT_TRUE(sealed);
+    const QByteArray body = sealed->mid(int(EncryptUtil::kHeaderLength));
+    const auto cipher = QByteArray::fromBase64Encoding(body, QByteArray::AbortOnBase64DecodingErrors);
+    ASSERT_TRUE(cipher);
+    EXPECT_EQ(cipher.decoded.size(), (plain.size() / 16 + 1) * 16);
+    EXPECT_EQ(*cipher, *EncryptUtil::aesEncrypt(plain));
+    EXPECT_EQ(cipher.decoded.toBase64(), body);
+    EXPECT_EQ(EncryptUtil::decryptBytes(*sealed), plain);
+    // Opened in slices side by side, a damaged text gives what it gave opened in one run.
+    ConsoleCapture console;
+    for (const double at : {0.25, 0.75, 0.999}) {
+        for (const char c : {'*', 'A'}) {
+            QByteArray damaged = *sealed;
+            const qsizetype i = EncryptUtil::kHeaderLength + qsizetype(at * double(body.size()));
+            damaged[i] = damaged[i] == c ? 'B' : c;
+            const auto expected = qtOpen(damaged.mid(int(EncryptUtil::kHeaderLength)));
+            EXPECT_EQ(EncryptUtil::decryptBytes(damaged), expected ? *expected : damaged) << at << " " << c;
+        }
+    }
+}

@@ -307,3 +307,69 @@ TEST_F(FileConfigTest, BadFilesReadAsNoProject)
     EXPECT_EQ(jsonOf(*opened), jsonOf(project));
     EXPECT_TRUE(console.contains(QStringLiteral("Decrypt string error: Invalid header or not encrypted by this app.")));
 }
+
+// A file of more than the limit is refused before any of it is decoded (the cipher once took a
+// length as int and crashed on 2 GiB). The file here is sparse: nothing of it is ever read.
+TEST_F(FileConfigTest, AFileLargerThanTheLimitIsRefusedBeforeDecoding)
+{
+    const QString file = m_dir.file(QStringLiteral("huge.qvnprj"));
+    {
+        QFile f(StoragePath::toFileSystem(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(storage::EncryptUtil::kHeader);
+        ASSERT_TRUE(f.resize(qint64(FileConfig::kMaxProjectFileBytes) + 1));
+    }
+    ConsoleCapture console;
+    EXPECT_FALSE(FileConfig::readProjectNow(file).has_value());
+    EXPECT_TRUE(console.contains(QStringLiteral("more than a project file may")));
+    // The largest file the writer can write is within the limit.
+    EXPECT_GE(FileConfig::kMaxProjectFileBytes,
+              storage::EncryptUtil::kHeaderLength + (FileConfig::kMaxProjectJsonBytes / 16 + 1) * 16 / 3 * 4 + 4);
+}
+
+// A tree deeper than a project file may hold fails its save with a message; nothing is written.
+TEST_F(FileConfigTest, ASaveOfATreeNestedTooDeepFails)
+{
+    model::Project project(QStringLiteral("Deep"), 100, 100, 0, m_dir.file(QStringLiteral("Deep")), QString());
+    model::WidgetNodePtr parent = project.widgetNodeList.front();
+    for (int i = 0; i <= model::json::kMaxNesting; ++i) {
+        parent->children.push_back(model::WidgetNode::create(model::WidgetType::container));
+        parent = parent->children.back();
+    }
+    const auto saved = FileConfig::writeProjectNow(project);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error.contains(QStringLiteral("deeper than")));
+    const auto later = run(FileConfig::writeProject(project));
+    EXPECT_FALSE(later.ok());
+    EXPECT_FALSE(QFile::exists(StoragePath::toFileSystem(FileConfig::getProjectFilePath(project))));
+    EXPECT_TRUE(FileConfig::readProjectsFromSp().isEmpty());
+}
+
+// Files written before open, and what is written now reads back equal through the former reader
+// (the JSON document tree of the same text).
+TEST_F(FileConfigTest, FormerFilesOpenAndNewFilesReadAlikeThroughTheTree)
+{
+    const model::Project project = sampleProject(QStringLiteral("Old"), m_dir.file(QStringLiteral("Old")));
+    const QString file = FileConfig::getProjectFilePath(project);
+    // The former writer: the tree's text, Qt's Base64 of the cipher.
+    const std::string tree = project.toJson().dump(-1, ' ', false, model::json::Json::error_handler_t::replace);
+    const QByteArray cipher = *storage::EncryptUtil::aesEncrypt(QByteArray::fromStdString(tree));
+    ASSERT_TRUE(writeAll(file, QByteArray(storage::EncryptUtil::kHeader) + cipher.toBase64()));
+    const auto opened = FileConfig::readProjectNow(file);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(jsonOf(*opened), jsonOf(project));
+
+    ASSERT_TRUE(FileConfig::writeProjectNow(project).ok());
+    const QByteArray content = readAll(file);
+    const auto decoded = QByteArray::fromBase64Encoding(content.mid(int(storage::EncryptUtil::kHeaderLength)),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    ASSERT_TRUE(decoded);
+    const auto text = storage::EncryptUtil::aesDecrypt(*decoded);
+    ASSERT_TRUE(text);
+    const auto doc = model::json::parse(*text);
+    ASSERT_TRUE(doc);
+    const auto back = model::Project::fromJson(*doc);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(jsonOf(*back), jsonOf(project));
+    EXPECT_EQ(content, *FileConfig::encodeProjectFile(project));
+}

@@ -90,13 +90,20 @@ TEST(ImageCacheManager, CacheImageTakesTheExtensionFromThePickedName)
     EXPECT_EQ(readAll(noExt.path), "IMG");
 }
 
-TEST(ImageCacheManager, RemoveCacheDeletesAndToleratesNothingToDelete)
+TEST(ImageCacheManager, RemoveCacheDeletesOnlyTheProjectsMediaAndToleratesNothingToDelete)
 {
     ScratchDir dir;
-    const QString file = dir.file(QStringLiteral("1.png"));
+    const QString project = dir.file(QStringLiteral("P"));
+    const QString file = StoragePath::join(project, QStringLiteral("images\\1.png"));
+    const QString beside = StoragePath::join(project, QStringLiteral("P.qvnprj"));
+    ASSERT_TRUE(StoragePath::makeDir(StoragePath::join(project, QStringLiteral("images"))));
     ASSERT_TRUE(writeAll(file, "x"));
-    EXPECT_TRUE(run(ImageCacheManager::removeCache(file)).ok());
+    ASSERT_TRUE(writeAll(beside, "x"));
+    EXPECT_TRUE(run(ImageCacheManager::removeCache(file, project)).ok());
     EXPECT_FALSE(StoragePath::exists(file));
-    EXPECT_TRUE(run(ImageCacheManager::removeCache(file)).ok());
-    EXPECT_TRUE(run(ImageCacheManager::removeCache(QString())).ok());
+    EXPECT_TRUE(run(ImageCacheManager::removeCache(file, project)).ok());
+    EXPECT_TRUE(run(ImageCacheManager::removeCache(QString(), project)).ok());
+    // The project's own file beside its media is no media file: it stays, and the result says so.
+    EXPECT_FALSE(run(ImageCacheManager::removeCache(beside, project)).ok());
+    EXPECT_TRUE(StoragePath::exists(beside));
 }

@@ -50,11 +50,13 @@ ui::EditProjectPage* openInEditor(tour::Tour& tour, model::Project project)
         return p;
     }
     QWidget* home = tour.window(0);
-    QWidget* root = home ? home->findChild<QWidget*>(QStringLiteral("rootFrame")) : nullptr;
-    if (!root)
+    QWidget* area = home ? home->findChild<QWidget*>(QStringLiteral("pageStack")) : nullptr;
+    if (!area)
         return nullptr;
-    auto* p = new ui::EditProjectPage(std::move(project), root);
-    p->setGeometry(0, 30, root->width(), root->height() - 30);
+    // In the page area like the home window's own pages, so that what is laid over the editing
+    // screen later (the upload page) lies over it here too.
+    auto* p = new ui::EditProjectPage(std::move(project), area);
+    p->setGeometry(0, 30, area->width(), area->height() - 30);
     p->show();
     p->raise();
     g_page = p;
@@ -94,11 +96,6 @@ QString writePicture(const model::Project& project, const QString& fileName, QCo
     p.end();
     img.save(fs, "PNG");
     return stored;
-}
-
-QGraphicsView* canvasOf(ui::EditProjectPage* p)
-{
-    return p ? p->canvas() : nullptr;
 }
 
 // Where a page point lies in the canvas viewport.
@@ -153,6 +150,9 @@ void setLanguage(tour::Tour& tour, const QString& code)
 {
     if (auto* ctx = homeContext(tour); ctx && ctx->language() && ctx->language()->localeCode() != code)
         ctx->language()->setLocaleCode(code);
+    // A window screen built anew for the language lies over a page built here.
+    if (g_page && g_page->parentWidget() && g_page->parentWidget()->objectName() == QLatin1String("pageStack"))
+        g_page->raise();
 }
 
 } // namespace
@@ -309,6 +309,7 @@ QV_TOUR_STEP(260, "edit-menu-element", "the canvas element menu of a button: Pin
     if (!p)
         co_return Shot::fail(QStringLiteral("no editing screen"));
     p->logic()->chooseZoom(QStringLiteral("100%"));
+    p->logic()->panBy(-p->logic()->value().panOffset); // the page back at the canvas's corner
     co_await tour.settle(150);
     auto button = nodeNamed(p, WidgetType::button);
     if (!button)
@@ -347,11 +348,22 @@ QV_TOUR_STEP(270, "edit-menu-tree", "the tree element menu of a text row with it
 
 QV_TOUR_STEP(280, "edit-rename", "Rename from the tree page menu: the field in the page's row with its name")
 {
-    auto* p = page(tour);
-    if (!p)
-        co_return Shot::fail(QStringLiteral("no editing screen"));
     closePopups(tour);
     co_await tour.settle(150);
+    // A second project without media of its own: the screens after this one find it open.
+    model::Project second = newProject(QStringLiteral("TourRename"));
+    {
+        auto first = second.widgetNodeList.front();
+        for (auto kind : {WidgetType::text, WidgetType::button}) {
+            auto n = WidgetNode::create(kind, 0, 0, 40, kind == WidgetType::text ? 40 : 100);
+            n->parentId = first->id;
+            first->children.push_back(n);
+        }
+    }
+    auto* p = openInEditor(tour, std::move(second));
+    if (!p)
+        co_return Shot::fail(QStringLiteral("no editing screen"));
+    co_await tour.settle(300);
     auto pageNode = p->logic()->getFocusPage();
     auto* tree = p->tree();
     tour.click(tree->viewport(), tree->rowRect(pageNode->id).center(), Qt::RightButton);
@@ -362,5 +374,20 @@ QV_TOUR_STEP(280, "edit-rename", "Rename from the tree page menu: the field in t
     if (!co_await tour.waitUntil([&] { return tour.find(QStringLiteral("renameField")) != nullptr; }, 2000))
         co_return Shot::fail(QStringLiteral("no rename field"));
     co_await tour.settle(300);
+    co_return Shot::of(p);
+}
+
+QV_TOUR_STEP(290, "edit-renamed", "the page's new name, typed into the field and committed with Enter")
+{
+    auto* p = page(tour);
+    auto* field = p ? p->tree()->renameField() : nullptr;
+    if (!field)
+        co_return Shot::fail(QStringLiteral("no rename field"));
+    tour.typeText(field->input(), QStringLiteral("Lobby"), true);
+    if (!co_await tour.waitUntil([&] { return p->tree()->renameField() == nullptr; }, 2000))
+        co_return Shot::fail(QStringLiteral("the rename did not commit"));
+    co_await tour.settle(200);
+    if (p->logic()->getFocusPage()->name != QStringLiteral("Lobby"))
+        co_return Shot::fail(QStringLiteral("the page kept its name"));
     co_return Shot::of(p);
 }

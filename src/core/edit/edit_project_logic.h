@@ -228,8 +228,15 @@ public:
     // A media file that a node stopped naming. It is deleted once neither the undo history, the
     // saved file nor the open project names it, at the next save or when the project is closed.
     void retireMediaFile(const QString& path);
-    // Deletes the retired media files that nothing names any more.
+    // Deletes the retired media files that nothing names any more (only files of the project's
+    // own media folders).
     void cleanUpMedia(bool closing);
+    // The folder whose "images" and "videos" hold the project's media.
+    static QString mediaProjectFolder(const model::Project& project);
+
+    // How deep an element may lie (a page is 0): deep enough that it can still carry interactions,
+    // whose groups and actions nest two more levels, within what a project file holds.
+    static constexpr int kMaxElementDepth = model::json::kMaxNesting - 2;
 
     // Bumped whenever another project object takes the open project's place.
     quint64 generation() const { return m_generation; }
@@ -276,6 +283,8 @@ private:
     QCoro::Task<> duplicateMedia(model::WidgetNodePtr node, bool wholeSubtree);
     void renewSubtree(model::WidgetNode& node, std::optional<qint64> parentId);
     void collectRetiredCopies(const model::WidgetNode& node);
+    // True, after a warning, when an element put into the container would nest too deep.
+    bool refusedAsTooDeep(const model::WidgetNodePtr& container);
     QSet<QString> savedMediaNames() const { return m_savedMedia; }
 
     // The gesture in progress: what it may change and the dirty flag from before it.
@@ -329,6 +338,9 @@ private:
     quint64 m_selectedHintGeneration = 0;
     QSet<QString> m_retiredMedia;
     QSet<QString> m_savedMedia;
+    // The project folder the clipboard's content was taken from: a paste copies media from there
+    // or from the open project's own media folders, never from anywhere else.
+    QString m_clipboardFolder;
 };
 
 } // namespace edit

@@ -6,6 +6,7 @@
 #include "core/storage/image_cache_manager.h"
 #include "core/storage/storage_path.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <algorithm>
 
@@ -33,6 +34,7 @@ void EditProjectLogic::handleCopy()
         return;
     auto group = m.project->widgetGroup;
     clearClipboard();
+    m_clipboardFolder = mediaProjectFolder(*m.project);
     if (n->type == WidgetType::page)
         m.copiedPage = getFocusPage();
     else if (group.size() >= 2)
@@ -56,6 +58,7 @@ void EditProjectLogic::removeForCut(const WidgetNodePtr& node, bool toClipboard)
         return;
     if (toClipboard) {
         clearClipboard();
+        m_clipboardFolder = mediaProjectFolder(*m.project);
         m.copiedWidget = node;
         m.keyboardType = KeyboardType::ctrlX;
     }
@@ -91,6 +94,7 @@ void EditProjectLogic::removeSelection(bool toClipboard)
     group.clear();
     if (toClipboard) {
         clearClipboard();
+        m_clipboardFolder = mediaProjectFolder(*m.project);
         m.copiedWidgets = members;
         m.keyboardType = KeyboardType::ctrlX;
     }
@@ -106,6 +110,8 @@ void EditProjectLogic::menuCopyNode(const WidgetNodePtr& node)
     if (!node)
         return;
     clearClipboard();
+    if (m.project)
+        m_clipboardFolder = mediaProjectFolder(*m.project);
     m.copiedWidget = node;
     m.keyboardType = KeyboardType::ctrlC;
 }
@@ -218,6 +224,34 @@ WidgetNodePtr EditProjectLogic::resetNodeGroup(const std::vector<WidgetNodePtr>&
 
 // --- Paste ----------------------------------------------------------------------------------------
 
+namespace {
+// How deep the node with the id lies: 0 for a page, 1 for an element on a page, ...; -1 when absent.
+int depthOf(const std::vector<WidgetNodePtr>& list, qint64 id, int depth = 0)
+{
+    for (const auto& n : list) {
+        if (n->id == id)
+            return depth;
+        const int below = depthOf(n->children, id, depth + 1);
+        if (below >= 0)
+            return below;
+    }
+    return -1;
+}
+} // namespace
+
+bool EditProjectLogic::refusedAsTooDeep(const WidgetNodePtr& container)
+{
+    const auto& m = value();
+    if (!container || !m.project)
+        return false;
+    const int depth = depthOf(m.project->widgetNodeList, container->id);
+    if (depth < 0 || depth + 1 <= kMaxElementDepth)
+        return false;
+    showToast(QStringLiteral("The element cannot be placed in this container: elements nest at most %1 levels deep.")
+                  .arg(kMaxElementDepth));
+    return true;
+}
+
 QCoro::Task<> EditProjectLogic::handlePaste()
 {
     auto& m = value();
@@ -227,14 +261,17 @@ QCoro::Task<> EditProjectLogic::handlePaste()
     if (m.copiedWidgets.size() >= 2 || m.copiedWidget) {
         if (!m.canvasOrigin)
             co_return;
-        // Take the content first: a second paste while this one waits on its copies finds nothing.
         std::vector<WidgetNodePtr> elements = m.copiedWidgets.size() >= 2 ? m.copiedWidgets
                                                                            : std::vector<WidgetNodePtr>{m.copiedWidget};
         const bool group = elements.size() >= 2;
-        clearClipboard();
         // Siblings share one parent; the first element's decides where all of them go.
         auto parent = findWidgetNodeWithId(elements.front()->parentId);
         WidgetNodePtr target = parent && parent->type == WidgetType::container ? parent : nullptr;
+        // A paste that would nest too deep keeps the clipboard as it was.
+        if (refusedAsTooDeep(target))
+            co_return;
+        // Take the content first: a second paste while this one waits on its copies finds nothing.
+        clearClipboard();
         std::vector<QPointF> points;
         for (const auto& e : elements) {
             QPointF page(e->x + d, e->y + d);
@@ -264,6 +301,8 @@ QCoro::Task<> EditProjectLogic::menuPaste(WidgetNodePtr container)
     auto& m = value();
     if (!m.copiedWidget || !m.lastSecondaryTap)
         co_return;
+    if (container && container->type == WidgetType::container && refusedAsTooDeep(container))
+        co_return;
     auto element = m.copiedWidget;
     clearClipboard();
     const QPointF point = *m.lastSecondaryTap;
@@ -272,14 +311,18 @@ QCoro::Task<> EditProjectLogic::menuPaste(WidgetNodePtr container)
 
 QCoro::Task<> EditProjectLogic::duplicateMedia(WidgetNodePtr node, bool wholeSubtree)
 {
-    // The copies go into this project's own media folders, whatever folder the source lay in;
-    // a source that is gone is not copied and the path stays as it was.
+    // The copies go into this project's own media folders; a source is copied only from the media
+    // folders of this project or of the one the clipboard's content came from. A source that is
+    // gone is not copied and the path stays as it was; a file anywhere else is never pulled in,
+    // and the copy does not name it.
     QPointer<EditProjectLogic> self(this);
     auto project = value().project;
     if (!project)
         co_return;
     const QString images = storage::FileConfig::getProjectImagePath(*project);
     const QString videos = storage::FileConfig::getProjectVideoPath(*project);
+    const QString ownFolder = mediaProjectFolder(*project);
+    const QString sourceFolder = m_clipboardFolder;
     std::vector<WidgetNodePtr> nodes{node};
     for (size_t i = 0; wholeSubtree && i < nodes.size(); ++i)
         for (const auto& c : nodes[i]->children)
@@ -289,6 +332,12 @@ QCoro::Task<> EditProjectLogic::duplicateMedia(WidgetNodePtr node, bool wholeSub
                               &n->videoFirstImagePath, &n->videoPath}) {
             if (path->isEmpty() || !storage::StoragePath::exists(*path))
                 continue;
+            if (!storage::ImageCacheManager::isProjectMedia(*path, ownFolder)
+                && !storage::ImageCacheManager::isProjectMedia(*path, sourceFolder)) {
+                qWarning().noquote() << "paste: not copied from outside the project:" << *path;
+                path->clear();
+                continue;
+            }
             const QString folder = path == &n->videoPath ? videos : images;
             if (folder.isEmpty())
                 continue;
@@ -384,6 +433,19 @@ QCoro::Task<> EditProjectLogic::saveWidgetGroup(std::vector<QPointF> screenPoint
     WidgetNodePtr target = containerId ? findWidgetNodeWithId(containerId) : nullptr;
     if (target && target->type != WidgetType::container)
         target.reset();
+    // The tree may have changed while the files were copied: a target that now lies too deep
+    // takes nothing, and the clipboard gets its content back.
+    if (target && refusedAsTooDeep(target)) {
+        for (const auto& c : copies)
+            collectRetiredCopies(*c);
+        if (!mm.copiedWidget && mm.copiedWidgets.empty() && !mm.copiedPage) {
+            if (elements.size() >= 2)
+                mm.copiedWidgets = elements;
+            else
+                mm.copiedWidget = elements.front();
+        }
+        co_return;
+    }
 
     std::vector<WidgetNodePtr> placed;
     for (size_t i = 0; i < copies.size(); ++i) {

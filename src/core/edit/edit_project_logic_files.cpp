@@ -48,6 +48,15 @@ bool isInside(const QString& child, const QString& parent)
     return child == parent || child.startsWith(parent + QLatin1Char('/'));
 }
 
+} // namespace
+
+QString EditProjectLogic::mediaProjectFolder(const Project& p)
+{
+    return p.savePath.isEmpty() ? FileConfig::getProjectDir(p) : p.savePath;
+}
+
+namespace {
+
 QSet<QString> mediaOf(const Project& p)
 {
     QSet<QString> out;
@@ -365,12 +374,14 @@ void EditProjectLogic::cleanUpMedia(bool closing)
         named.unite(mediaOf(*m.project));
         named.unite(m.history.namedMedia());
     }
+    // Only the project's own media files are ever deleted, whatever path a node held.
+    const QString folder = m.project ? mediaProjectFolder(*m.project) : QString();
     for (auto it = m_retiredMedia.begin(); it != m_retiredMedia.end();) {
         if (named.contains(*it)) {
             ++it;
             continue;
         }
-        storage::ImageCacheManager::removeCache(*it); // not awaited; a missing file is no failure
+        storage::ImageCacheManager::removeCache(*it, folder); // not awaited; a missing file is no failure
         it = m_retiredMedia.erase(it);
     }
 }

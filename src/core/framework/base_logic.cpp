@@ -295,24 +295,13 @@ void rebaseNode(model::WidgetNode& node, const QString& folder)
     const auto rebase = [&folder](QString& path, const QString& subfolder) {
         path = storage::StoragePath::rebaseMedia(folder, subfolder, path);
     };
-    switch (node.type) {
-    case model::WidgetType::page:
-        rebase(node.backgroundImagePath, images);
-        break;
-    case model::WidgetType::button:
-        rebase(node.backgroundImagePath, images);
-        rebase(node.pressBackgroundImagePath, images);
-        break;
-    case model::WidgetType::image:
-        rebase(node.imagePath, images);
-        break;
-    case model::WidgetType::video:
-        rebase(node.videoFirstImagePath, images);
-        rebase(node.videoPath, videos);
-        break;
-    default:
-        break;
-    }
+    // Every media field of every kind: a field that kind does not show still names a file, which
+    // the media clean-up and a paste's copies would otherwise reach outside the project.
+    rebase(node.backgroundImagePath, images);
+    rebase(node.pressBackgroundImagePath, images);
+    rebase(node.imagePath, images);
+    rebase(node.videoFirstImagePath, images);
+    rebase(node.videoPath, videos);
     for (const auto& child : node.children)
         if (child)
             rebaseNode(*child, folder);

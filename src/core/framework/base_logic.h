@@ -108,8 +108,8 @@ public:
     static QString getLocalSavePath(const QString& path);
 
     // Rebases the media paths of `nodes` and all their children onto `folder`: a non-empty path
-    // becomes folder\images\<file name> (page and button backgrounds, a button's pressed
-    // background, an image, a video's first frame) or folder\videos\<file name> (a video).
+    // becomes folder\images\<file name> (backgrounds, a button's pressed background, an image, a
+    // video's first frame) or folder\videos\<file name> (a video), in every node whatever its kind.
     // The file name is the part after the last "\" or "/"; a path whose file name is no safe
     // name ("..", a character Windows refuses) becomes empty.
     static void changeMediaPath(const std::vector<model::WidgetNodePtr>& nodes, const QString& folder);

@@ -72,13 +72,13 @@ json::Json ControllerInfo::toJson() const
 
 std::optional<int> ControllerInfo::getPort() const
 {
+    // Both roads give a port a socket can use, or none.
+    const auto usable = [](int p) { return p >= 1 && p <= 65535 ? std::optional<int>(p) : std::nullopt; };
     if (networkType != 0)
-        return customPort;
+        return usable(customPort);
     bool ok = false;
     const int p = port.toInt(&ok, 10);
-    if (!ok || p < 0 || p > 65535)
-        return std::nullopt;
-    return p;
+    return ok ? usable(p) : std::nullopt;
 }
 
 QString ControllerInfo::getAddress() const

@@ -58,8 +58,8 @@ public:
     static std::optional<ControllerInfo> fromJson(const json::Json& j);
     json::Json toJson() const;
 
-    // customPort when networkType is not 0, else port as a decimal integer; no value when that
-    // text is no whole number in 0..65535.
+    // customPort when networkType is not 0, else port as a decimal integer; no value when the
+    // port of either road is not a whole number in 1..65535.
     std::optional<int> getPort() const;
     // The address that goes with getPort().
     QString getAddress() const;

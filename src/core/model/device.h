@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace model {
+namespace json {
+struct Access;
+}
 
 class DeviceConfig;
 
@@ -65,6 +68,7 @@ public:
     bool operator==(const Device&) const = default;
 
 private:
+    friend struct json::Access; // the text reader makes records field by field
     struct Blank {};
     explicit Device(Blank) {}
 };

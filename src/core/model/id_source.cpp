@@ -43,6 +43,16 @@ void IdSource::markUsed(const QString& decimalId)
         markUsed(id);
 }
 
+void IdSource::markUsedAll(const std::vector<qint64>& ids)
+{
+    std::lock_guard lock(m_mutex);
+    m_used.reserve(m_used.size() + ids.size());
+    for (const qint64 id : ids) {
+        if (id >= 1 && id <= kMaxId)
+            m_used.insert(id);
+    }
+}
+
 bool IdSource::isUsed(qint64 id) const
 {
     std::lock_guard lock(m_mutex);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 namespace model {
 
@@ -28,6 +29,8 @@ public:
     void markUsed(qint64 id);
     // A decimal text id (device id, unique code); anything that is no number is ignored.
     void markUsed(const QString& decimalId);
+    // Many at once, under one lock (a large project holds a million).
+    void markUsedAll(const std::vector<qint64>& ids);
     bool isUsed(qint64 id) const;
 
 private:

@@ -100,6 +100,26 @@ public:
         return v->get<qint64>();
     }
 
+    // A field that stores a kind by its code: missing or null gives no value; any JSON integer is
+    // a code, one beyond the signed 64-bit range standing for "another number" (kOtherCode, which
+    // no kind takes). Anything else fails.
+    static constexpr qint64 kOtherCode = -1;
+    std::optional<qint64> kindCode(const char* key)
+    {
+        const Json* v = value(key);
+        if (!v)
+            return std::nullopt;
+        if (!v->is_number_integer())
+            return failed<std::optional<qint64>>(std::nullopt);
+        if (v->is_number_unsigned()) {
+            const auto u = v->get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+                return kOtherCode;
+            return static_cast<qint64>(u);
+        }
+        return v->get<qint64>();
+    }
+
     // An integer field held as int: a value outside its range fails like a wrong kind.
     int int32(const char* key, int fallback = 0)
     {

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace model {
@@ -54,10 +55,28 @@ std::optional<Project> Project::fromJson(const json::Json& j)
 
 std::optional<Project> Project::fromJsonText(const QString& text)
 {
-    const auto j = json::parse(text);
-    if (!j)
+    const QByteArray utf8 = text.toUtf8();
+    return fromJsonBytes(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+std::optional<Project> Project::fromJsonBytes(const char* data, size_t size)
+{
+    auto fields = json::readProjectFieldsCopy(data, size);
+    if (!fields)
         return std::nullopt;
-    return fromJson(*j);
+    return fromFields(std::move(*fields));
+}
+
+Project Project::fromFields(json::ProjectFields f)
+{
+    return Project(std::move(f.name), f.width, f.height, f.direction, std::move(f.savePath), std::move(f.time),
+                   std::move(f.widgetNodeList), std::move(f.hostList), std::move(f.widgetGroup));
+}
+
+bool Project::writeJsonText(json::TextWriter& w) const
+{
+    json::write(w, *this);
+    return w.ok();
 }
 
 json::Json Project::toJson() const
@@ -87,13 +106,38 @@ json::Json Project::toJson() const
 
 QString Project::toJsonText() const
 {
-    return json::dump(toJson());
+    json::TextWriter w;
+    if (!writeJsonText(w)) {
+        // Too deep for any reader: the tree form still carries it, and the reader refuses it.
+        return json::dump(toJson());
+    }
+    const json::TextBuffer text = w.take();
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 Project Project::clone() const
 {
-    // Our own writer's output always reads back, so the copy cannot fail.
-    return *fromJson(toJson());
+    // What is in memory only starts as in a node read from the JSON form.
+    const std::function<void(WidgetNode&)> reset = [&reset](WidgetNode& n) {
+        n.isRenaming = false;
+        n.buttonState = 0;
+        n.isRadiusAll = true;
+        for (const auto& c : n.children)
+            reset(*c);
+    };
+    const auto cloneAll = [&reset](const std::vector<WidgetNodePtr>& nodes) {
+        std::vector<WidgetNodePtr> out;
+        out.reserve(nodes.size());
+        for (const auto& n : nodes) {
+            if (!n)
+                continue;
+            out.push_back(n->clone());
+            reset(*out.back());
+        }
+        return out;
+    };
+    return Project(name, width, height, direction, savePath, time, cloneAll(widgetNodeList), hostList,
+                   cloneAll(widgetGroup));
 }
 
 QString Project::getFileName() const
@@ -101,7 +145,7 @@ QString Project::getFileName() const
     return name + u'.' + kFileExtension;
 }
 
-qint64 Project::getCommandId() const
+std::optional<qint64> Project::getCommandId() const
 {
     std::vector<std::pair<qint64, const CommandInfo*>> numbered;
     for (const auto& host : hostList) {
@@ -122,9 +166,11 @@ qint64 Project::getCommandId() const
     for (const auto& [n, cmd] : numbered)
         parts << cmd->toString();
     qDebug().noquote() << "commandList:" << (u'[' + parts.join(QStringLiteral(", ")) + u']');
-    // The largest number representable cannot be followed; it is handed back rather than overflowing.
+    // The largest number there is cannot be followed: handing it back would number two commands alike.
     const qint64 last = numbered.back().first;
-    return last < std::numeric_limits<qint64>::max() ? last + 1 : last;
+    if (last == std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return last + 1;
 }
 
 const CommandInfo* Project::findCommandByUniqueCode(const QString& uniqueCode) const

@@ -1,7 +1,9 @@
 #pragma once
 #include "core/model/align_guide.h"
 #include "core/model/host.h"
+#include "core/model/json_text_writer.h"
 #include "core/model/json_utils.h"
+#include "core/model/project_json.h"
 #include "core/model/widget_node.h"
 
 #include <QString>
@@ -39,17 +41,29 @@ public:
     // No value when any field has the wrong kind. Every id read is marked as used, so new records
     // never take one of them.
     static std::optional<Project> fromJson(const json::Json& j);
-    static std::optional<Project> fromJsonText(const QString& text);
     json::Json toJson() const;
-    QString toJsonText() const;
 
-    // An independent copy through the JSON form: same ids, no shared node.
+    // The JSON text straight from and into the records (the form toJson() dumps, read as fromJson()
+    // reads it), without a document tree: the project file and the text between windows.
+    static std::optional<Project> fromJsonText(const QString& text);
+    QString toJsonText() const;
+    // False on the writer when records nest deeper than any reader takes.
+    bool writeJsonText(json::TextWriter& w) const;
+    // UTF-8 text of any length and place (it is copied before it is read).
+    static std::optional<Project> fromJsonBytes(const char* data, size_t size);
+    // What the reader gave, made into a project on this thread (a page or host it lacks is added
+    // in this thread's language).
+    static Project fromFields(json::ProjectFields fields);
+
+    // An independent deep copy: same ids and values, no shared node; the snapping state starts
+    // afresh, as in a project read from its JSON form. Never fails.
     Project clone() const;
 
     QString getFileName() const;
     // 1 + the largest command id over every command of every device of every host; 1 with none.
-    // Ids that are no whole number are skipped.
-    qint64 getCommandId() const;
+    // Ids that are no whole number are skipped. None when the largest id is the largest number
+    // there is: no new command can be numbered after it.
+    std::optional<qint64> getCommandId() const;
 
     // The first command with this unique code over all hosts and devices, or null.
     const CommandInfo* findCommandByUniqueCode(const QString& uniqueCode) const;

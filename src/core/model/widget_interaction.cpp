@@ -28,14 +28,11 @@ WidgetInteractionPtr WidgetInteraction::fromJsonAt(const json::Json& j, int dept
     json::Reader r(j);
     auto w = std::shared_ptr<WidgetInteraction>(new WidgetInteraction(Blank{}));
     w->id = r.integer("id");
-    // Null and a missing key both mean "none"; Reader gives the fallback for both.
-    static constexpr qint64 kNone = std::numeric_limits<qint64>::min();
-    const qint64 trigger = r.integer("triggerEventType", kNone);
-    const qint64 handle = r.integer("handleEventType", kNone);
-    if (trigger != kNone)
-        w->triggerEventType = triggerEventFromCode(trigger);
-    if (handle != kNone)
-        w->handleEventType = handleEventFromCode(handle);
+    // Null and a missing key both mean "none"; every number is a code.
+    if (const auto trigger = r.kindCode("triggerEventType"))
+        w->triggerEventType = triggerEventFromCode(*trigger);
+    if (const auto handle = r.kindCode("handleEventType"))
+        w->handleEventType = handleEventFromCode(*handle);
     w->widgetId = r.integer("widgetId");
     w->children =
         r.list<WidgetInteractionPtr>("children", [depth](const json::Json& c) { return fromJsonAt(c, depth + 1); });

@@ -8,6 +8,9 @@
 #include <optional>
 
 namespace model {
+namespace json {
+struct Access;
+}
 
 class WidgetInteraction;
 using WidgetInteractionPtr = std::shared_ptr<WidgetInteraction>;
@@ -43,6 +46,7 @@ public:
     QString toString() const;
 
 private:
+    friend struct json::Access; // the text reader makes records field by field
     friend class WidgetNode; // reads interactions at its own nesting depth
     static WidgetInteractionPtr fromJsonAt(const json::Json& j, int depth);
     struct Blank {};

@@ -78,7 +78,7 @@ WidgetNodePtr WidgetNode::fromJsonAt(const json::Json& j, int depth)
     auto n = std::shared_ptr<WidgetNode>(new WidgetNode(Blank{}));
     n->id = r.integer("id");
     n->parentId = r.integer("parentId");
-    n->type = widgetTypeFromCode(r.integer("type"));
+    n->type = widgetTypeFromCode(r.kindCode("type").value_or(0));
     n->width = r.int32("width");
     n->height = r.int32("height");
     n->x = r.real("x");

@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace model {
+namespace json {
+struct Access;
+}
 
 class Project;
 class WidgetNode;
@@ -110,6 +113,7 @@ public:
     QString toString() const;
 
 private:
+    friend struct json::Access; // the text reader makes records field by field
     static WidgetNodePtr fromJsonAt(const json::Json& j, int depth);
     struct Blank {};
     explicit WidgetNode(Blank) {}

@@ -189,9 +189,30 @@ void DeviceDiscoverer::_sendMultipleMsg(quint64 generation, int left)
         QTimer::singleShot(m_env->sendSpacingMs, this, [this, generation, left] { _sendMultipleMsg(generation, left - 1); });
 }
 
+bool DeviceDiscoverer::nextInBatch(int& left, void (DeviceDiscoverer::*reader)())
+{
+    if (!m_socket || !m_socket->hasPendingDatagrams())
+        return false;
+    if (left-- > 0)
+        return true;
+    // A flood must not hold the thread: the rest waits for the next turn of the event loop, so
+    // timers and input run in between.
+    if (!m_drainScheduled) {
+        m_drainScheduled = true;
+        const quint64 generation = m_generation;
+        QTimer::singleShot(0, this, [this, generation, reader] {
+            m_drainScheduled = false;
+            if (generation == m_generation)
+                (this->*reader)();
+        });
+    }
+    return false;
+}
+
 void DeviceDiscoverer::onHostDatagrams()
 {
-    while (m_socket && m_socket->hasPendingDatagrams()) {
+    int left = kDatagramBatch;
+    while (nextInBatch(left, &DeviceDiscoverer::onHostDatagrams)) {
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
         const auto text = HandlePacketsUtils::decodeReceivePacket(datagram.data());
         if (!text || *text == m_requestText)
@@ -385,7 +406,8 @@ void DeviceDiscoverer::_updateDeviceCache(const DeviceInfo& info)
 
 void DeviceDiscoverer::onPanelDatagrams()
 {
-    while (m_socket && m_socket->hasPendingDatagrams()) {
+    int left = kDatagramBatch;
+    while (nextInBatch(left, &DeviceDiscoverer::onPanelDatagrams)) {
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
         const QString text = QString::fromUtf8(datagram.data());
         if (!DeviceCommand::isReturnDeviceInfo(text))

@@ -56,6 +56,8 @@ public:
     // Ends the running exchange with the reason as its last event; completes a little later.
     QCoro::Task<> stopDiscoverDevices(DiscoveryEvent stopReason = kFinish);
     bool isRunning() const { return m_stream != nullptr; }
+    // The local port of the running exchange's socket (0 when idle).
+    quint16 localPort() const { return m_socket ? m_socket->localPort() : 0; }
 
     // Host requests over the direct link: broadcast, answered by the first reply from the host's
     // address with the request's name and id; the time-out reply otherwise.
@@ -94,6 +96,11 @@ private:
     void stopNow(const DiscoveryEvent& reason);
     void onHostDatagrams();
     void onPanelDatagrams();
+    // Whether the reader may take one more datagram this turn; past the batch it yields to the
+    // event loop and comes back for the rest.
+    bool nextInBatch(int& left, void (DeviceDiscoverer::*reader)());
+    static constexpr int kDatagramBatch = 32;
+    bool m_drainScheduled = false;
 
     NetEnvironmentPtr m_env;
     std::shared_ptr<ProtocolIndex> m_index;

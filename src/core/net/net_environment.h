@@ -66,6 +66,9 @@ struct NetEnvironment {
     qint64 wsMaxUnsentBytes = 1024 * 1024;
     // Block size of a panel upload.
     qint64 wsChunkBytes = 65536;
+    // The largest message a panel may send (its answer to the check is a few hundred bytes); a
+    // larger one ends the connection.
+    quint64 wsMaxIncomingBytes = 1024 * 1024;
 
     bool allows(const QHostAddress& address) const { return !destinationGuard || destinationGuard(address); }
 

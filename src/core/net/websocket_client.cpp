@@ -82,6 +82,10 @@ QCoro::Task<int> WebsocketClient::connect()
     }
 
     auto* ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    // What a panel sends is held in memory until it is whole: it may not be more than an answer
+    // can be.
+    ws->setMaxAllowedIncomingMessageSize(m_env->wsMaxIncomingBytes);
+    ws->setMaxAllowedIncomingFrameSize(m_env->wsMaxIncomingBytes);
     Outcome opened;
     QString error;
     QObject::connect(ws, &QWebSocket::connected, &opened, [&opened] { opened.resolve(kDone); });
@@ -160,7 +164,15 @@ QCoro::Task<int> WebsocketClient::checkSendFile()
         answered.resolve(kText);
     });
     QObject::connect(m_socket, &QWebSocket::binaryMessageReceived, &answered, [&answered] { answered.resolve(kOther); });
-    QObject::connect(m_socket, &QWebSocket::disconnected, &answered, [&answered] { answered.resolve(kConnectionFailed); });
+    // An answer larger than any answer can be ends the connection from our side: that is an
+    // unexpected answer, not a lost panel.
+    const QPointer<QWebSocket> ws = m_socket.data();
+    const auto ended = [&answered, ws] {
+        const bool tooLarge = ws && ws->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData;
+        answered.resolve(tooLarge ? kOther : kConnectionFailed);
+    };
+    QObject::connect(m_socket, &QWebSocket::aboutToClose, &answered, ended);
+    QObject::connect(m_socket, &QWebSocket::disconnected, &answered, ended);
     QObject::connect(this, &QObject::destroyed, &answered, [&answered] { answered.resolve(kConnectionFailed); });
     answered.resolveAfter(m_env->wsAnswerMs, kConnectionFailed);
     sendText(m_deviceCommand.getCheckSendFileCommand());

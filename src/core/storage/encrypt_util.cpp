@@ -4,15 +4,22 @@
 
 #include <QDebug>
 #include <QStringDecoder>
-#include <memory>
-#include <openssl/err.h>
+#include <algorithm>
+#include <climits>
+#include <thread>
+#include <cstring>
 #include <openssl/crypto.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
+#include <vector>
 
 namespace storage {
 namespace {
-constexpr int kHeaderLength = sizeof(EncryptUtil::kHeader) - 1;
-constexpr int kBlock = 16;
+constexpr size_t kBlock = 16;
+// The cipher and the Base64 coder take int lengths: every call gets a piece well below that.
+constexpr size_t kCipherPiece = size_t(1) << 20;
+// Base64 characters decoded per step (a multiple of 4).
+constexpr size_t kTextPiece = size_t(4) << 20;
 
 QString opensslError(const char* step)
 {
@@ -28,41 +35,69 @@ QString opensslError(const char* step)
 struct CtxFree {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
+using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 
-std::optional<QByteArray> runCipher(const QByteArray& input, bool encrypt, QString* error)
+Ctx newCipher(bool encrypt, QString* error)
 {
-    const auto fail = [error](const char* step) -> std::optional<QByteArray> {
-        const QString reason = opensslError(step);
-        if (error)
-            *error = reason;
-        return std::nullopt;
-    };
-    if (!encrypt && (input.isEmpty() || input.size() % kBlock != 0)) {
-        if (error)
-            *error = QStringLiteral("ciphertext length %1 is not a whole number of blocks").arg(input.size());
-        return std::nullopt;
-    }
     const QByteArray key = ProjectCipherConfig::key();
     const QByteArray iv = ProjectCipherConfig::iv();
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx)
-        return fail("cannot create cipher context");
+    Ctx ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) {
+        if (error)
+            *error = opensslError("cannot create cipher context");
+        return nullptr;
+    }
     const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
     const auto* v = reinterpret_cast<const unsigned char*>(iv.constData());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1)
-        return fail("cipher init failed");
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1) {
+        if (error)
+            *error = opensslError("cipher init failed");
+        return nullptr;
+    }
+    return ctx;
+}
 
-    QByteArray out(input.size() + kBlock, Qt::Uninitialized);
+// Runs the whole input through the cipher in pieces. Encrypting must give exactly the padded
+// length; anything else means input was left out.
+std::optional<QByteArray> runCipher(const QByteArray& input, bool encrypt, QString* error)
+{
+    const size_t n = static_cast<size_t>(input.size());
+    if (!encrypt && (n == 0 || n % kBlock != 0)) {
+        if (error)
+            *error = QStringLiteral("ciphertext length %1 is not a whole number of blocks").arg(n);
+        return std::nullopt;
+    }
+    Ctx ctx = newCipher(encrypt, error);
+    if (!ctx)
+        return std::nullopt;
+    QByteArray out(static_cast<qsizetype>(n + kBlock), Qt::Uninitialized);
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    int written = 0;
+    const auto* in = reinterpret_cast<const unsigned char*>(input.constData());
+    size_t written = 0;
+    for (size_t done = 0; done < n;) {
+        const size_t piece = std::min(kCipherPiece, n - done);
+        int w = 0;
+        if (EVP_CipherUpdate(ctx.get(), o + written, &w, in + done, static_cast<int>(piece)) != 1) {
+            if (error)
+                *error = opensslError("cipher update failed");
+            return std::nullopt;
+        }
+        written += static_cast<size_t>(w);
+        done += piece;
+    }
     int tail = 0;
-    if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(input.constData()),
-                         static_cast<int>(input.size()))
-        != 1)
-        return fail("cipher update failed");
-    if (EVP_CipherFinal_ex(ctx.get(), o + written, &tail) != 1)
-        return fail(encrypt ? "cipher final failed" : "bad decrypt (wrong key or damaged data)");
-    out.resize(written + tail);
+    if (EVP_CipherFinal_ex(ctx.get(), o + written, &tail) != 1) {
+        if (error)
+            *error = opensslError(encrypt ? "cipher final failed" : "bad decrypt (wrong key or damaged data)");
+        return std::nullopt;
+    }
+    written += static_cast<size_t>(tail);
+    if (encrypt && written != (n / kBlock + 1) * kBlock) {
+        if (error)
+            *error = QStringLiteral("the cipher took %1 of %2 bytes").arg(written).arg(n);
+        return std::nullopt;
+    }
+    out.resize(static_cast<qsizetype>(written));
     return out;
 }
 
@@ -72,7 +107,337 @@ bool isUtf8(const QByteArray& bytes)
     const QString ignored = decoder(bytes);
     return !decoder.hasError();
 }
+
+int base64Digit(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
 } // namespace
+
+// ---- sealing ------------------------------------------------------------------------------------
+
+struct EncryptUtil::SealStream::Cipher {
+    Ctx ctx;
+    // Room for the output of one piece; grown to what the pieces need, never filled in advance.
+    std::unique_ptr<unsigned char[]> out;
+    size_t capacity = 0;
+    unsigned char* room(size_t piece)
+    {
+        if (capacity < piece + kBlock) {
+            capacity = piece + kBlock;
+            out.reset(new unsigned char[capacity]);
+        }
+        return out.get();
+    }
+};
+
+EncryptUtil::SealStream::SealStream(Emit sink) : m_cipher(std::make_unique<Cipher>()), m_emit(std::move(sink))
+{
+    m_cipher->ctx = newCipher(true, &m_error);
+    m_failed = !m_cipher->ctx;
+}
+
+EncryptUtil::SealStream::~SealStream() = default;
+
+bool EncryptUtil::SealStream::fail(const QString& reason)
+{
+    m_failed = true;
+    if (m_error.isEmpty())
+        m_error = reason;
+    return false;
+}
+
+bool EncryptUtil::SealStream::emitBase64(const unsigned char* data, size_t size, bool last)
+{
+    // Whole groups of three bytes code without padding, so the pieces join into one text; a rest
+    // of one or two bytes waits for more, or takes the padding at the end.
+    m_sealed.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const size_t ready = last ? static_cast<size_t>(m_sealed.size())
+                              : static_cast<size_t>(m_sealed.size()) / 3 * 3;
+    if (ready == 0)
+        return true;
+    m_text.resize(static_cast<qsizetype>((ready + 2) / 3 * 4 + 1));
+    const int coded = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(m_text.data()),
+                                      reinterpret_cast<const unsigned char*>(m_sealed.constData()),
+                                      static_cast<int>(ready));
+    m_sealed.remove(0, static_cast<qsizetype>(ready));
+    if (coded < 0 || static_cast<size_t>(coded) != (ready + 2) / 3 * 4)
+        return fail(QStringLiteral("Base64 coding failed"));
+    return m_emit(m_text.constData(), static_cast<size_t>(coded)) || fail(QStringLiteral("the text could not be written"));
+}
+
+bool EncryptUtil::SealStream::write(const char* data, size_t size)
+{
+    for (size_t done = 0; !m_failed && done < size;) {
+        const size_t piece = std::min(kCipherPiece, size - done);
+        unsigned char* out = m_cipher->room(piece);
+        int w = 0;
+        if (EVP_EncryptUpdate(m_cipher->ctx.get(), out, &w, reinterpret_cast<const unsigned char*>(data + done),
+                              static_cast<int>(piece))
+            != 1)
+            return fail(opensslError("cipher update failed"));
+        m_in += piece;
+        m_out += static_cast<unsigned long long>(w);
+        done += piece;
+        if (!emitBase64(out, static_cast<size_t>(w), false))
+            return false;
+    }
+    return !m_failed;
+}
+
+bool EncryptUtil::SealStream::finish()
+{
+    if (m_failed)
+        return false;
+    int tail = 0;
+    unsigned char* out = m_cipher->room(0);
+    if (EVP_EncryptFinal_ex(m_cipher->ctx.get(), out, &tail) != 1)
+        return fail(opensslError("cipher final failed"));
+    m_out += static_cast<unsigned long long>(tail);
+    if (m_out != (m_in / kBlock + 1) * kBlock)
+        return fail(QStringLiteral("the cipher took %1 of %2 bytes").arg(m_out).arg(m_in));
+    return emitBase64(out, static_cast<size_t>(tail), true);
+}
+
+// ---- opening ------------------------------------------------------------------------------------
+
+namespace {
+const QString kBadText = QStringLiteral("invalid Base64 text");
+
+// Where a body's whole groups end, what follows them, and how much ciphertext it holds. One or
+// two closing "=" make the text a whole number of groups; one anywhere else is wrong.
+struct Plan {
+    size_t groups = 0; // characters in whole groups of four
+    size_t rest = 0;   // characters after them, before the padding
+    size_t cipherSize = 0;
+    QString error;
+};
+
+Plan plan(size_t bodySize, const char* last2)
+{
+    Plan p;
+    size_t pad = 0;
+    if (bodySize > 0 && last2[bodySize >= 2 ? 1 : 0] == '=') {
+        if (bodySize % 4 != 0) {
+            p.error = kBadText;
+            return p;
+        }
+        pad = bodySize >= 2 && last2[0] == '=' ? 2 : 1;
+    }
+    const size_t body = bodySize - pad;
+    p.groups = body / 4 * 4;
+    p.rest = body % 4;
+    p.cipherSize = p.groups / 4 * 3 + (p.rest == 3 ? 2 : p.rest == 2 ? 1 : 0);
+    if (p.cipherSize == 0 || p.cipherSize % kBlock != 0)
+        p.error = QStringLiteral("ciphertext length %1 is not a whole number of blocks").arg(p.cipherSize);
+    return p;
+}
+
+// Whole groups to bytes; false unless every character is of the alphabet. The block decoder also
+// passes "=" and trims blanks at the ends: only a full count of bytes from a text without "=" is
+// the alphabet alone.
+bool decodeGroups(const char* text, size_t n, unsigned char* out)
+{
+    if (std::memchr(text, '=', n))
+        return false;
+    const int decoded = EVP_DecodeBlock(out, reinterpret_cast<const unsigned char*>(text), static_cast<int>(n));
+    return decoded >= 0 && static_cast<size_t>(decoded) == n / 4 * 3;
+}
+
+// The one or two bytes of a last part of two or three characters (bits short of a byte are
+// dropped, as Qt's decoder drops them); false for a character outside the alphabet.
+bool decodeRest(const char* text, size_t rest, unsigned char* out, size_t& n)
+{
+    unsigned int bits = 0;
+    for (size_t i = 0; i < rest; ++i) {
+        const int d = base64Digit(static_cast<unsigned char>(text[i]));
+        if (d < 0)
+            return false;
+        bits = bits << 6 | static_cast<unsigned int>(d);
+    }
+    n = 0;
+    if (rest == 2) {
+        out[n++] = static_cast<unsigned char>(bits >> 4);
+    } else if (rest == 3) {
+        out[n++] = static_cast<unsigned char>(bits >> 10);
+        out[n++] = static_cast<unsigned char>(bits >> 2);
+    }
+    return true;
+}
+} // namespace
+
+std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const char* last2, const ReadText& read, char* out,
+                                            QString* error)
+{
+    const auto fail = [error](const QString& reason) -> std::optional<size_t> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    const Plan p = plan(bodySize, last2);
+    if (!p.error.isEmpty())
+        return fail(p.error);
+    QString cipherError;
+    Ctx ctx = newCipher(false, &cipherError);
+    if (!ctx)
+        return fail(cipherError);
+    const size_t textRoom = std::min(kTextPiece, std::max<size_t>(p.groups, 4));
+    std::unique_ptr<char[]> textBuffer(new char[textRoom]);
+    std::unique_ptr<unsigned char[]> sealedBuffer(new unsigned char[textRoom / 4 * 3 + 3]);
+    size_t written = 0;
+    const auto decrypt = [&](const unsigned char* data, size_t n) {
+        int w = 0;
+        if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out) + written, &w, data, static_cast<int>(n)) != 1)
+            return false;
+        written += static_cast<size_t>(w);
+        return true;
+    };
+    for (size_t done = 0; done < p.groups;) {
+        const size_t piece = std::min(textRoom, p.groups - done);
+        if (!read(textBuffer.get(), piece))
+            return fail(QStringLiteral("the text could not be read"));
+        if (!decodeGroups(textBuffer.get(), piece, sealedBuffer.get()))
+            return fail(kBadText);
+        if (!decrypt(sealedBuffer.get(), piece / 4 * 3))
+            return fail(opensslError("cipher update failed"));
+        done += piece;
+    }
+    if (p.rest > 0) {
+        char tail[4];
+        unsigned char bytes[2];
+        size_t n = 0;
+        if (!read(tail, p.rest))
+            return fail(QStringLiteral("the text could not be read"));
+        if (!decodeRest(tail, p.rest, bytes, n))
+            return fail(kBadText);
+        if (n > 0 && !decrypt(bytes, n))
+            return fail(opensslError("cipher update failed"));
+    }
+    int tail = 0;
+    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out) + written, &tail) != 1)
+        return fail(opensslError("bad decrypt (wrong key or damaged data)"));
+    return written + static_cast<size_t>(tail);
+}
+
+std::optional<size_t> EncryptUtil::openBodyInMemory(const char* body, size_t bodySize, char* out, QString* error)
+{
+    const auto fail = [error](const QString& reason) -> std::optional<size_t> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    const Plan p = plan(bodySize, body + bodySize - std::min<size_t>(bodySize, 2));
+    if (!p.error.isEmpty())
+        return fail(p.error);
+    // Slices of whole cipher blocks: 64 characters are 48 bytes, three blocks. Each slice is
+    // decoded and decrypted on its own, its chaining block taken from the text just before it;
+    // only the last one keeps the padding, which the last block holds.
+    constexpr size_t kQuantum = 64;
+    constexpr size_t kMinSlice = size_t(1) << 20;
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const size_t slices = std::clamp<size_t>(p.groups / kMinSlice, 1, std::min(4u, hardware));
+    const size_t sliceChars = p.groups / slices / kQuantum * kQuantum;
+    const QByteArray iv = ProjectCipherConfig::iv();
+    const QByteArray key = ProjectCipherConfig::key();
+
+    struct Slice {
+        size_t begin = 0;
+        size_t end = 0;
+        size_t written = 0;
+        QString error;
+    };
+    std::vector<Slice> parts(slices);
+    for (size_t i = 0; i < slices; ++i) {
+        parts[i].begin = i * sliceChars;
+        parts[i].end = i + 1 == slices ? p.groups : (i + 1) * sliceChars;
+    }
+    const auto run = [&](Slice& s, bool last) {
+        const WorkerThreadScope scope;
+        unsigned char chain[kBlock];
+        if (s.begin == 0) {
+            std::memcpy(chain, iv.constData(), kBlock);
+        } else {
+            unsigned char before[kQuantum / 4 * 3];
+            if (!decodeGroups(body + s.begin - kQuantum, kQuantum, before)) {
+                s.error = kBadText;
+                return;
+            }
+            std::memcpy(chain, before + sizeof before - kBlock, kBlock);
+        }
+        Ctx ctx(EVP_CIPHER_CTX_new());
+        if (!ctx
+            || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+                                  reinterpret_cast<const unsigned char*>(key.constData()), chain)
+                != 1) {
+            s.error = opensslError("cipher init failed");
+            return;
+        }
+        EVP_CIPHER_CTX_set_padding(ctx.get(), last ? 1 : 0);
+        auto* o = reinterpret_cast<unsigned char*>(out) + s.begin / 4 * 3;
+        std::unique_ptr<unsigned char[]> sealed(
+            new unsigned char[std::min(kTextPiece, std::max<size_t>(s.end - s.begin, 4)) / 4 * 3 + 3]);
+        for (size_t at = s.begin; at < s.end;) {
+            const size_t piece = std::min(kTextPiece, s.end - at);
+            if (!decodeGroups(body + at, piece, sealed.get())) {
+                s.error = kBadText;
+                return;
+            }
+            int w = 0;
+            if (EVP_DecryptUpdate(ctx.get(), o + s.written, &w, sealed.get(), static_cast<int>(piece / 4 * 3)) != 1) {
+                s.error = opensslError("cipher update failed");
+                return;
+            }
+            s.written += static_cast<size_t>(w);
+            at += piece;
+        }
+        if (last && p.rest > 0) {
+            unsigned char bytes[2];
+            size_t n = 0;
+            if (!decodeRest(body + p.groups, p.rest, bytes, n)) {
+                s.error = kBadText;
+                return;
+            }
+            int w = 0;
+            if (n > 0 && EVP_DecryptUpdate(ctx.get(), o + s.written, &w, bytes, static_cast<int>(n)) != 1) {
+                s.error = opensslError("cipher update failed");
+                return;
+            }
+            s.written += static_cast<size_t>(w);
+        }
+        int tail = 0;
+        if (EVP_DecryptFinal_ex(ctx.get(), o + s.written, &tail) != 1) {
+            s.error = opensslError(last ? "bad decrypt (wrong key or damaged data)" : "cipher final failed");
+            return;
+        }
+        s.written += static_cast<size_t>(tail);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 0; i + 1 < slices; ++i)
+        helpers.emplace_back(run, std::ref(parts[i]), false);
+    run(parts.back(), true);
+    for (auto& t : helpers)
+        t.join();
+    size_t written = 0;
+    for (size_t i = 0; i < slices; ++i) {
+        if (!parts[i].error.isEmpty())
+            return fail(parts[i].error);
+        // Every slice but the last gives exactly its blocks.
+        if (i + 1 < slices && parts[i].written != (parts[i].end - parts[i].begin) / 4 * 3)
+            return fail(QStringLiteral("cipher update failed"));
+        written += parts[i].written;
+    }
+    return written;
+}
 
 EncryptUtil::WorkerThreadScope::~WorkerThreadScope()
 {
@@ -93,30 +458,35 @@ std::optional<QByteArray> EncryptUtil::encryptBytes(const QByteArray& utf8)
 {
     if (utf8.isEmpty())
         return QByteArray();
-    QString error;
-    const auto cipher = aesEncrypt(utf8, &error);
-    if (!cipher) {
-        qWarning().noquote() << QStringLiteral("Encrypt string error: ") + error;
+    QByteArray text(kHeader, static_cast<qsizetype>(kHeaderLength));
+    text.reserve(static_cast<qsizetype>(kHeaderLength + (static_cast<size_t>(utf8.size()) + kBlock + 2) / 3 * 4));
+    SealStream seal([&text](const char* piece, size_t n) {
+        text.append(piece, static_cast<qsizetype>(n));
+        return true;
+    });
+    if (!seal.write(utf8.constData(), static_cast<size_t>(utf8.size())) || !seal.finish()) {
+        qWarning().noquote() << QStringLiteral("Encrypt string error: ") + seal.error();
         return std::nullopt;
     }
-    return QByteArray(kHeader, kHeaderLength) + cipher->toBase64();
+    return text;
 }
 
 std::optional<QByteArray> EncryptUtil::open(const QByteArray& text)
 {
-    if (!text.startsWith(QByteArrayView(kHeader, kHeaderLength))) {
+    if (!text.startsWith(QByteArrayView(kHeader, static_cast<qsizetype>(kHeaderLength)))) {
         qWarning().noquote() << QStringLiteral("Decrypt string error: Invalid header or not encrypted by this app.");
         return std::nullopt;
     }
+    const char* body = text.constData() + kHeaderLength;
+    const size_t size = static_cast<size_t>(text.size()) - kHeaderLength;
+    QByteArray plain(static_cast<qsizetype>(openedSizeBound(size)), Qt::Uninitialized);
     QString error;
-    std::optional<QByteArray> plain;
-    const auto decoded = QByteArray::fromBase64Encoding(text.mid(kHeaderLength), QByteArray::AbortOnBase64DecodingErrors);
-    if (decoded)
-        plain = aesDecrypt(*decoded, &error);
-    else
-        error = QStringLiteral("invalid Base64 text");
-    if (!plain)
+    const auto opened = openBodyInMemory(body, size, plain.data(), &error);
+    if (!opened) {
         qWarning().noquote() << QStringLiteral("Decrypt string error: ") + error;
+        return std::nullopt;
+    }
+    plain.resize(static_cast<qsizetype>(*opened));
     return plain;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace storage {
@@ -8,9 +11,11 @@ namespace storage {
 // The text encryption of the project file: "QUORVNE_ENC_V1|" followed by the Base64 (standard
 // alphabet, padded, one line) of the AES-256-CBC / PKCS#7 ciphertext of the UTF-8 bytes, under the
 // key and vector of ProjectCipherConfig. Nothing here throws; failures write one console line.
+// Lengths are unlimited: the cipher and the Base64 coder run in pieces.
 class EncryptUtil {
 public:
     static constexpr char kHeader[] = "QUORVNE_ENC_V1|";
+    static constexpr size_t kHeaderLength = sizeof(kHeader) - 1;
 
     // An empty text stays empty. None when the cipher fails: a caller must never fall back to
     // storing the plain text.
@@ -26,6 +31,47 @@ public:
     // The cipher stage alone (no header, no Base64); none on failure with the reason in error.
     static std::optional<QByteArray> aesEncrypt(const QByteArray& plain, QString* error = nullptr);
     static std::optional<QByteArray> aesDecrypt(const QByteArray& cipher, QString* error = nullptr);
+
+    // Encrypts a byte stream into the file's Base64 text (without the header), handing the text
+    // out in pieces. Every input byte must come out: a cipher that consumes less fails.
+    class SealStream {
+    public:
+        using Emit = std::function<bool(const char* text, size_t size)>;
+        explicit SealStream(Emit sink);
+        ~SealStream();
+        SealStream(const SealStream&) = delete;
+        SealStream& operator=(const SealStream&) = delete;
+
+        bool write(const char* data, size_t size);
+        bool finish();
+        const QString& error() const { return m_error; }
+
+    private:
+        bool fail(const QString& reason);
+        bool emitBase64(const unsigned char* data, size_t size, bool last);
+
+        struct Cipher;
+        std::unique_ptr<Cipher> m_cipher;
+        Emit m_emit;
+        QByteArray m_sealed;  // ciphertext not yet Base64-coded (less than three bytes carried over)
+        QByteArray m_text;    // one piece of Base64 text
+        unsigned long long m_in = 0;
+        unsigned long long m_out = 0;
+        bool m_failed = false;
+        QString m_error;
+    };
+
+    // Decodes and decrypts a headed text's body (what follows the header), taking exactly the
+    // Base64 that QByteArray::fromBase64Encoding takes with AbortOnBase64DecodingErrors (padding
+    // optional). `read(dst, n)` hands out the next n characters of the body, `last2` its final
+    // two characters (fewer for a shorter body). The plain bytes go to `out`, which must hold
+    // openedSizeBound(bodySize) bytes. The plain size, or none with the reason.
+    using ReadText = std::function<bool(char* dst, size_t n)>;
+    static std::optional<size_t> openBody(size_t bodySize, const char* last2, const ReadText& read, char* out,
+                                          QString* error);
+    static size_t openedSizeBound(size_t bodySize) { return bodySize / 4 * 3 + 3 + 32; }
+    // The same for a body that is whole in memory, decoded and decrypted in slices side by side.
+    static std::optional<size_t> openBodyInMemory(const char* body, size_t bodySize, char* out, QString* error);
 
     // Held by work that runs the cipher on a pool thread: pool threads outlive the work, and the
     // cipher library's per-thread state would stay with them (and show as a leak at exit).

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cstdlib>
+#include <cstring>
 #include <qcoro/qcorofuture.h>
 
 namespace storage {
@@ -20,7 +22,7 @@ QString s_tempDir;
 
 // Real projects nest a few dozen levels (pages, containers, interactions). Records are read and
 // copied recursively, so a file nested far deeper would overflow the stack instead of failing.
-constexpr int kMaxJsonDepth = 512;
+constexpr int kMaxJsonDepth = model::json::kMaxDocumentDepth;
 
 bool nestedTooDeep(const QByteArray& text)
 {
@@ -47,10 +49,76 @@ bool nestedTooDeep(const QByteArray& text)
     return false;
 }
 
-QByteArray serialise(const model::Project& project)
+QString tooLarge(size_t size)
 {
-    const std::string text = project.toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    return QStringLiteral("the file holds %1 bytes, more than a project file may (%2)")
+        .arg(size)
+        .arg(FileConfig::kMaxProjectFileBytes);
+}
+
+// A text the JSON reader may scan past its end by its padding.
+struct PaddedText {
+    char* data = nullptr;
+    size_t size = 0;
+    PaddedText() = default;
+    explicit PaddedText(size_t capacity) : data(static_cast<char*>(std::malloc(capacity + model::json::kReadPadding)))
+    {
+        if (data)
+            std::memset(data + capacity, 0, model::json::kReadPadding);
+    }
+    PaddedText(PaddedText&& o) noexcept : data(o.data), size(o.size) { o.data = nullptr; }
+    PaddedText& operator=(PaddedText&& o) noexcept
+    {
+        std::swap(data, o.data);
+        std::swap(size, o.size);
+        return *this;
+    }
+    ~PaddedText() { std::free(data); }
+    void pad() { std::memset(data + size, 0, model::json::kReadPadding); }
+};
+
+// The JSON text of a project file's content: decrypted when it has the header, else the content
+// itself. `read` hands out the content after its first `headLength` bytes (already in `head`);
+// `whole`, when given, is all of the content at once, which is then decoded in slices side by side.
+std::optional<PaddedText> openContent(size_t size, const QByteArray& head, const char* last2,
+                                      const EncryptUtil::ReadText& read, QString* error, const char* whole = nullptr)
+{
+    const size_t headerLength = EncryptUtil::kHeaderLength;
+    if (head.size() >= static_cast<qsizetype>(headerLength) && head.startsWith(EncryptUtil::kHeader)) {
+        const size_t body = size - headerLength;
+        PaddedText plain(EncryptUtil::openedSizeBound(body));
+        if (!plain.data) {
+            *error = QStringLiteral("not enough memory");
+            return std::nullopt;
+        }
+        const auto opened = whole ? EncryptUtil::openBodyInMemory(whole + headerLength, body, plain.data, error)
+                                  : EncryptUtil::openBody(body, last2, read, plain.data, error);
+        if (!opened) {
+            qWarning().noquote() << QStringLiteral("Decrypt string error: ") + *error;
+            return std::nullopt;
+        }
+        plain.size = *opened;
+        plain.pad();
+        return plain;
+    }
+    qWarning().noquote() << QStringLiteral("Decrypt string error: Invalid header or not encrypted by this app.");
+    if (size > FileConfig::kMaxProjectJsonBytes) {
+        *error = tooLarge(size);
+        return std::nullopt;
+    }
+    PaddedText plain(size);
+    if (!plain.data) {
+        *error = QStringLiteral("not enough memory");
+        return std::nullopt;
+    }
+    std::memcpy(plain.data, head.constData(), static_cast<size_t>(head.size()));
+    if (!read(plain.data + head.size(), size - static_cast<size_t>(head.size()))) {
+        *error = QStringLiteral("the file could not be read");
+        return std::nullopt;
+    }
+    plain.size = size;
+    plain.pad();
+    return plain;
 }
 
 } // namespace
@@ -158,30 +226,51 @@ QString FileConfig::checkProjectName(const QString& name)
     return problem.isEmpty() ? QString() : QStringLiteral("Invalid project name: %1").arg(problem);
 }
 
-FileResult FileConfig::writeFile(const QString& path, const QByteArray& content)
+std::optional<model::json::TextBuffer> FileConfig::projectJsonText(const model::Project& project, QString* error)
+{
+    model::json::TextWriter w;
+    if (!project.writeJsonText(w)) {
+        if (error) {
+            *error = w.outOfMemory()
+                ? QStringLiteral("There is not enough memory to save the project.")
+                : QStringLiteral("The project nests elements deeper than %1 levels, which no project file may hold; "
+                                 "it was not saved.")
+                      .arg(model::json::kMaxNesting);
+        }
+        return std::nullopt;
+    }
+    if (w.buffer().size() > kMaxProjectJsonBytes) {
+        if (error)
+            *error = QStringLiteral("The project is larger than a project file may be (%1 bytes of text); it was not "
+                                    "saved.")
+                         .arg(kMaxProjectJsonBytes);
+        return std::nullopt;
+    }
+    return w.take();
+}
+
+FileResult FileConfig::encryptAndWrite(const QString& path, const char* json, size_t size)
 {
     // QSaveFile writes beside the target and renames at commit: a failure at any point leaves the
-    // previous file as it was.
+    // previous file as it was. Plain JSON is never written in place of the encrypted text.
     QSaveFile file(StoragePath::toFileSystem(path));
     if (!file.open(QIODevice::WriteOnly))
         return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(content) != content.size()) {
-        const QString reason = file.errorString();
+    const auto put = [&file](const char* data, size_t n) {
+        return file.write(data, static_cast<qint64>(n)) == static_cast<qint64>(n);
+    };
+    bool written = put(EncryptUtil::kHeader, EncryptUtil::kHeaderLength);
+    EncryptUtil::SealStream seal(put);
+    written = written && seal.write(json, size) && seal.finish();
+    if (!written) {
+        const QString reason = seal.error().isEmpty() ? file.errorString() : seal.error();
         file.cancelWriting();
-        return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(path, reason));
+        qWarning().noquote() << QStringLiteral("Encrypt string error: ") + reason;
+        return FileResult::failure(QStringLiteral("The project could not be written to %1: %2").arg(path, reason));
     }
     if (!file.commit())
         return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     return FileResult::success(path);
-}
-
-FileResult FileConfig::encryptAndWrite(const QString& path, const QByteArray& json)
-{
-    // Plain JSON is never written in place of the encrypted text.
-    const auto content = EncryptUtil::encryptBytes(json);
-    if (!content)
-        return FileResult::failure(QStringLiteral("The project could not be encrypted; %1 was not written.").arg(path));
-    return writeFile(path, *content);
 }
 
 QCoro::Task<FileResult> FileConfig::writeProject(const model::Project& project)
@@ -192,12 +281,16 @@ QCoro::Task<FileResult> FileConfig::writeProject(const model::Project& project)
         const QString problem = checkProjectName(project.name);
         co_return FileResult::failure(problem.isEmpty() ? QStringLiteral("The project folder cannot be created.") : problem);
     }
-    const QByteArray json = serialise(project);
+    QString error;
+    auto text = projectJsonText(project, &error);
+    if (!text)
+        co_return FileResult::failure(error);
     // `project` must not be touched past this point: the caller's project may change or go.
+    auto json = std::make_shared<model::json::TextBuffer>(std::move(*text));
     // Futures are named locals: GCC mishandles temporaries inside a co_await expression.
     QFuture<FileResult> writing = QtConcurrent::run([path, json] {
         const EncryptUtil::WorkerThreadScope cipherThread;
-        return encryptAndWrite(path, json);
+        return encryptAndWrite(path, json->data(), json->size());
     });
     const FileResult written = co_await writing;
     if (written.ok())
@@ -213,7 +306,11 @@ FileResult FileConfig::writeProjectNow(const model::Project& project)
         const QString problem = checkProjectName(project.name);
         return FileResult::failure(problem.isEmpty() ? QStringLiteral("The project folder cannot be created.") : problem);
     }
-    const FileResult written = encryptAndWrite(path, serialise(project));
+    QString error;
+    const auto text = projectJsonText(project, &error);
+    if (!text)
+        return FileResult::failure(error);
+    const FileResult written = encryptAndWrite(path, text->data(), text->size());
     if (written.ok())
         addRecentPath(path);
     return written;
@@ -260,7 +357,10 @@ void FileConfig::addRecentPath(const QString& path)
     Json list = Json::array();
     for (const QString& p : paths)
         list.push_back(model::json::str(p));
-    SpUtils::saveStringData(QString::fromStdString(list.dump()));
+    const QString text = QString::fromStdString(list.dump());
+    // Saving the project that was saved last leaves the list as it is: nothing to write.
+    if (text != stored)
+        SpUtils::saveStringData(text);
 }
 
 QStringList FileConfig::readProjectsFromSp()
@@ -278,11 +378,16 @@ QStringList FileConfig::readProjectsFromSp()
 
 std::optional<QByteArray> FileConfig::encodeProjectFile(const model::Project& project)
 {
-    return EncryptUtil::encryptBytes(serialise(project));
+    const auto text = projectJsonText(project);
+    if (!text)
+        return std::nullopt;
+    return EncryptUtil::encryptBytes(QByteArray::fromRawData(text->data(), static_cast<qsizetype>(text->size())));
 }
 
 std::optional<Json> FileConfig::decodeProjectFile(const QByteArray& content)
 {
+    if (static_cast<size_t>(content.size()) > kMaxProjectFileBytes)
+        return std::nullopt;
     const QByteArray text = EncryptUtil::decryptBytes(content);
     if (nestedTooDeep(text))
         return std::nullopt;
@@ -292,39 +397,94 @@ std::optional<Json> FileConfig::decodeProjectFile(const QByteArray& content)
     return doc;
 }
 
-std::optional<model::Project> FileConfig::projectFromFileContent(const QByteArray& content)
-{
-    const auto doc = decodeProjectFile(content);
-    if (!doc)
-        return std::nullopt;
-    return model::Project::fromJson(*doc);
-}
-
 namespace {
-// The decoded document of each file, or why it could not be had; runs on a worker, since reading
-// and parsing are the slow part. Records are made on the caller's thread.
+// What reading one file gave: the records, or why there are none. Runs on a worker, since
+// reading, decrypting and parsing are the slow part; the project is made on the caller's thread.
 struct Decoded {
-    std::optional<Json> doc;
+    std::optional<model::json::ProjectFields> fields;
     QString error;
 };
+
+Decoded decodeContent(const char* content, size_t size)
+{
+    if (size > FileConfig::kMaxProjectFileBytes)
+        return {std::nullopt, tooLarge(size)};
+    const size_t headLength = std::min(size, EncryptUtil::kHeaderLength);
+    size_t at = headLength;
+    const auto read = [&](char* dst, size_t n) {
+        std::memcpy(dst, content + at, n);
+        at += n;
+        return true;
+    };
+    QString error;
+    const auto plain = openContent(size, QByteArray(content, static_cast<qsizetype>(headLength)),
+                                   content + size - std::min<size_t>(size - headLength, 2), read, &error, content);
+    if (!plain)
+        return {std::nullopt, error};
+    auto fields = model::json::readProjectFields(plain->data, plain->size);
+    if (!fields)
+        return {std::nullopt, QStringLiteral("not a project file")};
+    return {std::move(fields), {}};
+}
+
+// Files up to this size are read and decoded whole; larger ones are read piece by piece, so that
+// only their plain text is ever whole in memory.
+constexpr qint64 kWholeFileBytes = qint64(256) << 20;
 
 Decoded decodeOne(const QString& path)
 {
     QFile file(StoragePath::toFileSystem(path));
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, file.errorString()};
-    auto doc = FileConfig::decodeProjectFile(file.readAll());
-    if (!doc)
+    const qint64 fileSize = file.size();
+    if (fileSize < 0 || static_cast<quint64>(fileSize) > FileConfig::kMaxProjectFileBytes)
+        return {std::nullopt, tooLarge(static_cast<size_t>(std::max<qint64>(fileSize, 0)))};
+    const size_t size = static_cast<size_t>(fileSize);
+    if (fileSize <= kWholeFileBytes) {
+        // Read, not mapped: a file cut short by someone else meanwhile must not crash the reader.
+        const QByteArray content = file.readAll();
+        if (content.size() != fileSize)
+            return {std::nullopt, QStringLiteral("the file could not be read")};
+        return decodeContent(content.constData(), size);
+    }
+    const size_t headLength = std::min(size, EncryptUtil::kHeaderLength);
+    const QByteArray head = file.read(static_cast<qint64>(headLength));
+    char last2[2] = {0, 0};
+    const size_t lastCount = std::min<size_t>(size - headLength, 2);
+    if (lastCount > 0) {
+        if (!file.seek(fileSize - static_cast<qint64>(lastCount))
+            || file.read(last2, static_cast<qint64>(lastCount)) != static_cast<qint64>(lastCount)
+            || !file.seek(static_cast<qint64>(headLength)))
+            return {std::nullopt, file.errorString()};
+    }
+    if (static_cast<size_t>(head.size()) != headLength)
+        return {std::nullopt, file.errorString()};
+    // The file is read in pieces as it is decoded: only the plain text is ever whole in memory.
+    const auto read = [&file](char* dst, size_t n) {
+        while (n > 0) {
+            const qint64 got = file.read(dst, static_cast<qint64>(n));
+            if (got <= 0)
+                return false;
+            dst += got;
+            n -= static_cast<size_t>(got);
+        }
+        return true;
+    };
+    QString error;
+    const auto plain = openContent(size, head, last2, read, &error);
+    if (!plain)
+        return {std::nullopt, error.isEmpty() ? QStringLiteral("not a project file") : error};
+    file.close();
+    auto fields = model::json::readProjectFields(plain->data, plain->size);
+    if (!fields)
         return {std::nullopt, QStringLiteral("not a project file")};
-    return {std::move(doc), {}};
+    return {std::move(fields), {}};
 }
 
-std::optional<model::Project> toProject(const QString& path, const Decoded& decoded)
+std::optional<model::Project> toProject(const QString& path, Decoded& decoded)
 {
-    if (decoded.doc) {
-        if (auto project = model::Project::fromJson(*decoded.doc))
-            return project;
-    }
+    if (decoded.fields)
+        return model::Project::fromFields(std::move(*decoded.fields));
     const QString reason = decoded.error.isEmpty() ? QStringLiteral("not a valid project") : decoded.error;
     qWarning().noquote() << QStringLiteral("Read project error: %1: %2").arg(path, reason);
     return std::nullopt;
@@ -333,7 +493,7 @@ std::optional<model::Project> toProject(const QString& path, const Decoded& deco
 std::vector<Decoded> decodeAll(const QStringList& paths)
 {
     std::vector<Decoded> out;
-    out.reserve(paths.size());
+    out.reserve(static_cast<size_t>(paths.size()));
     for (const QString& path : paths)
         out.push_back(decodeOne(path));
     return out;
@@ -350,7 +510,7 @@ QStringList existingNewestFirst()
     return paths;
 }
 
-std::vector<model::Project> collect(const QStringList& paths, const std::vector<Decoded>& decoded)
+std::vector<model::Project> collect(const QStringList& paths, std::vector<Decoded>& decoded)
 {
     std::vector<model::Project> projects;
     for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -361,6 +521,14 @@ std::vector<model::Project> collect(const QStringList& paths, const std::vector<
 }
 } // namespace
 
+std::optional<model::Project> FileConfig::projectFromFileContent(const QByteArray& content)
+{
+    Decoded decoded = decodeContent(content.constData(), static_cast<size_t>(content.size()));
+    if (!decoded.fields)
+        return std::nullopt;
+    return model::Project::fromFields(std::move(*decoded.fields));
+}
+
 QCoro::Task<std::vector<model::Project>> FileConfig::readProjects()
 {
     const QStringList paths = existingNewestFirst();
@@ -368,14 +536,15 @@ QCoro::Task<std::vector<model::Project>> FileConfig::readProjects()
         const EncryptUtil::WorkerThreadScope cipherThread;
         return decodeAll(paths);
     });
-    const std::vector<Decoded> decoded = co_await reading;
+    std::vector<Decoded> decoded = co_await reading;
     co_return collect(paths, decoded);
 }
 
 std::vector<model::Project> FileConfig::readProjectsNow()
 {
     const QStringList paths = existingNewestFirst();
-    return collect(paths, decodeAll(paths));
+    std::vector<Decoded> decoded = decodeAll(paths);
+    return collect(paths, decoded);
 }
 
 QCoro::Task<std::optional<model::Project>> FileConfig::readProject(QString file)
@@ -384,13 +553,14 @@ QCoro::Task<std::optional<model::Project>> FileConfig::readProject(QString file)
         const EncryptUtil::WorkerThreadScope cipherThread;
         return decodeOne(file);
     });
-    const Decoded decoded = co_await reading;
+    Decoded decoded = co_await reading;
     co_return toProject(file, decoded);
 }
 
 std::optional<model::Project> FileConfig::readProjectNow(const QString& file)
 {
-    return toProject(file, decodeOne(file));
+    Decoded decoded = decodeOne(file);
+    return toProject(file, decoded);
 }
 
 } // namespace storage

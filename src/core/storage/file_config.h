@@ -21,6 +21,12 @@ public:
     static inline const QString kImagesFolder = QStringLiteral("images");
     static inline const QString kVideosFolder = QStringLiteral("videos");
 
+    // The largest project JSON text that is written or read: 1 GiB. A project file holds at most
+    // its encrypted form (the header and the Base64 of the ciphertext); a larger file is refused
+    // before anything of it is decoded, and a save that would write one fails.
+    static constexpr size_t kMaxProjectJsonBytes = size_t(1) << 30;
+    static constexpr size_t kMaxProjectFileBytes = 15 + (kMaxProjectJsonBytes + 16 + 2) / 3 * 4;
+
     // Resolves the application-data folder and keeps it for the rest of the run.
     static QCoro::Task<> initTempDir();
     // The same without waiting, for callers that are not coroutines.
@@ -62,15 +68,18 @@ public:
     static std::optional<model::Project> readProjectNow(const QString& file);
 
     // The stages of the file format, for the callers above and for benchmarks and fuzzing.
+    // The project's JSON text as the file holds it before encryption; none (with the reason)
+    // when the project nests deeper than a reader takes or is larger than the limit.
+    static std::optional<model::json::TextBuffer> projectJsonText(const model::Project& project, QString* error = nullptr);
     static std::optional<QByteArray> encodeProjectFile(const model::Project& project);
-    // The JSON document of a file's content (decrypted, or the content itself), or none.
-    static std::optional<model::json::Json> decodeProjectFile(const QByteArray& content);
+    // A file's content read the way the project file is read; none when it is no project.
     static std::optional<model::Project> projectFromFileContent(const QByteArray& content);
+    // The same through a JSON document tree (the form other callers of the records use): the
+    // document of a file's content (decrypted, or the content itself), or none.
+    static std::optional<model::json::Json> decodeProjectFile(const QByteArray& content);
 
-private:
-    static FileResult writeFile(const QString& path, const QByteArray& content);
-    // Runs on a worker: encrypts the JSON and writes the file.
-    static FileResult encryptAndWrite(const QString& path, const QByteArray& json);
+    // Encrypts JSON text and writes it as a project file, replacing the file as a whole.
+    static FileResult encryptAndWrite(const QString& path, const char* json, size_t size);
 };
 
 } // namespace storage

@@ -72,11 +72,39 @@ QCoro::Task<FileResult> ImageCacheManager::cacheImage(QString path, QString name
     co_return co_await copying;
 }
 
-QCoro::Task<FileResult> ImageCacheManager::removeCache(QString path)
+bool ImageCacheManager::isProjectMedia(const QString& path, const QString& projectFolder)
+{
+    if (path.isEmpty() || projectFolder.isEmpty())
+        return false;
+    const QFileInfo file(StoragePath::toFileSystem(path));
+    if (file.isSymLink() || !file.isFile())
+        return false;
+    const QString resolved = file.canonicalFilePath();
+    const QString project = QFileInfo(StoragePath::toFileSystem(projectFolder)).canonicalFilePath();
+    if (resolved.isEmpty() || project.isEmpty())
+        return false;
+    for (const QString& name : {QStringLiteral("images"), QStringLiteral("videos")}) {
+        const QFileInfo folder(project + u'/' + name);
+        // The media folder must be the project's own, not a link to somewhere else.
+        if (folder.isSymLink() || !folder.isDir() || folder.canonicalFilePath() != folder.absoluteFilePath())
+            continue;
+        if (resolved.startsWith(folder.absoluteFilePath() + u'/'))
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<FileResult> ImageCacheManager::removeCache(QString path, QString projectFolder)
 {
     if (!StoragePath::exists(path))
         co_return FileResult::success(path);
-    const QString fs = StoragePath::toFileSystem(path);
+    if (!isProjectMedia(path, projectFolder)) {
+        qWarning().noquote() << QStringLiteral("%1 is not a media file of the project %2; it is not deleted.")
+                                    .arg(path, projectFolder);
+        co_return FileResult::failure(QStringLiteral("The file %1 is not a media file of the project.").arg(path));
+    }
+    // The file deleted is the one the check found, whatever the path's links became since.
+    const QString fs = QFileInfo(StoragePath::toFileSystem(path)).canonicalFilePath();
     QFuture<bool> removing = QtConcurrent::run(&removeFile, fs);
     const bool removed = co_await removing;
     if (!removed && QFileInfo::exists(fs))

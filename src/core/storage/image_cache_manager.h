@@ -17,8 +17,15 @@ public:
     // A copy of a file picked in a dialog (its full path and its name) in folder, named by the epoch
     // milliseconds and the extension of the picked name. Fails when the source is missing.
     static QCoro::Task<FileResult> cacheImage(QString path, QString name, QString folder);
-    // Deletes a media file; an empty path or a missing file is no failure.
-    static QCoro::Task<FileResult> removeCache(QString path);
+    // Deletes a media file of the project whose folder is given; an empty path or a missing file
+    // is no failure. Only a regular file inside that project's own "images" or "videos" folder is
+    // ever deleted, judged after every link and ".." in the path is resolved; anything else (a
+    // file elsewhere, a link, a folder) is left alone and the result says why.
+    static QCoro::Task<FileResult> removeCache(QString path, QString projectFolder);
+
+    // Whether the path names a regular file (not a link) inside the project's own "images" or
+    // "videos" folder (itself no link), once resolved.
+    static bool isProjectMedia(const QString& path, const QString& projectFolder);
 
     // The blocking copy that the two forms above run on their worker: the first free name
     // folder\<number><extension> from number upwards.

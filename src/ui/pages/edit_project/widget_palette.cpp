@@ -44,7 +44,7 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2 * u, 2 * u);
         const int icon = qRound(30 * u);
         const QPixmap pm = assetPixmap(model::widgetTypeImage(m_kind), QSize(icon, icon), devicePixelRatioF());
-        const QFont font = pixelFont(12 * u, this->font());
+        const QFont font = pixelFont(11 * u, this->font());
         const QFontMetrics fm(font);
         const int gap = qRound(2 * u);
         const int top = (height() - icon - gap - fm.height()) / 2;

@@ -54,7 +54,11 @@ QString AddCommandLogic::commandIdText() const
         return value().editCommand->commandId;
     auto command = commandLogic();
     const model::Project* project = command && command->value().project ? &*command->value().project : nullptr;
-    return QString::number(project ? project->getCommandId() : 1);
+    if (!project)
+        return QStringLiteral("1");
+    // Past the largest number there is none to show: adding is refused then.
+    const auto id = project->getCommandId();
+    return id ? QString::number(*id) : QString();
 }
 
 QString AddCommandLogic::deviceNameText() const
@@ -84,7 +88,12 @@ bool AddCommandLogic::addCommand()
     auto* host = command->getHost();
     const auto* device = host ? getSelectDevice(*host) : nullptr;
     model::CommandInfo::Init init;
-    init.commandId = m.editCommand ? m.editCommand->commandId : QString::number(command->value().project->getCommandId());
+    const auto nextId = command->value().project->getCommandId();
+    if (!m.editCommand && !nextId) {
+        showToast(QStringLiteral("No new command can be numbered: the largest command number is taken."));
+        return false;
+    }
+    init.commandId = m.editCommand ? m.editCommand->commandId : QString::number(*nextId);
     init.deviceName = device ? device->name : QString();
     init.commandName = m.commandName;
     init.protocolType = selectedTypeIndex();

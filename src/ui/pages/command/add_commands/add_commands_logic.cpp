@@ -147,7 +147,11 @@ QString AddCommandsLogic::commandIdText() const
         return value().editCommand->commandId;
     auto command = commandLogic();
     const model::Project* project = command && command->value().project ? &*command->value().project : nullptr;
-    return QString::number(project ? project->getCommandId() : 1);
+    if (!project)
+        return QStringLiteral("1");
+    // Past the largest number there is none to show: adding is refused then.
+    const auto id = project->getCommandId();
+    return id ? QString::number(*id) : QString();
 }
 
 QString AddCommandsLogic::deviceNameText() const
@@ -207,7 +211,12 @@ bool AddCommandsLogic::addCommand()
     }
     const auto* device = getSelectDevice();
     model::CommandInfo::Init init;
-    init.commandId = m.editCommand ? m.editCommand->commandId : QString::number(command->value().project->getCommandId());
+    const auto nextId = command->value().project->getCommandId();
+    if (!m.editCommand && !nextId) {
+        showToast(QStringLiteral("No new command can be numbered: the largest command number is taken."));
+        return false;
+    }
+    init.commandId = m.editCommand ? m.editCommand->commandId : QString::number(*nextId);
     init.deviceName = device ? device->name : QString();
     init.commandName = m.commandName;
     init.remark = m.remark;
