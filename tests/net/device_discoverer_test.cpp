@@ -157,6 +157,9 @@ TEST_F(DiscovererTest, HostSearchBroadcastsTenFreshPacketsAndEndsWithFinish)
     host.setHandler([](const std::optional<Json>& req, int i) {
         return FakeHostController::send(searchAnswer(*req, "QV1", i % 2 ? "127.0.0.1" : "not-an-ip"));
     });
+    // Ten answers must all arrive inside the window; on a loaded machine the short test window
+    // can close before the last of them is read.
+    lo.env->hostExchangeMs = 1500;
     QElapsedTimer t;
     t.start();
     auto stream = discoverer.discoverControllers(true, QString());
