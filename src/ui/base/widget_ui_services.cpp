@@ -50,12 +50,13 @@ void WidgetUiServices::showToast(const QString& message, framework::ToastSeverit
     showToastOn(h, message, severity == framework::ToastSeverity::Success);
 }
 
-QCoro::Task<QVariant> WidgetUiServices::showCustomDialog(framework::DialogContentBuilder builder)
+QCoro::Task<QVariant> WidgetUiServices::showCustomDialog(framework::DialogContentBuilder builder,
+                                                         framework::CustomDialogOptions options)
 {
     QWidget* h = host();
     if (!h || !builder)
         co_return QVariant();
-    QPointer<ModalOverlay> overlay = new ModalOverlay(h, true);
+    QPointer<ModalOverlay> overlay = new ModalOverlay(h, options.dismissible);
     DialogResult relay(overlay);
     // The content sits in a dark frame of its own, so its controls follow the dark theme.
     auto* frame = new QWidget;
