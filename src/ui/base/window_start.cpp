@@ -6,6 +6,7 @@
 #include "ui/base/root_frame.h"
 #include "ui/base/window_router.h"
 #include "ui/pages/side_window/side_window_parts.h"
+#include "ui/pages/preview/preview_dialog.h"
 #include "ui/shared/widgets/editing_screen_hooks.h"
 #include <QDebug>
 #include <QLocale>
@@ -35,6 +36,7 @@ std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService
 {
     installEditingScreenLookup();
     installSideWindowParts();
+    installPreviewDialog();
     const auto pageName = framework::WindowContext::checkedPageNameOf(startArguments);
     if (!pageName) {
         qCritical().noquote() << "start-up: the window argument is no JSON object with a \"pageName\" text:"
