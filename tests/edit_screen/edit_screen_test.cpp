@@ -12,7 +12,10 @@
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
 #include "ui/pages/edit_project/widget_palette.h"
 #include "ui/base/window_start.h"
+#include "ui/pages/edit_project/edit_project_menus.h"
 #include "ui/shared/widgets/custom_edit_view.h"
+#include "ui/shared/widgets/custom_popup_menu_item.h"
+#include "ui/shared/widgets/popup_menu.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -473,4 +476,68 @@ TEST_F(Screen, APaletteTileDroppedOnThePageLandsWhereItsImageLies)
     QTest::mouseRelease(tile, Qt::LeftButton, {}, overTree);
     flush();
     EXPECT_EQ(pageNode()->children.size(), 1u);
+}
+
+TEST_F(Screen, MenusOpenOnTheRightButtonAndGreyEntriesStillAct)
+{
+    auto a = add(pageNode(), WidgetType::image, 100, 100, 100, 100);
+    auto b = add(pageNode(), WidgetType::image, 300, 100, 100, 100);
+    auto* menus = page->menus();
+    auto entry = [&](const char* name) {
+        auto* menu = menus->openMenu();
+        return menu ? menu->findChild<ui::CustomPopupMenuItem*>(QString::fromLatin1(name)) : nullptr;
+    };
+    QWidget* vp = canvas().viewport();
+    QTest::mousePress(vp, Qt::RightButton, {}, at({150, 150}));
+    QTest::mouseRelease(vp, Qt::RightButton, {}, at({150, 150}));
+    flush();
+    ASSERT_TRUE(menus->openMenu());
+    EXPECT_EQ(menus->openMenu()->objectName(), QStringLiteral("canvasElementMenu"));
+    // The first child lies on top: its Pin to top is grey, and choosing it changes nothing.
+    auto* pinTop = entry("menuPinTop");
+    ASSERT_TRUE(pinTop);
+    EXPECT_FALSE(pinTop->property("applies").toBool());
+    EXPECT_TRUE(entry("menuPinBottom")->property("applies").toBool());
+    const int snaps = logic().value().historySize();
+    const bool modified = logic().value().isModified;
+    pinTop->tap();
+    flush();
+    EXPECT_EQ(logic().value().historySize(), snaps);
+    EXPECT_EQ(logic().value().isModified, modified);
+    EXPECT_EQ(pageNode()->children.front()->id, a->id);
+
+    // Pin to bottom acts, with one snapshot.
+    QTest::mousePress(vp, Qt::RightButton, {}, at({150, 150}));
+    QTest::mouseRelease(vp, Qt::RightButton, {}, at({150, 150}));
+    flush();
+    ASSERT_TRUE(entry("menuPinBottom"));
+    entry("menuPinBottom")->tap();
+    flush();
+    EXPECT_EQ(pageNode()->children.back()->id, a->id);
+    EXPECT_EQ(logic().value().historySize(), snaps + 1);
+
+    // The tree's element menu: Move opens its submenu beside it and stays open; Down moves.
+    pageNode()->isExpanded = true;
+    logic().update({logic().value().draggableTreeViewId});
+    flush();
+    auto* tree = page->tree();
+    const QPoint row = tree->rowRect(b->id).center();
+    ASSERT_FALSE(row.isNull());
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, row);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, row);
+    flush();
+    ASSERT_TRUE(menus->openMenu());
+    EXPECT_EQ(menus->openMenu()->objectName(), QStringLiteral("treeElementMenu"));
+    QPointer<ui::PopupMenu> treeMenu = menus->openMenu();
+    entry("menuMove")->tap();
+    flush();
+    ASSERT_TRUE(menus->openMenu());
+    EXPECT_EQ(menus->openMenu()->objectName(), QStringLiteral("moveSubmenu"));
+    EXPECT_TRUE(treeMenu && treeMenu->isVisible());
+    EXPECT_FALSE(entry("menuMoveUp")->property("applies").toBool()); // b is first now
+    entry("menuMoveDown")->tap();
+    flush();
+    EXPECT_EQ(pageNode()->children.back()->id, b->id);
+    if (treeMenu)
+        treeMenu->close();
 }
