@@ -94,9 +94,10 @@ const QStringList kTableKeys = {
     "firmware_view_update_time", "firmware_view_update_title", "firmware_view_query_title",
     "firmware_view_update_progress", "firmware_view_update_tip", "firmware_view_update_fail_1",
     "firmware_view_update_fail_2", "firmware_view_update_restart", "firmware_view_update_success",
-    "firmware_view_update_fail", "firmware_view_update_fail_3", "ir_learn", "ir_learn_command",
+    "firmware_view_update_fail", "firmware_view_update_fail_3", "firmware_view_close_tips", "ir_learn", "ir_learn_command",
     "ir_learn_upload_command", "ir_learn_upload_dialog_title", "ir_learn_upload_dialog_content",
-    "network_config_confirm_1", "network_config_confirm_2", "network_config_confirm_3",
+    "network_config_confirm_1", "network_config_confirm_2", "network_config_confirm_3", "network_config_confirm_4",
+    "network_config_confirm_5",
     "network_config_title_1", "network_config_title_2", "request_error_1", "request_error_2",
     "request_error_3", "success_1", "error_1", "error_2", "error_3", "error_4", "error_5",
     "error_6", "error_7", "error_8", "error_9", "error_10", "error_11", "error_12", "error_13",
@@ -171,8 +172,8 @@ const Row kTellingRows[] = {
 
 TEST(TextTables, BothHoldEveryKeyInTableOrder)
 {
-    ASSERT_EQ(kTableKeys.size(), 290);
-    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 290) << "the expected list repeats a key";
+    ASSERT_EQ(kTableKeys.size(), 293);
+    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 293) << "the expected list repeats a key";
 
     const auto tables = LanguageText::keys();
     EXPECT_EQ(tables.keys(), (QStringList{"en_US", "zh_CN"}));

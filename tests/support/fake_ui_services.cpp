@@ -30,10 +30,12 @@ QCoro::Task<int> FakeUiServices::confirm(framework::ConfirmRequest request)
     co_return answer;
 }
 
-QCoro::Task<QVariant> FakeUiServices::showCustomDialog(framework::DialogContentBuilder)
+QCoro::Task<QVariant> FakeUiServices::showCustomDialog(framework::DialogContentBuilder,
+                                                      framework::CustomDialogOptions options)
 {
     // The builder makes widgets; a logic test never runs it.
     ++customDialogs;
+    customDialogOptions.append(options);
     QVariant answer;
     if (!dialogAnswers.empty()) {
         answer = dialogAnswers.front();

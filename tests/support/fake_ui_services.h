@@ -25,6 +25,7 @@ public:
     QList<Toast> toasts;
     QList<framework::ConfirmRequest> confirms;
     int customDialogs = 0;
+    QList<framework::CustomDialogOptions> customDialogOptions;
     QList<framework::OpenFileRequest> openFileRequests;
     QList<QString> folderRequests;
     QStringList openedWithSystem;
@@ -46,7 +47,8 @@ public:
 
     void showToast(const QString& message, framework::ToastSeverity severity) override;
     QCoro::Task<int> confirm(framework::ConfirmRequest request) override;
-    QCoro::Task<QVariant> showCustomDialog(framework::DialogContentBuilder builder) override;
+    QCoro::Task<QVariant> showCustomDialog(framework::DialogContentBuilder builder,
+                                           framework::CustomDialogOptions options = {}) override;
     void showLoading(QObject* over, std::function<void(QObject*)> built) override;
     void closeLoading(QObject* spinner) override;
     QCoro::Task<QString> openFile(framework::OpenFileRequest request) override;

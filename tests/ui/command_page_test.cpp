@@ -96,12 +96,6 @@ TEST_F(CommandWindow, ARebuildKeepsTheOpenOverlayAndItsLogic)
     flush();
     EXPECT_FALSE(page->overlay());
     EXPECT_EQ(logic->value().commandState, ui::CommandState::main);
-
-    // A state whose overlay this window does not build falls back to the main page.
-    logic->openOverlay(ui::CommandState::irLearn);
-    flush();
-    EXPECT_FALSE(page->overlay());
-    EXPECT_EQ(logic->value().commandState, ui::CommandState::main);
 }
 
 TEST_F(CommandWindow, MainPageShowsTheSelectionAndItsMenus)

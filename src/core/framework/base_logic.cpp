@@ -176,12 +176,12 @@ void BaseLogic::hideLoading()
         model.loadingCloseRequested = true;
 }
 
-QCoro::Task<QVariant> BaseLogic::showCustomDialog(DialogContentBuilder builder)
+QCoro::Task<QVariant> BaseLogic::showCustomDialog(DialogContentBuilder builder, CustomDialogOptions options)
 {
     auto u = ui();
     if (!u)
         co_return QVariant();
-    co_return co_await u->showCustomDialog(std::move(builder));
+    co_return co_await u->showCustomDialog(std::move(builder), options);
 }
 
 std::optional<platform::WindowController> BaseLogic::showNewWindow(const QString& argumentJson, QSizeF size, bool center)

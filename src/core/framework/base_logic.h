@@ -71,7 +71,7 @@ public:
     // never stay up for good.
     void hideLoading();
 
-    QCoro::Task<QVariant> showCustomDialog(DialogContentBuilder builder);
+    QCoro::Task<QVariant> showCustomDialog(DialogContentBuilder builder, CustomDialogOptions options = {});
 
     // Opens a child window: masks the home window, creates the window from `argumentJson`,
     // lists it in "window_config", sets its frame to (0, 0, size), centres it if asked, shows it.

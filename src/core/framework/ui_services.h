@@ -44,6 +44,12 @@ public:
 // returned widget is re-parented into the dialog.
 using DialogContentBuilder = std::function<QWidget*(DialogCloser& closer)>;
 
+struct CustomDialogOptions {
+    // False for a dialog that owns running work: only its own controls close it (no click
+    // outside, no Escape), so its clean-up always runs.
+    bool dismissible = true;
+};
+
 enum class FileKind { ByExtension, Image, Video };
 
 struct OpenFileRequest {
@@ -69,9 +75,10 @@ public:
     // Completes with the index of the pressed button, or kDialogDismissed.
     virtual QCoro::Task<int> confirm(ConfirmRequest request) = 0;
 
-    // A modal dialog on the window's navigator host, content inside its own dark frame; a click
-    // outside closes it without a result. Completes with the closing value (invalid: none).
-    virtual QCoro::Task<QVariant> showCustomDialog(DialogContentBuilder builder) = 0;
+    // A modal dialog on the window's navigator host, content inside its own dark frame; unless
+    // the options say otherwise, a click outside closes it without a result. Completes with the
+    // closing value (invalid: none).
+    virtual QCoro::Task<QVariant> showCustomDialog(DialogContentBuilder builder, CustomDialogOptions options = {}) = 0;
 
     // The modal spinner over `over` (a widget of the calling view; null: the whole window).
     // It cannot be dismissed by the user. `built` is called with the spinner object once it

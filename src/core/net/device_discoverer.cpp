@@ -157,6 +157,8 @@ DiscoveryStreamPtr DeviceDiscoverer::_handleSocket(const CommandReq& request, co
     m_requestName = request.name;
     m_requestId = request.id;
     m_requestAddress = target.value_or(QHostAddress());
+    m_alsoFromAddress = QHostAddress();
+    m_alsoFromBarcode.clear();
     auto stream = m_stream;
     stream->push(kStart);
     connect(socket, &QUdpSocket::readyRead, this, &DeviceDiscoverer::onHostDatagrams);
@@ -232,7 +234,12 @@ void DeviceDiscoverer::onHostDatagrams()
         }
         if (m_kind != Kind::HostRequest || reply->name != m_requestName || reply->id != m_requestId)
             continue;
-        if (!datagram.senderAddress().isEqual(m_requestAddress, QHostAddress::ConvertV4MappedToIPv4))
+        const QHostAddress sender = datagram.senderAddress();
+        const bool fromHost = sender.isEqual(m_requestAddress, QHostAddress::ConvertV4MappedToIPv4);
+        const bool fromNewAddress = !m_alsoFromAddress.isNull() && !m_alsoFromBarcode.isEmpty()
+            && sender.isEqual(m_alsoFromAddress, QHostAddress::ConvertV4MappedToIPv4)
+            && reply->barcode == m_alsoFromBarcode;
+        if (!fromHost && !fromNewAddress)
             continue;
         if (m_stream)
             m_stream->push(*reply);
@@ -248,9 +255,19 @@ DiscoveryStreamPtr DeviceDiscoverer::discoverControllers(bool broadcast, const Q
 
 QCoro::Task<CommandRes> DeviceDiscoverer::directRequest(CommandReq request, QString hostAddress)
 {
+    return directRequestMatching(std::move(request), std::move(hostAddress), {}, {});
+}
+
+QCoro::Task<CommandRes> DeviceDiscoverer::directRequestMatching(CommandReq request, QString hostAddress,
+                                                                QString alsoFrom, QString barcode)
+{
     DiscoveryStreamPtr stream = _handleSocket(request, hostAddress, true);
     if (!stream)
         co_return CommandRes::timeout();
+    if (const auto other = parseIpv4Literal(alsoFrom)) {
+        m_alsoFromAddress = *other;
+        m_alsoFromBarcode = barcode;
+    }
     // Only the stream is touched after this point: it outlives the discoverer if need be.
     while (auto event = co_await stream->next()) {
         if (auto* reply = std::get_if<CommandRes>(&*event))
@@ -283,8 +300,8 @@ QCoro::Task<CommandRes> DeviceDiscoverer::irLearningCheck(QString hostAddress)
 QCoro::Task<CommandRes> DeviceDiscoverer::setIp(QString barcode, QString newIp, QString port, QString mask,
                                                 QString gateway, QString hostAddress)
 {
-    co_return co_await directRequest(CommandReq::setIp(barcode, newIp, port, mask, gateway, nextRequestId()),
-                                     hostAddress);
+    CommandReq request = CommandReq::setIp(barcode, newIp, port, mask, gateway, nextRequestId());
+    co_return co_await directRequestMatching(std::move(request), hostAddress, newIp, barcode);
 }
 
 QCoro::Task<CommandRes> DeviceDiscoverer::addCommand(const model::Host& host, QString hostAddress)

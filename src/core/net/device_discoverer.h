@@ -66,6 +66,8 @@ public:
     QCoro::Task<CommandRes> readParam(QString hostAddress);
     QCoro::Task<CommandRes> irLearningStart(QString hostAddress);
     QCoro::Task<CommandRes> irLearningCheck(QString hostAddress);
+    // A host that takes its new address at once may answer from it: a reply from `newIp` counts
+    // too when it also names the host's barcode.
     QCoro::Task<CommandRes> setIp(QString barcode, QString newIp, QString port, QString mask, QString gateway,
                                   QString hostAddress);
     QCoro::Task<CommandRes> addCommand(const model::Host& host, QString hostAddress);
@@ -83,6 +85,10 @@ public:
 
 private:
     enum class Kind { None, HostSearch, HostRequest, PanelSearch };
+
+    // As directRequest; a reply from `alsoFrom` that carries `barcode` counts as well.
+    QCoro::Task<CommandRes> directRequestMatching(CommandReq request, QString hostAddress, QString alsoFrom,
+                                                  QString barcode);
 
     DiscoveryStreamPtr _handleSocket(const CommandReq& request, const QString& address, bool broadcast);
     void _sendMultipleMsg(quint64 generation, int left);
@@ -120,6 +126,8 @@ private:
     QString m_requestName;
     QString m_requestId;
     QHostAddress m_requestAddress;
+    QHostAddress m_alsoFromAddress;
+    QString m_alsoFromBarcode;
 
     QList<DeviceInfo> m_panelCache;
     qint64 m_lastScanStartMs = 0;

@@ -42,6 +42,22 @@ public:
     }
 
     bool isClosed() const { return m_closed; }
+
+    // The reader gives up: queued and later events are dropped, the callbacks are released
+    // without running again, and the stream counts as closed (an awaiting next() ends with no
+    // value). A producer that checks isCancelled() stops its work.
+    void cancel()
+    {
+        m_cancelled = true;
+        m_queue.clear();
+        m_onEvent = nullptr;
+        m_onClosed = nullptr;
+        if (!m_closed) {
+            m_closed = true;
+            deliver();
+        }
+    }
+    bool isCancelled() const { return m_cancelled; }
     bool hasPending() const { return !m_queue.empty(); }
 
     // Takes the next event; no value once the stream is closed and drained.
@@ -105,6 +121,7 @@ private:
     std::unique_ptr<StreamNotifier> m_notifier;
     std::deque<T> m_queue;
     bool m_closed = false;
+    bool m_cancelled = false;
     bool m_flushQueued = false;
     std::function<void(const T&)> m_onEvent;
     std::function<void()> m_onClosed;

@@ -41,6 +41,9 @@ QCoro::Task<> HostFileWriter::streamFirmware(QPointer<QObject> owner, HostReques
         co_return;
     }
     for (qint64 offset = 0; offset < size; offset += kPieceSize) {
+        // A reader that gave up (the dialog was closed) stops the transfer: no further piece.
+        if (out->isCancelled())
+            co_return;
         if (!owner) {
             out->push({CommandRes::timeout(), std::nullopt});
             break;
@@ -55,7 +58,9 @@ QCoro::Task<> HostFileWriter::streamFirmware(QPointer<QObject> owner, HostReques
                                                requester->nextRequestId(), length, offset, size);
         CommandRes res = co_await requester->exchangeRequest(std::move(req));
         const bool ok = res.isSuccess();
-        out->push({std::move(res), double(offset + length) / double(size)});
+        if (out->isCancelled())
+            co_return;
+        out->push({std::move(res), double(offset + length) / double(size), offset + length, size});
         if (!ok)
             break;
     }

@@ -14,6 +14,9 @@ namespace net {
 struct FirmwareEvent {
     CommandRes res;
     std::optional<double> percent;
+    // The bytes sent so far and the file's size, for exact whole percentages (0 with no share).
+    qint64 sent = 0;
+    qint64 total = 0;
 };
 using FirmwareStream = EventStream<FirmwareEvent>;
 using FirmwareStreamPtr = std::shared_ptr<FirmwareStream>;

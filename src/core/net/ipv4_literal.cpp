@@ -29,4 +29,25 @@ bool isIpv4Literal(const QString& text)
     return parseIpv4Literal(text).has_value();
 }
 
+bool isIpAddressText(const QString& text)
+{
+    if (isIpv4Literal(text))
+        return true;
+    if (!text.contains(u':') || text.contains(u'%') || text.contains(u' ') || text.contains(u'[') || text.contains(u'/'))
+        return false;
+    QHostAddress address;
+    return address.setAddress(text) && address.protocol() == QAbstractSocket::IPv6Protocol;
+}
+
+bool isContiguousIpv4Mask(const QString& text)
+{
+    const auto address = parseIpv4Literal(text);
+    if (!address)
+        return false;
+    const quint32 bits = address->toIPv4Address();
+    // Ones then zeros: the inverted mask plus one is a power of two (or zero for all ones).
+    const quint32 hostPart = ~bits;
+    return (hostPart & (hostPart + 1)) == 0;
+}
+
 } // namespace net

@@ -11,4 +11,11 @@ namespace net {
 std::optional<QHostAddress> parseIpv4Literal(const QString& text);
 bool isIpv4Literal(const QString& text);
 
+// The forms the address fields of the command-library screens accept: an IPv4 literal as above,
+// or an IPv6 address in its textual form (no zone, no blanks).
+bool isIpAddressText(const QString& text);
+
+// An IPv4 literal whose bits are ones followed by zeros ("255.255.255.0", "255.255.240.0").
+bool isContiguousIpv4Mask(const QString& text);
+
 } // namespace net

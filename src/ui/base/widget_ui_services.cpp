@@ -51,9 +51,10 @@ void WidgetUiServices::showToast(const QString& message, framework::ToastSeverit
     showToastOn(h, message, severity == framework::ToastSeverity::Success);
 }
 
-QCoro::Task<QVariant> WidgetUiServices::showCustomDialog(framework::DialogContentBuilder builder)
+QCoro::Task<QVariant> WidgetUiServices::showCustomDialog(framework::DialogContentBuilder builder,
+                                                         framework::CustomDialogOptions options)
 {
-    co_return co_await runDialog(std::move(builder), true);
+    co_return co_await runDialog(std::move(builder), options.dismissible);
 }
 
 QCoro::Task<QVariant> WidgetUiServices::runDialog(framework::DialogContentBuilder builder, bool dismissible)

@@ -16,7 +16,8 @@ public:
 
     void showToast(const QString& message, framework::ToastSeverity severity) override;
     QCoro::Task<int> confirm(framework::ConfirmRequest request) override;
-    QCoro::Task<QVariant> showCustomDialog(framework::DialogContentBuilder builder) override;
+    QCoro::Task<QVariant> showCustomDialog(framework::DialogContentBuilder builder,
+                                           framework::CustomDialogOptions options = {}) override;
     void showLoading(QObject* over, std::function<void(QObject*)> built) override;
     void closeLoading(QObject* spinner) override;
     QCoro::Task<QString> openFile(framework::OpenFileRequest request) override;

@@ -1,5 +1,5 @@
 #include "ui/pages/command/command_logic.h"
-#include "platform/trace_log.h"
+#include "ui/pages/command/firmware/firmware_view.h"
 #include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
 #include "core/model/constants.h"
@@ -390,6 +390,8 @@ void CommandLogic::addHostManually(model::Host host)
         listed.hostInfo.controllertype = host.hostInfo.controllertype;
         listed.hostInfo.name = host.hostInfo.name;
         listed.hostInfo.barcode = host.hostInfo.barcode;
+        // The user has just reached the host at this address: the listed record follows it.
+        listed.hostInfo.ip = host.hostInfo.ip;
         key = listed.sessionKey;
     } else {
         host.isSelect = false;
@@ -426,8 +428,8 @@ void CommandLogic::dismissDialog()
 
 void CommandLogic::showFirmwareUpgradeDialog()
 {
-    // The firmware dialog is a screen of its own; until it is there the button does nothing.
-    qCDebug(qvTrace) << "command window: firmware dialog requested";
+    if (auto* host = getHost())
+        showFirmwareDialog(*this, *host);
 }
 
 // ---- row actions -------------------------------------------------------------------------------

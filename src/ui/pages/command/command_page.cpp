@@ -2,6 +2,11 @@
 #include "ui/base/app_window.h"
 #include "ui/base/window_actions.h"
 #include "ui/pages/command/add_command/add_command_view.h"
+#include "ui/pages/command/add_host_manually/add_host_manually_view.h"
+#include "ui/pages/command/connect_config/connect_config_view.h"
+#include "ui/pages/command/ir_learn/ir_learn_view.h"
+#include "ui/pages/command/network_config/network_config_view.h"
+#include "ui/pages/search/search_controller_online_view.h"
 #include "ui/pages/command/add_commands/add_commands_view.h"
 #include "ui/pages/command/command_main_page.h"
 #include "ui/pages/command/device/add_device_view.h"
@@ -122,13 +127,16 @@ CommandOverlayView* CommandPage::buildOverlay(CommandState state, QWidget* paren
         return host ? new AddCommandsView(host->sessionKey, std::nullopt, parent) : nullptr;
     case CommandState::editCommandList:
         return host ? new AddCommandsView(host->sessionKey, m_logic->value().editCommandInfo, parent) : nullptr;
-    // Host search, manual entry, the two settings and infrared learning have screens of their
-    // own; until they are built here their state shows nothing.
     case CommandState::searchHostOnline:
+        return new SearchControllerOnlineView(parent);
     case CommandState::searchHostManually:
+        return new AddHostManuallyView(parent);
     case CommandState::connectConfig:
+        return host ? new ConnectConfigView(*host, parent) : nullptr;
     case CommandState::networkConfig:
+        return host ? new NetworkConfigView(*host, parent) : nullptr;
     case CommandState::irLearn:
+        return host && m_logic->value().project ? new IrLearnView(*host, *m_logic->value().project, parent) : nullptr;
     case CommandState::main:
         break;
     }

@@ -1,0 +1,103 @@
+#include "ui/shared/widgets/mark_option.h"
+#include "ui/shared/widgets/asset_image.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+
+namespace {
+constexpr int kMark = 16;
+}
+
+MarkOption::MarkOption(const QString& text, std::function<void()> onPress, QWidget* parent)
+    : QWidget(parent), m_onPress(std::move(onPress))
+{
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    m_mark = new QLabel(this);
+    m_mark->setFixedSize(kMark, kMark);
+    row->addWidget(m_mark);
+    m_text = new QLabel(text, this);
+    m_text->setStyleSheet(QStringLiteral("color: white; font-size: 14px; background: transparent;"));
+    row->addWidget(m_text);
+    row->addStretch(1);
+    setSelected(false);
+}
+
+void MarkOption::setSelected(bool selected)
+{
+    m_selected = selected;
+    m_mark->setPixmap(assetPixmap(selected ? QStringLiteral("assets/images/check_box_select.png")
+                                           : QStringLiteral("assets/images/check_box_normal.png"),
+                                  QSize(kMark, kMark), devicePixelRatioF()));
+}
+
+void MarkOption::setTrailing(QWidget* widget)
+{
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->insertWidget(2, widget);
+}
+
+void MarkOption::setTextWrap(bool wrap)
+{
+    m_text->setWordWrap(wrap);
+    m_text->setSizePolicy(wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->setAlignment(m_mark, wrap ? Qt::AlignTop : Qt::Alignment());
+    if (wrap)
+        m_mark->setContentsMargins(0, 2, 0, 0);
+    row->setStretchFactor(m_text, wrap ? 1 : 0);
+    // The trailing stretch would take the room the text needs to wrap into.
+    if (wrap && row->count() > 0 && row->itemAt(row->count() - 1)->spacerItem())
+        delete row->takeAt(row->count() - 1);
+}
+
+void MarkOption::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && m_onPress)
+        m_onPress();
+}
+
+BusyIndicator::BusyIndicator(int size, QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(size, size);
+}
+
+void BusyIndicator::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor::fromRgba(0xFF7460EE), 2, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(pen);
+    const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
+    p.drawArc(box, -m_angle * 16, 270 * 16);
+}
+
+void BusyIndicator::timerEvent(QTimerEvent*)
+{
+    m_angle = (m_angle + 30) % 360;
+    update();
+}
+
+void BusyIndicator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_timer)
+        m_timer = startTimer(80);
+}
+
+void BusyIndicator::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_timer) {
+        killTimer(m_timer);
+        m_timer = 0;
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,164 @@
+// The overlays and dialogs in a real command window: each overlay state builds its view on the
+// shared frame, the dialogs that own work cannot be dismissed from outside, and closing the
+// window ends infrared learning.
+#include "core/model/project.h"
+#include "platform/multi_window_service.h"
+#include "support/async_wait.h"
+#include "support/fake_host_controller.h"
+#include "support/test_net_environment.h"
+#include "ui/base/app_window.h"
+#include "ui/base/modal_overlay.h"
+#include "ui/base/window_start.h"
+#include "ui/pages/command/command_page.h"
+#include "ui/pages/command/firmware/firmware_view.h"
+#include "ui/pages/command/ir_learn/ir_learn_view.h"
+#include "ui/pages/command/widgets/command_overlay_frame.h"
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct OverlayWindow : ::testing::Test {
+    qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
+    qvtest::CurrentEnvironmentReset resetEnv;
+    qvtest::FakeHostController host;
+    std::unique_ptr<platform::MultiWindowService> windows = std::make_unique<platform::MultiWindowService>();
+    ui::AppWindow* window = nullptr;
+
+    void SetUp() override
+    {
+        lo.env->hostRemotePort = host.udpPort();
+        lo.installAsCurrent();
+        windows->setWindowFactory([this](int id, const QString& arg) {
+            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+        });
+        model::Project project(QStringLiteral("P"), 1024, 600, 0, QString(), QString());
+        model::Host& h = project.hostList.front();
+        h.hostInfo.ip = QStringLiteral("127.0.0.1");
+        h.hostInfo.port = QString::number(host.tcpPort());
+        model::Device::Init tv;
+        tv.name = QStringLiteral("TV");
+        tv.interfaceType = QStringLiteral("ir");
+        for (auto& d : h.deviceList)
+            d.isSelect = false;
+        h.deviceList.push_back(model::Device(tv));
+        h.deviceList.back().isSelect = true;
+        const Json arg = {{"pageName", "startCommandWindowPage"}, {"project", project.toJsonText().toStdString()}};
+        auto controller = windows->createWindow(QString::fromStdString(arg.dump()));
+        ASSERT_TRUE(controller);
+        controller->setFrame(QRect(0, 0, 1366, 728));
+        controller->show();
+        auto* handle = dynamic_cast<ui::AppWindowHandle*>(windows->handle(controller->windowId()));
+        ASSERT_TRUE(handle);
+        window = handle->window();
+        ASSERT_TRUE(qvtest::waitUntil([this] { return page() != nullptr && window->isVisible(); }));
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(lo.violations->isEmpty());
+    }
+    ui::CommandPage* page() const { return window ? window->findChild<ui::CommandPage*>() : nullptr; }
+    ui::CommandLogic* logic() const { return page()->logic(); }
+    void settle(int ms = 30) { qvtest::waitUntil([] { return false; }, ms); }
+};
+
+TEST_F(OverlayWindow, EveryStateOfTheseScreensBuildsItsOverlay)
+{
+    struct Case {
+        ui::CommandState state;
+        const char* view;
+        int panelWidth;
+    };
+    const Case cases[] = {
+        {ui::CommandState::searchHostOnline, "searchControllerOnlineView", 450},
+        {ui::CommandState::searchHostManually, "addHostManuallyView", 300},
+        {ui::CommandState::connectConfig, "connectConfigView", 300},
+        {ui::CommandState::networkConfig, "networkConfigView", 300},
+        {ui::CommandState::irLearn, "irLearnView", 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        logic()->openOverlay(c.state);
+        logic()->flushUpdates();
+        settle();
+        ui::CommandOverlayView* overlay = page()->overlay();
+        ASSERT_TRUE(overlay);
+        EXPECT_EQ(overlay->objectName(), c.view);
+        auto* frame = overlay->findChild<ui::CommandOverlayFrame*>();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->panel()->width(), c.panelWidth);
+        EXPECT_EQ(frame->panel()->height(), frame->height());
+        // Cancel closes it.
+        frame->cancelButton()->click();
+        logic()->flushUpdates();
+        settle();
+        EXPECT_EQ(logic()->value().commandState, ui::CommandState::main);
+        EXPECT_FALSE(page()->overlay());
+    }
+}
+
+TEST_F(OverlayWindow, TheFirmwareDialogIsOnlyClosedByItsOwnCloseIcon)
+{
+    logic()->showFirmwareUpgradeDialog();
+    ASSERT_TRUE(qvtest::waitUntil([this] { return window->findChild<ui::FirmwareView*>() != nullptr; }));
+    auto* overlay = window->findChild<ui::FirmwareView*>()->parentWidget();
+    while (overlay && !qobject_cast<ui::ModalOverlay*>(overlay))
+        overlay = overlay->parentWidget();
+    ASSERT_TRUE(overlay);
+    // Escape and a click beside the dialog leave it open.
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
+    settle(50);
+    ASSERT_TRUE(window->findChild<ui::FirmwareView*>());
+    auto* view = window->findChild<ui::FirmwareView*>();
+    EXPECT_EQ(view->size(), QSize(612, 442));
+    // Idle: the close icon closes it at once.
+    auto* close = view->findChild<QWidget*>(QStringLiteral("firmwareClose"));
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(qvtest::waitUntil([this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window->findChild<ui::FirmwareView*>() == nullptr;
+    }));
+}
+
+TEST_F(OverlayWindow, ClosingTheWindowEndsInfraredLearning)
+{
+    // The host keeps learning: only a close ends the dialog.
+    host.setHandler([](const std::optional<Json>& q, int) {
+        Json r = qvtest::FakeHostController::reply(*q);
+        r["output"] = {{"status", "learning"}};
+        return qvtest::FakeHostController::send(r);
+    });
+    logic()->openOverlay(ui::CommandState::irLearn);
+    logic()->flushUpdates();
+    settle();
+    auto* view = qobject_cast<ui::IrLearnView*>(page()->overlay());
+    ASSERT_TRUE(view);
+    view->logic()->value().pollPauseMs = 10;
+    auto* learn = view->findChild<QPushButton*>(QStringLiteral("irLearnCommandButton"));
+    ASSERT_TRUE(learn);
+    learn->click();
+    ASSERT_TRUE(qvtest::waitUntil([this] { return host.requests.size() >= 3; }, 4000));
+    // The dialog cannot be dismissed from outside.
+    auto* dialog = window->findChild<QWidget*>(QStringLiteral("irLearnStateDialog"));
+    ASSERT_TRUE(dialog);
+    // The title bar's close hides the command window.
+    window->close();
+    settle(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto sent = host.requests.size();
+    settle(150);
+    EXPECT_LE(host.requests.size(), sent + 1);
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("irLearnStateDialog")));
+    EXPECT_EQ(view->logic()->value().rows.size(), 0u);
+}
+
+} // namespace
