@@ -1,6 +1,8 @@
 #include "core/edit/align_snapper.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 using edit::AlignSnapper;
 using edit::GroupBorderMixin;
@@ -160,4 +162,47 @@ TEST_F(SnapFixture, MultiSelectionSnapsItsBoundingBoxAndNeedsTwoMembers)
     AlignSnapper::clearAlignLine(project);
     for (const auto& l : project.alignLines)
         EXPECT_TRUE(l.empty());
+}
+
+TEST(AlignCandidates, IndexedAnswersAreTheScansAnswersTiesIncluded)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(0, 60);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<QPointF> points;
+        const int n = 1 + round % 40;
+        for (int i = 0; i < n; ++i)
+            points.emplace_back(coord(rng) / 2.0, coord(rng) / 2.0); // halves: many equal coordinates
+        const edit::AlignCandidates index(points);
+        for (int q = 0; q < 20; ++q) {
+            const QPointF c(coord(rng) / 2.0, coord(rng) / 2.0);
+            for (auto d : {edit::TranslateDirection::left, edit::TranslateDirection::right, edit::TranslateDirection::up,
+                           edit::TranslateDirection::down}) {
+                // The scan, as the snapping step does it.
+                model::Project a(QStringLiteral("A"), 100, 100, 0, QString(), QString());
+                model::Project b(QStringLiteral("B"), 100, 100, 0, QString(), QString());
+                auto na = model::WidgetNode::create(model::WidgetType::text, 10, 10, c.x(), c.y());
+                auto nb = model::WidgetNode::create(model::WidgetType::text, 10, 10, c.x(), c.y());
+                const bool sa = edit::AlignSnapper::adsorbZone(a, d, c, points, std::nullopt, na.get());
+                const bool sb = edit::AlignSnapper::adsorbZone(b, d, c, index, std::nullopt, nb.get());
+                ASSERT_EQ(sa, sb);
+                ASSERT_EQ(QPointF(na->x, na->y), QPointF(nb->x, nb->y));
+            }
+            const auto page = model::WidgetNode::create(model::WidgetType::page, 100, 100);
+            const auto scan = edit::AlignSnapper::getAlignLine(*page, c, points);
+            const auto fast = edit::AlignSnapper::getAlignLine(*page, c, index);
+            ASSERT_EQ(scan.size(), fast.size());
+            for (size_t i = 0; i < scan.size(); ++i) {
+                EXPECT_EQ(scan[i].direction, fast[i].direction);
+                EXPECT_EQ(scan[i].points, fast[i].points);
+            }
+            // The same point object on a tie: the first in list order.
+            if (const QPointF* y = index.sameY(c)) {
+                const auto first = std::find_if(points.begin(), points.end(), [&](const QPointF& p) {
+                    return p.y() == c.y() && std::abs(p.x() - c.x()) == std::abs(y->x() - c.x());
+                });
+                EXPECT_EQ(std::distance(points.begin(), first), std::distance(index.points().data(), y));
+            }
+        }
+    }
 }

@@ -40,13 +40,15 @@ TEST_F(EditLogic, CtrlSelectionKeepsSiblingsOnlyAndSnapshotsExceptOnTheOnlyMembe
     logic->ctrlSelectNode(a); // the only member: nothing at all
     EXPECT_EQ(m().historySize(), before);
 
-    logic->ctrlSelectNode(inner); // another parent: unchanged, but a snapshot
-    logic->ctrlSelectNode(page()); // a page: unchanged, but a snapshot
+    logic->ctrlSelectNode(inner); // another parent: unchanged
+    logic->ctrlSelectNode(page()); // a page: unchanged
     EXPECT_EQ(project().widgetGroup.size(), 1u);
-    EXPECT_EQ(m().historySize(), before + 2);
+    EXPECT_EQ(m().historySize(), before);
 
-    logic->ctrlSelectNode(b);
+    logic->ctrlSelectNode(b); // a change of selection alone: folded into the present snapshot
     ASSERT_EQ(project().widgetGroup.size(), 2u);
+    EXPECT_EQ(m().historySize(), before);
+    EXPECT_EQ(m().history.entry(m().historyIndex())->widgetGroup.size(), 2u);
     EXPECT_TRUE(a->isSelected); // the flags keep the last plain selection
     EXPECT_FALSE(b->isSelected);
     logic->ctrlSelectNode(a); // removing a member of two leaves a plain selection of the other
@@ -131,9 +133,12 @@ TEST_F(EditLogic, ReorderAndPin)
     logic->moveUpNode(*a, &list); // already first
     EXPECT_FALSE(m().isModified);
     EXPECT_EQ(m().historySize(), snaps);
-    logic->pinToTop(*a); // already first, still an edit
-    EXPECT_TRUE(m().isModified);
-    EXPECT_EQ(m().historySize(), ++snaps);
+    logic->pinToTop(*a); // already first (a grey entry): nothing changed, no edit
+    EXPECT_FALSE(m().isModified);
+    EXPECT_EQ(m().historySize(), snaps);
+    logic->pinToBottom(*b); // already last
+    EXPECT_FALSE(m().isModified);
+    EXPECT_EQ(m().historySize(), snaps);
     logic->moveDownNode(*a, &list);
     EXPECT_EQ(list, (std::vector<WidgetNodePtr>{b, a}));
     logic->pinToBottom(*b);
@@ -224,7 +229,9 @@ TEST_F(EditLogic, HistoryKeepsTwentySnapshotsAndRedoEndsWithANewEdit)
     logic->handleNextHistory();
     logic->handleNextHistory();
     EXPECT_EQ(page()->children.front()->x, 8);
-    logic->pinToTop(*page()->children.front()); // a new edit ends the redo path
+    page()->children.front()->y = 77; // a new edit ends the redo path
+    logic->touchAll();
+    logic->addHistory();
     const int index = m().historyIndex();
     logic->handleNextHistory();
     EXPECT_EQ(m().historyIndex(), index);

@@ -85,14 +85,15 @@ TEST_F(FileOps, AFailedSaveKeepsTheFlagWarnsAndStopsTheCaller)
 
 TEST_F(FileOps, AnEditDuringTheWriteKeepsTheProjectModified)
 {
-    auto a = add(page(), WidgetType::text, 0, 0);
+    add(page(), WidgetType::text, 0, 0);
+    auto b = add(page(), WidgetType::text, 0, 0);
     bool done = false;
     auto saving = [&]() -> QCoro::Task<> {
         co_await logic->saveProject();
         done = true;
     };
     auto t = saving();
-    logic->pinToTop(*a); // while the file is being written
+    logic->pinToTop(*b); // while the file is being written
     ASSERT_TRUE(qvtest::waitUntil([&] { return done; }));
     EXPECT_TRUE(m().isModified);
 }

@@ -98,3 +98,31 @@ TEST(Rebuild, PendingRequestsGoWithTheLogic)
 }
 
 } // namespace
+
+TEST(Rebuild, APartOfManyIdsSeesEachTurnsIdsOnceAfterTheSingleParts)
+{
+    Logic logic;
+    std::vector<std::pair<QSet<QString>, bool>> turns;
+    std::vector<QString> order;
+    auto owner = std::make_unique<QObject>();
+    logic.listen("a", owner.get(), [&] { order.push_back("a"); });
+    logic.listenIds(owner.get(), [&](const QSet<QString>& ids, bool all) {
+        order.push_back("ids");
+        turns.push_back({ids, all});
+    });
+    logic.update({"a", "42"});
+    logic.update({"43"});
+    drain();
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(turns[0].first, (QSet<QString>{"a", "42", "43"}));
+    EXPECT_FALSE(turns[0].second);
+    EXPECT_EQ(order, (std::vector<QString>{"a", "ids"}));
+    logic.update();
+    drain();
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_TRUE(turns[1].second);
+    owner.reset(); // the part goes with its owner
+    logic.update({"44"});
+    drain();
+    EXPECT_EQ(turns.size(), 2u);
+}

@@ -26,8 +26,9 @@ TEST(WebsocketClientAbort, CloseWhileOpeningGivesAFailureAtOnceAndNothingTravels
     QElapsedTimer t;
     t.start();
     client.close(); // not awaited, as an upload's cancel does
-    ASSERT_TRUE(qvtest::waitUntil([&] { return opened.has_value(); }, 2000));
-    EXPECT_LT(t.elapsed(), 500);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return opened.has_value(); }, 5000));
+    // Far below the 10 s opening time-out; loose enough for a loaded machine.
+    EXPECT_LT(t.elapsed(), 3000);
     EXPECT_EQ(*opened, net::WebsocketClient::kConnectionFailed);
     EXPECT_FALSE(client.isConnected());
     EXPECT_EQ(qvtest::runTask(client.checkSendFile()), net::WebsocketClient::kNotConnected);

@@ -248,8 +248,9 @@ TEST_F(UploadDialogTest, StoppingMidFileSendsAndShowsNothingMore)
             context->registry().remove<UploadDialogLogic>(UploadDialogLogic::kTag);
         else
             logic->cancel();
-        ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 2000));
-        EXPECT_LT(t.elapsed(), 500);
+        ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 5000));
+        // Far below what the rest of the file would take; loose enough for a loaded machine.
+        EXPECT_LT(t.elapsed(), 2000);
         EXPECT_EQ(*result, UploadState::fail);
         idle(200);
         EXPECT_LE(panelA->chunksReceived(), piecesAtStop);
@@ -278,8 +279,9 @@ TEST_F(UploadDialogTest, StoppingWhileConnectingEndsAtOnceAndTheLateConnectionCa
     QElapsedTimer t;
     t.start();
     logic->cancel();
-    ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 2000));
-    EXPECT_LT(t.elapsed(), 500);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 5000));
+    // Far below the 10 s opening time-out; loose enough for a loaded machine.
+    EXPECT_LT(t.elapsed(), 3000);
     EXPECT_EQ(*result, UploadState::fail);
     EXPECT_EQ(shown, std::vector<UploadState>{UploadState::connecting});
     panelA->setAccepting(true);

@@ -1,5 +1,6 @@
 #include "core/edit/align_snapper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace edit {
@@ -11,9 +12,9 @@ using model::Project;
 using model::WidgetNode;
 using model::WidgetType;
 
-void AlignSnapper::searchAlignLine(Project& project, const WidgetNode& parent, QPointF movement,
-                                   const std::vector<QPointF>& candidates, WidgetNode* node,
-                                   std::optional<Location> location)
+template <class Candidates>
+void AlignSnapper::search(Project& project, const WidgetNode& parent, QPointF movement, const Candidates& candidates,
+                          WidgetNode* node, std::optional<Location> location)
 {
     if (!node && project.widgetGroup.size() < 2)
         return;
@@ -39,6 +40,19 @@ void AlignSnapper::searchAlignLine(Project& project, const WidgetNode& parent, Q
         }
     }
     project.isSnapping = false;
+}
+
+void AlignSnapper::searchAlignLine(Project& project, const WidgetNode& parent, QPointF movement,
+                                   const std::vector<QPointF>& candidates, WidgetNode* node,
+                                   std::optional<Location> location)
+{
+    search(project, parent, movement, candidates, node, location);
+}
+
+void AlignSnapper::searchAlignLine(Project& project, const WidgetNode& parent, QPointF movement,
+                                   const AlignCandidates& candidates, WidgetNode* node, std::optional<Location> location)
+{
+    search(project, parent, movement, candidates, node, location);
 }
 
 void AlignSnapper::clearAlignLine(Project& project)
@@ -92,6 +106,18 @@ bool AlignSnapper::adsorbZone(Project& project, TranslateDirection direction, QP
         if (!best || (towardsLarger ? coord > *best : coord < *best))
             best = coord;
     }
+    return adsorbBy(project, direction, c, best, location, node);
+}
+
+bool AlignSnapper::adsorbZone(Project& project, TranslateDirection direction, QPointF c,
+                              const AlignCandidates& candidates, std::optional<Location> location, WidgetNode* node)
+{
+    return adsorbBy(project, direction, c, candidates.nearestAhead(direction, c, kAdsorbDistance), location, node);
+}
+
+bool AlignSnapper::adsorbBy(Project& project, TranslateDirection direction, QPointF c, std::optional<double> best,
+                            std::optional<Location> location, WidgetNode* node)
+{
     if (!best)
         return false;
     const bool horizontal = direction == TranslateDirection::left || direction == TranslateDirection::right;
@@ -214,6 +240,17 @@ std::vector<PairData> AlignSnapper::getAlignLine(const WidgetNode& parent, QPoin
             }
         }
     }
+    return guidesFor(parent, c, horizontal, vertical);
+}
+
+std::vector<PairData> AlignSnapper::getAlignLine(const WidgetNode& parent, QPointF c, const AlignCandidates& candidates)
+{
+    return guidesFor(parent, c, candidates.sameY(c), candidates.sameX(c));
+}
+
+std::vector<PairData> AlignSnapper::guidesFor(const WidgetNode& parent, QPointF c, const QPointF* horizontal,
+                                              const QPointF* vertical)
+{
     QPointF shift;
     if (parent.type == WidgetType::container)
         shift = {roundHalfAway(parent.x), roundHalfAway(parent.y)};
@@ -223,6 +260,82 @@ std::vector<PairData> AlignSnapper::getAlignLine(const WidgetNode& parent, QPoin
     if (vertical)
         out.push_back({AlignDirection::vertical, {c + shift, *vertical + shift}});
     return out;
+}
+
+// --- Indexed candidates ---------------------------------------------------------------------------
+
+AlignCandidates::AlignCandidates(std::vector<QPointF> points) : m_points(std::move(points))
+{
+    m_byX.resize(m_points.size());
+    for (std::uint32_t i = 0; i < m_byX.size(); ++i)
+        m_byX[i] = i;
+    m_byY = m_byX;
+    std::sort(m_byX.begin(), m_byX.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return m_points[a].x() < m_points[b].x() || (m_points[a].x() == m_points[b].x() && a < b);
+    });
+    std::sort(m_byY.begin(), m_byY.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return m_points[a].y() < m_points[b].y() || (m_points[a].y() == m_points[b].y() && a < b);
+    });
+}
+
+std::optional<double> AlignCandidates::nearestAhead(TranslateDirection direction, QPointF c, double distance) const
+{
+    const bool horizontal = direction == TranslateDirection::left || direction == TranslateDirection::right;
+    const auto& order = horizontal ? m_byX : m_byY;
+    auto coordOf = [&](std::uint32_t i) { return horizontal ? m_points[i].x() : m_points[i].y(); };
+    const double at = horizontal ? c.x() : c.y();
+    if (direction == TranslateDirection::right || direction == TranslateDirection::down) {
+        // The smallest coordinate above the corner's.
+        auto it = std::upper_bound(order.begin(), order.end(), at,
+                                   [&](double v, std::uint32_t i) { return v < coordOf(i); });
+        if (it == order.end() || !(coordOf(*it) - at <= distance))
+            return std::nullopt;
+        return coordOf(*it);
+    }
+    // The largest coordinate below the corner's.
+    auto it = std::lower_bound(order.begin(), order.end(), at,
+                               [&](std::uint32_t i, double v) { return coordOf(i) < v; });
+    if (it == order.begin())
+        return std::nullopt;
+    --it;
+    if (!(at - coordOf(*it) <= distance))
+        return std::nullopt;
+    return coordOf(*it);
+}
+
+namespace {
+
+// Among the candidates with exactly the corner's coordinate on one axis, the nearest on the other,
+// the first in list order on a tie.
+const QPointF* nearestOnLine(const std::vector<QPointF>& points, const std::vector<std::uint32_t>& order, QPointF c,
+                             bool sameY)
+{
+    const double at = sameY ? c.y() : c.x();
+    auto coordOf = [&](std::uint32_t i) { return sameY ? points[i].y() : points[i].x(); };
+    auto first = std::lower_bound(order.begin(), order.end(), at, [&](std::uint32_t i, double v) { return coordOf(i) < v; });
+    const QPointF* best = nullptr;
+    double bestDist = 0;
+    for (auto it = first; it != order.end() && coordOf(*it) == at; ++it) {
+        const QPointF& p = points[*it];
+        const double d = sameY ? std::abs(p.x() - c.x()) : std::abs(p.y() - c.y());
+        if (!best || d < bestDist) { // indices ascend within a line: the first wins a tie
+            best = &p;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+const QPointF* AlignCandidates::sameY(QPointF c) const
+{
+    return nearestOnLine(m_points, m_byY, c, true);
+}
+
+const QPointF* AlignCandidates::sameX(QPointF c) const
+{
+    return nearestOnLine(m_points, m_byX, c, false);
 }
 
 } // namespace edit

@@ -5,10 +5,33 @@
 #include "core/model/project.h"
 
 #include <QPointF>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace edit {
+
+// The candidate corners of one gesture, indexed by each axis so that a step asks in logarithmic
+// time what a scan of every sibling's corners would find. Built once per gesture (the siblings
+// do not move while one element or the multi-selection is dragged); the answers are exactly the
+// scan's, ties included (first in list order).
+class AlignCandidates {
+public:
+    explicit AlignCandidates(std::vector<QPointF> points);
+
+    const std::vector<QPointF>& points() const { return m_points; }
+    // The nearest candidate coordinate ahead of `corner` along the direction, within `distance`.
+    std::optional<double> nearestAhead(TranslateDirection direction, QPointF corner, double distance) const;
+    // The nearest candidate with exactly the corner's y (by |dx|), and with exactly its x (by
+    // |dy|); null for none.
+    const QPointF* sameY(QPointF corner) const;
+    const QPointF* sameX(QPointF corner) const;
+
+private:
+    std::vector<QPointF> m_points;
+    std::vector<std::uint32_t> m_byX; // indices ordered by (x, index)
+    std::vector<std::uint32_t> m_byY; // indices ordered by (y, index)
+};
 
 // Snapping of one drag or resize step and the alignment guides it publishes, over a project's
 // `alignLines` and `isSnapping`. Corners are always in the order top-left, top-right,
@@ -26,6 +49,11 @@ public:
     // replaces the four guide lists in place.
     static void searchAlignLine(model::Project& project, const model::WidgetNode& parent, QPointF movement,
                                 const std::vector<QPointF>& candidates, model::WidgetNode* node = nullptr,
+                                std::optional<model::Location> location = std::nullopt);
+
+    // The same step over a gesture's indexed candidates.
+    static void searchAlignLine(model::Project& project, const model::WidgetNode& parent, QPointF movement,
+                                const AlignCandidates& candidates, model::WidgetNode* node = nullptr,
                                 std::optional<model::Location> location = std::nullopt);
 
     static void clearAlignLine(model::Project& project);
@@ -47,10 +75,22 @@ public:
     static void changSize(model::WidgetNode* node, std::optional<model::Location> location, QPointF offset);
     static std::vector<model::PairData> getAlignLine(const model::WidgetNode& parent, QPointF corner,
                                                      const std::vector<QPointF>& candidates);
+    static bool adsorbZone(model::Project& project, TranslateDirection direction, QPointF corner,
+                           const AlignCandidates& candidates, std::optional<model::Location> location,
+                           model::WidgetNode* node);
+    static std::vector<model::PairData> getAlignLine(const model::WidgetNode& parent, QPointF corner,
+                                                     const AlignCandidates& candidates);
     // The nearest point along the guide's axis (first in list order on a tie); (0, 0) for none.
     static QPointF findClosestPoint(model::AlignDirection direction, QPointF corner, const std::vector<QPointF>& points);
 
 private:
+    template <class Candidates>
+    static void search(model::Project& project, const model::WidgetNode& parent, QPointF movement,
+                       const Candidates& candidates, model::WidgetNode* node, std::optional<model::Location> location);
+    static bool adsorbBy(model::Project& project, TranslateDirection direction, QPointF corner,
+                         std::optional<double> best, std::optional<model::Location> location, model::WidgetNode* node);
+    static std::vector<model::PairData> guidesFor(const model::WidgetNode& parent, QPointF corner,
+                                                  const QPointF* horizontal, const QPointF* vertical);
     static void applyOffset(model::Project& project, QPointF offset, std::optional<model::Location> location,
                             model::WidgetNode* node);
 };

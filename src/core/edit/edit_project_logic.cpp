@@ -155,11 +155,11 @@ void EditProjectLogic::touchAll()
 
 // --- Edit pattern and history -------------------------------------------------------------------
 
-void EditProjectLogic::addHistory()
+ProjectHistory::PushResult EditProjectLogic::addHistory()
 {
     auto& m = value();
     if (!m.project)
-        return;
+        return ProjectHistory::PushResult::unchanged;
     ProjectHistory::TouchedPages touched;
     if (!m_allTouched) {
         // Where the property panels edit: the focus page, the selected node and the selection.
@@ -171,10 +171,14 @@ void EditProjectLogic::addHistory()
             markTouched(*member);
         touched = m_touchedPages;
     }
-    m.history.push(*m.project, touched);
+    // A change of view state alone (selection, expansion, tab) is folded into the present entry,
+    // so clicking around never ends the redo path or pushes real edits out of the history.
+    m_gesture.candidates.reset(); // an edit may have moved what the gesture snaps to
+    const auto result = m.history.push(*m.project, touched, true);
     m_touchedPages.clear();
     m_allTouched = false;
     refreshWidgetGroupObject();
+    return result;
 }
 
 void EditProjectLogic::replaceProject(Project project)
@@ -550,6 +554,11 @@ void EditProjectLogic::pinToEnd(const WidgetNode& node, bool front)
     auto loc = locate(node.id);
     if (!loc)
         return;
+    // Already there (a grey menu entry chosen): nothing changed, so no edit and no snapshot.
+    if (front ? loc->index == 0 : loc->index + 1 == loc->list->size()) {
+        update({m.draggableTreeViewId, m.previewViewId});
+        return;
+    }
     WidgetNodePtr keep = loc->node;
     loc->list->erase(loc->list->begin() + static_cast<std::ptrdiff_t>(loc->index));
     loc->list->insert(front ? loc->list->begin() : loc->list->end(), keep);
@@ -595,18 +604,45 @@ void EditProjectLogic::dragStep(const WidgetNode& nodeRef, QPointF delta, std::o
         qCDebug(qvTrace).noquote() << "onWidgetPanUpdate x:" + QString::number(node.x) + ",y:" + QString::number(node.y)
                                   + ",direction:" + translateDirectionName(*direction);
     }
-    std::vector<QPointF> candidates;
-    candidates.reserve(loc->list->size() * 4);
-    for (const auto& sibling : *loc->list) {
-        if (sibling.get() != &node)
-            AlignSnapper::appendCorners(*sibling, candidates);
-    }
     const WidgetNode& parent = loc->parent ? *loc->parent : *loc->page;
-    AlignSnapper::searchAlignLine(*m.project, parent, delta, candidates, &node, handle);
+    if (const AlignCandidates* indexed = gestureCandidates(*loc->list, node.id, {&node})) {
+        AlignSnapper::searchAlignLine(*m.project, parent, delta, *indexed, &node, handle);
+    } else {
+        std::vector<QPointF> candidates;
+        candidates.reserve(loc->list->size() * 4);
+        for (const auto& sibling : *loc->list) {
+            if (sibling.get() != &node)
+                AlignSnapper::appendCorners(*sibling, candidates);
+        }
+        AlignSnapper::searchAlignLine(*m.project, parent, delta, candidates, &node, handle);
+    }
     markTouched(*loc);
     update({QString::number(node.id), m.editViewId, m.borderViewId});
     emit alignLinesChanged();
     markModified();
+}
+
+const AlignCandidates* EditProjectLogic::gestureCandidates(const std::vector<WidgetNodePtr>& list, qint64 movedId,
+                                                           const std::unordered_set<const WidgetNode*>& excluded)
+{
+    auto& g = m_gesture;
+    if (!g.active)
+        return nullptr;
+    if (!g.candidates || g.candidatesList != &list || g.candidatesListSize != list.size() || g.candidatesFor != movedId
+        || g.candidatesGeneration != m_generation) {
+        std::vector<QPointF> points;
+        points.reserve(list.size() * 4);
+        for (const auto& sibling : list) {
+            if (!excluded.count(sibling.get()))
+                AlignSnapper::appendCorners(*sibling, points);
+        }
+        g.candidates = std::make_shared<const AlignCandidates>(std::move(points));
+        g.candidatesList = &list;
+        g.candidatesListSize = list.size();
+        g.candidatesFor = movedId;
+        g.candidatesGeneration = m_generation;
+    }
+    return g.candidates.get();
 }
 
 void EditProjectLogic::onWidgetPanUpdate(const WidgetNode& node, QPointF delta)
@@ -646,14 +682,18 @@ void EditProjectLogic::onWidgetGroupUpdate(QPointF delta)
     std::unordered_set<const WidgetNode*> members;
     for (const auto& g : group)
         members.insert(g.get());
-    std::vector<QPointF> candidates;
-    candidates.reserve(first->list->size() * 4);
-    for (const auto& sibling : *first->list) {
-        if (!members.count(sibling.get()))
-            AlignSnapper::appendCorners(*sibling, candidates);
-    }
     const WidgetNode& parent = first->parent ? *first->parent : *first->page;
-    AlignSnapper::searchAlignLine(*m.project, parent, delta, candidates, nullptr, std::nullopt);
+    if (const AlignCandidates* indexed = gestureCandidates(*first->list, -1, members)) {
+        AlignSnapper::searchAlignLine(*m.project, parent, delta, *indexed, nullptr, std::nullopt);
+    } else {
+        std::vector<QPointF> candidates;
+        candidates.reserve(first->list->size() * 4);
+        for (const auto& sibling : *first->list) {
+            if (!members.count(sibling.get()))
+                AlignSnapper::appendCorners(*sibling, candidates);
+        }
+        AlignSnapper::searchAlignLine(*m.project, parent, delta, candidates, nullptr, std::nullopt);
+    }
     for (const auto& member : group)
         markTouched(*member);
     QStringList ids{m.editViewId, m.borderViewId};

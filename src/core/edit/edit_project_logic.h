@@ -1,6 +1,7 @@
 #pragma once
 #include "core/edit/confirm_save_result.h"
 #include "core/edit/edit_project_model.h"
+#include "core/edit/edit_shortcut.h"
 #include "core/edit/group_border_mixin.h"
 #include "core/edit/video_thumbnailer.h"
 #include "core/framework/base_logic.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace edit {
+
+class AlignCandidates;
 
 // The controller of the editing screen: owns the open project while it is open, and every edit of
 // it follows one pattern: change the model, set the dirty flag, take an undo snapshot, rebuild the
@@ -50,7 +53,9 @@ public:
     // A snapshot of the whole project. Pages this logic changed since the last snapshot are read
     // anew, together with the focus page and the pages of the multi-selection, which is where the
     // property panels edit; callers that changed anything elsewhere call touchNode or touchAll first.
-    void addHistory();
+    // What the history did with it: a new entry, a change of view state alone folded into the
+    // present entry, or nothing (nothing changed).
+    ProjectHistory::PushResult addHistory();
     void touchNode(const model::WidgetNode& node);
     void touchAll();
     void handlePreviousHistory();
@@ -100,6 +105,68 @@ public:
     void clearAlignLine();
     void onHorizontalSpaceChanged(int gap);
     void onVerticalSpaceChanged(int gap);
+
+    // --- What the editing screen's views hand in --------------------------------------------
+    // The screen's first build: the project becomes the open one with an empty multi-selection,
+    // every node on its property tab, its saved selection selected and the first snapshot taken.
+    // Nothing is saved here (the home window saves a newly shown project itself).
+    void showProject(model::Project project);
+    // The pages header's add-page button.
+    void addPage();
+    // The tree's rename in place: the field opens with the node's translated name and commits a
+    // non-empty text as the new name; an empty one keeps the name and warns.
+    void startRename(qint64 id);
+    void commitRename(qint64 id, const QString& text);
+    // A tree row pressed (Control held: a Ctrl selection) and a row's expander toggled.
+    void treeRowPress(qint64 id, bool control);
+    void setExpanded(qint64 id, bool expanded);
+    // A tree row dragged onto another row: whether the rules allow it, and the drop itself (true
+    // when it moved the node).
+    bool treeCanDrop(qint64 nodeId, qint64 targetId) const;
+    bool treeDrop(qint64 nodeId, qint64 targetId);
+    // The property column's Property (0) and Interaction (1) tabs.
+    void setPropertyTab(qint64 id, int state);
+
+    // Zoom: one wheel event over the canvas (angle delta in eighths of a degree, as the wheel
+    // reports it); a high-resolution wheel adds up to one step per notch. And a zoom menu choice.
+    void zoomByWheel(QPointF angleDelta);
+    void chooseZoom(const QString& zoomText);
+    static QString zoomTextFor(double factor);
+    // Pan by a movement in screen pixels.
+    void panBy(QPointF screenDelta);
+
+    // Taps on the canvas. A tap on an element (Control held: a Ctrl selection), a double tap, a
+    // secondary press on an element (selects it before its menu opens), a tap on the page's
+    // background, and where a secondary press fell (window coordinates).
+    void elementTap(qint64 id, bool control);
+    void elementDoubleTap(qint64 id);
+    void elementSecondaryPress(qint64 id);
+    void pageBackgroundTap();
+    void storeSecondaryTap(QPointF windowPoint);
+
+    // Gestures. Every step follows the pointer at every zoom: an element's own drag comes in page
+    // pixels; the frames report screen pixels, which are turned into page pixels here. A resize
+    // keeps the fraction its truncation drops until the gesture ends. endGesture takes the one
+    // snapshot of the gesture, or none (and the dirty flag as it was) when it changed nothing.
+    void onElementDrag(qint64 id, QPointF pageDelta);
+    void onResizeHandleDrag(qint64 id, model::Location handle, QPointF screenDelta);
+    void onGroupFrameDrag(QPointF screenDelta);
+    void endGesture();
+    bool gestureActive() const { return m_gesture.active; }
+
+    // The sibling under a point of the group frame, relative to its top-left corner at `zoom`: the
+    // first in list order whose box holds the point (edges included). Hidden containers neither
+    // draw nor catch taps.
+    static model::WidgetNodePtr getClickChild(const std::vector<model::WidgetNodePtr>& selection,
+                                              const std::vector<model::WidgetNodePtr>& siblings, QPointF point,
+                                              double zoom);
+    // A tap in the group frame at a point relative to its corner.
+    void groupFrameTap(QPointF framePoint, bool control);
+
+    // A key of the editing screen: true when it was one of the table's and was run. Nothing runs
+    // while a text field holds the focus.
+    bool handleShortcutKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
+    void runShortcut(EditShortcut shortcut);
 
     // --- Clipboard and deletion ---------------------------------------------------------------
     void handleCopy();
@@ -213,6 +280,34 @@ private:
     // True, after a warning, when an element put into the container would nest too deep.
     bool refusedAsTooDeep(const model::WidgetNodePtr& container);
     QSet<QString> savedMediaNames() const { return m_savedMedia; }
+
+    // The gesture in progress: what it may change and the dirty flag from before it.
+    struct Gesture {
+        bool active = false;
+        bool wasModified = false;
+        quint64 generation = 0;
+        struct Box {
+            qint64 id;
+            double x, y;
+            int width, height;
+        };
+        std::vector<Box> before;
+        QPointF resizeRemainder;
+        // The snapping candidates, indexed once: the siblings stand still while the gesture moves
+        // one element or the multi-selection. Any snapshot drops them.
+        std::shared_ptr<const AlignCandidates> candidates;
+        const void* candidatesList = nullptr;
+        size_t candidatesListSize = 0;
+        qint64 candidatesFor = 0; // the moved node's id, -1 for the multi-selection
+        quint64 candidatesGeneration = 0;
+    };
+    // The gesture's indexed candidates for the corners of `list` without `excluded`; null when no
+    // gesture is on (the caller then scans the corners itself).
+    const AlignCandidates* gestureCandidates(const std::vector<model::WidgetNodePtr>& list, qint64 movedId,
+                                             const std::unordered_set<const model::WidgetNode*>& excluded);
+    void beginGesture(const std::vector<model::WidgetNodePtr>& nodes);
+    Gesture m_gesture;
+    double m_wheelRemainder = 0;
 
     std::shared_ptr<VideoThumbnailer> m_thumbnailer;
     PreviewDialogFactory m_previewFactory;

@@ -52,6 +52,10 @@ public:
     model::WidgetNodePtr copiedPage;
     std::optional<KeyboardType> keyboardType;
 
+    // The tree's rename field: the node being renamed (0: none) and the text it opened with.
+    qint64 renameNodeId = 0;
+    QString renameText;
+
     bool isModified = false;
     bool isTextInputFocused = false;
     double handleSize = 8;

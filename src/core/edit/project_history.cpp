@@ -43,7 +43,77 @@ ProjectHistory::PiecePtr ProjectHistory::makeShell(const WidgetNode& page)
     return piece;
 }
 
-void ProjectHistory::push(Project& project, const TouchedPages& touched)
+namespace {
+
+// The fields that only say how the design is being looked at: which node is selected, which tree
+// rows are open, which property tab shows. A node's own and its subtree's.
+void stripViewState(json::Json& node)
+{
+    if (!node.is_object())
+        return;
+    node.erase("isSelected");
+    node.erase("isExpanded");
+    node.erase("state");
+    auto it = node.find("children");
+    if (it != node.end() && it->is_array())
+        for (auto& c : *it)
+            stripViewState(c);
+}
+
+} // namespace
+
+ProjectHistory::Difference ProjectHistory::compareBytes(const std::vector<std::uint8_t>& a,
+                                                        const std::vector<std::uint8_t>& b, bool head)
+{
+    if (a == b)
+        return Difference::none;
+    json::Json ja = json::Json::from_msgpack(a, true, false);
+    json::Json jb = json::Json::from_msgpack(b, true, false);
+    if (ja.is_discarded() || jb.is_discarded() || !ja.is_object() || !jb.is_object())
+        return Difference::content;
+    if (head) {
+        // The multi-selection is view state; its members' content lives in the pages too.
+        ja.erase("widgetGroup");
+        jb.erase("widgetGroup");
+    } else {
+        stripViewState(ja);
+        stripViewState(jb);
+    }
+    return ja == jb ? Difference::viewState : Difference::content;
+}
+
+ProjectHistory::Difference ProjectHistory::compare(const Snapshot& a, const Snapshot& b)
+{
+    Difference worst = Difference::none;
+    auto take = [&](Difference d) {
+        if (d > worst)
+            worst = d;
+        return worst == Difference::content;
+    };
+    if (take(compareBytes(a.head, b.head, true)) || a.pages.size() != b.pages.size())
+        return Difference::content;
+    for (size_t i = 0; i < a.pages.size(); ++i) {
+        const PagePiece& pa = *a.pages[i];
+        const PagePiece& pb = *b.pages[i];
+        if (&pa == &pb)
+            continue;
+        if (pa.shell->id != pb.shell->id || pa.children.size() != pb.children.size())
+            return Difference::content;
+        if (pa.shell != pb.shell && take(compareBytes(pa.shell->bytes, pb.shell->bytes, false)))
+            return worst;
+        for (size_t k = 0; k < pa.children.size(); ++k) {
+            const PiecePtr& ca = pa.children[k];
+            const PiecePtr& cb = pb.children[k];
+            if (ca == cb)
+                continue;
+            if (ca->id != cb->id || take(compareBytes(ca->bytes, cb->bytes, false)))
+                return Difference::content;
+        }
+    }
+    return worst;
+}
+
+ProjectHistory::PushResult ProjectHistory::push(Project& project, const TouchedPages& touched, bool mergeViewState)
 {
     // Unchanged parts are taken from the present entry, which equals the state before this edit.
     std::unordered_map<qint64, PagePiecePtr> reusable;
@@ -90,12 +160,20 @@ void ProjectHistory::push(Project& project, const TouchedPages& touched)
         snap->pages.push_back(std::move(piece));
     }
 
+    if (mergeViewState && !m_entries.empty()) {
+        switch (compare(*m_entries[m_index], *snap)) {
+        case Difference::none: return PushResult::unchanged;
+        case Difference::viewState: m_entries[m_index] = std::move(snap); return PushResult::merged;
+        case Difference::content: break;
+        }
+    }
     if (!m_entries.empty() && m_index < size() - 1)
         m_entries.erase(m_entries.begin() + m_index + 1, m_entries.end());
     while (size() >= kMaxEntries)
         m_entries.erase(m_entries.begin());
     m_entries.push_back(std::move(snap));
     m_index = size() - 1;
+    return PushResult::added;
 }
 
 void ProjectHistory::clear()

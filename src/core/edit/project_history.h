@@ -28,10 +28,18 @@ public:
     // page). None: everything.
     using TouchedPages = std::optional<std::unordered_set<qint64>>;
 
+    // What a push did: appended a new entry, folded a change of view state alone (selection,
+    // tree expansion, property tab) into the present entry, or found nothing changed.
+    enum class PushResult { added, merged, unchanged };
+
     // Drops the redo path, then the oldest entry beyond the limit, appends a snapshot of
     // `project` and makes it the present entry. The project's page list is lent out for the time
     // of the call (the head is written without it) and is back when it returns.
-    void push(model::Project& project, const TouchedPages& touched = std::nullopt);
+    //
+    // With `mergeViewState`, a project that differs from the present entry in nothing, or only in
+    // its view state, takes no new entry: the present one is left (unchanged) or replaced in place
+    // (merged), so the redo path stays and clicks never push edits out of the history.
+    PushResult push(model::Project& project, const TouchedPages& touched = std::nullopt, bool mergeViewState = false);
     void clear();
 
     int size() const { return static_cast<int>(m_entries.size()); }
@@ -71,6 +79,10 @@ private:
         std::vector<std::uint8_t> head; // the project without its pages
         std::vector<PagePiecePtr> pages;
     };
+
+    enum class Difference { none, viewState, content };
+    static Difference compare(const Snapshot& a, const Snapshot& b);
+    static Difference compareBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, bool head);
 
     static PiecePtr makePiece(const model::WidgetNode& node);
     static PiecePtr makeShell(const model::WidgetNode& page);

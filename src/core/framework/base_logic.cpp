@@ -88,9 +88,17 @@ void BaseLogic::listen(const QString& viewId, QObject* owner, std::function<void
     m_listeners.push_back(Listener{viewId, owner, std::move(rebuild), m_nextListenerId++});
 }
 
+void BaseLogic::listenIds(QObject* owner, IdsRebuild rebuild)
+{
+    if (!owner || !rebuild)
+        return;
+    m_idsListeners.push_back(IdsListener{owner, std::move(rebuild), m_nextListenerId++});
+}
+
 void BaseLogic::unlisten(QObject* owner)
 {
     std::erase_if(m_listeners, [owner](const Listener& l) { return l.owner.isNull() || l.owner == owner; });
+    std::erase_if(m_idsListeners, [owner](const IdsListener& l) { return l.owner.isNull() || l.owner == owner; });
 }
 
 void BaseLogic::flushUpdates()
@@ -116,6 +124,17 @@ void BaseLogic::flushUpdates()
             continue;
         auto rebuild = it->rebuild; // the listener may be erased while it runs
         rebuild();
+    }
+    std::erase_if(m_idsListeners, [](const IdsListener& l) { return l.owner.isNull(); });
+    std::vector<quint64> dueIds;
+    for (const auto& l : m_idsListeners)
+        dueIds.push_back(l.id);
+    for (quint64 id : dueIds) {
+        auto it = std::find_if(m_idsListeners.begin(), m_idsListeners.end(), [id](const IdsListener& l) { return l.id == id; });
+        if (it == m_idsListeners.end() || it->owner.isNull())
+            continue;
+        auto rebuild = it->rebuild;
+        rebuild(ids, all);
     }
 }
 

@@ -50,6 +50,11 @@ public:
     // A part of a view that rebuilds under `viewId` ("" : only on update() without ids). The part
     // goes when `owner` is destroyed or on unlisten(owner).
     void listen(const QString& viewId, QObject* owner, std::function<void()> rebuild);
+    // A part that rebuilds from the ids asked for in one turn (a canvas with one element per id):
+    // called once per turn with those ids, `all` set for a rebuild of everything, after the parts
+    // that listen under single ids. It goes with `owner` or on unlisten(owner).
+    using IdsRebuild = std::function<void(const QSet<QString>& ids, bool all)>;
+    void listenIds(QObject* owner, IdsRebuild rebuild);
     void unlisten(QObject* owner);
     // Runs pending rebuilds now (tests, and a view that must be current before it measures).
     void flushUpdates();
@@ -138,6 +143,12 @@ private:
     std::unique_ptr<BaseModel> m_model;
     QPointer<WindowContext> m_context;
     std::vector<Listener> m_listeners;
+    struct IdsListener {
+        QPointer<QObject> owner;
+        IdsRebuild rebuild;
+        quint64 id = 0;
+    };
+    std::vector<IdsListener> m_idsListeners;
     quint64 m_nextListenerId = 1;
     QSet<QString> m_pendingIds;
     bool m_pendingAll = false;

@@ -159,7 +159,7 @@ void PopupMenu::popupBelow(const QWidget* anchor, int gap, bool alignRight)
     openAt(topLeft);
 }
 
-void PopupMenu::popupBeside(CustomPopupMenuItem* entry, PopupMenu* parentMenu)
+void PopupMenu::popupBeside(CustomPopupMenuItem* entry, PopupMenu* parentMenu, int gap)
 {
     m_parentMenu = parentMenu;
     if (!entry) {
@@ -170,7 +170,7 @@ void PopupMenu::popupBeside(CustomPopupMenuItem* entry, PopupMenu* parentMenu)
     QRect avoid = entryRect;
     if (parentMenu)
         avoid = QRect(parentMenu->mapToGlobal(QPoint(0, 0)), parentMenu->size());
-    openAt(QPoint(avoid.right() + 1, entryRect.top()), avoid);
+    openAt(QPoint(avoid.right() + 1 + gap, entryRect.top()), avoid.adjusted(0, 0, gap, 0));
 }
 
 void PopupMenu::closeChain()

@@ -38,8 +38,9 @@ public:
     void popupAt(const QPoint& globalPos);
     // Opens below `anchor`, left edges aligned (right edges when `alignRight`), `gap` pixels lower.
     void popupBelow(const QWidget* anchor, int gap = 0, bool alignRight = false);
-    // Opens beside `entry` as its sub-menu: to the right, or to the left when there is no room.
-    void popupBeside(CustomPopupMenuItem* entry, PopupMenu* parentMenu);
+    // Opens beside `entry` as its sub-menu, `gap` pixels off: to the right, or to the left when
+    // there is no room.
+    void popupBeside(CustomPopupMenuItem* entry, PopupMenu* parentMenu, int gap = 0);
 
     PopupMenu* parentMenu() const { return m_parentMenu; }
     // Closes this menu and every menu it was opened from.

@@ -1,0 +1,498 @@
+#include "ui/pages/edit_project/canvas/canvas_items.h"
+
+#include "core/i18n/language_text.h"
+#include "ui/pages/edit_project/canvas/canvas_view.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <cmath>
+
+namespace ui {
+
+using model::Location;
+using model::WidgetNode;
+using model::WidgetType;
+
+namespace {
+
+// Whether two nodes draw alike (their renderers read only these).
+bool sameLook(const WidgetNode& a, const WidgetNode& b)
+{
+    return a.type == b.type && a.width == b.width && a.height == b.height && a.text == b.text
+        && a.pressText == b.pressText && a.fontSize == b.fontSize && a.fontColor == b.fontColor
+        && a.isFontColorShow == b.isFontColorShow && a.isBold == b.isBold && a.isItalic == b.isItalic
+        && a.isUnderline == b.isUnderline && a.align == b.align && a.lineSpace == b.lineSpace
+        && a.letterSpace == b.letterSpace && a.fontFamily == b.fontFamily && a.buttonState == b.buttonState
+        && a.backgroundColor == b.backgroundColor && a.pressBackgroundColor == b.pressBackgroundColor
+        && a.isBackgroundColorShow == b.isBackgroundColorShow && a.backgroundImagePath == b.backgroundImagePath
+        && a.pressBackgroundImagePath == b.pressBackgroundImagePath && a.imageBorderColor == b.imageBorderColor
+        && a.isImageBorderColorShow == b.isImageBorderColorShow && a.borderWidth == b.borderWidth
+        && a.borderStyle == b.borderStyle && a.borderTop == b.borderTop && a.borderLeft == b.borderLeft
+        && a.borderRight == b.borderRight && a.borderBottom == b.borderBottom
+        && a.borderRadiusTopLeft == b.borderRadiusTopLeft && a.borderRadiusTopRight == b.borderRadiusTopRight
+        && a.borderRadiusBottomLeft == b.borderRadiusBottomLeft
+        && a.borderRadiusBottomRight == b.borderRadiusBottomRight && a.imagePath == b.imagePath
+        && a.videoFirstImagePath == b.videoFirstImagePath && a.sliderMinValue == b.sliderMinValue
+        && a.sliderMaxValue == b.sliderMaxValue && a.sliderDefaultValue == b.sliderDefaultValue
+        && a.sliderDirection == b.sliderDirection && a.defaultDisplay == b.defaultDisplay;
+}
+
+// A copy of what the node draws: without its subtree and interactions.
+void takeLook(std::optional<WidgetNode>& slot, const WidgetNode& node)
+{
+    slot.emplace(node);
+    slot->children.clear();
+    slot->interactionList.clear();
+}
+
+QPen linePen(const CanvasView* canvas, QRgb color)
+{
+    QPen pen(QColor::fromRgba(color), canvas->unit());
+    pen.setCosmetic(true); // one unit on the screen at any zoom
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+} // namespace
+
+// --- Press tracking -------------------------------------------------------------------------------
+
+void PressTracker::press(Qt::MouseButton b, QPointF screen, QPointF scene)
+{
+    button = b;
+    downScreen = screen;
+    lastScene = scene;
+    dragging = false;
+}
+
+bool PressTracker::moved(QPointF screen)
+{
+    if (!dragging && (screen - downScreen).manhattanLength() >= QApplication::startDragDistance())
+        dragging = true;
+    return dragging;
+}
+
+// --- Elements -------------------------------------------------------------------------------------
+
+ElementItem::ElementItem(CanvasView* canvas, qint64 id) : m_canvas(canvas), m_id(id)
+{
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+}
+
+void ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize)
+{
+    const bool container = node.type == WidgetType::container;
+    const QRectF box(0, 0, std::max(0, node.width), std::max(0, node.height));
+    // Cut off at the page's edge: neither drawn nor hit outside it.
+    const QRectF visible = pageSize ? box & QRectF(QPointF(-node.x, -node.y), *pageSize) : box;
+    if (!m_node || visible != m_visible) {
+        prepareGeometryChange();
+        m_visible = visible;
+    }
+    m_cut = visible != box;
+    if (pos() != QPointF(node.x, node.y))
+        setPos(node.x, node.y);
+    // A hidden container neither draws nor takes any pointer event, and neither do its children.
+    setVisible(!(container && node.defaultDisplay == 0));
+    setFlag(QGraphicsItem::ItemClipsChildrenToShape, container);
+
+    const QString source = painter::labelSource(node);
+    const QString locale = m_canvas->localeCode();
+    bool changed = !m_node || !sameLook(*m_node, node);
+    if (source != m_labelSource || locale != m_labelLocale || !m_node) {
+        m_labelSource = source;
+        m_labelLocale = locale;
+        m_label = source.isEmpty() ? QString() : i18n::LanguageText::translate(source, locale);
+        changed = true;
+    }
+    if (changed) {
+        takeLook(m_node, node);
+        update();
+    }
+}
+
+QRectF ElementItem::boundingRect() const
+{
+    return m_visible;
+}
+
+QPainterPath ElementItem::shape() const
+{
+    QPainterPath path;
+    path.addRect(boundingRect()); // the whole box takes pointer input, also where nothing is drawn
+    return path;
+}
+
+void ElementItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!m_node)
+        return;
+    painter::WidgetPaintParams params;
+    params.text = m_label;
+    params.images = &m_canvas->images();
+    params.textLayout = &m_layout;
+    params.iconUnit = m_canvas->unit();
+    if (m_cut)
+        p->setClipRect(m_visible, Qt::IntersectClip);
+    painter::paintWidget(*p, *m_node, params);
+}
+
+void ElementItem::mousePressEvent(QGraphicsSceneMouseEvent* e)
+{
+    m_canvas->notifyPress();
+    auto* logic = m_canvas->logic();
+    if (e->button() == Qt::LeftButton) {
+        m_press.press(Qt::LeftButton, e->screenPos(), e->scenePos());
+        e->accept();
+        return;
+    }
+    if (e->button() == Qt::RightButton) {
+        if (kind() == WidgetType::container) {
+            // The menu opens on the click that follows, at this press.
+            logic->storeSecondaryTap(m_canvas->windowPointFromScene(e->scenePos()));
+            m_press.press(Qt::RightButton, e->screenPos(), e->scenePos());
+        } else {
+            m_press.reset();
+            logic->elementSecondaryPress(m_id);
+            m_canvas->requestElementMenu(m_id, e->scenePos());
+        }
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+void ElementItem::mouseMoveEvent(QGraphicsSceneMouseEvent* e)
+{
+    if (m_press.button != Qt::LeftButton || !m_press.moved(e->screenPos()))
+        return;
+    // The scene is in page pixels: the element follows the pointer at every zoom.
+    const QPointF delta = e->scenePos() - m_press.lastScene;
+    m_press.lastScene = e->scenePos();
+    m_canvas->logic()->onElementDrag(m_id, delta);
+}
+
+void ElementItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* e)
+{
+    const PressTracker press = m_press;
+    m_press.reset();
+    auto* logic = m_canvas->logic();
+    if (press.button == Qt::LeftButton && e->button() == Qt::LeftButton) {
+        if (press.dragging)
+            logic->endGesture();
+        else // Control alone selects with Control (Meta does not count), read as the click ends
+            logic->elementTap(m_id, e->modifiers() & Qt::ControlModifier);
+    } else if (press.button == Qt::RightButton && e->button() == Qt::RightButton && kind() == WidgetType::container
+               && contains(e->pos())) {
+        m_canvas->requestPageMenu(m_id);
+    }
+}
+
+void ElementItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && (kind() == WidgetType::text || kind() == WidgetType::button)) {
+        m_canvas->notifyPress();
+        m_press.reset(); // the release that follows is no tap
+        e->accept();
+        m_canvas->logic()->elementDoubleTap(m_id);
+        return;
+    }
+    mousePressEvent(e);
+}
+
+// --- The page -------------------------------------------------------------------------------------
+
+PageItem::PageItem(CanvasView* canvas) : m_canvas(canvas)
+{
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+}
+
+void PageItem::sync(const WidgetNode& page)
+{
+    if (!m_node || m_node->width != page.width || m_node->height != page.height)
+        prepareGeometryChange();
+    m_id = page.id;
+    if (!m_node || !sameLook(*m_node, page) || m_node->id != page.id) {
+        takeLook(m_node, page);
+        update();
+    }
+}
+
+QRectF PageItem::boundingRect() const
+{
+    return m_node ? QRectF(0, 0, std::max(0, m_node->width), std::max(0, m_node->height)) : QRectF();
+}
+
+QPainterPath PageItem::shape() const
+{
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+}
+
+void PageItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!m_node)
+        return;
+    painter::WidgetPaintParams params;
+    params.images = &m_canvas->images();
+    params.iconUnit = m_canvas->unit();
+    painter::paintPageBox(*p, *m_node, params);
+}
+
+void PageItem::mousePressEvent(QGraphicsSceneMouseEvent* e)
+{
+    m_canvas->notifyPress();
+    if (e->button() == Qt::RightButton)
+        m_canvas->logic()->storeSecondaryTap(m_canvas->windowPointFromScene(e->scenePos()));
+    if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) {
+        e->ignore();
+        return;
+    }
+    m_press.press(e->button(), e->screenPos(), e->scenePos());
+    m_lastScreen = e->screenPos();
+    e->accept();
+}
+
+void PageItem::mouseMoveEvent(QGraphicsSceneMouseEvent* e)
+{
+    if (m_press.button != Qt::LeftButton || !m_press.moved(e->screenPos()))
+        return;
+    // A drag on the background pans, in screen pixels (the page moves under the pointer).
+    const QPointF screen = e->screenPos();
+    m_canvas->logic()->panBy(screen - m_lastScreen);
+    m_lastScreen = screen;
+}
+
+void PageItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* e)
+{
+    const PressTracker press = m_press;
+    m_press.reset();
+    if (press.button != e->button())
+        return;
+    if (press.button == Qt::LeftButton && !press.dragging)
+        m_canvas->logic()->pageBackgroundTap();
+    else if (press.button == Qt::RightButton)
+        m_canvas->requestPageMenu(0);
+}
+
+// --- Frames ---------------------------------------------------------------------------------------
+
+HandleItem::HandleItem(CanvasView* canvas, Location location, QGraphicsItem* parent)
+    : QGraphicsItem(parent), m_canvas(canvas), m_location(location)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    const bool vertical = location == Location::topCenter || location == Location::bottomCenter;
+    setCursor(vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+}
+
+void HandleItem::setSide(double side)
+{
+    if (side == m_side)
+        return;
+    prepareGeometryChange();
+    m_side = side;
+}
+
+QRectF HandleItem::boundingRect() const
+{
+    // Room for the cosmetic border around the square.
+    const double margin = 2.0;
+    return QRectF(-margin, -margin, m_side + 2 * margin, m_side + 2 * margin);
+}
+
+void HandleItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const QRectF square(0, 0, m_side, m_side);
+    p->fillRect(square, Qt::white);
+    p->setPen(linePen(m_canvas, kFrameColor));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(square);
+}
+
+void HandleItem::mousePressEvent(QGraphicsSceneMouseEvent* e)
+{
+    m_canvas->notifyPress();
+    if (e->button() != Qt::LeftButton || !QRectF(0, 0, m_side, m_side).contains(e->pos())) {
+        e->ignore();
+        return;
+    }
+    m_press.press(Qt::LeftButton, e->screenPos(), e->scenePos());
+    e->accept();
+}
+
+void HandleItem::mouseMoveEvent(QGraphicsSceneMouseEvent* e)
+{
+    if (m_press.button != Qt::LeftButton || !m_press.moved(e->screenPos()))
+        return;
+    auto* frame = static_cast<BorderFrameItem*>(parentItem());
+    // The frame reports screen pixels; the logic turns them into page pixels.
+    const QPointF screenDelta = (e->scenePos() - m_press.lastScene) * m_canvas->zoom();
+    m_press.lastScene = e->scenePos();
+    m_canvas->logic()->onResizeHandleDrag(frame->nodeId(), m_location, screenDelta);
+}
+
+void HandleItem::mouseReleaseEvent(QGraphicsSceneMouseEvent*)
+{
+    const bool dragging = m_press.dragging;
+    m_press.reset();
+    if (dragging)
+        m_canvas->logic()->endGesture();
+}
+
+BorderFrameItem::BorderFrameItem(CanvasView* canvas) : m_canvas(canvas)
+{
+    setAcceptedMouseButtons(Qt::NoButton); // a press inside reaches the element beneath
+    const Location order[4] = {Location::topCenter, Location::bottomCenter, Location::centerLeft,
+                               Location::centerRight};
+    for (int i = 0; i < 4; ++i)
+        m_handles[i] = new HandleItem(canvas, order[i], this);
+}
+
+HandleItem* BorderFrameItem::handle(Location location) const
+{
+    for (auto* h : m_handles)
+        if (h->location() == location)
+            return h;
+    return nullptr;
+}
+
+void BorderFrameItem::place(qint64 id, const QRectF& box, double side)
+{
+    m_id = id;
+    if (box != m_box || side != m_side) {
+        prepareGeometryChange();
+        m_box = box;
+        m_side = side;
+    }
+    // Each handle centred on the midpoint of its edge.
+    const double w = box.width(), h = box.height();
+    const QPointF corner = box.topLeft() - QPointF(side / 2, side / 2);
+    for (auto* handle : m_handles) {
+        handle->setSide(side);
+        QPointF at;
+        switch (handle->location()) {
+        case Location::topCenter: at = {w / 2, 0}; break;
+        case Location::bottomCenter: at = {w / 2, h}; break;
+        case Location::centerLeft: at = {0, h / 2}; break;
+        default: at = {w, h / 2}; break;
+        }
+        handle->setPos(corner + at);
+    }
+}
+
+QRectF BorderFrameItem::boundingRect() const
+{
+    return m_box.adjusted(-2, -2, 2, 2);
+}
+
+void BorderFrameItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    p->setPen(linePen(m_canvas, kFrameColor));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(m_box);
+}
+
+GroupFrameItem::GroupFrameItem(CanvasView* canvas) : m_canvas(canvas)
+{
+    setAcceptedMouseButtons(Qt::LeftButton); // every left press inside, also over other elements
+}
+
+void GroupFrameItem::place(const QRectF& box)
+{
+    if (box == m_box)
+        return;
+    prepareGeometryChange();
+    m_box = box;
+}
+
+QRectF GroupFrameItem::boundingRect() const
+{
+    return m_box.adjusted(-2, -2, 2, 2);
+}
+
+void GroupFrameItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    p->setPen(linePen(m_canvas, kFrameColor));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(m_box);
+}
+
+void GroupFrameItem::mousePressEvent(QGraphicsSceneMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || !m_box.contains(e->pos())) {
+        e->ignore();
+        return;
+    }
+    m_canvas->notifyPress();
+    m_press.press(Qt::LeftButton, e->screenPos(), e->scenePos());
+    e->accept();
+}
+
+void GroupFrameItem::mouseMoveEvent(QGraphicsSceneMouseEvent* e)
+{
+    if (m_press.button != Qt::LeftButton || !m_press.moved(e->screenPos()))
+        return;
+    const QPointF screenDelta = (e->scenePos() - m_press.lastScene) * m_canvas->zoom();
+    m_press.lastScene = e->scenePos();
+    m_canvas->logic()->onGroupFrameDrag(screenDelta);
+}
+
+void GroupFrameItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* e)
+{
+    const PressTracker press = m_press;
+    m_press.reset();
+    if (press.button != Qt::LeftButton)
+        return;
+    if (press.dragging) {
+        m_canvas->logic()->endGesture();
+        return;
+    }
+    // The tap's point relative to the frame's corner, in canvas pixels.
+    const QPointF q = (e->pos() - m_box.topLeft()) * m_canvas->zoom();
+    m_canvas->logic()->groupFrameTap(q, e->modifiers() & Qt::ControlModifier);
+}
+
+// --- Guides ---------------------------------------------------------------------------------------
+
+GuideItem::GuideItem(CanvasView* canvas) : m_canvas(canvas)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void GuideItem::setLines(const model::AlignLines& lines)
+{
+    std::vector<QLineF> next;
+    QRectF bounds;
+    for (const auto& corner : lines)
+        for (const auto& guide : corner)
+            if (guide.points.size() == 2) {
+                next.emplace_back(guide.points[0], guide.points[1]);
+                bounds |= QRectF(guide.points[0], guide.points[1]).normalized().adjusted(-1, -1, 1, 1);
+            }
+    if (next == m_lines)
+        return;
+    prepareGeometryChange();
+    m_lines = std::move(next);
+    m_bounds = bounds;
+    update();
+}
+
+QRectF GuideItem::boundingRect() const
+{
+    return m_bounds;
+}
+
+void GuideItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    QPen pen(QColor::fromRgba(kGuideColor), 1.0); // one page pixel: it scales with the zoom
+    p->setPen(pen);
+    for (const auto& line : m_lines)
+        p->drawLine(line);
+}
+
+} // namespace ui

@@ -1,0 +1,202 @@
+#pragma once
+#include "core/model/align_guide.h"
+#include "core/model/enums.h"
+#include "core/model/widget_node.h"
+#include "ui/pages/edit_project/painter/widget_painter.h"
+
+#include <QGraphicsItem>
+#include <optional>
+
+namespace ui {
+
+class CanvasView;
+
+// Item kinds, so hit tests can tell them apart.
+enum CanvasItemType {
+    kPageItemType = QGraphicsItem::UserType + 1,
+    kElementItemType,
+    kBorderFrameItemType,
+    kHandleItemType,
+    kGroupFrameItemType,
+    kGuideItemType,
+};
+
+// What a press on an item has become: a tap, or a drag once the pointer went beyond the start
+// distance (measured on the screen).
+struct PressTracker {
+    Qt::MouseButton button = Qt::NoButton;
+    QPointF downScreen;
+    QPointF lastScene;
+    bool dragging = false;
+
+    void press(Qt::MouseButton b, QPointF screen, QPointF scene);
+    // True once the press has become a drag (the step that crosses the distance included).
+    bool moved(QPointF screen);
+    void reset() { *this = {}; }
+};
+
+// One element of the focus page (or of a container), kept by its node's id. It holds a copy of
+// what it draws, taken when it is brought up to date, never the node itself: undo replaces every
+// node object. Texts are translated then, never while painting.
+class ElementItem : public QGraphicsItem {
+public:
+    ElementItem(CanvasView* canvas, qint64 id);
+
+    int type() const override { return kElementItemType; }
+    qint64 nodeId() const { return m_id; }
+    model::WidgetType kind() const { return m_node ? m_node->type : model::WidgetType::text; }
+    const model::WidgetNode* look() const { return m_node ? &*m_node : nullptr; }
+    const QString& label() const { return m_label; }
+
+    // Takes the node's place, size and look; repaints only when what it draws changed. An
+    // element lying on the page itself is cut off at `pageSize` (its container cuts off one
+    // inside it).
+    void sync(const model::WidgetNode& node, std::optional<QSizeF> pageSize);
+    // The part of its box that shows: the box cut to the page.
+    QRectF visibleRect() const { return m_visible; }
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    CanvasView* m_canvas;
+    qint64 m_id;
+    std::optional<model::WidgetNode> m_node;
+    QRectF m_visible;
+    bool m_cut = false;
+    QString m_label;
+    QString m_labelSource;
+    QString m_labelLocale;
+    painter::TextLayoutCache m_layout;
+    PressTracker m_press;
+};
+
+// The focus page: its box takes taps on its background and starts a pan when dragged. The
+// elements lying on it are items of their own beside it (each cut off at the page's edge), so
+// that the scene's index finds the few a repaint or a click concerns among thousands.
+class PageItem : public QGraphicsItem {
+public:
+    explicit PageItem(CanvasView* canvas);
+
+    int type() const override { return kPageItemType; }
+    qint64 nodeId() const { return m_id; }
+    void sync(const model::WidgetNode& page);
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    CanvasView* m_canvas;
+    qint64 m_id = 0;
+    std::optional<model::WidgetNode> m_node;
+    PressTracker m_press;
+    QPointF m_lastScreen;
+};
+
+// A resize handle of the single-selection frame.
+class HandleItem : public QGraphicsItem {
+public:
+    HandleItem(CanvasView* canvas, model::Location location, QGraphicsItem* parent);
+
+    int type() const override { return kHandleItemType; }
+    model::Location location() const { return m_location; }
+    void setSide(double side);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    CanvasView* m_canvas;
+    model::Location m_location;
+    double m_side = 8;
+    PressTracker m_press;
+};
+
+// The single-selection frame: a rectangle over the element (taking no pointer events, so presses
+// reach the element) and four handles on its edges' midpoints. Placed in page coordinates, so it
+// follows the zoom; its lines stay one unit wide on the screen.
+class BorderFrameItem : public QGraphicsItem {
+public:
+    explicit BorderFrameItem(CanvasView* canvas);
+
+    int type() const override { return kBorderFrameItemType; }
+    qint64 nodeId() const { return m_id; }
+    // The element's box in page coordinates; `handleSide` in page units.
+    void place(qint64 id, const QRectF& pageBox, double handleSide);
+    HandleItem* handle(model::Location location) const;
+    const QRectF& frameRect() const { return m_box; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    CanvasView* m_canvas;
+    qint64 m_id = 0;
+    QRectF m_box;
+    double m_side = 8;
+    HandleItem* m_handles[4];
+};
+
+// The multiple-selection frame: the selection's bounding box, taking every press inside it.
+class GroupFrameItem : public QGraphicsItem {
+public:
+    explicit GroupFrameItem(CanvasView* canvas);
+
+    int type() const override { return kGroupFrameItemType; }
+    void place(const QRectF& pageBox);
+    const QRectF& frameRect() const { return m_box; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    CanvasView* m_canvas;
+    QRectF m_box;
+    PressTracker m_press;
+};
+
+// The alignment guides, in page coordinates one page pixel wide. Takes no pointer events.
+class GuideItem : public QGraphicsItem {
+public:
+    explicit GuideItem(CanvasView* canvas);
+
+    int type() const override { return kGuideItemType; }
+    void setLines(const model::AlignLines& lines);
+    int lineCount() const { return int(m_lines.size()); }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    CanvasView* m_canvas;
+    std::vector<QLineF> m_lines;
+    QRectF m_bounds;
+};
+
+inline constexpr QRgb kFrameColor = 0xFF7460EE;
+inline constexpr QRgb kGuideColor = 0xFFF44336;
+
+} // namespace ui

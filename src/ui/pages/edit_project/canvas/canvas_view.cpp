@@ -1,0 +1,391 @@
+#include "ui/pages/edit_project/canvas/canvas_view.h"
+
+#include "core/framework/window_context.h"
+#include "core/i18n/language_state.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace ui {
+
+using model::WidgetNode;
+using model::WidgetNodePtr;
+using model::WidgetType;
+
+namespace {
+// The view scrolls over a scene rectangle this far each way, so any pan stays reachable; the
+// scene itself (and its index) covers only what its items cover.
+constexpr double kReach = 1.0e6;
+// Above every element (elements stack by their place in their list, from 1 up).
+constexpr double kFrameZ = 1.0e9;
+constexpr double kGuideZ = 2.0e9;
+constexpr double kPageZ = 0;
+} // namespace
+
+CanvasView::CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* parent)
+    : QGraphicsView(parent), m_logic(std::move(logic))
+{
+    setObjectName(QStringLiteral("editCanvas"));
+    auto* scene = new QGraphicsScene(this);
+    setScene(scene);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setSceneRect(-kReach, -kReach, 2 * kReach, 2 * kReach);
+    setBackgroundBrush(QColor::fromRgba(0xFF323743));
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
+    setFocusPolicy(Qt::NoFocus);
+    setDragMode(QGraphicsView::NoDrag);
+
+    m_page = new PageItem(this);
+    m_page->setZValue(kPageZ);
+    scene->addItem(m_page);
+    m_border = new BorderFrameItem(this);
+    m_border->setZValue(kFrameZ);
+    m_border->setVisible(false);
+    scene->addItem(m_border);
+    m_group = new GroupFrameItem(this);
+    m_group->setZValue(kFrameZ);
+    m_group->setVisible(false);
+    scene->addItem(m_group);
+    m_guides = new GuideItem(this);
+    m_guides->setZValue(kGuideZ);
+    scene->addItem(m_guides);
+
+    if (auto* ctx = framework::WindowContext::find(parent))
+        m_language = ctx->language();
+    if (m_logic) {
+        connect(m_logic.get(), &edit::EditProjectLogic::alignLinesChanged, this, &CanvasView::updateGuides);
+        m_logic->listenIds(this, [this](const QSet<QString>& ids, bool all) { rebuild(ids, all); });
+    }
+}
+
+CanvasView::~CanvasView()
+{
+    // The items go with the scene; none may call back into a half-destroyed view.
+    if (m_logic)
+        m_logic->unlisten(this);
+}
+
+void CanvasView::setUnit(double unit)
+{
+    m_unit = unit > 0 ? unit : 1.0;
+}
+
+QString CanvasView::localeCode() const
+{
+    if (m_language)
+        return m_language->localeCode();
+    auto* current = i18n::LanguageState::current();
+    return current ? current->localeCode() : QString();
+}
+
+double CanvasView::zoom() const
+{
+    return m_logic ? m_logic->getScale() : 1.0;
+}
+
+// --- Rebuilds -------------------------------------------------------------------------------------
+
+void CanvasView::rebuild(const QSet<QString>& ids, bool all)
+{
+    if (!m_logic)
+        return;
+    const auto& m = m_logic->value();
+    const bool page = all || ids.contains(m.previewViewId) || ids.contains(m.projectViewId);
+    if (page) {
+        rebuildPage();
+    } else {
+        for (const QString& id : ids) {
+            bool ok = false;
+            const qint64 nodeId = id.toLongLong(&ok);
+            if (ok)
+                syncNode(nodeId);
+        }
+    }
+    if (page || ids.contains(m.borderViewId))
+        rebuildFrames();
+}
+
+void CanvasView::reconcile(const std::vector<WidgetNodePtr>& list, QGraphicsItem* parent, bool inContainer,
+                           std::unordered_map<qint64, bool>& seen)
+{
+    const qreal count = qreal(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const WidgetNode& node = *list[i];
+        // A container holds no container: one found there draws nothing.
+        if (inContainer && node.type == WidgetType::container)
+            continue;
+        auto [it, created] = m_items.try_emplace(node.id, nullptr);
+        if (created)
+            it->second = new ElementItem(this, node.id);
+        ElementItem* item = it->second;
+        // On the page: an item of the scene's own; in a container: the container's child.
+        if (parent) {
+            if (item->parentItem() != parent)
+                item->setParentItem(parent);
+        } else if (item->parentItem()) {
+            item->setParentItem(nullptr);
+        } else if (item->scene() != scene()) {
+            scene()->addItem(item);
+        }
+        // The first entry of a list is drawn on top.
+        const qreal z = count - qreal(i);
+        if (item->zValue() != z)
+            item->setZValue(z);
+        item->sync(node, parent ? std::nullopt : std::optional<QSizeF>(m_pageSize));
+        seen[node.id] = true;
+        if (node.type == WidgetType::container)
+            reconcile(node.children, item, true, seen);
+    }
+}
+
+void CanvasView::rebuildPage()
+{
+    applyTransform();
+    const WidgetNodePtr page = m_logic ? m_logic->getFocusPage() : nullptr;
+    std::unordered_map<qint64, bool> seen;
+    seen.reserve(m_items.size());
+    if (page) {
+        m_page->setVisible(true);
+        m_page->sync(*page);
+        m_pageSize = QSizeF(std::max(0, page->width), std::max(0, page->height));
+        reconcile(page->children, nullptr, false, seen);
+    } else {
+        m_page->setVisible(false);
+    }
+    // What is no longer on the page goes; detached first, so that deleting a container never
+    // takes along a child that is deleted on its own.
+    std::vector<ElementItem*> gone;
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        if (seen.count(it->first)) {
+            ++it;
+            continue;
+        }
+        gone.push_back(it->second);
+        it = m_items.erase(it);
+    }
+    for (auto* item : gone) {
+        for (auto* child : item->childItems())
+            child->setParentItem(nullptr);
+    }
+    for (auto* item : gone)
+        delete item;
+    updateGuides();
+}
+
+void CanvasView::syncNode(qint64 id)
+{
+    if (!m_logic)
+        return;
+    if (id == m_page->nodeId()) {
+        if (auto page = m_logic->findWidgetNodeWithId(id))
+            m_page->sync(*page);
+        return;
+    }
+    auto it = m_items.find(id);
+    auto node = m_logic->findWidgetNodeWithId(id);
+    if (it == m_items.end() || !node) {
+        if (node && node->type != WidgetType::page)
+            rebuildPage(); // a node the canvas does not show yet
+        return;
+    }
+    ElementItem* item = it->second;
+    item->sync(*node, item->parentItem() ? std::nullopt : std::optional<QSizeF>(m_pageSize));
+}
+
+void CanvasView::rebuildFrames()
+{
+    if (!m_logic || !m_logic->value().project) {
+        m_border->setVisible(false);
+        m_group->setVisible(false);
+        return;
+    }
+    auto& m = m_logic->value();
+    const auto& group = m.project->widgetGroup;
+    // Elements in a container lie at the container's offset.
+    auto parentOffset = [&](const WidgetNode& n) {
+        auto parent = m_logic->findWidgetNodeWithId(n.parentId);
+        return parent && parent->type == WidgetType::container ? QPointF(parent->x, parent->y) : QPointF();
+    };
+    if (group.size() >= 2) {
+        const QPointF corner = parentOffset(*group.front()) + edit::GroupBorderMixin::getTopLeftOffset(group);
+        m_group->place(QRectF(corner, QSizeF(edit::GroupBorderMixin::getWidth(group),
+                                             edit::GroupBorderMixin::getHeight(group))));
+        m_group->setVisible(true);
+        m_border->setVisible(false);
+        return;
+    }
+    m_group->setVisible(false);
+    auto selected = m_logic->getSelectedWidgetNode();
+    if (!selected || selected->type == WidgetType::page) {
+        m_border->setVisible(false);
+        return;
+    }
+    const QPointF at = parentOffset(*selected) + QPointF(selected->x, selected->y);
+    m_border->place(selected->id, QRectF(at, QSizeF(selected->width, selected->height)), m.handleSize * m_unit);
+    m_border->setVisible(true);
+}
+
+void CanvasView::applyTransform()
+{
+    if (!m_logic)
+        return;
+    const double z = m_logic->getScale();
+    if (transform() != QTransform::fromScale(z, z))
+        setTransform(QTransform::fromScale(z, z));
+    // The pan is the scroll position: a page point p shows at pan + z * p.
+    const QPointF pan = m_logic->value().panOffset;
+    horizontalScrollBar()->setValue(-int(std::lround(pan.x())));
+    verticalScrollBar()->setValue(-int(std::lround(pan.y())));
+}
+
+void CanvasView::updateGuides()
+{
+    if (!m_logic || !m_logic->value().project)
+        return;
+    m_guides->setLines(m_logic->value().project->alignLines);
+}
+
+void CanvasView::updateCanvasOrigin()
+{
+    if (!m_logic)
+        return;
+    QWidget* top = window();
+    m_logic->value().canvasOrigin = QPointF(viewport()->mapTo(top, QPoint(0, 0)));
+}
+
+ElementItem* CanvasView::itemFor(qint64 id) const
+{
+    auto it = m_items.find(id);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+QRectF CanvasView::pageRectInWindow() const
+{
+    if (!m_page->isVisible())
+        return {};
+    const QPointF origin = viewport()->mapTo(window(), QPoint(0, 0));
+    const QRectF page = viewportTransform().mapRect(m_page->boundingRect()).translated(origin);
+    return page & QRectF(origin, QSizeF(viewport()->size()));
+}
+
+void CanvasView::repaintAfterOverlay()
+{
+    viewport()->update();
+}
+
+QPointF CanvasView::windowPointFromScene(QPointF scenePoint) const
+{
+    return viewportTransform().map(scenePoint) + QPointF(viewport()->mapTo(window(), QPoint(0, 0)));
+}
+
+QPoint CanvasView::globalPointFromWindow(QPointF windowPoint) const
+{
+    return window()->mapToGlobal(windowPoint.toPoint());
+}
+
+void CanvasView::requestElementMenu(qint64 id, QPointF scenePoint)
+{
+    const QPoint global = globalPointFromWindow(windowPointFromScene(scenePoint));
+    // After the press has been handled: the menu takes the pointer, and the item that took the
+    // press must not keep it.
+    QTimer::singleShot(0, this, [this, id, global] {
+        if (auto* grabber = scene()->mouseGrabberItem())
+            grabber->ungrabMouse();
+        emit elementMenuRequested(id, global);
+    });
+}
+
+void CanvasView::requestPageMenu(qint64 containerId)
+{
+    if (!m_logic || !m_logic->value().lastSecondaryTap)
+        return;
+    const QPoint global = globalPointFromWindow(*m_logic->value().lastSecondaryTap);
+    QTimer::singleShot(0, this, [this, containerId, global] { emit pageMenuRequested(containerId, global); });
+}
+
+// --- Input ----------------------------------------------------------------------------------------
+
+void CanvasView::wheelEvent(QWheelEvent* event)
+{
+    if (m_logic)
+        m_logic->zoomByWheel(QPointF(event->angleDelta()));
+    event->accept();
+}
+
+void CanvasView::mousePressEvent(QMouseEvent* event)
+{
+    emit pointerPressed();
+    QGraphicsView::mousePressEvent(event);
+    if (event->isAccepted())
+        return;
+    // Nothing took it: the empty canvas beside the page.
+    m_viewPress = event->button() == Qt::LeftButton;
+    m_viewPanning = false;
+    m_viewDown = m_viewLast = event->globalPosition();
+    event->accept();
+}
+
+void CanvasView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_viewPress) {
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF at = event->globalPosition();
+    if (!m_viewPanning && (at - m_viewDown).manhattanLength() >= QApplication::startDragDistance())
+        m_viewPanning = true;
+    if (m_viewPanning && m_logic) {
+        m_logic->panBy(at - m_viewLast);
+        m_viewLast = at;
+    }
+}
+
+void CanvasView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_viewPress) {
+        QGraphicsView::mouseReleaseEvent(event);
+        return;
+    }
+    m_viewPress = m_viewPanning = false;
+}
+
+void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_viewPress)
+        return;
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void CanvasView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    updateCanvasOrigin();
+    applyTransform();
+}
+
+void CanvasView::moveEvent(QMoveEvent* event)
+{
+    QGraphicsView::moveEvent(event);
+    updateCanvasOrigin();
+}
+
+void CanvasView::showEvent(QShowEvent* event)
+{
+    QGraphicsView::showEvent(event);
+    updateCanvasOrigin();
+    applyTransform();
+}
+
+} // namespace ui

@@ -1,0 +1,107 @@
+#pragma once
+#include "core/edit/edit_project_logic.h"
+#include "ui/pages/edit_project/canvas/canvas_items.h"
+#include "ui/pages/edit_project/painter/image_cache.h"
+
+#include <QGraphicsView>
+#include <QPointer>
+#include <memory>
+#include <unordered_map>
+
+namespace i18n {
+class LanguageState;
+}
+
+namespace ui {
+
+// The editing canvas: the focus page at the present zoom and pan, one item per element kept by
+// node id and brought up to date in place, the selection frames and the guides as items above
+// them. A page point (x, y) shows at (pan + zoom * (x, y)) from the viewport's corner: the
+// scene is in page pixels, the view's transform is the zoom and its scroll position the pan.
+// Pointer input becomes the logic's operations; the canvas keeps no editing state.
+class CanvasView : public QGraphicsView {
+    Q_OBJECT
+public:
+    CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* parent);
+    ~CanvasView() override;
+
+    edit::EditProjectLogic* logic() const { return m_logic.get(); }
+    painter::ImageCache& images() { return m_images; }
+    // Logical pixels of one design unit (icons, frame lines, the handle size).
+    double unit() const { return m_unit; }
+    void setUnit(double unit);
+    QString localeCode() const;
+    double zoom() const;
+
+    // What the logic asked to rebuild in one turn.
+    void rebuild(const QSet<QString>& ids, bool all);
+    // The page layer and the guides: reuses, creates, deletes and restacks the items.
+    void rebuildPage();
+    // One element brought up to date (a full rebuild when it is not on the canvas).
+    void syncNode(qint64 id);
+    void rebuildFrames();
+    void applyTransform();
+    void updateGuides();
+    // Tells the logic where the canvas lies in its window (screen points are window points).
+    void updateCanvasOrigin();
+
+    ElementItem* itemFor(qint64 id) const;
+    int itemCount() const { return int(m_items.size()); }
+    PageItem* pageItem() const { return m_page; }
+    BorderFrameItem* borderFrame() const { return m_border; }
+    GroupFrameItem* groupFrame() const { return m_group; }
+    GuideItem* guides() const { return m_guides; }
+
+    // The focus page's box in window coordinates, cut to the canvas area (palette drops land there).
+    QRectF pageRectInWindow() const;
+    QPointF windowPointFromScene(QPointF scenePoint) const;
+    // One whole repaint after a floating drag image went over the canvas: partial repaints that
+    // follow such an overlay have been seen to leave traces of moved frames behind.
+    void repaintAfterOverlay();
+    QPoint globalPointFromWindow(QPointF windowPoint) const;
+
+    // From the items.
+    void requestElementMenu(qint64 id, QPointF scenePoint);
+    void requestPageMenu(qint64 containerId);
+    void notifyPress() { emit pointerPressed(); }
+
+signals:
+    // The canvas element menu of an element (also one inside a container), at a screen point.
+    void elementMenuRequested(qint64 id, QPoint globalPos);
+    // The canvas page menu: for the page (0) or the container whose body was right-clicked.
+    void pageMenuRequested(qint64 containerId, QPoint globalPos);
+    // A press anywhere on the canvas: the screen's key handler takes the focus.
+    void pointerPressed();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void reconcile(const std::vector<model::WidgetNodePtr>& list, QGraphicsItem* parent, bool inContainer,
+                   std::unordered_map<qint64, bool>& seen);
+
+    std::shared_ptr<edit::EditProjectLogic> m_logic;
+    QPointer<i18n::LanguageState> m_language;
+    painter::ImageCache m_images;
+    double m_unit = 1.0;
+    PageItem* m_page;
+    BorderFrameItem* m_border;
+    GroupFrameItem* m_group;
+    GuideItem* m_guides;
+    std::unordered_map<qint64, ElementItem*> m_items;
+    QSizeF m_pageSize;
+    // A press on the empty canvas beside the page: a pan once it moves far enough.
+    bool m_viewPress = false;
+    bool m_viewPanning = false;
+    QPointF m_viewDown;
+    QPointF m_viewLast;
+};
+
+} // namespace ui

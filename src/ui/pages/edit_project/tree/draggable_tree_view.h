@@ -1,0 +1,96 @@
+#pragma once
+#include "core/edit/edit_project_logic.h"
+#include "ui/pages/edit_project/tree/page_tree_model.h"
+#include "ui/shared/widgets/custom_edit_view.h"
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <memory>
+
+namespace ui {
+
+class CustomEditView;
+class TextEditingController;
+class FocusNode;
+
+// The tree of pages and elements. It keeps no selection of its own: rows are highlighted from
+// the records. A row is dragged inside the window (a floating label follows the pointer, no
+// platform drag) and dropped on another row; the drop rules are the logic's. A row being renamed
+// shows the rename field in place of its name.
+class DraggableTreeView : public QTreeView {
+    Q_OBJECT
+public:
+    DraggableTreeView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* parent);
+    ~DraggableTreeView() override;
+
+    // Rows anew from the logic's project; the rename field stays open across it.
+    void rebuild();
+    void setUnit(double unit);
+    double unit() const { return m_unit; }
+    void setLocaleCode(std::function<QString()> localeCode) { m_locale = std::move(localeCode); }
+
+    PageTreeModel* treeModel() const { return m_model; }
+    qint64 draggingId() const { return m_dragging ? m_pressId : 0; }
+    CustomEditView* renameField() const { return m_rename; }
+    QWidget* dragLabel() const { return m_dragLabel; }
+    // The rectangle of a node's row in viewport coordinates (empty when not shown).
+    QRect rowRect(qint64 id) const;
+
+signals:
+    // A right click on a row: its menu at the pointer (the row's node is selected first).
+    void rowMenuRequested(qint64 id, QPoint globalPos);
+    // A row drag ended: its floating label is gone.
+    void rowDragEnded();
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void applyExpansion(const QModelIndex& parent);
+    void syncRenameField();
+    void placeRenameField();
+    void closeRenameField();
+    void startDrag(QPoint globalPos);
+    void moveDragLabel(QPoint globalPos);
+    void endDrag();
+
+    std::shared_ptr<edit::EditProjectLogic> m_logic;
+    PageTreeModel* m_model;
+    std::function<QString()> m_locale;
+    double m_unit = 1.0;
+    bool m_applying = false;
+
+    // The press in progress.
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    qint64 m_pressId = 0;
+    QPoint m_pressPos;
+    QPoint m_grabOffset;
+    bool m_dragging = false;
+    QPointer<QWidget> m_dragLabel;
+
+    QPointer<CustomEditView> m_rename;
+    qint64 m_renameId = 0;
+    TextEditingController* m_renameController;
+    FocusNode* m_renameFocus;
+};
+
+// Paints a row's content: a gap, the kind's icon, a gap, the name in white; half transparent
+// while the row is being dragged.
+class PageTreeDelegate : public QStyledItemDelegate {
+public:
+    explicit PageTreeDelegate(DraggableTreeView* tree);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    DraggableTreeView* m_tree;
+};
+
+} // namespace ui

@@ -1,0 +1,543 @@
+// The editing screen's views, offscreen: what lives in the canvas items, the frames, the
+// renderers, the tree and the key handler (the rules themselves are tested in tests/edit).
+#include "core/framework/window_context.h"
+#include "core/i18n/language_state.h"
+#include "core/storage/storage_path.h"
+#include "support/async_wait.h"
+#include "support/fake_ui_services.h"
+#include "ui/pages/edit_project/canvas/canvas_view.h"
+#include "ui/pages/edit_project/edit_project_page.h"
+#include "ui/pages/edit_project/painter/image_cache.h"
+#include "ui/pages/edit_project/painter/widget_painter.h"
+#include "ui/pages/edit_project/tree/draggable_tree_view.h"
+#include "ui/pages/edit_project/widget_palette.h"
+#include "ui/base/window_start.h"
+#include "ui/pages/edit_project/edit_project_menus.h"
+#include "ui/shared/widgets/custom_edit_view.h"
+#include "ui/shared/widgets/custom_popup_menu_item.h"
+#include "ui/shared/widgets/popup_menu.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using model::Location;
+using model::Project;
+using model::WidgetNode;
+using model::WidgetNodePtr;
+using model::WidgetType;
+using ui::painter::WidgetPaintParams;
+
+namespace {
+
+WidgetNodePtr addTo(const WidgetNodePtr& parent, WidgetType type, double x, double y, int w, int h)
+{
+    auto n = WidgetNode::create(type, w, h, x, y);
+    n->parentId = parent->id;
+    parent->children.push_back(n);
+    return n;
+}
+
+// An image the size of the node with the renderer's drawing on transparent.
+QImage render(const WidgetNode& n, ui::painter::ImageCache* images = nullptr, const QString& text = {})
+{
+    QImage img(std::max(1, n.width), std::max(1, n.height), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    WidgetPaintParams params;
+    params.images = images;
+    params.text = text;
+    ui::painter::paintWidget(p, n, params);
+    p.end();
+    return img;
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 3)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
+}
+
+QRgb pixel(const QImage& img, int x, int y)
+{
+    return img.convertToFormat(QImage::Format_ARGB32).pixel(x, y);
+}
+
+class Screen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ui::installEditingScreenLookup();
+        window = std::make_unique<QWidget>();
+        window->resize(1366, 698);
+        context = new framework::WindowContext(0, {}, nullptr, window.get());
+        context->createRegistryObjects();
+        context->setUi(&ui);
+        Project p(QStringLiteral("Screen"), 1000, 600, 0,
+                  storage::StoragePath::fromFileSystem(dir.path()) + QStringLiteral("\\Screen"), QString());
+        firstPage = p.widgetNodeList.front();
+        page = new ui::EditProjectPage(std::move(p), window.get());
+        page->setGeometry(0, 0, 1366, 698);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        flush();
+    }
+    void TearDown() override
+    {
+        delete page;
+        window.reset();
+    }
+    edit::EditProjectLogic& logic() { return *page->logic(); }
+    ui::CanvasView& canvas() { return *page->canvas(); }
+    WidgetNodePtr pageNode() { return logic().getFocusPage(); }
+    void flush()
+    {
+        QCoreApplication::processEvents();
+        logic().flushUpdates();
+        QCoreApplication::processEvents();
+    }
+    // Elements added as an edit: the canvas rebuilds.
+    WidgetNodePtr add(const WidgetNodePtr& parent, WidgetType type, double x, double y, int w, int h)
+    {
+        auto n = addTo(parent, type, x, y, w, h);
+        logic().touchAll();
+        logic().addHistory();
+        logic().update({logic().value().previewViewId, logic().value().draggableTreeViewId});
+        flush();
+        return n;
+    }
+    QPoint at(QPointF pagePoint) { return canvas().mapFromScene(pagePoint); }
+
+    QTemporaryDir dir;
+    qvtest::FakeUiServices ui;
+    std::unique_ptr<QWidget> window;
+    framework::WindowContext* context = nullptr;
+    ui::EditProjectPage* page = nullptr;
+    WidgetNodePtr firstPage;
+};
+
+} // namespace
+
+TEST(Renderers, SliderThumbStandsAtItsValueAndAnEmptyRangeAtTheMinimumEnd)
+{
+    auto s = WidgetNode::create(WidgetType::slider, 220, 30);
+    s->sliderMinValue = 0;
+    s->sliderMaxValue = 100;
+    s->sliderDefaultValue = 30;
+    EXPECT_DOUBLE_EQ(ui::painter::sliderFraction(*s), 0.3);
+    const QPointF thumb = ui::painter::sliderThumbCentre(*s);
+    EXPECT_NEAR(thumb.x(), 10 + 0.3 * 200, 0.01); // along the track between the thumb's radii
+    QImage img = render(*s);
+    EXPECT_TRUE(near(pixel(img, 40, 15), ui::painter::kSliderActive, 8)) << std::hex << pixel(img, 40, 15);
+    EXPECT_TRUE(near(pixel(img, 150, 15), ui::painter::kSliderInactive, 8)) << std::hex << pixel(img, 150, 15);
+    EXPECT_GE(qRed(pixel(img, int(thumb.x()) + 8, 15)), 250); // the white of the thumb
+
+    struct Case {
+        int min, max, value;
+        double fraction;
+    } cases[] = {{0, 100, 500, 1.0}, {0, 100, -5, 0.0}, {50, 50, 50, 0.0}, {0, 0, 0, 0.0}, {100, 10, 40, 0.0}};
+    for (const auto& c : cases) {
+        s->sliderMinValue = c.min;
+        s->sliderMaxValue = c.max;
+        s->sliderDefaultValue = c.value;
+        EXPECT_DOUBLE_EQ(ui::painter::sliderFraction(*s), c.fraction) << c.min << ".." << c.max << " " << c.value;
+        render(*s); // draws without trouble
+    }
+    // Vertical: the minimum at the bottom.
+    auto v = WidgetNode::create(WidgetType::slider, 30, 220);
+    v->sliderDirection = 1;
+    v->sliderMaxValue = 100;
+    v->sliderDefaultValue = 0;
+    EXPECT_NEAR(ui::painter::sliderThumbCentre(*v).y(), 210, 0.01);
+    v->sliderDefaultValue = 100;
+    EXPECT_NEAR(ui::painter::sliderThumbCentre(*v).y(), 10, 0.01);
+}
+
+TEST(Renderers, PlaceholdersMissingFilesTextsAndRadii)
+{
+    QTemporaryDir dir;
+    ui::painter::ImageCache cache;
+    auto image = WidgetNode::create(WidgetType::image, 100, 100);
+    image->isImageBorderColorShow = false;
+    QImage empty = render(*image, &cache);
+    EXPECT_TRUE(near(pixel(empty, 3, 3), ui::painter::kPlaceholderFill, 8)) << std::hex << pixel(empty, 3, 3);
+    image->imagePath = storage::StoragePath::fromFileSystem(dir.filePath(QStringLiteral("missing.png")));
+    EXPECT_EQ(render(*image, &cache), empty); // a missing file draws the placeholder
+    QFile broken(dir.filePath(QStringLiteral("broken.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an image");
+    broken.close();
+    image->imagePath = storage::StoragePath::fromFileSystem(broken.fileName());
+    EXPECT_EQ(render(*image, &cache), empty); // so does one that cannot be decoded
+
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("red.png"))));
+    image->imagePath = storage::StoragePath::fromFileSystem(dir.filePath(QStringLiteral("red.png")));
+    EXPECT_TRUE(near(pixel(render(*image, &cache), 50, 50), 0xFFFF0000)); // stretched over the box
+    const int decodes = cache.decodes();
+    render(*image, &cache);
+    EXPECT_EQ(cache.decodes(), decodes); // decoded once
+
+    auto video = WidgetNode::create(WidgetType::video, 200, 100);
+    EXPECT_TRUE(near(pixel(render(*video, &cache), 3, 3), ui::painter::kPlaceholderFill, 8));
+
+    auto text = WidgetNode::create(WidgetType::text, 80, 20);
+    text->fontColor = 0xFF000000;
+    QImage drawn = render(*text, nullptr, QStringLiteral("WWWW"));
+    text->fontSize = 0;
+    QImage none = render(*text, nullptr, QStringLiteral("WWWW"));
+    QImage blank(none.size(), none.format());
+    blank.fill(Qt::transparent);
+    EXPECT_NE(drawn, blank);
+    EXPECT_EQ(none, blank); // a font size of 0 draws no text
+    text->fontSize = -3;
+    EXPECT_EQ(render(*text, nullptr, QStringLiteral("WWWW")), blank);
+
+    // Radii beyond half the shorter side are clamped for the clip: a round button, not nothing.
+    auto button = WidgetNode::create(WidgetType::button, 40, 20);
+    button->isImageBorderColorShow = false;
+    button->backgroundColor = 0xFF00FF00;
+    button->borderRadiusTopLeft = button->borderRadiusTopRight = 500;
+    button->borderRadiusBottomLeft = button->borderRadiusBottomRight = 500;
+    QImage round = render(*button);
+    EXPECT_TRUE(near(pixel(round, 20, 10), 0xFF00FF00));
+    EXPECT_EQ(qAlpha(pixel(round, 0, 0)), 0);
+}
+
+TEST(Renderers, TheImageCacheStaysWithinItsBudget)
+{
+    QTemporaryDir dir;
+    ui::painter::ImageCache cache(3 * 200 * 200 * 4, 2048);
+    for (int i = 0; i < 10; ++i) {
+        QImage img(200, 200, QImage::Format_RGB32);
+        img.fill(QColor(i * 20, 0, 0));
+        const QString path = dir.filePath(QStringLiteral("%1.png").arg(i));
+        ASSERT_TRUE(img.save(path));
+        EXPECT_FALSE(cache.image(storage::StoragePath::fromFileSystem(path)).isNull());
+        EXPECT_LE(cache.bytes(), cache.budget());
+    }
+    // A huge file is decoded at a bounded size.
+    ui::painter::ImageCache small(64ll * 1024 * 1024, 256);
+    QImage big(3000, 1000, QImage::Format_RGB32);
+    big.fill(Qt::blue);
+    ASSERT_TRUE(big.save(dir.filePath(QStringLiteral("big.png"))));
+    QSize original;
+    const QImage decoded = small.image(storage::StoragePath::fromFileSystem(dir.filePath(QStringLiteral("big.png"))), &original);
+    EXPECT_EQ(original, QSize(3000, 1000));
+    EXPECT_LE(std::max(decoded.width(), decoded.height()), 256);
+}
+
+TEST_F(Screen, ItemsPerNodeIdFirstChildOnTopReusedAndRemoved)
+{
+    auto a = add(pageNode(), WidgetType::image, 100, 100, 100, 100);
+    auto b = add(pageNode(), WidgetType::image, 150, 150, 100, 100);
+    ASSERT_EQ(canvas().itemCount(), 2);
+    ui::ElementItem* itemA = canvas().itemFor(a->id);
+    ASSERT_TRUE(itemA);
+    auto topAt = [&](QPointF p) -> qint64 {
+        for (auto* item : canvas().items(at(p)))
+            if (item->type() == ui::kElementItemType && item->isVisible())
+                return static_cast<ui::ElementItem*>(item)->nodeId();
+        return 0;
+    };
+    EXPECT_EQ(topAt({175, 175}), a->id); // the earlier one lies on top
+    logic().pinToTop(*b);
+    flush();
+    EXPECT_EQ(topAt({175, 175}), b->id);
+    EXPECT_EQ(canvas().itemFor(a->id), itemA); // kept and restacked, not made anew
+
+    // A hidden container neither draws nor takes the click; its children neither.
+    auto box = add(pageNode(), WidgetType::container, 400, 100, 200, 200);
+    auto inner = addTo(box, WidgetType::text, 10, 10, 50, 20);
+    logic().update({logic().value().previewViewId});
+    flush();
+    ASSERT_TRUE(canvas().itemFor(inner->id));
+    EXPECT_EQ(topAt({420, 115}), inner->id);
+    box->defaultDisplay = 0;
+    logic().update({QString::number(box->id)});
+    flush();
+    EXPECT_FALSE(canvas().itemFor(box->id)->isVisible());
+    EXPECT_EQ(topAt({420, 115}), 0);
+
+    // Undo replaces every node object: the items follow by id.
+    logic().handlePreviousHistory();
+    flush();
+    EXPECT_EQ(canvas().itemFor(a->id), itemA);
+    EXPECT_EQ(canvas().itemFor(box->id), nullptr); // not in that snapshot
+}
+
+TEST_F(Screen, FramesFollowZoomAndPanAndTheContainerOffset)
+{
+    auto box = add(pageNode(), WidgetType::container, 100, 50, 300, 300);
+    auto child = addTo(box, WidgetType::text, 10, 20, 40, 30);
+    logic().selectNode(child);
+    logic().chooseZoom(QStringLiteral("150%"));
+    logic().panBy({30, 40});
+    flush();
+    ui::BorderFrameItem* frame = canvas().borderFrame();
+    ASSERT_TRUE(frame->isVisible());
+    const double z = 1.5, h = logic().value().handleSize;
+    const QRectF onScreen = canvas().viewportTransform().mapRect(frame->frameRect());
+    EXPECT_EQ(onScreen.topLeft(), QPointF(30 + z * 110, 40 + z * 70));
+    EXPECT_EQ(onScreen.size(), QSizeF(z * 40, z * 30));
+    // The top handle: s·z square centred on the top edge's midpoint.
+    auto* top = frame->handle(Location::topCenter);
+    const QRectF handle = canvas().viewportTransform().mapRect(top->mapRectToScene(QRectF(0, 0, h, h)));
+    EXPECT_EQ(handle.center(), QPointF(30 + z * (110 + 20), 40 + z * 70));
+    EXPECT_EQ(handle.width(), z * h);
+
+    // A page selected: no frame; two siblings: one group frame around both.
+    logic().selectNode(pageNode());
+    flush();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(canvas().groupFrame()->isVisible());
+    auto a = add(pageNode(), WidgetType::text, 500, 100, 50, 20);
+    auto b = add(pageNode(), WidgetType::text, 600, 200, 50, 20);
+    logic().selectNode(a);
+    logic().ctrlSelectNode(b);
+    flush();
+    ASSERT_TRUE(canvas().groupFrame()->isVisible());
+    EXPECT_EQ(canvas().viewportTransform().mapRect(canvas().groupFrame()->frameRect()),
+              QRectF(30 + z * 500, 40 + z * 100, z * 150, z * 120));
+}
+
+TEST_F(Screen, GesturesFollowThePointerAtEveryZoomAndTakeOneSnapshot)
+{
+    auto n = add(pageNode(), WidgetType::image, 100, 100, 100, 100);
+    logic().chooseZoom(QStringLiteral("200%"));
+    flush();
+    QWidget* vp = canvas().viewport();
+    const int snaps = logic().value().historySize();
+    // The element's own drag: 40 screen pixels at 200 % are 20 page pixels.
+    const QPoint from = at({150, 150});
+    QTest::mousePress(vp, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(10 * i, 0)), QPointF(vp->mapToGlobal(from + QPoint(10 * i, 0))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        flush();
+    }
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, from + QPoint(40, 0));
+    flush();
+    auto moved = logic().findWidgetNodeWithId(n->id);
+    EXPECT_EQ(moved->x, 120);
+    EXPECT_EQ(logic().value().historySize(), snaps + 1);
+
+    // The right handle: 20 screen pixels at 200 % widen it by 10.
+    logic().selectNode(moved);
+    flush();
+    auto* handle = canvas().borderFrame()->handle(Location::centerRight);
+    const QPoint h = canvas().mapFromScene(handle->mapToScene(QPointF(4, 4)));
+    QTest::mousePress(vp, Qt::LeftButton, {}, h);
+    for (int i = 1; i <= 2; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(h + QPoint(10 * i, 0)), QPointF(vp->mapToGlobal(h + QPoint(10 * i, 0))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        flush();
+    }
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, h + QPoint(20, 0));
+    flush();
+    EXPECT_EQ(logic().findWidgetNodeWithId(n->id)->width, 110);
+
+    // A drag on the page's background pans by the pointer's movement.
+    const QPointF pan = logic().value().panOffset;
+    const QPoint bg = at({300, 250});
+    QTest::mousePress(vp, Qt::LeftButton, {}, bg);
+    QMouseEvent move(QEvent::MouseMove, QPointF(bg + QPoint(30, 12)), QPointF(vp->mapToGlobal(bg + QPoint(30, 12))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, bg + QPoint(30, 12));
+    flush();
+    EXPECT_EQ(logic().value().panOffset - pan, QPointF(30, 12));
+    EXPECT_EQ(canvas().mapFromScene(QPointF(0, 0)), (logic().value().panOffset).toPoint());
+
+    // The wheel zooms in steps.
+    QWheelEvent wheel(QPointF(vp->rect().center()), QPointF(vp->mapToGlobal(vp->rect().center())), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vp, &wheel);
+    EXPECT_EQ(logic().value().zoomText, QStringLiteral("190%"));
+}
+
+TEST_F(Screen, KeysReachTheLogicFromTheTreeButNotFromATextField)
+{
+    auto a = add(pageNode(), WidgetType::text, 10, 10, 50, 20);
+    a->name = QStringLiteral("Alpha");
+    logic().selectNode(a);
+    flush();
+    // The tree holds no focus of its own, and the screen's handler sees keys sent to it.
+    QTest::keyClick(page->tree(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(logic().value().copiedWidget ? logic().value().copiedWidget->id : 0, a->id);
+
+    // Rename: the field takes the keys, the project stays.
+    logic().startRename(a->id);
+    flush();
+    auto* field = page->tree()->renameField();
+    ASSERT_TRUE(field);
+    auto* input = qobject_cast<QLineEdit*>(field->input());
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->text(), a->name);
+    const int index = logic().value().historyIndex();
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(logic().value().historyIndex(), index);
+    input->setText(QStringLiteral("Renamed"));
+    QTest::keyClick(input, Qt::Key_Return);
+    flush();
+    EXPECT_EQ(logic().findWidgetNodeWithId(a->id)->name, QStringLiteral("Renamed"));
+    EXPECT_FALSE(logic().value().isTextInputFocused);
+    EXPECT_EQ(page->tree()->renameField(), nullptr);
+}
+
+TEST_F(Screen, TreeRowsFollowTheRecordsAndTakeAnInWindowDrop)
+{
+    auto box = add(pageNode(), WidgetType::container, 400, 100, 200, 200);
+    auto text = add(pageNode(), WidgetType::text, 10, 10, 50, 20);
+    pageNode()->isExpanded = true;
+    logic().update({logic().value().draggableTreeViewId});
+    flush();
+    auto* tree = page->tree();
+    const QRect from = tree->rowRect(text->id);
+    const QRect onto = tree->rowRect(box->id);
+    ASSERT_FALSE(from.isEmpty());
+    ASSERT_FALSE(onto.isEmpty());
+    QWidget* vp = tree->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, from.center());
+    for (int i = 1; i <= 5; ++i) {
+        const QPoint p = from.center() + (onto.center() - from.center()) * i / 5;
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+    }
+    EXPECT_TRUE(tree->dragLabel()); // the row's name follows the pointer
+    EXPECT_EQ(tree->draggingId(), text->id);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, onto.center());
+    flush();
+    auto movedBox = logic().findWidgetNodeWithId(box->id);
+    ASSERT_EQ(movedBox->children.size(), 1u);
+    EXPECT_EQ(movedBox->children.front()->id, text->id);
+    EXPECT_FALSE(tree->dragLabel());
+
+    // A plain click highlights one row; Control-clicks highlight every member.
+    auto other = add(pageNode(), WidgetType::text, 100, 10, 50, 20);
+    auto third = add(pageNode(), WidgetType::text, 200, 10, 50, 20);
+    QTest::mouseClick(vp, Qt::LeftButton, {}, tree->rowRect(other->id).center());
+    flush();
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, tree->rowRect(third->id).center());
+    flush();
+    auto highlighted = [&](qint64 id) {
+        return tree->treeModel()->indexOf(id).data(ui::PageTreeModel::HighlightRole).toBool();
+    };
+    EXPECT_TRUE(highlighted(other->id));
+    EXPECT_TRUE(highlighted(third->id));
+    EXPECT_FALSE(highlighted(box->id));
+}
+
+TEST_F(Screen, APaletteTileDroppedOnThePageLandsWhereItsImageLies)
+{
+    // Screen points are window points: moving the frameless window shifts no drop.
+    window->move(window->pos() + QPoint(180, 90));
+    flush();
+    auto* palette = page->palette();
+    QWidget* tile = palette->findChild<QWidget*>(QStringLiteral("paletteTile_1"));
+    ASSERT_TRUE(tile);
+    const QPoint from = tile->rect().center();
+    const QPoint corner = tile->mapTo(window.get(), QPoint(0, 0));
+    const QPoint target = canvas().viewport()->mapTo(window.get(), at({200, 150}));
+    const QPoint to = from + (target - corner);
+    QTest::mousePress(tile, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i) {
+        const QPoint p = from + (to - from) * i / 4;
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(tile->mapToGlobal(p)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(tile, &move);
+    }
+    EXPECT_TRUE(palette->dragImage());
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, to);
+    flush();
+    ASSERT_EQ(pageNode()->children.size(), 1u);
+    auto dropped = pageNode()->children.front();
+    EXPECT_EQ(dropped->type, WidgetType::text);
+    EXPECT_EQ(QPointF(dropped->x, dropped->y), QPointF(200, 150));
+    EXPECT_TRUE(canvas().itemFor(dropped->id));
+
+    // Let go over the tree: nothing.
+    const QPoint overTree = tile->mapFrom(window.get(), page->tree()->mapTo(window.get(), page->tree()->rect().center()));
+    QTest::mousePress(tile, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(overTree), QPointF(tile->mapToGlobal(overTree)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tile, &move);
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, overTree);
+    flush();
+    EXPECT_EQ(pageNode()->children.size(), 1u);
+}
+
+TEST_F(Screen, MenusOpenOnTheRightButtonAndGreyEntriesStillAct)
+{
+    auto a = add(pageNode(), WidgetType::image, 100, 100, 100, 100);
+    auto b = add(pageNode(), WidgetType::image, 300, 100, 100, 100);
+    auto* menus = page->menus();
+    auto entry = [&](const char* name) {
+        auto* menu = menus->openMenu();
+        return menu ? menu->findChild<ui::CustomPopupMenuItem*>(QString::fromLatin1(name)) : nullptr;
+    };
+    QWidget* vp = canvas().viewport();
+    QTest::mousePress(vp, Qt::RightButton, {}, at({150, 150}));
+    QTest::mouseRelease(vp, Qt::RightButton, {}, at({150, 150}));
+    flush();
+    ASSERT_TRUE(menus->openMenu());
+    EXPECT_EQ(menus->openMenu()->objectName(), QStringLiteral("canvasElementMenu"));
+    // The first child lies on top: its Pin to top is grey, and choosing it changes nothing.
+    auto* pinTop = entry("menuPinTop");
+    ASSERT_TRUE(pinTop);
+    EXPECT_FALSE(pinTop->property("applies").toBool());
+    EXPECT_TRUE(entry("menuPinBottom")->property("applies").toBool());
+    const int snaps = logic().value().historySize();
+    const bool modified = logic().value().isModified;
+    pinTop->tap();
+    flush();
+    EXPECT_EQ(logic().value().historySize(), snaps);
+    EXPECT_EQ(logic().value().isModified, modified);
+    EXPECT_EQ(pageNode()->children.front()->id, a->id);
+
+    // Pin to bottom acts, with one snapshot.
+    QTest::mousePress(vp, Qt::RightButton, {}, at({150, 150}));
+    QTest::mouseRelease(vp, Qt::RightButton, {}, at({150, 150}));
+    flush();
+    ASSERT_TRUE(entry("menuPinBottom"));
+    entry("menuPinBottom")->tap();
+    flush();
+    EXPECT_EQ(pageNode()->children.back()->id, a->id);
+    EXPECT_EQ(logic().value().historySize(), snaps + 1);
+
+    // The tree's element menu: Move opens its submenu beside it and stays open; Down moves.
+    pageNode()->isExpanded = true;
+    logic().update({logic().value().draggableTreeViewId});
+    flush();
+    auto* tree = page->tree();
+    const QPoint row = tree->rowRect(b->id).center();
+    ASSERT_FALSE(row.isNull());
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, row);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, row);
+    flush();
+    ASSERT_TRUE(menus->openMenu());
+    EXPECT_EQ(menus->openMenu()->objectName(), QStringLiteral("treeElementMenu"));
+    QPointer<ui::PopupMenu> treeMenu = menus->openMenu();
+    entry("menuMove")->tap();
+    flush();
+    ASSERT_TRUE(menus->openMenu());
+    EXPECT_EQ(menus->openMenu()->objectName(), QStringLiteral("moveSubmenu"));
+    EXPECT_TRUE(treeMenu && treeMenu->isVisible());
+    EXPECT_FALSE(entry("menuMoveUp")->property("applies").toBool()); // b is first now
+    entry("menuMoveDown")->tap();
+    flush();
+    EXPECT_EQ(pageNode()->children.back()->id, b->id);
+    if (treeMenu)
+        treeMenu->close();
+}
