@@ -215,6 +215,10 @@ public:
     using UploadDialogFactory = std::function<framework::DialogContentBuilder(std::shared_ptr<model::Project>,
                                                                               std::vector<net::DeviceInfo> panels)>;
     void setPreviewDialogFactory(PreviewDialogFactory f) { m_previewFactory = std::move(f); }
+    // What every logic without a factory of its own uses; the preview screen installs it when a
+    // window starts.
+    static void setDefaultPreviewDialogFactory(PreviewDialogFactory f);
+    static const PreviewDialogFactory& defaultPreviewDialogFactory();
     void setUploadDialogFactory(UploadDialogFactory f) { m_uploadFactory = std::move(f); }
     void showUploadPageDialog(std::vector<net::DeviceInfo> panels);
     void showPreviewDialog();

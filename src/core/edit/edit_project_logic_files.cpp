@@ -339,9 +339,10 @@ void EditProjectLogic::showUploadPageDialog(std::vector<net::DeviceInfo> panels)
 void EditProjectLogic::showPreviewDialog()
 {
     const auto& m = value();
-    if (!m.project || m.project->widgetNodeList.empty() || !m_previewFactory)
+    const PreviewDialogFactory& factory = m_previewFactory ? m_previewFactory : defaultPreviewDialogFactory();
+    if (!m.project || m.project->widgetNodeList.empty() || !factory)
         return;
-    showCustomDialog(m_previewFactory(m.project, m.project->widgetNodeList.front())); // not awaited
+    showCustomDialog(factory(m.project, m.project->widgetNodeList.front())); // not awaited
 }
 
 // --- Media clean-up -------------------------------------------------------------------------------

@@ -38,6 +38,9 @@ public:
     virtual void close(const QVariant& result = {}) = 0;
     // false: neither a click beside the dialog nor Escape closes it; only its content does.
     virtual void setDismissible(bool) {}
+    // For content that must leave through its own close path (it has clean-up to run): a click
+    // outside no longer closes the dialog, and Escape runs `onEscape` instead.
+    virtual void setDismissHandler(std::function<void()> onEscape) { (void)onEscape; }
 };
 
 // Builds the widget content of a custom dialog. Runs inside the UI implementation only; the

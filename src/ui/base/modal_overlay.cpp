@@ -50,6 +50,12 @@ void ModalOverlay::close(const QVariant& result)
     deleteLater();
 }
 
+void ModalOverlay::setDismissHandler(std::function<void()> onEscape)
+{
+    m_dismissible = false;
+    m_onEscape = std::move(onEscape);
+}
+
 void ModalOverlay::finish(const QVariant& result)
 {
     if (m_finished)
@@ -83,8 +89,14 @@ void ModalOverlay::mousePressEvent(QMouseEvent* event)
 void ModalOverlay::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    if (m_dismissible && event->key() == Qt::Key_Escape)
+    if (event->key() != Qt::Key_Escape)
+        return;
+    if (m_onEscape) {
+        auto onEscape = m_onEscape; // may close this overlay
+        onEscape();
+    } else if (m_dismissible) {
         close();
+    }
 }
 
 void ModalOverlay::resizeEvent(QResizeEvent* event)

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 namespace ui {
 
@@ -23,6 +24,7 @@ public:
 
     void close(const QVariant& result = {}) override;
     void setDismissible(bool dismissible) override { m_dismissible = dismissible; }
+    void setDismissHandler(std::function<void()> onEscape) override;
     bool isDismissible() const { return m_dismissible; }
 
 signals:
@@ -43,6 +45,7 @@ private:
     QPointer<QWidget> m_content;
     FocusTrap* m_trap = nullptr;
     bool m_dismissible;
+    std::function<void()> m_onEscape;
     bool m_finished = false;
 };
 

@@ -5,6 +5,7 @@
 #include "ui/base/app_window.h"
 #include "ui/base/root_frame.h"
 #include "ui/base/window_router.h"
+#include "ui/pages/preview/preview_dialog.h"
 #include "ui/shared/widgets/editing_screen_hooks.h"
 #include <QDebug>
 #include <QLocale>
@@ -33,6 +34,7 @@ std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService
                                                     const QStringList& startArguments)
 {
     installEditingScreenLookup();
+    installPreviewDialog();
     const auto pageName = framework::WindowContext::checkedPageNameOf(startArguments);
     if (!pageName) {
         qCritical().noquote() << "start-up: the window argument is no JSON object with a \"pageName\" text:"

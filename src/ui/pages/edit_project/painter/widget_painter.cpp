@@ -206,13 +206,20 @@ void paintButtonWidget(QPainter& p, const WidgetNode& n, const WidgetPaintParams
     const QRectF box = boxOf(n);
     if (box.isEmpty())
         return;
-    const bool pressed = n.buttonState != 0;
+    const bool pressed = params.pressed.value_or(n.buttonState != 0);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipPath(DottedBorderPainter::clipPath(box, clampedRadii(n)), Qt::IntersectClip);
     if (n.isBackgroundColorShow)
         p.fillRect(box, QColor::fromRgba(pressed ? n.pressBackgroundColor : n.backgroundColor));
-    paintStretched(p, box, pressed ? n.pressBackgroundImagePath : n.backgroundImagePath, params.images);
+    if (pressed && !n.pressBackgroundImagePath.isEmpty() && !params.pressImage.isNull()) {
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(box, params.pressImage);
+        p.restore();
+    } else {
+        paintStretched(p, box, pressed ? n.pressBackgroundImagePath : n.backgroundImagePath, params.images);
+    }
     paintLabel(p, box, n, params);
     paintBorder(p, box, n);
     p.restore();
@@ -307,8 +314,19 @@ void paintVideoWidget(QPainter& p, const WidgetNode& n, const WidgetPaintParams&
         return;
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
-    if (!paintStretched(p, box, n.videoFirstImagePath, params.images))
+    if (params.liveFrame) {
+        p.fillRect(box, Qt::black);
+        if (!params.liveFrame->isNull()) {
+            QSizeF size = QSizeF(params.liveFrame->size());
+            size.scale(box.size(), Qt::KeepAspectRatio);
+            const QRectF target(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
+                                size.width(), size.height());
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(target, *params.liveFrame);
+        }
+    } else if (!paintStretched(p, box, n.videoFirstImagePath, params.images)) {
         paintPlaceholder(p, box, model::widgetTypeImage(WidgetType::video), params.iconUnit);
+    }
     p.restore();
 }
 

@@ -2,6 +2,7 @@
 #include "core/model/widget_node.h"
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QTextLayout>
@@ -50,6 +51,16 @@ struct WidgetPaintParams {
     TextLayoutCache* textLayout = nullptr;
     // Logical pixels per design unit, for the placeholder icons.
     double iconUnit = 1.0;
+
+    // What the preview draws differently, as a touch panel shows it. The button's look: none
+    // draws the one its buttonState says (the canvas); the preview gives each button's own
+    // pointer state.
+    std::optional<bool> pressed;
+    // A button's press background already decoded, drawn in the pressed look instead of the file.
+    QImage pressImage;
+    // A playing video's picture: the box black with the picture fitted inside, proportions kept,
+    // instead of the first frame or the placeholder.
+    const QImage* liveFrame = nullptr;
 };
 
 // The renderers of the widget kinds. Each draws one node in its own coordinates, the box (0, 0,

@@ -1,0 +1,146 @@
+#include "ui/pages/preview/preview_dialog.h"
+#include "core/framework/window_context.h"
+#include "ui/pages/preview/preview_dialog_home.h"
+#include "ui/pages/preview/preview_session.h"
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QPropertyAnimation>
+
+namespace ui {
+
+PreviewDialog::PreviewDialog(framework::WindowContext& window, const QString& projectText, qint64 pageId,
+                             QSize projectSize, framework::DialogCloser* closer,
+                             const std::function<void(PreviewSession&)>& configure, QWidget* parent)
+    : QWidget(parent), m_session(std::make_shared<PreviewSession>(&window)), m_projectSize(projectSize),
+      m_closer(closer)
+{
+    setObjectName(QStringLiteral("previewDialog"));
+    setFocusPolicy(Qt::StrongFocus);
+    if (configure)
+        configure(*m_session);
+    QPointer<PreviewDialog> self(this);
+    m_session->setPushLayer([self](const QString& text, qint64 id, std::function<void()>) {
+        // A layer is only ever taken off with the whole preview, so `popped` never runs here.
+        if (self)
+            self->pushLayer(text, id);
+    });
+    if (closer)
+        closer->setDismissHandler([self] {
+            if (self)
+                self->closePreview();
+        });
+    pushLayer(projectText, pageId);
+}
+
+PreviewDialog::~PreviewDialog()
+{
+    // However the dialog goes (with its window too), nothing of the preview runs on.
+    m_session->close();
+}
+
+PreviewDialogHome* PreviewDialog::layer(int index) const
+{
+    return index >= 0 && index < layerCount() ? m_layers[size_t(index)].data() : nullptr;
+}
+
+PreviewDialogHome* PreviewDialog::topLayer() const { return m_layers.empty() ? nullptr : m_layers.back().data(); }
+
+void PreviewDialog::pushLayer(const QString& projectText, qint64 pageId)
+{
+    if (m_closing || m_session->isClosed())
+        return;
+    QPointer<PreviewDialog> self(this);
+    auto* layer = new PreviewDialogHome(m_session, projectText, pageId, m_projectSize,
+                                        [self] {
+                                            if (self)
+                                                self->closePreview();
+                                        },
+                                        this);
+    layer->setGeometry(rect());
+    QPointer<PreviewDialogHome> below = topLayer();
+    m_layers.emplace_back(layer);
+    layer->show();
+    layer->raise();
+    if (!below)
+        return;
+    // The new layer fades in over the one below, which then stays alive but hidden.
+    auto* effect = new QGraphicsOpacityEffect(layer);
+    effect->setOpacity(0.0);
+    layer->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", layer);
+    fade->setDuration(kFadeInMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    QPointer<PreviewDialogHome> shown(layer);
+    connect(fade, &QPropertyAnimation::finished, layer, [shown, below] {
+        if (shown)
+            shown->setGraphicsEffect(nullptr);
+        if (below)
+            below->hide();
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PreviewDialog::closePreview()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_session->close(); // every group on every layer stops before anything goes
+    if (m_closer)
+        m_closer->close();
+    else
+        deleteLater();
+}
+
+QSize PreviewDialog::sizeHint() const
+{
+    return QSize(m_projectSize.width(), m_projectSize.height() + 30);
+}
+
+void PreviewDialog::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (const auto& l : m_layers)
+        if (l)
+            l->setGeometry(rect());
+}
+
+void PreviewDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        closePreview();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+framework::DialogContentBuilder previewDialogBuilder(const std::shared_ptr<model::Project>& project,
+                                                     const model::WidgetNodePtr& page)
+{
+    if (!project || !page)
+        return {};
+    const QString text = project->toJsonText();
+    const qint64 pageId = page->id;
+    const QSize size(project->width, project->height);
+    return [text, pageId, size](framework::DialogCloser& closer) -> QWidget* {
+        auto* holder = dynamic_cast<QObject*>(&closer);
+        framework::WindowContext* window = holder ? framework::WindowContext::find(holder) : nullptr;
+        if (!window) {
+            closer.close();
+            return nullptr;
+        }
+        return new PreviewDialog(*window, text, pageId, size, &closer);
+    };
+}
+
+void installPreviewDialog()
+{
+    edit::EditProjectLogic::setDefaultPreviewDialogFactory(
+        [](std::shared_ptr<model::Project> project, model::WidgetNodePtr page) {
+            return previewDialogBuilder(project, page);
+        });
+}
+
+} // namespace ui

@@ -1,0 +1,67 @@
+#pragma once
+#include "core/edit/edit_project_logic.h"
+#include "core/framework/ui_services.h"
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace framework {
+class WindowContext;
+}
+
+namespace ui {
+
+class PreviewDialogHome;
+class PreviewSession;
+
+// The preview dialog's content: its own stack of layers, the first on the page it was opened
+// with, each navigation a further layer on top (fading in), the layers beneath kept alive and
+// hidden. Closing, from any layer's close button or with Escape, ends every running group first
+// and then closes the dialog with all its layers. A click beside it does not close it.
+class PreviewDialog : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kFadeInMs = 100;
+
+    // `closer` closes the dialog that holds this content (none: the content is only deleted).
+    // `configure` adjusts the session before the first layer is made (tests).
+    PreviewDialog(framework::WindowContext& window, const QString& projectText, qint64 pageId, QSize projectSize,
+                  framework::DialogCloser* closer, const std::function<void(PreviewSession&)>& configure = {},
+                  QWidget* parent = nullptr);
+    ~PreviewDialog() override;
+
+    PreviewSession& session() const { return *m_session; }
+    int layerCount() const { return int(m_layers.size()); }
+    PreviewDialogHome* layer(int index) const;
+    PreviewDialogHome* topLayer() const;
+
+    // The one close path: the close buttons, Escape and the dialog going away all end here.
+    void closePreview();
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void pushLayer(const QString& projectText, qint64 pageId);
+
+    std::shared_ptr<PreviewSession> m_session;
+    QSize m_projectSize;
+    framework::DialogCloser* m_closer = nullptr;
+    std::vector<QPointer<PreviewDialogHome>> m_layers;
+    bool m_closing = false;
+};
+
+// The dialog content the editing screen shows for a project, starting on `page`. The project's
+// text is taken at once: the preview runs on that copy.
+framework::DialogContentBuilder previewDialogBuilder(const std::shared_ptr<model::Project>& project,
+                                                     const model::WidgetNodePtr& page);
+
+// Makes the editing screen's preview control open this preview (called at every window start).
+void installPreviewDialog();
+
+} // namespace ui

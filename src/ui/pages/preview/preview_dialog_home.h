@@ -1,0 +1,34 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+
+class QScrollArea;
+
+namespace ui {
+
+class PreviewPage;
+class PreviewSession;
+
+// One layer of the preview: a title bar that moves the window and closes the preview, over a
+// scrollable page area holding the page view at the project's size. Lengths are logical pixels.
+class PreviewDialogHome : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTitleHeight = 30;
+    static constexpr QRgb kTitleColor = 0xFF285F94;
+
+    PreviewDialogHome(std::shared_ptr<PreviewSession> session, const QString& projectText, qint64 pageId,
+                      QSize projectSize, std::function<void()> onClose, QWidget* parent);
+
+    PreviewPage* page() const { return m_page; }
+    QScrollArea* pageArea() const { return m_area; }
+    // The title bar and the page area: the project's size under a 30 high bar.
+    QSize sizeHint() const override;
+
+private:
+    QSize m_projectSize;
+    PreviewPage* m_page = nullptr;
+    QScrollArea* m_area = nullptr;
+};
+
+} // namespace ui

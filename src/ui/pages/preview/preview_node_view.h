@@ -1,0 +1,84 @@
+#pragma once
+#include "core/model/widget_node.h"
+#include "ui/pages/edit_project/painter/widget_painter.h"
+#include "ui/pages/preview/preview_logic.h"
+#include "ui/pages/preview/video/video_player.h"
+#include "ui/shared/widgets/tap_detector.h"
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace framework {
+class WindowContext;
+}
+namespace ui::painter {
+class ImageCache;
+}
+
+namespace ui {
+
+// Where a renderer's gestures go: the node touched and what was done. A container hands its
+// children's gestures on with the child as the node, as if the child lay on the page.
+using PreviewGestureSink = std::function<void(const model::WidgetNodePtr& source, PreviewGesture gesture)>;
+
+// Design units per logical pixel of a layer (both 1 in the preview, whose page view is laid out
+// at the project's size). Positions and sizes are divided by them, font sizes by the horizontal one.
+struct PreviewScale {
+    double horizontal = 1.0;
+    double vertical = 1.0;
+
+    QRect place(const model::WidgetNode& node) const;
+    bool isIdentity() const { return horizontal == 1.0 && vertical == 1.0; }
+    // The node as drawn in such a layer: size and font size divided; border widths, radii and
+    // letter spacing as they stand.
+    model::WidgetNode scaled(const model::WidgetNode& node) const;
+};
+
+// The node to hand to a painter: itself in a layer of identity scale, else a scaled copy kept in
+// `copy`.
+const model::WidgetNode& drawable(const model::WidgetNodePtr& node, const PreviewScale& scale,
+                                  std::optional<model::WidgetNode>& copy);
+
+// What every renderer of one layer is built with.
+struct PreviewBuildContext {
+    // The window the views belong to (they are made before they are in it).
+    framework::WindowContext* window = nullptr;
+    PreviewScale scale;
+    PreviewGestureSink sink;
+    VideoPlayerFactory playerFactory;
+    int tapIntervalMs = -1;
+    // The preview's decoded media, shared by its layers.
+    painter::ImageCache* images = nullptr;
+    // Logical pixels per design unit of the window (the placeholder icons are sized in them).
+    double iconUnit = 1.0;
+
+    // What the shared painters are given besides the node.
+    painter::WidgetPaintParams paintParams(QString text = {}, painter::TextLayoutCache* layout = nullptr) const;
+};
+
+// Base of the renderers that take taps: the whole box takes them, also where nothing is drawn;
+// a lone tap is reported once it can no longer become a double tap.
+class PreviewNodeView : public QWidget {
+    Q_OBJECT
+public:
+    PreviewNodeView(model::WidgetNodePtr node, const PreviewBuildContext& context, QWidget* parent);
+
+    const model::WidgetNodePtr& node() const { return m_node; }
+    const PreviewBuildContext& buildContext() const { return m_context; }
+    // What the painters draw (the node, or its scaled copy).
+    const model::WidgetNode& drawNode() { return drawable(m_node, m_context.scale, m_scaledCopy); }
+
+private:
+    model::WidgetNodePtr m_node;
+    PreviewBuildContext m_context;
+    std::optional<model::WidgetNode> m_scaledCopy;
+    TapDetector m_taps;
+};
+
+// Reports a detector's taps and double taps to the sink with the node.
+void connectTaps(TapDetector& taps, QObject* owner, model::WidgetNodePtr node, PreviewGestureSink sink);
+
+// The object name under which tests and the tour find a node's view.
+QString previewObjectName(const model::WidgetNode& node);
+
+} // namespace ui

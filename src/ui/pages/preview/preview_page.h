@@ -1,0 +1,41 @@
+#pragma once
+#include "ui/base/base_view_state.h"
+#include "ui/pages/preview/preview_children.h"
+#include "ui/pages/preview/preview_logic.h"
+#include <QPointer>
+#include <vector>
+
+namespace ui {
+
+class PreviewContainerWidget;
+
+// The page view of one layer: registers the layer's engine under a tag of its own, makes the
+// layer's copy from the project text and draws the page with its widgets, which report their
+// gestures to the engine. Its scale factors come from its own size (the window's stored layout
+// size is the home window's and stays as it is).
+class PreviewPage : public BaseViewState {
+    Q_OBJECT
+public:
+    // Made before it is in the window: the window comes with the session.
+    PreviewPage(std::shared_ptr<PreviewSession> session, const QString& projectText, qint64 pageId,
+                QWidget* parent);
+
+    PreviewLogic* logic() const { return m_logic.get(); }
+    const PreviewScale& previewScale() const { return m_scale; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void onGesture(const model::WidgetNodePtr& source, PreviewGesture gesture);
+
+    std::shared_ptr<PreviewLogic> m_logic;
+    PreviewScale m_scale;
+    PreviewBuildContext m_paint;
+    std::optional<model::WidgetNode> m_scaledPage;
+    std::vector<QPointer<PreviewContainerWidget>> m_containers;
+};
+
+} // namespace ui

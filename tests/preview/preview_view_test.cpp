@@ -1,0 +1,324 @@
+// The preview's views in a window: gestures to trigger events, the layer stack and its close path.
+#include "preview_fixture.h"
+#include "core/edit/edit_project_logic.h"
+#include "core/model/layout_state.h"
+#include "platform/multi_window_service.h"
+#include "ui/base/app_window.h"
+#include "ui/base/modal_overlay.h"
+#include "ui/base/navigator_provider.h"
+#include "ui/base/widget_ui_services.h"
+#include "ui/base/window_start.h"
+#include "ui/pages/preview/button/preview_button_widget.h"
+#include "ui/pages/preview/container/preview_container_widget.h"
+#include "ui/pages/preview/preview_dialog.h"
+#include "ui/pages/preview/preview_dialog_home.h"
+#include "ui/pages/preview/preview_page.h"
+#include "ui/pages/preview/video/preview_video_widget.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace previewtest;
+
+namespace {
+
+constexpr int kTapMs = 60;
+
+// A window part without the application: a host widget with its context, navigator and services.
+struct Host {
+    QWidget widget;
+    framework::WindowContext* window = nullptr;
+    ui::NavigatorProvider navigator;
+    std::unique_ptr<ui::WidgetUiServices> services;
+    std::unique_ptr<i18n::ScopedLanguage> language;
+
+    Host()
+    {
+        widget.resize(1100, 700);
+        window = new framework::WindowContext(0, {}, nullptr, &widget);
+        window->createRegistryObjects();
+        navigator.setNavigatorHost(&widget);
+        services = std::make_unique<ui::WidgetUiServices>(*window, navigator);
+        window->setUi(services.get());
+        language = std::make_unique<i18n::ScopedLanguage>(window->language());
+        widget.show();
+    }
+};
+
+// Sends a press and a release to whichever view lies at `pos` of `page`, as the window would.
+QWidget* viewAt(QWidget* page, QPointF pos)
+{
+    QWidget* w = page->childAt(pos.toPoint());
+    return w ? w : page;
+}
+
+void send(QWidget* page, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons)
+{
+    static QPointer<QWidget> grabbed;
+    QWidget* target = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || !grabbed)
+        ? viewAt(page, pos)
+        : grabbed.data();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        grabbed = target;
+    const QPointF local = target->mapFrom(page, pos);
+    QMouseEvent e(type, local, target->mapToGlobal(local), Qt::LeftButton, buttons, {});
+    QApplication::sendEvent(target, &e);
+    if (type == QEvent::MouseButtonRelease)
+        grabbed = nullptr;
+}
+
+void tapAt(QWidget* page, QPointF pos)
+{
+    send(page, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+    send(page, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+}
+
+void doubleTapAt(QWidget* page, QPointF pos)
+{
+    tapAt(page, pos);
+    send(page, QEvent::MouseButtonDblClick, pos, Qt::LeftButton);
+    send(page, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+}
+
+void settle(int ms) { qvtest::waitUntil([] { return false; }, ms); }
+
+class PreviewView : public ::testing::Test {
+public:
+    void TearDown() override
+    {
+        delete dialog.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Opens the project in a preview dialog inside the host, on its first page.
+    ui::PreviewDialog* open(const Project& p)
+    {
+        dialog = new ui::PreviewDialog(*host.window, p.toJsonText(), p.widgetNodeList.front()->id,
+                                       QSize(p.width, p.height), nullptr,
+                                       [this](ui::PreviewSession& s) {
+                                           s.setTapInterval(kTapMs);
+                                           s.setDelayHook([](int) { return 0; });
+                                           s.setPlayerFactory([this] {
+                                               return std::make_unique<FakeVideoPlayer>(players.emplace_back(
+                                                   std::make_shared<FakeVideoPlayer::Log>()));
+                                           });
+                                       },
+                                       &host.widget);
+        dialog->setGeometry(0, 0, p.width, p.height + 30);
+        dialog->show();
+        watch(dialog->topLayer());
+        return dialog;
+    }
+    void watch(ui::PreviewDialogHome* layer)
+    {
+        QObject::connect(layer->page()->logic(), &ui::PreviewLogic::triggerFired,
+                         [this](qint64 id, TriggerEvent e) { fired.push_back({id, e}); });
+    }
+    QWidget* page(int layer = -1) const
+    {
+        auto* l = layer < 0 ? dialog->topLayer() : dialog->layer(layer);
+        return l ? l->page() : nullptr;
+    }
+
+    Host host;
+    QPointer<ui::PreviewDialog> dialog;
+    std::vector<std::pair<qint64, TriggerEvent>> fired;
+    std::vector<std::shared_ptr<FakeVideoPlayer::Log>> players;
+};
+
+} // namespace
+
+TEST_F(PreviewView, GesturesBecomeTriggersOfTheWidgetOnTop)
+{
+    Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
+    auto pg = p.widgetNodeList.front();
+    // The first child lies on top: it takes the tap where the two overlap.
+    auto over = addNode(pg, WidgetType::text, 10, 10, 100, 40);
+    auto under = addNode(pg, WidgetType::image, 10, 10, 200, 40);
+    auto shown = addNode(pg, WidgetType::container, 10, 100, 200, 100);
+    shown->defaultDisplay = 1;
+    auto inShown = addNode(shown, WidgetType::button, 10, 10, 50, 30);
+    auto nested = addNode(shown, WidgetType::container, 100, 10, 50, 50); // drawn not at all
+    nested->defaultDisplay = 1;
+    addNode(nested, WidgetType::text, 0, 0, 50, 50);
+    auto hidden = addNode(pg, WidgetType::container, 300, 100, 200, 100);
+    hidden->defaultDisplay = 0;
+    addNode(hidden, WidgetType::text, 0, 0, 200, 100);
+    auto slider = addNode(pg, WidgetType::slider, 10, 300, 200, 40);
+    slider->sliderMinValue = 0;
+    slider->sliderMaxValue = 100;
+    open(p);
+    QWidget* v = page();
+
+    tapAt(v, {20, 20});
+    EXPECT_TRUE(fired.empty()); // a lone tap waits: it may still become a double tap
+    settle(kTapMs * 3);
+    tapAt(v, {150, 20});
+    settle(kTapMs * 3);
+    doubleTapAt(v, {50, 25});
+    settle(kTapMs * 3);
+    tapAt(v, {30, 120});  // the button in the shown container
+    tapAt(v, {120, 150}); // the shown container's own box: it fires nothing of its own
+    tapAt(v, {110, 115}); // the nested container's place
+    tapAt(v, {350, 150}); // the hidden container's child cannot be touched
+    settle(kTapMs * 3);
+    // A slide to 37.8 % of the track the painter draws: stored as 37 and reported at the release.
+    auto probe = *slider;
+    probe.sliderDefaultValue = 0;
+    const QPointF start = ui::painter::sliderThumbCentre(probe) + QPointF(10, 300);
+    probe.sliderDefaultValue = 100;
+    const QPointF end = ui::painter::sliderThumbCentre(probe) + QPointF(10, 300);
+    const QPointF at = start + (end - start) * 0.378;
+    send(v, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(v, QEvent::MouseMove, start + QPointF(30, 0), Qt::LeftButton);
+    send(v, QEvent::MouseMove, at, Qt::LeftButton);
+    EXPECT_EQ(dialog->topLayer()->page()->logic()->value().currentPage->children.back()->sliderDefaultValue, 37);
+    EXPECT_TRUE(fired.empty() || fired.back().second != TriggerEvent::slide); // not before the release
+    send(v, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    settle(kTapMs * 3);
+
+    const std::vector<std::pair<qint64, TriggerEvent>> expected{
+        {over->id, TriggerEvent::click},        {under->id, TriggerEvent::click},
+        {over->id, TriggerEvent::doubleClick},  {inShown->id, TriggerEvent::click},
+        {slider->id, TriggerEvent::slide},
+    };
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(slider->sliderDefaultValue, 0); // the open project is never touched
+}
+
+TEST_F(PreviewView, APressedButtonIsThatButtonOnly)
+{
+    Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
+    auto pg = p.widgetNodeList.front();
+    auto one = addNode(pg, WidgetType::button, 10, 10, 100, 40);
+    auto two = addNode(pg, WidgetType::button, 200, 10, 100, 40);
+    open(p);
+    auto* a = page()->findChild<ui::PreviewButtonWidget*>(ui::previewObjectName(*one));
+    auto* b = page()->findChild<ui::PreviewButtonWidget*>(ui::previewObjectName(*two));
+    ASSERT_TRUE(a && b);
+    send(page(), QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton);
+    EXPECT_TRUE(a->isPressed());
+    EXPECT_FALSE(b->isPressed());
+    // Released outside the button: the pressed look goes all the same.
+    send(page(), QEvent::MouseButtonRelease, {400, 300}, Qt::NoButton);
+    EXPECT_FALSE(a->isPressed());
+}
+
+TEST_F(PreviewView, NavigationStacksLayersAndCloseEndsThemAll)
+{
+    Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
+    auto first = p.widgetNodeList.front();
+    auto second = WidgetNode::create(WidgetType::page, 600, 400);
+    p.widgetNodeList.push_back(second);
+    auto go = addNode(first, WidgetType::button, 10, 10, 100, 40);
+    addGroup(go, TriggerEvent::click, {{HandleEvent::navigatorPage, second->id}});
+    auto back = addNode(second, WidgetType::text, 10, 10, 100, 40);
+    addGroup(back, TriggerEvent::click, {{HandleEvent::navigatorPage, first->id}});
+    const double storedWidth = host.window->layoutState()->width;
+    open(p);
+
+    tapAt(page(), {20, 20});
+    ASSERT_TRUE(qvtest::waitUntil([&] { return dialog->layerCount() == 2; }));
+    auto* below = dialog->layer(0);
+    EXPECT_EQ(dialog->topLayer()->page()->logic()->value().currentPage->id, second->id);
+    EXPECT_TRUE(below->isVisible()); // while the new layer fades in
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !below->isVisible(); }, 1000));
+    tapAt(page(), {20, 20});
+    ASSERT_TRUE(qvtest::waitUntil([&] { return dialog->layerCount() == 3; }));
+    EXPECT_EQ(dialog->topLayer()->page()->logic()->value().currentPage->id, first->id);
+    EXPECT_EQ(host.window->layoutState()->width, storedWidth); // the window's layout size is not the preview's
+
+    // The close button of the top layer closes the whole preview.
+    QPointer<ui::PreviewDialog> d = dialog;
+    QPointer<ui::PreviewLogic> firstEngine = dialog->layer(0)->page()->logic();
+    auto* close = dialog->topLayer()->findChild<QWidget*>(QStringLiteral("previewClose"));
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(dialog->session().isClosed());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(d);
+    EXPECT_FALSE(firstEngine); // every layer's engine went with its view
+}
+
+TEST_F(PreviewView, VideosOpenByVisibilityAndAnEmptyPathMakesNoPlayer)
+{
+    Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
+    auto pg = p.widgetNodeList.front();
+    auto show = addNode(pg, WidgetType::button, 500, 10, 50, 30);
+    auto box = addNode(pg, WidgetType::container, 10, 100, 200, 100);
+    box->defaultDisplay = 0;
+    auto inBox = addNode(box, WidgetType::video, 0, 0, 100, 60);
+    inBox->videoPath = QStringLiteral("C:\\p\\videos\\in.mp4");
+    auto onPage = addNode(pg, WidgetType::video, 300, 100, 100, 60);
+    onPage->videoPath = QStringLiteral("C:\\p\\videos\\on.mp4");
+    addNode(pg, WidgetType::video, 300, 200, 100, 60); // no file
+    addGroup(show, TriggerEvent::click, {{HandleEvent::showContainer, box->id}});
+    open(p);
+    ASSERT_EQ(players.size(), 2u); // none for the empty path
+    // Made in reverse list order: the page's video first, then the container's.
+    EXPECT_EQ(players[0]->playing, std::vector<bool>{true});
+    EXPECT_EQ(players[1]->playing, std::vector<bool>{false});
+    tapAt(page(), {510, 20});
+    EXPECT_TRUE(qvtest::waitUntil([&] { return players[1]->playing.back(); }));
+    delete dialog.data();
+    EXPECT_TRUE(players[0]->released && players[1]->released);
+}
+
+TEST_F(PreviewView, ALatePressImageNeverReachesAGoneButton)
+{
+    QTemporaryDir dir;
+    QImage big(1600, 1200, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("press.png"));
+    ASSERT_TRUE(big.save(file));
+    Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
+    auto b = addNode(p.widgetNodeList.front(), WidgetType::button, 10, 10, 100, 40);
+    b->pressBackgroundImagePath = file;
+    open(p);
+    delete dialog.data(); // before the decoder is done
+    settle(300);
+    open(p);
+    auto* view = page()->findChild<ui::PreviewButtonWidget*>(ui::previewObjectName(*b));
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !view->logic()->value().pressImage.isNull(); }));
+}
+
+// The real window: the editing screen's preview control opens the dialog through the factory the
+// window start installs; a click beside it does not close it, Escape does, by the same path.
+TEST(PreviewWindow, OpensFromTheEditingLogicAndClosesOnlyByItsOwnPath)
+{
+    auto windows = std::make_unique<platform::MultiWindowService>();
+    windows->adoptWindow(0, nullptr);
+    auto homeHandle = ui::startWindow(*windows, 0, {"quorvane"});
+    ASSERT_TRUE(homeHandle);
+    windows->adoptWindow(0, std::move(homeHandle));
+    auto* home = dynamic_cast<ui::AppWindowHandle*>(windows->handle(0))->window();
+    auto& ctx = home->context();
+    i18n::ScopedLanguage scope(ctx.language());
+    auto logic = framework::registerLogic<edit::EditProjectLogic>(ctx, QStringLiteral("PreviewTestEditing"),
+                                                                  std::make_shared<edit::EditProjectLogic>());
+    logic->value().project = std::make_shared<Project>(QStringLiteral("Demo"), 640, 360, 0, QString(), QString());
+    logic->showPreviewDialog();
+    auto* dialog = home->findChild<ui::PreviewDialog*>();
+    ASSERT_TRUE(dialog);
+    QPointer<ui::PreviewDialog> alive(dialog);
+    auto* overlay = qobject_cast<ui::ModalOverlay*>(dialog->parentWidget()->parentWidget());
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->isDismissible());
+    EXPECT_EQ(dialog->size(), QSize(640, 390));
+    EXPECT_EQ(dialog->topLayer()->pageArea()->size(), QSize(640, 360));
+
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(3, 3));
+    settle(50);
+    ASSERT_TRUE(alive);
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->session().isClosed());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    windows.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
