@@ -44,10 +44,7 @@ void ColorPaletteView::buildContent(QWidget* content)
 {
     std::weak_ptr<ColorPaletteLogic> weak = m_logic;
     const auto& t = theme();
-    auto* column = new QVBoxLayout(content);
-    const int frame = frameWidth();
-    column->setContentsMargins(frame, frame, frame, frame);
-    column->setSpacing(0);
+    auto* column = framedColumn(content);
 
     SideWindowHeaderSettings header;
     header.height = ui(30);

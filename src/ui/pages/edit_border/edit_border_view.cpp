@@ -179,10 +179,8 @@ void EditBorderView::buildContent(QWidget* content)
 {
     std::weak_ptr<EditBorderLogic> weak = m_logic;
     const auto& t = theme();
-    auto* column = new QVBoxLayout(content);
+    auto* column = framedColumn(content);
     const int frame = frameWidth();
-    column->setContentsMargins(frame, frame, frame, frame);
-    column->setSpacing(0);
 
     SideWindowHeaderSettings header;
     header.height = ui(30);

@@ -92,10 +92,8 @@ void InteractionWindowPage::buildContent(QWidget* content)
 {
     std::weak_ptr<InteractionWindowLogic> weak = m_logic;
     const auto& t = theme();
-    auto* column = new QVBoxLayout(content);
+    auto* column = framedColumn(content);
     const int frame = frameWidth();
-    column->setContentsMargins(frame, frame, frame, frame);
-    column->setSpacing(0);
 
     SideWindowHeaderSettings header;
     header.height = ui(25);

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QSize>
 
+class QVBoxLayout;
+
 namespace ui {
 
 // The root screen of a side window (colour palette, border, interaction settings): the window's
@@ -35,6 +37,8 @@ protected:
     virtual void buildContent(QWidget* content) = 0;
     // Builds the content anew at the present size.
     void rebuild();
+    // The content's layout: one column without spacing that keeps inside the frame.
+    QVBoxLayout* framedColumn(QWidget* content) const;
 
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
