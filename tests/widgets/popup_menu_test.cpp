@@ -1,5 +1,6 @@
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -64,4 +65,26 @@ TEST(PopupMenu, ClosesWhenItsOwnerGoes)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(menu.isNull());
     EXPECT_EQ(closed, 1);
+}
+
+TEST(PopupMenu, EntriesLieOnTheMenusOwnBackgroundNotThePalettesWindowColour)
+{
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    QPalette light = owner.palette();
+    light.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    QApplication::setPalette(light);
+    QPointer<PopupMenu> menu = new PopupMenu(&owner);
+    auto* entry = new QWidget;
+    entry->setFixedSize(120, 30);
+    menu->addItem(entry, [] {});
+    menu->setBackgroundColor(QColor(0xFF323743));
+    menu->popupAt(owner.mapToGlobal(QPoint(10, 10)));
+    const QImage shot = menu->grab().toImage();
+    QApplication::setPalette(QPalette());
+    ASSERT_FALSE(shot.isNull());
+    const QPoint middle(shot.width() / 2, shot.height() / 2);
+    EXPECT_EQ(QColor(shot.pixel(middle)).rgb(), QColor(0xFF323743).rgb());
+    menu->close();
 }

@@ -50,11 +50,13 @@ PopupMenu::PopupMenu(QWidget* owner)
     auto* scroll = new MenuScrollArea(this);
     m_body = new QWidget(scroll);
     m_body->setObjectName(QStringLiteral("popupMenuBody"));
-    m_body->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     scroll->setWidget(m_body);
+    // setWidget turns the body's background filling on, which would paint the window colour of the
+    // application palette over the menu's own rounded background.
+    m_body->setAutoFillBackground(false);
     outer->addWidget(scroll);
     // A menu outliving the widget it belongs to would act on something that is gone.
     if (owner)
