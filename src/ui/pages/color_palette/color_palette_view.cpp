@@ -2,12 +2,10 @@
 
 #include "core/i18n/language_text.h"
 #include "ui/pages/color_palette/color_picker.h"
-#include "ui/pages/side_window/side_window_close_watch.h"
 #include "ui/pages/side_window/side_window_widgets.h"
 #include "ui/shared/widgets/side_window_header.h"
 
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -18,21 +16,8 @@ ColorPaletteView::ColorPaletteView(QWidget* parent) : SideWindowPage(parent)
 {
     setObjectName(QStringLiteral("colorPaletteView"));
     m_logic = initState<ColorPaletteLogic>(ColorPaletteLogic::kTag, [] { return std::make_shared<ColorPaletteLogic>(); });
-    auto* ctx = windowContext();
-    if (!m_logic || !ctx)
+    if (!openLogic(m_logic, &ColorPaletteLogic::cancel))
         return;
-    std::weak_ptr<ColorPaletteLogic> weak = m_logic;
-    new SideWindowCloseWatch(this, [weak](bool ending) {
-        if (auto l = weak.lock())
-            l->windowEnding(ending);
-    });
-    if (!m_logic->open(ctx->windowArguments())) {
-        // Nothing to choose a colour for: the window only lets the home window go again.
-        QTimer::singleShot(0, this, [weak] {
-            if (auto l = weak.lock())
-                l->cancel();
-        });
-    }
     listen(m_logic->value().colorViewId, [this] {
         if (m_picker && m_logic)
             m_picker->setColor(m_logic->value().color);
@@ -44,10 +29,7 @@ void ColorPaletteView::buildContent(QWidget* content)
 {
     std::weak_ptr<ColorPaletteLogic> weak = m_logic;
     const auto& t = theme();
-    auto* column = new QVBoxLayout(content);
-    const int frame = frameWidth();
-    column->setContentsMargins(frame, frame, frame, frame);
-    column->setSpacing(0);
+    auto* column = framedColumn(content);
 
     SideWindowHeaderSettings header;
     header.height = ui(30);

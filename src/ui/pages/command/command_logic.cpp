@@ -1,4 +1,5 @@
 #include "ui/pages/command/command_logic.h"
+#include "ui/pages/command/command_confirm.h"
 #include "ui/pages/command/firmware/firmware_view.h"
 #include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
@@ -569,13 +570,7 @@ QCoro::Task<std::optional<bool>> CommandLogic::showContentDialog(QString title, 
     auto* services = ui();
     if (!services)
         co_return std::nullopt;
-    framework::ConfirmRequest request;
-    request.title = std::move(title);
-    request.content = std::move(content);
-    request.buttons = {QStringLiteral("main_project_open_cancel"), QStringLiteral("main_project_open_sure")};
-    request.primaryButton = 1;
-    request.width = 368;
-    const int choice = co_await services->confirm(request);
+    const int choice = co_await services->confirm(commandConfirmRequest(std::move(title), std::move(content)));
     if (choice == framework::kDialogDismissed)
         co_return std::nullopt;
     co_return choice == 1;

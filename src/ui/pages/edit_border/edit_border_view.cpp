@@ -1,7 +1,6 @@
 #include "ui/pages/edit_border/edit_border_view.h"
 
 #include "core/i18n/language_text.h"
-#include "ui/pages/side_window/side_window_close_watch.h"
 #include "ui/pages/side_window/side_window_widgets.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
@@ -11,7 +10,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -144,20 +142,8 @@ EditBorderView::EditBorderView(QWidget* parent) : SideWindowPage(parent)
 {
     setObjectName(QStringLiteral("editBorderView"));
     m_logic = initState<EditBorderLogic>(EditBorderLogic::kTag, [] { return std::make_shared<EditBorderLogic>(); });
-    auto* ctx = windowContext();
-    if (!m_logic || !ctx)
+    if (!openLogic(m_logic, &EditBorderLogic::windowClose))
         return;
-    std::weak_ptr<EditBorderLogic> weak = m_logic;
-    new SideWindowCloseWatch(this, [weak](bool ending) {
-        if (auto l = weak.lock())
-            l->windowEnding(ending);
-    });
-    if (!m_logic->open(ctx->windowArguments())) {
-        QTimer::singleShot(0, this, [weak] {
-            if (auto l = weak.lock())
-                l->windowClose();
-        });
-    }
     const auto& m = m_logic->value();
     listen(m.borderStyleViewId, [this] {
         if (m_styleBox)
@@ -179,10 +165,8 @@ void EditBorderView::buildContent(QWidget* content)
 {
     std::weak_ptr<EditBorderLogic> weak = m_logic;
     const auto& t = theme();
-    auto* column = new QVBoxLayout(content);
+    auto* column = framedColumn(content);
     const int frame = frameWidth();
-    column->setContentsMargins(frame, frame, frame, frame);
-    column->setSpacing(0);
 
     SideWindowHeaderSettings header;
     header.height = ui(30);

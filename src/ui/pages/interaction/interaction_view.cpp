@@ -8,6 +8,7 @@
 #include "ui/pages/edit_project/property/property_column_body.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
+#include "ui/shared/widgets/tap_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,25 +94,6 @@ private:
     bool m_pressed = false;
 };
 
-// A label that acts when clicked (the empty state's link).
-class LinkLabel : public QLabel {
-public:
-    LinkLabel(const QString& text, std::function<void()> onTap, QWidget* parent) : QLabel(text, parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
 } // namespace
 
 void InteractionView::install()
@@ -167,7 +149,7 @@ InteractionView::InteractionView(edit::EditProjectLogic* logic, qint64 nodeId, Q
     tipRow->setSpacing(0);
     auto* tip = new QLabel(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add_tips")), tipLine);
     pixelText(tip, u(12), QColor::fromRgba(0xFFADB4BA));
-    auto* link = new LinkLabel(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add")), open, tipLine);
+    auto* link = new TapLabel(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add")), open, tipLine);
     link->setObjectName(QStringLiteral("interactionAddLink"));
     pixelText(link, u(12), QColor::fromRgba(kLink));
     tipRow->addStretch(1);

@@ -1,7 +1,6 @@
 #include "ui/pages/interaction/interaction_window_page.h"
 
 #include "core/i18n/language_text.h"
-#include "ui/pages/side_window/side_window_close_watch.h"
 #include "ui/pages/side_window/side_window_widgets.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
@@ -11,7 +10,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -68,20 +66,8 @@ InteractionWindowPage::InteractionWindowPage(QWidget* parent) : SideWindowPage(p
     setObjectName(QStringLiteral("interactionWindowPage"));
     m_logic = initState<InteractionWindowLogic>(InteractionWindowLogic::kTag,
                                                 [] { return std::make_shared<InteractionWindowLogic>(); });
-    auto* ctx = windowContext();
-    if (!m_logic || !ctx)
+    if (!openLogic(m_logic, &InteractionWindowLogic::cancel))
         return;
-    std::weak_ptr<InteractionWindowLogic> weak = m_logic;
-    new SideWindowCloseWatch(this, [weak](bool ending) {
-        if (auto l = weak.lock())
-            l->windowEnding(ending);
-    });
-    if (!m_logic->open(ctx->windowArguments())) {
-        QTimer::singleShot(0, this, [weak] {
-            if (auto l = weak.lock())
-                l->cancel();
-        });
-    }
     const auto& m = m_logic->value();
     for (const QString& id : {m.triggerEventId, m.handleEventId, m.commandId})
         listen(id, [this] { refreshBoxes(); });
@@ -92,10 +78,8 @@ void InteractionWindowPage::buildContent(QWidget* content)
 {
     std::weak_ptr<InteractionWindowLogic> weak = m_logic;
     const auto& t = theme();
-    auto* column = new QVBoxLayout(content);
+    auto* column = framedColumn(content);
     const int frame = frameWidth();
-    column->setContentsMargins(frame, frame, frame, frame);
-    column->setSpacing(0);
 
     SideWindowHeaderSettings header;
     header.height = ui(25);

@@ -59,14 +59,6 @@ ElidedLabel* cell(const QString& text, int width, QWidget* parent, QColor color 
     return l;
 }
 
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #52555D; border: none;"));
-    return line;
-}
-
 } // namespace
 
 SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : CommandOverlayView(parent)
@@ -201,7 +193,7 @@ void SearchControllerOnlineView::fillRows()
         line->addWidget(cell(c.barcode, kBarcodeColumn, row));
         line->addWidget(cell(c.ip, 0, row), 1);
         column->addLayout(line);
-        column->addWidget(divider(row));
+        column->addWidget(CommandOverlayFrame::makeRowDivider(row));
         m_rowsLayout->addWidget(row);
     }
 }

@@ -38,6 +38,15 @@ void SideWindowPage::rebuild()
     update();
 }
 
+QVBoxLayout* SideWindowPage::framedColumn(QWidget* content) const
+{
+    auto* column = new QVBoxLayout(content);
+    const int frame = frameWidth();
+    column->setContentsMargins(frame, frame, frame, frame);
+    column->setSpacing(0);
+    return column;
+}
+
 void SideWindowPage::resizeEvent(QResizeEvent* event)
 {
     BasePageState::resizeEvent(event);

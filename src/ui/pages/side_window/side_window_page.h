@@ -1,9 +1,15 @@
 #pragma once
+#include "core/framework/window_context.h"
 #include "ui/base/base_page_state.h"
+#include "ui/pages/side_window/side_window_close_watch.h"
 #include "ui/shared/style/global_theme_mixin.h"
 
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
+#include <memory>
+
+class QVBoxLayout;
 
 namespace ui {
 
@@ -35,6 +41,31 @@ protected:
     virtual void buildContent(QWidget* content) = 0;
     // Builds the content anew at the present size.
     void rebuild();
+    // The content's layout: one column without spacing that keeps inside the frame.
+    QVBoxLayout* framedColumn(QWidget* content) const;
+    // Hands the window to its logic: every way of closing the window reaches the logic, and the
+    // logic opens with the window's arguments. When they give it nothing to work on, `leave` runs
+    // on the next turn, so the window only lets the home window go again. False without a logic
+    // or a window, when the page has nothing more to set up.
+    template <class Logic>
+    bool openLogic(const std::shared_ptr<Logic>& logic, void (Logic::*leave)())
+    {
+        auto* ctx = windowContext();
+        if (!logic || !ctx)
+            return false;
+        std::weak_ptr<Logic> weak = logic;
+        new SideWindowCloseWatch(this, [weak](bool ending) {
+            if (auto l = weak.lock())
+                l->windowEnding(ending);
+        });
+        if (!logic->open(ctx->windowArguments())) {
+            QTimer::singleShot(0, this, [weak, leave] {
+                if (auto l = weak.lock())
+                    ((*l).*leave)();
+            });
+        }
+        return true;
+    }
 
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

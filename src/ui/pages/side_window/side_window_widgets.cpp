@@ -1,7 +1,5 @@
 #include "ui/pages/side_window/side_window_widgets.h"
 
-#include "ui/shared/widgets/asset_image.h"
-
 #include <QLabel>
 #include <QPainter>
 
@@ -51,18 +49,6 @@ void ElidedText::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setPen(m_color);
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
-}
-
-QLabel* sideWindowImage(const QString& asset, QSize size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    const qreal dpr = parent ? parent->devicePixelRatioF() : 1.0;
-    QPixmap pm = assetPixmap(asset, size, dpr);
-    pm.setDevicePixelRatio(dpr);
-    label->setPixmap(pm);
-    label->setFixedSize(size);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
 }
 
 QLabel* sideWindowText(const QString& text, const TextStyle& style, QWidget* parent)

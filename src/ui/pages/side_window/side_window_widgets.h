@@ -44,8 +44,6 @@ private:
     QString m_text;
 };
 
-// An application image at a size in logical pixels.
-QLabel* sideWindowImage(const QString& asset, QSize size, QWidget* parent);
 // A text label in a style.
 QLabel* sideWindowText(const QString& text, const TextStyle& style, QWidget* parent);
 

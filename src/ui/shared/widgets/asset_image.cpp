@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -72,6 +73,18 @@ QPixmap assetPixmap(const QString& assetPath, QSize logicalSize, qreal dpr)
 bool assetImageExists(const QString& assetPath)
 {
     return !locate(svgNameOf(assetPath)).isEmpty() || !locate(assetPath).isEmpty();
+}
+
+QLabel* assetImageLabel(const QString& assetPath, QSize size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    const qreal dpr = parent ? parent->devicePixelRatioF() : 1.0;
+    QPixmap pm = assetPixmap(assetPath, size, dpr);
+    pm.setDevicePixelRatio(dpr);
+    label->setPixmap(pm);
+    label->setFixedSize(size);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
 }
 
 } // namespace ui

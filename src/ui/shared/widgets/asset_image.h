@@ -3,6 +3,9 @@
 #include <QSize>
 #include <QString>
 
+class QLabel;
+class QWidget;
+
 namespace ui {
 
 // An application image by the asset path the screens name ("assets/images/icon_home.png").
@@ -15,5 +18,8 @@ QPixmap assetPixmap(const QString& assetPath, QSize logicalSize = {}, qreal dpr 
 
 // Whether the image exists at all (as SVG or raster).
 bool assetImageExists(const QString& assetPath);
+
+// A label showing the image at `size` logical pixels, sharp at the parent's pixel ratio.
+QLabel* assetImageLabel(const QString& assetPath, QSize size, QWidget* parent);
 
 } // namespace ui

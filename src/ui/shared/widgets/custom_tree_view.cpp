@@ -1,4 +1,5 @@
 #include "ui/shared/widgets/custom_tree_view.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,11 +17,7 @@ CustomTreeView::CustomTreeView(QWidget* parent) : QScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: #5B5F69; border-radius: 3px; min-height: 20px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    applyThinScrollBarStyle(verticalScrollBar());
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("customTreeBody"));
     m_body->setAutoFillBackground(false);

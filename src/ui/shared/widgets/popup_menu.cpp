@@ -1,5 +1,6 @@
 #include "ui/shared/widgets/popup_menu.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -26,11 +27,7 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setAutoFillBackground(false);
         viewport()->setAutoFillBackground(false);
-        verticalScrollBar()->setStyleSheet(QStringLiteral(
-            "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-            "QScrollBar::handle:vertical { background: #5B5F69; border-radius: 3px; min-height: 20px; }"
-            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+        applyThinScrollBarStyle(verticalScrollBar());
     }
     QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QSize(); }
     QSize minimumSizeHint() const override

@@ -8,22 +8,6 @@
 
 namespace ui {
 
-namespace {
-
-QWidget* imageOf(const QString& asset, QSize size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    const qreal dpr = parent ? parent->devicePixelRatioF() : 1.0;
-    QPixmap pm = assetPixmap(asset, size, dpr);
-    pm.setDevicePixelRatio(dpr);
-    label->setPixmap(pm);
-    label->setFixedSize(size);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-} // namespace
-
 SideWindowHeader::SideWindowHeader(SideWindowHeaderSettings s, QWidget* parent)
     : DragToMoveWithoutDoubleTapArea(nullptr, parent)
 {
@@ -45,7 +29,7 @@ SideWindowHeader::SideWindowHeader(SideWindowHeaderSettings s, QWidget* parent)
     row->addWidget(m_title);
     row->addStretch(1);
     for (const auto& b : s.buttons) {
-        auto* button = new CustomButton(imageOf(b.image, b.iconSize, strip), b.onTap, strip);
+        auto* button = new CustomButton(assetImageLabel(b.image, b.iconSize, strip), b.onTap, strip);
         button->setObjectName(b.objectName);
         button->setHovered(b.hover);
         button->setPressed(b.hover);

@@ -1,4 +1,5 @@
 #include "ui/pages/command/firmware/firmware_logic.h"
+#include "ui/pages/command/command_confirm.h"
 
 #include "core/i18n/language_text.h"
 #include "core/net/code.h"
@@ -277,14 +278,8 @@ QCoro::Task<bool> FirmwareLogic::requestClose()
     if (value().isUploading) {
         auto u = ui();
         if (u) {
-            framework::ConfirmRequest request;
-            request.title = QStringLiteral("firmware_view_update_title");
-            request.content = QStringLiteral("firmware_view_close_tips");
-            // As every confirmation of the command window: Cancel, then the filled Confirm.
-            request.buttons = {QStringLiteral("main_project_open_cancel"), QStringLiteral("main_project_open_sure")};
-            request.primaryButton = 1;
-            request.width = 368;
-            const int choice = co_await u->confirm(request);
+            const int choice = co_await u->confirm(commandConfirmRequest(
+                QStringLiteral("firmware_view_update_title"), QStringLiteral("firmware_view_close_tips")));
             if (!self || isClosed())
                 co_return true;
             if (choice != 1)

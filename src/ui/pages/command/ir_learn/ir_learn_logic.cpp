@@ -1,6 +1,7 @@
 #include "ui/pages/command/ir_learn/ir_learn_logic.h"
 
 #include "ui/pages/command/command_logic.h"
+#include "ui/pages/command/command_confirm.h"
 #include "ui/pages/command/ir_learn/ir_learn_state_dialog/ir_learn_result.h"
 #include "ui/pages/command/ir_learn/ir_learn_state_dialog/ir_learn_state_dialog.h"
 
@@ -158,13 +159,8 @@ QCoro::Task<std::optional<bool>> IrLearnLogic::showContentDialog()
     auto u = ui();
     if (!u)
         co_return std::nullopt;
-    framework::ConfirmRequest request;
-    request.title = QStringLiteral("add_command_dialog_title");
-    request.content = QStringLiteral("add_command_dialog_content");
-    request.buttons = {QStringLiteral("main_project_open_cancel"), QStringLiteral("main_project_open_sure")};
-    request.primaryButton = 1;
-    request.width = 368;
-    const int choice = co_await u->confirm(request);
+    const int choice = co_await u->confirm(
+        commandConfirmRequest(QStringLiteral("add_command_dialog_title"), QStringLiteral("add_command_dialog_content")));
     if (choice == framework::kDialogDismissed)
         co_return std::nullopt;
     co_return choice == 1;

@@ -63,14 +63,6 @@ QPushButton* textButton(const QString& key, const char* color, QWidget* parent)
     return b;
 }
 
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #52555D; border: none;"));
-    return line;
-}
-
 } // namespace
 
 IrLearnView::IrLearnView(const model::Host& host, const model::Project& project, QWidget* parent)
@@ -210,7 +202,7 @@ QWidget* IrLearnView::row(int index)
     line->addWidget(ops, 1);
 
     column->addLayout(line);
-    column->addWidget(divider(row));
+    column->addWidget(CommandOverlayFrame::makeRowDivider(row));
     return row;
 }
 

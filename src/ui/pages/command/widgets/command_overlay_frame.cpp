@@ -136,6 +136,14 @@ QPushButton* CommandOverlayFrame::makeOutlinedButton(const QString& textKey, QWi
     return b;
 }
 
+QWidget* CommandOverlayFrame::makeRowDivider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #52555D; border: none;"));
+    return line;
+}
+
 void CommandOverlayFrame::add(QWidget* widget, Qt::Alignment alignment)
 {
     if (m_row) {

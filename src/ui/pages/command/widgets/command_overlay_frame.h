@@ -69,6 +69,8 @@ public:
 
     static QPushButton* makeFilledButton(const QString& textKey, QWidget* parent);
     static QPushButton* makeOutlinedButton(const QString& textKey, QWidget* parent, QRgb border = 0xFFFFFFFF);
+    // The 1-pixel line under each row of an overlay's table.
+    static QWidget* makeRowDivider(QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

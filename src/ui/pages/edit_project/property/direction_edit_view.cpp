@@ -2,6 +2,7 @@
 
 #include "core/i18n/language_text.h"
 #include "ui/pages/edit_project/property/icon_button.h"
+#include "ui/shared/widgets/tap_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,26 +37,6 @@ Texts textsOf(PanelKind kind)
     }
 }
 
-// A label that acts like its option's tick box.
-class OptionLabel : public QLabel {
-public:
-    OptionLabel(const QString& text, std::function<void()> onTap, QWidget* parent)
-        : QLabel(text, parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
 } // namespace
 
 DirectionEditView::DirectionEditView(PropertyPanel* panel) : PanelPart(panel)
@@ -73,8 +54,8 @@ DirectionEditView::DirectionEditView(PropertyPanel* panel) : PanelPart(panel)
     panel->theme().ts14NWhite().applyTo(title);
     titleLine->addWidget(title);
     if (panel->kind() == PanelKind::button) {
-        auto* fast = new OptionLabel(panel->tr(QStringLiteral("edit_project_page_property_button_state_3")),
-                                     [this] { fastFill(); }, this);
+        auto* fast = new TapLabel(panel->tr(QStringLiteral("edit_project_page_property_button_state_3")),
+                                  [this] { fastFill(); }, this);
         fast->setObjectName(QStringLiteral("fastFill"));
         panel->theme().ts14N7460EE().applyTo(fast);
         titleLine->addWidget(fast);
@@ -96,7 +77,7 @@ DirectionEditView::DirectionEditView(PropertyPanel* panel) : PanelPart(panel)
         m_boxes[i] = new IconButton(box, QSize(qRound(panel->w(20)), qRound(panel->w(20))), [this, i] { choose(i); }, option);
         m_boxes[i]->setObjectName(i == 0 ? QStringLiteral("optionFirst") : QStringLiteral("optionSecond"));
         line->addWidget(m_boxes[i]);
-        m_labels[i] = new OptionLabel(panel->tr(QString::fromLatin1(labels[i])), [this, i] { choose(i); }, option);
+        m_labels[i] = new TapLabel(panel->tr(QString::fromLatin1(labels[i])), [this, i] { choose(i); }, option);
         m_labels[i]->setObjectName(i == 0 ? QStringLiteral("optionFirstLabel") : QStringLiteral("optionSecondLabel"));
         panel->theme().ts14NWhite().applyTo(m_labels[i]);
         line->addWidget(m_labels[i], 1);
