@@ -5,6 +5,7 @@
 #include "core/framework/window_context.h"
 #include "core/storage/storage_path.h"
 #include "ui/pages/edit_project/canvas/canvas_view.h"
+#include "time_per.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,14 +146,6 @@ void reconcile(Canvas& c)
     c.view->rebuildPage();
 }
 
-double millisPer(const std::function<void()>& f, int runs)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
-}
-
 void BM_DragFrame(benchmark::State& state)
 {
     auto c = makeCanvas(int(state.range(0)));
@@ -194,9 +187,9 @@ int main(int argc, char** argv)
         dragFrame(*small);
         dragFrame(*large);
     }
-    const double a = millisPer([&] { dragFrame(*large); }, 200);
-    const double b = millisPer([&] { dragFrame(*small); }, 200);
-    const double r = millisPer([&] { reconcile(*large); }, 20);
+    const double a = qvbench::timePer<std::milli>([&] { dragFrame(*large); }, 200);
+    const double b = qvbench::timePer<std::milli>([&] { dragFrame(*small); }, 200);
+    const double r = qvbench::timePer<std::milli>([&] { reconcile(*large); }, 20);
     std::printf("canvas drag frame 5000/200 elements: %.2f (%.3f ms / %.3f ms)\n", a / b, a, b);
     std::printf("canvas reconcile 5000 elements: %.2f ms\n", r);
     return 0;

@@ -1,6 +1,7 @@
 // One edit (model change and undo snapshot) and one drag step (snapping search and guides) of the
 // editing logic, over growing pages and projects, with the ratios the editing screen relies on.
 #include "core/edit/edit_project_logic.h"
+#include "time_per.h"
 
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
@@ -99,14 +100,6 @@ void BM_DragStepAmongSiblings(benchmark::State& state)
 }
 BENCHMARK(BM_DragStepAmongSiblings)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-double microsPer(const std::function<void()>& f, int runs)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        f();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / runs;
-}
-
 // The two goals as numbers: an edit in 10,000 elements against one in 10, and a drag step among
 // 5,000 siblings as a share of a 60 Hz frame.
 void BM_Ratios(benchmark::State& state)
@@ -116,9 +109,9 @@ void BM_Ratios(benchmark::State& state)
     Scene crowded = makeScene(5000, 5000);
     double editRatio = 0, frameShare = 0, small10 = 0, large10k = 0, drag = 0;
     for (auto _ : state) {
-        small10 = microsPer([&] { oneEdit(small); }, 400);
-        large10k = microsPer([&] { oneEdit(large); }, 400);
-        drag = microsPer([&] { dragSteps(crowded, nullptr, 1); }, 200);
+        small10 = qvbench::timePer<std::micro>([&] { oneEdit(small); }, 400);
+        large10k = qvbench::timePer<std::micro>([&] { oneEdit(large); }, 400);
+        drag = qvbench::timePer<std::micro>([&] { dragSteps(crowded, nullptr, 1); }, 200);
         editRatio = large10k / small10;
         frameShare = drag / (1e6 / 60.0);
     }

@@ -7,6 +7,7 @@
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
 #include "support/async_wait.h"
+#include "support/await_task.h"
 #include "support/fake_ui_services.h"
 
 #include <QDir>
@@ -44,22 +45,13 @@ public:
 template <class T>
 T await(QCoro::Task<T>&& task, int timeoutMs = 5000)
 {
-    std::optional<T> result;
-    auto runner = [&]() -> QCoro::Task<> { result = co_await std::move(task); };
-    auto t = runner();
-    EXPECT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, timeoutMs));
+    auto result = qvtest::awaitResult(std::move(task), timeoutMs);
     return result ? std::move(*result) : T{};
 }
 
 inline void await(QCoro::Task<>&& task, int timeoutMs = 5000)
 {
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        co_await std::move(task);
-        done = true;
-    };
-    auto t = runner();
-    EXPECT_TRUE(qvtest::waitUntil([&] { return done; }, timeoutMs));
+    qvtest::awaitDone(std::move(task), timeoutMs);
 }
 
 inline QString stored(const QString& fsPath)

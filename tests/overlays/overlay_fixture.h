@@ -9,6 +9,7 @@
 #include "core/model/project.h"
 #include "ui/pages/command/command_logic.h"
 #include "support/async_wait.h"
+#include "support/await_task.h"
 #include "support/fake_host_controller.h"
 #include "support/fake_ui_services.h"
 #include "support/test_net_environment.h"
@@ -32,23 +33,12 @@ inline QString tr(const QString& key)
 template <class T>
 std::optional<T> await(QCoro::Task<T>&& task, int timeoutMs = 5000)
 {
-    std::optional<T> result;
-    auto runner = [&]() -> QCoro::Task<> { result = co_await std::move(task); };
-    auto t = runner();
-    EXPECT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, timeoutMs));
-    return result;
+    return qvtest::awaitResult(std::move(task), timeoutMs);
 }
 
 inline bool await(QCoro::Task<>&& task, int timeoutMs = 5000)
 {
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        co_await std::move(task);
-        done = true;
-    };
-    auto t = runner();
-    EXPECT_TRUE(qvtest::waitUntil([&] { return done; }, timeoutMs));
-    return done;
+    return qvtest::awaitDone(std::move(task), timeoutMs);
 }
 
 // Lets the event loop run for a while (queued deliveries, short timers).

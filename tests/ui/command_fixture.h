@@ -6,6 +6,7 @@
 #include "core/model/project.h"
 #include "platform/multi_window_service.h"
 #include "support/async_wait.h"
+#include "support/await_task.h"
 #include "support/fake_host_controller.h"
 #include "support/fake_ui_services.h"
 #include "support/test_net_environment.h"
@@ -30,22 +31,12 @@ public:
 template <class T>
 std::optional<T> await(QCoro::Task<T>&& task, int timeoutMs = 5000)
 {
-    std::optional<T> result;
-    auto runner = [&]() -> QCoro::Task<> { result = co_await std::move(task); };
-    auto t = runner();
-    EXPECT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, timeoutMs));
-    return result;
+    return qvtest::awaitResult(std::move(task), timeoutMs);
 }
 
 inline void await(QCoro::Task<>&& task, int timeoutMs = 5000)
 {
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        co_await std::move(task);
-        done = true;
-    };
-    auto t = runner();
-    EXPECT_TRUE(qvtest::waitUntil([&] { return done; }, timeoutMs));
+    qvtest::awaitDone(std::move(task), timeoutMs);
 }
 
 inline model::CommandInfo command(const QString& id, const QString& name, const QString& content = QStringLiteral("01"))

@@ -142,6 +142,15 @@ QString makePicture(const model::Project& project)
     return path;
 }
 
+// The tour project open with the element of the kind selected in the property column.
+QCoro::Task<Shot> showElement(tour::Tour& t, WidgetType kind, double x, double y)
+{
+    auto* logic = co_await openTourProject(t);
+    if (!logic)
+        co_return Shot::fail(QStringLiteral("the tour project did not open"));
+    co_return co_await showSelected(t, logic, element(logic, kind, x, y));
+}
+
 } // namespace
 
 QV_TOUR_STEP(300, "panel-page", "the page panel: layout, appearance and background image")
@@ -155,10 +164,7 @@ QV_TOUR_STEP(300, "panel-page", "the page panel: layout, appearance and backgrou
 
 QV_TOUR_STEP(310, "panel-text", "the text panel: location, layout, appearance and font")
 {
-    auto* logic = co_await openTourProject(tour);
-    if (!logic)
-        co_return Shot::fail(QStringLiteral("the tour project did not open"));
-    co_return co_await showSelected(tour, logic, element(logic, WidgetType::text, 40, 40));
+    co_return co_await showElement(tour, WidgetType::text, 40, 40);
 }
 
 QV_TOUR_STEP(320, "panel-button-pressed", "the button panel with Press chosen")
@@ -193,26 +199,17 @@ QV_TOUR_STEP(330, "panel-image", "the image panel with a picture in its tile")
 
 QV_TOUR_STEP(340, "panel-video", "the video panel with its empty tile")
 {
-    auto* logic = co_await openTourProject(tour);
-    if (!logic)
-        co_return Shot::fail(QStringLiteral("the tour project did not open"));
-    co_return co_await showSelected(tour, logic, element(logic, WidgetType::video, 450, 40));
+    co_return co_await showElement(tour, WidgetType::video, 450, 40);
 }
 
 QV_TOUR_STEP(350, "panel-slider", "the slider panel: direction and range")
 {
-    auto* logic = co_await openTourProject(tour);
-    if (!logic)
-        co_return Shot::fail(QStringLiteral("the tour project did not open"));
-    co_return co_await showSelected(tour, logic, element(logic, WidgetType::slider, 40, 200));
+    co_return co_await showElement(tour, WidgetType::slider, 40, 200);
 }
 
 QV_TOUR_STEP(360, "panel-container", "the container panel: initial state and appearance")
 {
-    auto* logic = co_await openTourProject(tour);
-    if (!logic)
-        co_return Shot::fail(QStringLiteral("the tour project did not open"));
-    co_return co_await showSelected(tour, logic, element(logic, WidgetType::container, 600, 250));
+    co_return co_await showElement(tour, WidgetType::container, 600, 250);
 }
 
 QV_TOUR_STEP(370, "panel-group", "the multi-selection panel of a text and a button side by side")

@@ -451,6 +451,8 @@ private:
     // something names it after all.
     void dropNewMedia(const QString& path, const QString& projectFolder);
     void retireIfReplaced(const QString& before, const QString& after);
+    // One image path of a node swapped for another, the replaced file retired with it.
+    void replaceImagePath(qint64 nodeId, const QString& path, QString* (*fieldOf)(model::WidgetNode&));
     QCoro::Task<QString> mediaFolder(bool image);
     // The project folder the clipboard's content was taken from: a paste copies media from there
     // or from the open project's own media folders, never from anywhere else.

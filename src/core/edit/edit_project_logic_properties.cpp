@@ -387,12 +387,12 @@ QString* imageFieldOf(WidgetNode& n, WidgetType expected)
 }
 } // namespace
 
-void EditProjectLogic::setButtonImage(qint64 nodeId, const QString& path)
+void EditProjectLogic::replaceImagePath(qint64 nodeId, const QString& path, QString* (*fieldOf)(WidgetNode&))
 {
     const auto& m = value();
     editNode(nodeId,
              [&](WidgetNode& n) {
-                 QString& field = *imageFieldOf(n, WidgetType::button);
+                 QString& field = *fieldOf(n);
                  const QString before = field;
                  if (!assign(field, path))
                      return false;
@@ -402,32 +402,19 @@ void EditProjectLogic::setButtonImage(qint64 nodeId, const QString& path)
              {{m.previewViewId, m.editViewId, idText(nodeId)}, true});
 }
 
+void EditProjectLogic::setButtonImage(qint64 nodeId, const QString& path)
+{
+    replaceImagePath(nodeId, path, [](WidgetNode& n) { return imageFieldOf(n, WidgetType::button); });
+}
+
 void EditProjectLogic::setImagePath(qint64 nodeId, const QString& path)
 {
-    const auto& m = value();
-    editNode(nodeId,
-             [&](WidgetNode& n) {
-                 const QString before = n.imagePath;
-                 if (!assign(n.imagePath, path))
-                     return false;
-                 retireIfReplaced(before, path);
-                 return true;
-             },
-             {{m.previewViewId, m.editViewId, idText(nodeId)}, true});
+    replaceImagePath(nodeId, path, [](WidgetNode& n) { return &n.imagePath; });
 }
 
 void EditProjectLogic::setPageBackgroundImage(qint64 nodeId, const QString& path)
 {
-    const auto& m = value();
-    editNode(nodeId,
-             [&](WidgetNode& n) {
-                 const QString before = n.backgroundImagePath;
-                 if (!assign(n.backgroundImagePath, path))
-                     return false;
-                 retireIfReplaced(before, path);
-                 return true;
-             },
-             {{m.previewViewId, m.editViewId, idText(nodeId)}, true});
+    replaceImagePath(nodeId, path, [](WidgetNode& n) { return &n.backgroundImagePath; });
 }
 
 // --- Fast fill ----------------------------------------------------------------------------------
