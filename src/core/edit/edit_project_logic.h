@@ -453,6 +453,8 @@ private:
     void retireIfReplaced(const QString& before, const QString& after);
     // One image path of a node swapped for another, the replaced file retired with it.
     void replaceImagePath(qint64 nodeId, const QString& path, QString* (*fieldOf)(model::WidgetNode&));
+    // Width or height of the project and of every page together.
+    void setPageSize(int model::Project::*projectSide, int model::WidgetNode::*pageSide, int size);
     QCoro::Task<QString> mediaFolder(bool image);
     // The project folder the clipboard's content was taken from: a paste copies media from there
     // or from the open project's own media folders, never from anywhere else.

@@ -244,14 +244,14 @@ bool EditProjectLogic::sliderRangeEditable(qint64 nodeId)
 
 // --- Page size ----------------------------------------------------------------------------------
 
-void EditProjectLogic::setPageWidth(int width)
+void EditProjectLogic::setPageSize(int model::Project::*projectSide, int model::WidgetNode::*pageSide, int size)
 {
     const auto& m = value();
     editProject(
         [&](Project& p) {
-            bool changed = assign(p.width, width);
+            bool changed = assign(p.*projectSide, size);
             for (const auto& page : p.widgetNodeList)
-                changed |= assign(page->width, width);
+                changed |= assign((*page).*pageSide, size);
             if (changed)
                 touchAll();
             return changed;
@@ -259,20 +259,9 @@ void EditProjectLogic::setPageWidth(int width)
         {{m.previewViewId}});
 }
 
-void EditProjectLogic::setPageHeight(int height)
-{
-    const auto& m = value();
-    editProject(
-        [&](Project& p) {
-            bool changed = assign(p.height, height);
-            for (const auto& page : p.widgetNodeList)
-                changed |= assign(page->height, height);
-            if (changed)
-                touchAll();
-            return changed;
-        },
-        {{m.previewViewId}});
-}
+void EditProjectLogic::setPageWidth(int width) { setPageSize(&Project::width, &model::WidgetNode::width, width); }
+
+void EditProjectLogic::setPageHeight(int height) { setPageSize(&Project::height, &model::WidgetNode::height, height); }
 
 // --- The multi-selection ------------------------------------------------------------------------
 

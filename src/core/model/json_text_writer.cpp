@@ -73,7 +73,8 @@ void TextWriter::close(char c)
     m_comma = true;
 }
 
-void TextWriter::integer(qint64 v)
+template <typename Int>
+void TextWriter::wholeNumber(Int v)
 {
     if (!room(24))
         return;
@@ -84,16 +85,9 @@ void TextWriter::integer(qint64 v)
     m_comma = true;
 }
 
-void TextWriter::unsignedInteger(quint64 v)
-{
-    if (!room(24))
-        return;
-    separate();
-    char* p = m_out.end();
-    const auto r = std::to_chars(p, p + 24, v);
-    m_out.grow(static_cast<size_t>(r.ptr - p));
-    m_comma = true;
-}
+void TextWriter::integer(qint64 v) { wholeNumber(v); }
+
+void TextWriter::unsignedInteger(quint64 v) { wholeNumber(v); }
 
 void TextWriter::boolean(bool v)
 {

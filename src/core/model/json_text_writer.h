@@ -84,6 +84,8 @@ public:
 private:
     void open(char c);
     void close(char c);
+    template <typename Int>
+    void wholeNumber(Int v);
     // Room for n more bytes plus a comma; false (and failed) when there is none.
     bool room(size_t n)
     {
