@@ -102,32 +102,31 @@ bool MultiWindowService::invokeMethod(int targetWindowId, const QString& method,
         qWarning() << "multi-window: arguments of" << method << "are not a map";
         return false;
     }
-    // Text, not the object: the receiver gets its own copy and shares nothing with the sender.
-    const QString text = QString::fromStdString(arguments.dump());
+    // A copy of its own for the receiver, made now: it shares nothing with the sender, and nothing
+    // the sender does afterwards reaches it. No text in between: a map that carries a project's
+    // text would otherwise be written and read character by character.
+    auto copy = std::make_shared<const nlohmann::ordered_json>(arguments);
     QPointer<MultiWindowService> self(this);
     QMetaObject::invokeMethod(
         this,
-        [self, targetWindowId, method, text] {
+        [self, targetWindowId, method, copy] {
             if (self)
-                self->deliver(targetWindowId, method, text);
+                self->deliver(targetWindowId, method, *copy);
         },
         Qt::QueuedConnection);
     return true;
 }
 
-void MultiWindowService::deliver(int targetWindowId, const QString& method, const QString& argumentsJson)
+void MultiWindowService::deliver(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments)
 {
     auto it = m_windows.find(targetWindowId);
     if (it == m_windows.end() || !it->second.handler) {
         qWarning() << "multi-window: dropped" << method << "for window" << targetWindowId;
         return;
     }
-    nlohmann::ordered_json args = nlohmann::ordered_json::parse(argumentsJson.toStdString(), nullptr, false);
-    if (args.is_discarded())
-        return;
     // Copy: the handler may replace itself while it runs.
     MethodHandler handler = it->second.handler;
-    handler(method, args);
+    handler(method, arguments);
 }
 
 void MultiWindowService::removeWindow(int windowId)

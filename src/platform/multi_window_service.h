@@ -61,9 +61,9 @@ private:
 };
 
 // Every top-level window of the process by integer id (the home window is 0), and the named
-// method calls between them. Windows share no objects: an argument map crosses as JSON text and
-// is parsed anew on the receiving side, and the call is always queued so the sender never runs
-// the receiver's code on its own stack. No widgets here: the window part comes from the factory.
+// method calls between them. Windows share no objects: the receiver gets a copy of the argument
+// map of its own, made when the call is sent, and the call is always queued so the sender never
+// runs the receiver's code on its own stack. No widgets here: the window part comes from the factory.
 class MultiWindowService : public QObject {
     Q_OBJECT
 public:
@@ -110,7 +110,7 @@ signals:
     void windowRemoved(int windowId);
 
 private:
-    void deliver(int targetWindowId, const QString& method, const QString& argumentsJson);
+    void deliver(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments);
 
     struct Entry {
         std::unique_ptr<WindowHandle> handle;

@@ -104,3 +104,104 @@ TEST_F(History, AnEditSharesWhatItDidNotTouch)
     EXPECT_LT(growth * 20, before) << "one reorder copied most of the project";
     EXPECT_EQ(m().history.entry(m().historyIndex())->toJsonText(), project().toJsonText());
 }
+
+TEST_F(History, UndoReplacesWhatTheStepChangedAndKeepsTheRest)
+{
+    auto moved = add(page(0), WidgetType::text, 10, 10);
+    auto other = add(page(2), WidgetType::image, 5, 5);
+    logic->selectNode(moved);
+    logic->addHistory();
+    moved->x = 300;
+    logic->touchNode(*moved);
+    logic->addHistory();
+    expectPresentSnapshot("moved");
+    const WidgetNodePtr farPage = page(2);
+
+    logic->handlePreviousHistory();
+    expectPresentSnapshot("undo");
+    const auto back = logic->findWidgetNodeWithId(moved->id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->x, 10);
+    EXPECT_NE(back, moved); // a fresh copy of the snapshot's record
+    // What the step did not touch is the very object it was.
+    EXPECT_EQ(page(2), farPage);
+    EXPECT_EQ(logic->findWidgetNodeWithId(other->id), other);
+
+    // A restored record is the project's own: changing it reaches no entry.
+    back->x = 77;
+    logic->handleNextHistory();
+    EXPECT_EQ(logic->findWidgetNodeWithId(moved->id)->x, 300);
+    logic->handlePreviousHistory();
+    EXPECT_EQ(logic->findWidgetNodeWithId(moved->id)->x, 10);
+}
+
+TEST_F(History, UndoAlsoDropsWhatChangedWithoutASnapshot)
+{
+    auto a = add(page(0), WidgetType::text, 10, 10);
+    auto b = add(page(1), WidgetType::text, 50, 50);
+    logic->selectNode(a);
+    a->y = 99;
+    logic->touchNode(*a);
+    logic->addHistory();
+    const int index = m().historyIndex();
+    // A drag in progress, and a panel's change to the selected node before its snapshot.
+    logic->onWidgetPanUpdate(*b, {40, 1});
+    a->backgroundColor = 0xFF0000FF;
+    logic->handlePreviousHistory();
+    ASSERT_EQ(m().historyIndex(), index - 1);
+    EXPECT_EQ(m().history.entry(index - 1)->toJsonText(), project().toJsonText());
+    EXPECT_EQ(logic->findWidgetNodeWithId(b->id)->x, 50);
+    EXPECT_EQ(logic->findWidgetNodeWithId(a->id)->y, 10);
+}
+
+TEST_F(History, ViewStateFoldsIntoThePresentEntryAndComesBackWithUndoAndRedo)
+{
+    auto a = add(page(0), WidgetType::text, 10, 10);
+    auto b = add(page(0), WidgetType::text, 100, 10);
+    logic->selectNode(a);
+    EXPECT_NE(logic->addHistory(), edit::ProjectHistory::PushResult::added);
+    a->x = 20;
+    logic->touchNode(*a);
+    EXPECT_EQ(logic->addHistory(), edit::ProjectHistory::PushResult::added);
+    const int size = m().historySize();
+    logic->treeRowPress(b->id, false); // a selection alone: no entry of its own
+    EXPECT_EQ(m().historySize(), size);
+    EXPECT_EQ(logic->addHistory(), edit::ProjectHistory::PushResult::unchanged);
+
+    logic->handlePreviousHistory();
+    EXPECT_TRUE(logic->findWidgetNodeWithId(a->id)->isSelected);
+    EXPECT_FALSE(logic->findWidgetNodeWithId(b->id)->isSelected);
+    // Nothing changed since the undo: the redo path stays.
+    EXPECT_EQ(logic->addHistory(), edit::ProjectHistory::PushResult::unchanged);
+    ASSERT_TRUE(m().history.canRedo());
+    logic->handleNextHistory();
+    EXPECT_TRUE(logic->findWidgetNodeWithId(b->id)->isSelected);
+    EXPECT_EQ(logic->findWidgetNodeWithId(a->id)->x, 20);
+}
+
+TEST_F(History, TheCommandLibraryIsSharedUntilItChangesAndUndoBringsItBack)
+{
+    model::Device device;
+    for (int i = 0; i < 300; ++i)
+        device.commands.emplace_back(model::CommandInfo::Init{.commandId = QString::number(i + 1),
+                                                              .commandName = QStringLiteral("Command %1").arg(i)});
+    project().hostList.front().deviceList.push_back(device);
+    logic->touchAll();
+    logic->addHistory();
+    const size_t before = m().history.memoryBytes();
+    auto n = add(page(0), WidgetType::text, 0, 0);
+    for (int i = 0; i < 10; ++i) {
+        n->x = i;
+        logic->touchNode(*n);
+        logic->addHistory();
+    }
+    EXPECT_LT(m().history.memoryBytes() - before, before / 4) << "the command library was copied with the edits";
+
+    Project returned = project().clone();
+    returned.hostList.front().deviceList.back().commands.pop_back();
+    logic->saveCommands(returned.toJsonText());
+    EXPECT_EQ(project().hostList.front().deviceList.back().commands.size(), 299u);
+    logic->handlePreviousHistory();
+    EXPECT_EQ(project().hostList.front().deviceList.back().commands.size(), 300u);
+    expectPresentSnapshot("library back");
+}

@@ -104,7 +104,7 @@ const QStringList kTableKeys = {
     "error_14", "error_15", "error_16", "error_17", "error_18", "error_19", "error_20", "error_21",
     "error_22", "error_23", "error_24", "error_25", "error_26", "error_27", "error_28", "error_29",
     "error_30", "error_31", "error_32", "error_33", "error_34", "error_35", "error_36", "error_37",
-    "error_38", "error_39", "error_40", "error_41", "error_255",
+    "error_38", "error_39", "error_40", "error_41", "error_255", "main_recent_project_read_fail",
 };
 
 struct Row {
@@ -166,14 +166,15 @@ const Row kTellingRows[] = {
     {"error_13", "I/O Error", "I/O错误"},
     {"error_40", "Incorrect database type", "数据库类型错误"},
     {"error_255", "Other error", "其他错误"},
+    {"main_recent_project_read_fail", "The project file could not be read.", "无法读取该项目文件"},
 };
 
 } // namespace
 
 TEST(TextTables, BothHoldEveryKeyInTableOrder)
 {
-    ASSERT_EQ(kTableKeys.size(), 293);
-    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 293) << "the expected list repeats a key";
+    ASSERT_EQ(kTableKeys.size(), 294);
+    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 294) << "the expected list repeats a key";
 
     const auto tables = LanguageText::keys();
     EXPECT_EQ(tables.keys(), (QStringList{"en_US", "zh_CN"}));

@@ -222,7 +222,7 @@ TEST_F(HomeFixture, RecentProjectsOpenWhereTheirFileIsNow)
     EXPECT_EQ(list[1].project.name, QStringLiteral("Moved"));
     EXPECT_EQ(list[1].filePath, copyFile);
 
-    home->openRecentProject(1);
+    await(home->openRecentProject(1));
     ASSERT_TRUE(home->value().project);
     const Project& shown = *home->value().project;
     EXPECT_EQ(shown.savePath, copyFolder);
@@ -235,6 +235,21 @@ TEST_F(HomeFixture, RecentProjectsOpenWhereTheirFileIsNow)
     // Only the welcome page opens tiles.
     home->openRecentProject(0);
     EXPECT_EQ(home->value().project->name, QStringLiteral("Moved"));
+}
+
+TEST_F(HomeFixture, ATileReadsOnlyItsFieldsAndAFileGoneSinceSaysSo)
+{
+    const QString file = writeProject(newProject(QStringLiteral("Gone")));
+    startHome();
+    ASSERT_EQ(home->value().projectList.size(), 1u);
+    EXPECT_EQ(home->value().projectList[0].project.name, QStringLiteral("Gone"));
+    EXPECT_EQ(home->value().projectList[0].project.time, QStringLiteral("2026-03-01 09:30"));
+    ASSERT_TRUE(QFile::remove(fs(file)));
+    await(home->openRecentProject(0));
+    EXPECT_FALSE(home->value().project);
+    EXPECT_EQ(home->value().pageState, ui::PageState::welcome);
+    ASSERT_EQ(ui.toasts.size(), 1);
+    EXPECT_EQ(ui.toasts.front().message, QStringLiteral("main_recent_project_read_fail"));
 }
 
 TEST_F(HomeFixture, LanguageChoiceStoresTheCodeAndMovesTheTick)

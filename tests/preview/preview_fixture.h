@@ -99,10 +99,10 @@ public:
         window->setUi(&ui);
         language = std::make_unique<i18n::ScopedLanguage>(window->language());
         session = std::make_shared<ui::PreviewSession>(window.get());
-        session->setPushLayer([this](const QString& text, qint64 pageId, std::function<void()> popped) {
+        session->setPushLayer([this](const Project& project, qint64 pageId, std::function<void()> popped) {
             pushes.push_back({pageId, int(sent.size())});
             poppedCallbacks.push_back(std::move(popped));
-            openLayer(text, pageId);
+            openLayer(&project, pageId);
         });
         session->setDelayHook([this](int ms) {
             delays.push_back({ms, int(sent.size())});
@@ -164,12 +164,14 @@ public:
         return p;
     }
 
-    std::shared_ptr<ui::PreviewLogic> openLayer(const QString& text, qint64 pageId)
+    // A layer from the project's text, or from the opening layer's record (as navigation opens one).
+    template <class Source>
+    std::shared_ptr<ui::PreviewLogic> openLayer(const Source& source, qint64 pageId)
     {
         static int serial = 0;
         auto logic = framework::registerLogic<ui::PreviewLogic>(
             *window, ui::PreviewLogic::kTagPrefix + QString::number(++serial), std::make_shared<ui::PreviewLogic>(session));
-        EXPECT_TRUE(logic->initLayer(text, pageId));
+        EXPECT_TRUE(logic->initLayer(source, pageId));
         layers.push_back(logic);
         return logic;
     }

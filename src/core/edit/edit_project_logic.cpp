@@ -156,13 +156,10 @@ void EditProjectLogic::touchAll()
 
 // --- Edit pattern and history -------------------------------------------------------------------
 
-ProjectHistory::PushResult EditProjectLogic::addHistory()
+ProjectHistory::TouchedPages EditProjectLogic::pendingChanges()
 {
-    auto& m = value();
-    if (!m.project)
-        return ProjectHistory::PushResult::unchanged;
-    ProjectHistory::TouchedPages touched;
-    if (!m_allTouched) {
+    const auto& m = value();
+    if (!m_allTouched && m.project) {
         // Where the property panels edit: the focus page, the selected node and the selection.
         if (auto focus = getFocusPage())
             m_touchedPages.insert(focus->id);
@@ -170,8 +167,18 @@ ProjectHistory::PushResult EditProjectLogic::addHistory()
             markTouched(*selected);
         for (const auto& member : m.project->widgetGroup)
             markTouched(*member);
-        touched = m_touchedPages;
     }
+    if (m_allTouched)
+        return std::nullopt;
+    return m_touchedPages;
+}
+
+ProjectHistory::PushResult EditProjectLogic::addHistory()
+{
+    auto& m = value();
+    if (!m.project)
+        return ProjectHistory::PushResult::unchanged;
+    const ProjectHistory::TouchedPages touched = pendingChanges();
     // A change of view state alone (selection, expansion, tab) is folded into the present entry,
     // so clicking around never ends the redo path or pushes real edits out of the history.
     m_gesture.candidates.reset(); // an edit may have moved what the gesture snaps to
@@ -201,11 +208,20 @@ void EditProjectLogic::stepHistory(bool forward)
     auto& m = value();
     if (m.isTextInputFocused || !m.project)
         return;
-    auto restored = forward ? m.history.redo() : m.history.undo();
-    if (!restored)
+    if (forward ? !m.history.canRedo() : !m.history.canUndo())
         return;
-    replaceProject(std::move(*restored));
+    // The project is brought to the entry in place: what the two entries share, and nothing
+    // changed since, stays as it is, the rest comes as fresh copies.
+    const ProjectHistory::TouchedPages pending = pendingChanges();
+    const bool moved = forward ? m.history.redo(*m.project, pending) : m.history.undo(*m.project, pending);
+    if (!moved)
+        return;
+    ++m_generation; // nodes may have been replaced: every cached place is looked up anew
+    m_touchedPages.clear();
     m_allTouched = false; // the present equals the entry at the new index
+    m_dragNodeId = 0;
+    m_dragRemainder = {};
+    m_gesture.candidates.reset();
     refreshWidgetGroupObject();
     // The state on screen no longer equals the file: closing must offer to save it.
     markModified();

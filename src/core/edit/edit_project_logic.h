@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <qcoro/qcorotask.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -307,6 +308,7 @@ public:
     static QCoro::Task<QString> copyDir(QString source, QString destination, QString skip = {});
     static QString copyDirNow(const QString& source, const QString& destination, const QString& skip);
     void saveCommands(const QString& projectJson);
+    void saveCommands(std::string_view projectJson);
     QCoro::Task<QString> getVideoThumbnail(QString videoPath, int width, int height);
     QString getThumbPath(const QString& videoPath) const;
     void startCommandWindowPage();
@@ -359,6 +361,9 @@ private:
     std::optional<Located> locate(qint64 id) const;
     std::optional<Located> locateCached(qint64 id, int depth) const;
     std::optional<Located> selectionHint() const;
+    // What changed since the present snapshot, with where the property panels edit (the focus
+    // page, the selected node and the multi-selection); none when everything may have.
+    ProjectHistory::TouchedPages pendingChanges();
     void markTouched(const model::WidgetNode& node);
     void markTouched(const Located& loc);
     QCoro::Task<> createProject(model::Project project);

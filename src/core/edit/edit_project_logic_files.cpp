@@ -2,6 +2,7 @@
 // EditProjectLogic.
 #include "core/edit/edit_project_logic.h"
 #include "core/edit/new_project_request.h"
+#include "core/model/window_messages.h"
 
 #include "core/i18n/language_text.h"
 #include "core/storage/file_config.h"
@@ -81,8 +82,10 @@ QCoro::Task<bool> EditProjectLogic::saveProject()
     QPointer<EditProjectLogic> self(this);
     const quint64 editsAtStart = m_editCount;
     const QSet<QString> named = mediaOf(*project);
-    // The project is serialised before the first suspension: later edits do not reach this write.
-    const storage::FileResult result = co_await FileConfig::writeProject(*project);
+    // A copy is taken before the first suspension, so later edits do not reach this write; it is
+    // serialised and written on a worker, off the window's thread.
+    auto frozen = std::make_shared<const Project>(project->clone());
+    const storage::FileResult result = co_await FileConfig::writeProject(std::move(frozen));
     if (!self)
         co_return result.ok();
     if (!result.ok()) {
@@ -226,9 +229,8 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
     if (!open || !services)
         co_return false;
     QPointer<EditProjectLogic> self(this);
-    auto copy = Project::fromJsonText(open->toJsonText());
-    if (!copy)
-        co_return false;
+    // A copy of the records: the open project may change while the folder is chosen and copied.
+    const auto copy = std::make_shared<Project>(open->clone());
     const QString oldSavePath = copy->savePath;
     if (oldSavePath.isEmpty() || !QFileInfo(StoragePath::toFileSystem(oldSavePath)).isDir())
         co_return false;
@@ -266,7 +268,7 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
         }
         rebaseProjectMedia(*copy, copy->savePath);
     }
-    const storage::FileResult result = co_await FileConfig::writeProject(*copy);
+    const storage::FileResult result = co_await FileConfig::writeProject(std::shared_ptr<const Project>(copy));
     if (!self || !result.ok()) {
         if (!result.ok())
             qWarning().noquote() << "saveAs:" << result.error;
@@ -278,8 +280,14 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
 
 void EditProjectLogic::saveCommands(const QString& projectJson)
 {
+    const QByteArray utf8 = projectJson.toUtf8();
+    saveCommands(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+void EditProjectLogic::saveCommands(std::string_view projectJson)
+{
     auto& m = value();
-    auto project = Project::fromJsonText(projectJson);
+    auto project = Project::fromJsonBytes(projectJson.data(), projectJson.size());
     if (!project) {
         qWarning() << "saveCommands: the project text could not be read";
         showToast(kBadProjectText);
@@ -322,10 +330,7 @@ void EditProjectLogic::startCommandWindowPage()
     const auto& m = value();
     if (!m.project)
         return;
-    model::json::Json args = model::json::Json::object();
-    args["pageName"] = "startCommandWindowPage";
-    args["project"] = model::json::str(m.project->toJsonText());
-    showNewWindow(model::json::dump(args), QSizeF(1366, 728), false);
+    showNewWindow(model::messages::commandWindowArguments(*m.project), QSizeF(1366, 728), false);
 }
 
 void EditProjectLogic::showUploadPageDialog(std::vector<net::DeviceInfo> panels)

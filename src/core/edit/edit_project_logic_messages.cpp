@@ -23,12 +23,13 @@ void EditProjectLogic::_initMultiWindow()
 }
 
 namespace {
-std::optional<QString> textOf(const Json& j, const char* key)
+// The text itself, not a copy: a project's text is long.
+const std::string* textOf(const Json& j, const char* key)
 {
     auto it = j.find(key);
     if (it == j.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
+        return nullptr;
+    return &it->get_ref<const std::string&>();
 }
 } // namespace
 
@@ -79,12 +80,12 @@ void EditProjectLogic::handleWindowMessage(const QString& method, const Json& ar
         return;
     }
     if (method == QLatin1String("closeCommandPage") || method == QLatin1String("saveCommands")) {
-        const auto project = textOf(arguments, "project");
+        const std::string* project = textOf(arguments, "project");
         if (!project) {
             qWarning() << method << ": no project text";
             return;
         }
-        saveCommands(*project);
+        saveCommands(std::string_view(*project));
         return;
     }
     // Any other name ends here.

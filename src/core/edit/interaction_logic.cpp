@@ -18,7 +18,7 @@ bool InteractionLogic::startInteractionWindowPage(qint64 widgetInteractionId)
     QSizeF size(252, 292);
     if (auto* ctx = m_edit->context())
         size = QSizeF(ctx->scale().w(252), ctx->scale().h(292));
-    return m_edit->showNewWindow(model::json::dump(args.toJson()), size, true).has_value();
+    return m_edit->showNewWindow(args.toText(), size, true).has_value();
 }
 
 void InteractionLogic::selectWidgetInteraction(qint64 nodeId, qint64 interactionId)

@@ -3,7 +3,6 @@
 
 #include <QSet>
 #include <QString>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -14,18 +13,19 @@ namespace edit {
 // The undo history: at most kMaxEntries whole-project snapshots, oldest first, and the index of
 // the one that equals the present state.
 //
-// A snapshot is the project's JSON form in compact binary, cut into the project's own fields, one
-// shell per page (the page without its children) and one piece per element of a page with its
-// whole subtree. What did not change since the snapshot at the present index shares that
-// snapshot's piece, so one edit costs the work of what it touched, not of the whole project.
-// Restoring reads the pieces back into a project that shares nothing with any entry.
+// A snapshot holds copies of the project's records that nothing changes any more, cut into the
+// project's own fields, the command library, one shell per page (the page without its children)
+// and one piece per element of a page with its whole subtree. What an edit did not change is the
+// very piece of the entry before it, so one edit costs the copy and comparison of what it
+// touched, not of the whole project; undo and redo replace only the pieces in which the two
+// entries differ.
 class ProjectHistory {
 public:
     static constexpr int kMaxEntries = 20;
 
     // What changed since the present entry: ids of pages whose own fields or child list changed,
     // and of direct children of pages whose subtree changed (a changed element also names its
-    // page). None: everything.
+    // page). The command library only changes together with everything. None: everything.
     using TouchedPages = std::optional<std::unordered_set<qint64>>;
 
     // What a push did: appended a new entry, folded a change of view state alone (selection,
@@ -33,8 +33,10 @@ public:
     enum class PushResult { added, merged, unchanged };
 
     // Drops the redo path, then the oldest entry beyond the limit, appends a snapshot of
-    // `project` and makes it the present entry. The project's page list is lent out for the time
-    // of the call (the head is written without it) and is back when it returns.
+    // `project` and makes it the present entry. A page or element named in `touched` is compared
+    // with the present entry and copied when it differs; any other is taken from the present
+    // entry as it stands. The project's page children are lent out for the time of the call and
+    // are back when it returns.
     //
     // With `mergeViewState`, a project that differs from the present entry in nothing, or only in
     // its view state, takes no new entry: the present one is left (unchanged) or replaced in place
@@ -47,11 +49,14 @@ public:
     bool canUndo() const { return !m_entries.empty() && m_index > 0; }
     bool canRedo() const { return !m_entries.empty() && m_index < size() - 1; }
 
-    // Moves the present index and gives a new project read from that entry; none at either end
-    // (or when an entry cannot be read back, which leaves the index as it was).
-    std::optional<model::Project> undo();
-    std::optional<model::Project> redo();
-    // The entry read back as a new project.
+    // Moves the present index one step and brings `project`, which equals the present entry but
+    // for what `pending` names, to the state of the entry at the new index: every page and element
+    // that differs between the two entries, or that `pending` names (none: everything), is
+    // replaced by a fresh copy of the new entry's records; the rest is kept, since it equals both.
+    // Nothing of `project` is ever shared with an entry. False at either end, changing nothing.
+    bool undo(model::Project& project, const TouchedPages& pending = std::nullopt);
+    bool redo(model::Project& project, const TouchedPages& pending = std::nullopt);
+    // The entry as a new project of its own.
     std::optional<model::Project> entry(int index) const;
 
     // Every media path that any entry names (for the clean-up of media files).
@@ -65,9 +70,9 @@ public:
 
 private:
     struct Piece {
-        qint64 id = 0;
-        std::vector<std::uint8_t> bytes;
+        std::shared_ptr<const model::WidgetNode> node;
         QSet<QString> media;
+        qint64 id() const { return node->id; }
     };
     using PiecePtr = std::shared_ptr<const Piece>;
     struct PagePiece {
@@ -75,18 +80,27 @@ private:
         std::vector<PiecePtr> children;
     };
     using PagePiecePtr = std::shared_ptr<const PagePiece>;
+    using HostsPtr = std::shared_ptr<const std::vector<model::Host>>;
     struct Snapshot {
-        std::vector<std::uint8_t> head; // the project without its pages
+        QString name;
+        int width = 0;
+        int height = 0;
+        int direction = 0;
+        QString savePath;
+        QString time;
+        std::vector<qint64> group; // the multi-selection, by id
+        HostsPtr hosts;
         std::vector<PagePiecePtr> pages;
     };
 
-    enum class Difference { none, viewState, content };
-    static Difference compare(const Snapshot& a, const Snapshot& b);
-    static Difference compareBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, bool head);
-
     static PiecePtr makePiece(const model::WidgetNode& node);
     static PiecePtr makeShell(const model::WidgetNode& page);
-    std::optional<model::Project> read(const Snapshot& s) const;
+    static PagePiecePtr makePage(const model::WidgetNode& page, const PagePiecePtr& old, const TouchedPages& touched,
+                                 model::StoredDifference& difference);
+    static model::WidgetNodePtr freshPage(const PagePiece& piece);
+    // Brings `live` to `to`, keeping what equals the same record of `from` (null: nothing).
+    static void apply(const Snapshot& to, const Snapshot* from, model::Project& live, const TouchedPages& pending);
+    bool step(model::Project& project, int to, const TouchedPages& pending);
 
     std::vector<std::shared_ptr<const Snapshot>> m_entries;
     int m_index = 0;

@@ -6,6 +6,7 @@
 
 #include "core/model/device_config.h"
 #include "core/model/layout_state.h"
+#include "core/model/window_messages.h"
 #include "core/net/protocol_index.h"
 
 namespace framework {
@@ -31,8 +32,8 @@ nlohmann::ordered_json WindowContext::windowArgumentsOf(const QStringList& start
 {
     if (startArguments.size() < 3)
         return nullptr;
-    auto j = nlohmann::ordered_json::parse(startArguments.at(2).toStdString(), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
+    auto j = model::messages::parseArguments(startArguments.at(2));
+    if (!j.is_object())
         return nullptr;
     return j;
 }

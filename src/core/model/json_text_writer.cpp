@@ -285,4 +285,97 @@ void TextWriter::string(const QString& s)
     m_comma = true;
 }
 
+
+namespace {
+
+// The bytes of the character at p (at most `left` bytes there): how many there are, and whether
+// they make a well-formed character or only the longest start of one that breaks off (the part
+// that one replacement character stands for, as the tree writer replaces it).
+struct Utf8Run {
+    size_t length;
+    bool whole;
+};
+
+Utf8Run utf8Character(const unsigned char* p, size_t left)
+{
+    const unsigned char c = p[0];
+    size_t expected = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        expected = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        expected = 3;
+        lo = c == 0xE0 ? 0xA0 : 0x80;
+        hi = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        expected = 4;
+        lo = c == 0xF0 ? 0x90 : 0x80;
+        hi = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return {1, false};
+    }
+    size_t k = 1;
+    if (k < left && p[k] >= lo && p[k] <= hi) {
+        ++k;
+        while (k < expected && k < left && p[k] >= 0x80 && p[k] <= 0xBF)
+            ++k;
+    }
+    return {k, k == expected};
+}
+
+} // namespace
+
+void TextWriter::string(std::string_view utf8)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    // Worst case: six bytes per byte (\u001f), and the quotes.
+    if (!room(n * 6 + 2))
+        return;
+    separate();
+    char* out = m_out.end();
+    *out++ = '"';
+    size_t i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        // Sixteen plain ASCII bytes at a time: no quote, no backslash, nothing below 0x20 or above 0x7F.
+        while (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const __m128i bad = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                _mm_cmplt_epi8(v, _mm_set1_epi8(0x20))); // signed: bytes from 0x80 count as below too
+            if (_mm_movemask_epi8(bad) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+            out += 16;
+            i += 16;
+        }
+        if (i >= n)
+            break;
+#endif
+        const unsigned char c = in[i];
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\')
+                out = escape(out, c);
+            else
+                *out++ = static_cast<char>(c);
+            ++i;
+        } else if (const Utf8Run run = utf8Character(in + i, n - i); run.whole) {
+            std::memcpy(out, in + i, run.length);
+            out += run.length;
+            i += run.length;
+        } else {
+            // Bytes that make no character: one replacement character, as the tree writer puts it.
+            *out++ = static_cast<char>(0xEF);
+            *out++ = static_cast<char>(0xBF);
+            *out++ = static_cast<char>(0xBD);
+            i += run.length;
+        }
+    }
+    *out++ = '"';
+    m_out.grow(static_cast<size_t>(out - m_out.end()));
+    m_comma = true;
+}
+
 } // namespace model::json

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace model::json {
 
@@ -77,6 +78,8 @@ public:
     // NaN and infinities have no JSON form and are written as 0.0, as the record writers always did.
     void real(double v);
     void string(const QString& s);
+    // A UTF-8 text; a byte that starts no well-formed character is written as U+FFFD.
+    void string(std::string_view utf8);
 
     // The text form of a real alone (no comma); at most 32 characters. Returns the end.
     static char* formatReal(char* out, double v);

@@ -116,28 +116,29 @@ QString Project::toJsonText() const
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+std::string Project::toJsonUtf8() const
+{
+    json::TextWriter w;
+    if (!writeJsonText(w))
+        return toJson().dump(-1, ' ', false, json::Json::error_handler_t::replace);
+    return std::string(w.buffer().data(), w.buffer().size());
+}
+
 Project Project::clone() const
 {
-    // What is in memory only starts as in a node read from the JSON form.
-    const std::function<void(WidgetNode&)> reset = [&reset](WidgetNode& n) {
-        n.isRenaming = false;
-        n.buttonState = 0;
-        n.isRadiusAll = true;
-        for (const auto& c : n.children)
-            reset(*c);
-    };
-    const auto cloneAll = [&reset](const std::vector<WidgetNodePtr>& nodes) {
+    // What is in memory only starts as in a project read from the JSON form.
+    const auto cloneAll = [](const std::vector<WidgetNodePtr>& nodes) {
         std::vector<WidgetNodePtr> out;
         out.reserve(nodes.size());
-        for (const auto& n : nodes) {
-            if (!n)
-                continue;
-            out.push_back(n->clone());
-            reset(*out.back());
-        }
+        for (const auto& n : nodes)
+            if (n)
+                out.push_back(n->storedClone());
         return out;
     };
-    return Project(name, width, height, direction, savePath, time, cloneAll(widgetNodeList), hostList,
+    std::vector<Host> hosts = hostList;
+    for (auto& h : hosts)
+        h.isRenaming = false;
+    return Project(name, width, height, direction, savePath, time, cloneAll(widgetNodeList), std::move(hosts),
                    cloneAll(widgetGroup));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace model {
@@ -47,6 +48,8 @@ public:
     // reads it), without a document tree: the project file and the text between windows.
     static std::optional<Project> fromJsonText(const QString& text);
     QString toJsonText() const;
+    // The same text as UTF-8 bytes, for a message that carries it without a QString of it.
+    std::string toJsonUtf8() const;
     // False on the writer when records nest deeper than any reader takes.
     bool writeJsonText(json::TextWriter& w) const;
     // UTF-8 text of any length and place (it is copied before it is read).

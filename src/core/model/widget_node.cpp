@@ -4,6 +4,10 @@
 #include "core/model/id_source.h"
 #include "core/model/project.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
 namespace model {
 
 WidgetNode::WidgetNode(WidgetType type_, int width_, int height_, double x_, double y_, bool isSelected_,
@@ -207,6 +211,133 @@ WidgetNodePtr WidgetNode::clone() const
     for (auto& i : c->interactionList)
         i = i->clone();
     return c;
+}
+
+namespace {
+
+// What a record read from the JSON form starts with, where the form holds nothing.
+void resetUnstored(WidgetInteraction& i)
+{
+    i.isExpanded = true;
+    i.isSelected = false;
+    for (const auto& c : i.children)
+        if (c)
+            resetUnstored(*c);
+}
+
+void resetUnstored(WidgetNode& n, bool subtree)
+{
+    n.isRenaming = false;
+    n.buttonState = 0;
+    n.isRadiusAll = true;
+    for (const auto& i : n.interactionList)
+        if (i)
+            resetUnstored(*i);
+    if (subtree)
+        for (const auto& c : n.children)
+            if (c)
+                resetUnstored(*c, true);
+}
+
+// A real as the JSON form writes it (no form for NaN and infinities: 0.0), compared bit for bit so
+// that 0.0 and -0.0, which are written apart, differ.
+bool sameWrittenReal(double a, double b)
+{
+    const double wa = std::isfinite(a) ? a : 0.0;
+    const double wb = std::isfinite(b) ? b : 0.0;
+    return std::bit_cast<quint64>(wa) == std::bit_cast<quint64>(wb);
+}
+
+bool sameStored(const WidgetInteraction& a, const WidgetInteraction& b)
+{
+    if (a.id != b.id || a.triggerEventType != b.triggerEventType || a.handleEventType != b.handleEventType
+        || a.widgetId != b.widgetId || a.children.size() != b.children.size())
+        return false;
+    for (size_t k = 0; k < a.children.size(); ++k) {
+        const auto& ca = a.children[k];
+        const auto& cb = b.children[k];
+        if (!ca || !cb ? ca != cb : !sameStored(*ca, *cb))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+WidgetNodePtr WidgetNode::storedClone() const
+{
+    auto c = clone();
+    resetUnstored(*c, true);
+    return c;
+}
+
+WidgetNodePtr WidgetNode::storedShell() const
+{
+    // The children are lent out for the copy: copying their pointers only to drop them again would
+    // cost the length of the child list.
+    struct Lend {
+        std::vector<WidgetNodePtr>& list;
+        std::vector<WidgetNodePtr> held;
+        explicit Lend(std::vector<WidgetNodePtr>& l) : list(l) { held.swap(list); }
+        ~Lend() { held.swap(list); }
+    } lend(const_cast<WidgetNode*>(this)->children);
+    auto c = std::make_shared<WidgetNode>(*this);
+    for (auto& i : c->interactionList)
+        i = i->clone();
+    resetUnstored(*c, false);
+    return c;
+}
+
+StoredDifference WidgetNode::compareStored(const WidgetNode& a, const WidgetNode& b, bool withChildren)
+{
+    // Every field the JSON form holds; the three of the view state are told apart from the rest.
+    const bool same = a.id == b.id && a.parentId == b.parentId && a.type == b.type && a.width == b.width
+        && a.height == b.height && sameWrittenReal(a.x, b.x) && sameWrittenReal(a.y, b.y)
+        && a.backgroundColor == b.backgroundColor && a.name == b.name
+        && a.isBackgroundColorShow == b.isBackgroundColorShow && a.backgroundImagePath == b.backgroundImagePath
+        && a.fontSize == b.fontSize && a.text == b.text && a.pressText == b.pressText && a.isItalic == b.isItalic
+        && a.isBold == b.isBold && a.isUnderline == b.isUnderline && a.align == b.align && a.fontColor == b.fontColor
+        && a.isFontColorShow == b.isFontColorShow && a.lineSpace == b.lineSpace && a.letterSpace == b.letterSpace
+        && a.fontFamily == b.fontFamily && a.isImageBorderColorShow == b.isImageBorderColorShow
+        && a.imageBorderColor == b.imageBorderColor && a.borderWidth == b.borderWidth
+        && a.borderLeft == b.borderLeft && a.borderRight == b.borderRight && a.borderTop == b.borderTop
+        && a.borderBottom == b.borderBottom && a.borderStyle == b.borderStyle && a.imagePath == b.imagePath
+        && a.borderRadiusTopLeft == b.borderRadiusTopLeft && a.borderRadiusTopRight == b.borderRadiusTopRight
+        && a.borderRadiusBottomLeft == b.borderRadiusBottomLeft
+        && a.borderRadiusBottomRight == b.borderRadiusBottomRight && a.videoPath == b.videoPath
+        && a.videoFirstImagePath == b.videoFirstImagePath && a.sliderDefaultValue == b.sliderDefaultValue
+        && a.sliderMaxValue == b.sliderMaxValue && a.sliderMinValue == b.sliderMinValue
+        && a.sliderDirection == b.sliderDirection && a.sliderStep == b.sliderStep
+        && a.defaultDisplay == b.defaultDisplay && a.pressBackgroundColor == b.pressBackgroundColor
+        && a.pressBackgroundImagePath == b.pressBackgroundImagePath
+        && a.interactionList.size() == b.interactionList.size()
+        && (!withChildren || a.children.size() == b.children.size());
+    if (!same)
+        return StoredDifference::content;
+    for (size_t k = 0; k < a.interactionList.size(); ++k) {
+        const auto& ia = a.interactionList[k];
+        const auto& ib = b.interactionList[k];
+        if (!ia || !ib ? ia != ib : !sameStored(*ia, *ib))
+            return StoredDifference::content;
+    }
+    StoredDifference worst = a.isSelected == b.isSelected && a.isExpanded == b.isExpanded && a.state == b.state
+        ? StoredDifference::none
+        : StoredDifference::viewState;
+    if (withChildren) {
+        for (size_t k = 0; k < a.children.size(); ++k) {
+            const auto& ca = a.children[k];
+            const auto& cb = b.children[k];
+            if (ca == cb)
+                continue;
+            if (!ca || !cb)
+                return StoredDifference::content;
+            const auto d = compareStored(*ca, *cb, true);
+            if (d == StoredDifference::content)
+                return d;
+            worst = std::max(worst, d);
+        }
+    }
+    return worst;
 }
 
 QString WidgetNode::getWidgetTypeName() const

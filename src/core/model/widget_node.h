@@ -16,6 +16,10 @@ class Project;
 class WidgetNode;
 using WidgetNodePtr = std::shared_ptr<WidgetNode>;
 
+// How the stored forms of two records differ: not at all, only in what says how the design is
+// looked at (a node's isSelected, isExpanded and state), or in content.
+enum class StoredDifference { none, viewState, content };
+
 // A page or a widget. Pages and containers hold widgets in `children`; positions are relative
 // to the parent. In every child list the first entry is drawn on top.
 class WidgetNode {
@@ -97,6 +101,15 @@ public:
 
     // An independent deep copy with the same ids.
     WidgetNodePtr clone() const;
+    // An independent deep copy of what the node's JSON form holds: the in-memory fields, of its
+    // subtree and its interactions too, start as in a node read from that form.
+    WidgetNodePtr storedClone() const;
+    // The same without the children (a page or container on its own).
+    WidgetNodePtr storedShell() const;
+
+    // Compares what the JSON forms of two nodes hold, field by field, without writing them: their
+    // subtrees and interactions too, or without the children (`withChildren` false).
+    static StoredDifference compareStored(const WidgetNode& a, const WidgetNode& b, bool withChildren = true);
 
     QString getWidgetTypeName() const;
     QString getWidgetTypeImage() const;

@@ -1,7 +1,10 @@
 #include "core/model/window_messages.h"
 
+#include "core/model/project.h"
+
 #include <QDebug>
 #include <limits>
+#include <simdjson.h>
 
 namespace model::messages {
 
@@ -218,6 +221,22 @@ Json InteractionWindowArguments::toJson() const
     return j;
 }
 
+QString InteractionWindowArguments::toText() const
+{
+    json::TextWriter w;
+    w.beginObject();
+    w.key("\"pageName\":");
+    w.string(kStartInteractionWindowPage);
+    w.key("\"project\":");
+    w.string(project);
+    w.key("\"widgetInteractionId\":");
+    w.integer(widgetInteractionId);
+    w.endObject();
+    if (!w.ok())
+        return json::dump(toJson());
+    return QString::fromUtf8(w.buffer().data(), static_cast<qsizetype>(w.buffer().size()));
+}
+
 std::optional<InteractionWindowArguments> InteractionWindowArguments::fromJson(const Json& j)
 {
     StrictReader r(j, "the interaction window's start arguments");
@@ -273,6 +292,114 @@ std::optional<WidgetInteractionPtr> readInteractionAction(const QString& interac
         return std::nullopt;
     }
     return action;
+}
+
+// --- The command window -------------------------------------------------------------------------
+
+QString commandWindowArguments(const Project& project)
+{
+    const std::string text = project.toJsonUtf8();
+    json::TextWriter w;
+    w.beginObject();
+    w.key("\"pageName\":");
+    w.string(kStartCommandWindowPage);
+    w.key("\"project\":");
+    w.string(std::string_view(text));
+    w.endObject();
+    if (!w.ok()) {
+        Json j = Json::object();
+        j["pageName"] = json::str(kStartCommandWindowPage);
+        j["project"] = text;
+        return json::dump(j);
+    }
+    return QString::fromUtf8(w.buffer().data(), static_cast<qsizetype>(w.buffer().size()));
+}
+
+Json projectMessage(const Project& project, bool showMask)
+{
+    Json j = Json::object();
+    j["project"] = project.toJsonUtf8();
+    if (showMask)
+        j["showMask"] = true;
+    return j;
+}
+
+// --- Reading -------------------------------------------------------------------------------------
+
+namespace {
+
+// The tree of a scanned document, with the kinds the tree reader gives: a number without a sign
+// is unsigned, one with a sign signed.
+Json toTree(simdjson::dom::element e)
+{
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+    case element_type::OBJECT: {
+        Json j = Json::object();
+        simdjson::dom::object fields;
+        if (e.get_object().get(fields) == simdjson::SUCCESS)
+            for (auto field : fields)
+                j[std::string(field.key)] = toTree(field.value); // a key given twice keeps its last value
+        return j;
+    }
+    case element_type::ARRAY: {
+        Json j = Json::array();
+        simdjson::dom::array items;
+        if (e.get_array().get(items) == simdjson::SUCCESS)
+            for (auto item : items)
+                j.push_back(toTree(item));
+        return j;
+    }
+    case element_type::INT64: {
+        int64_t v = 0;
+        (void)e.get_int64().get(v);
+        return v >= 0 ? Json(static_cast<std::uint64_t>(v)) : Json(v);
+    }
+    case element_type::UINT64: {
+        uint64_t v = 0;
+        (void)e.get_uint64().get(v);
+        return Json(v);
+    }
+    case element_type::DOUBLE: {
+        double v = 0;
+        (void)e.get_double().get(v);
+        return Json(v);
+    }
+    case element_type::STRING: {
+        std::string_view v;
+        (void)e.get_string().get(v);
+        return Json(std::string(v));
+    }
+    case element_type::BOOL: {
+        bool v = false;
+        (void)e.get_bool().get(v);
+        return Json(v);
+    }
+    case element_type::NULL_VALUE: break;
+    }
+    return Json(nullptr);
+}
+
+} // namespace
+
+Json parseArguments(std::string_view utf8)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    // Whatever the scanner refuses (numbers beyond 64 bits, a byte-order mark, ...) goes to the tree
+    // reader, so the two take exactly the same texts.
+    if (parser.parse(utf8.data(), utf8.size(), true).get(root) == simdjson::SUCCESS) {
+        Json j = toTree(root);
+        return j;
+    }
+    Json j = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
+    return j.is_discarded() ? Json(nullptr) : j;
+}
+
+Json parseArguments(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return parseArguments(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 } // namespace model::messages

@@ -4,6 +4,11 @@
 
 #include <QString>
 #include <optional>
+#include <string_view>
+
+namespace model {
+class Project;
+}
 
 // The names, start arguments and messages that travel between the windows. Senders build them
 // here and receivers read them here, so the keys, their order and their kinds live in one place.
@@ -93,6 +98,8 @@ struct InteractionWindowArguments {
     qint64 widgetInteractionId = 0;
 
     Json toJson() const;
+    // The text of toJson(), written without a document tree (the project text is long).
+    QString toText() const;
     static std::optional<InteractionWindowArguments> fromJson(const Json& j);
 };
 
@@ -114,5 +121,23 @@ std::optional<WidgetInteractionPtr> readInteractionAction(const QString& interac
 
 // The page name of a start-argument object, "" when there is none.
 QString pageNameOf(const Json& arguments);
+
+// --- The command window ------------------------------------------------------------------------
+
+// Start arguments: "pageName", "project" (the project's JSON text), written straight from the
+// records.
+QString commandWindowArguments(const Project& project);
+
+// "saveCommands" ("project", the project's JSON text, and "showMask" true) and
+// "closeCommandPage" ("project" only).
+Json projectMessage(const Project& project, bool showMask);
+
+// --- Reading ------------------------------------------------------------------------------------
+
+// The document of a JSON text of start arguments or of a message: what the tree reader makes of it
+// (null when the text is no JSON), read by the structural scanner first, so that a project text
+// inside costs one copy instead of a character-by-character walk.
+Json parseArguments(std::string_view utf8);
+Json parseArguments(const QString& text);
 
 } // namespace model::messages

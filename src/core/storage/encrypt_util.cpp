@@ -490,6 +490,33 @@ std::optional<QByteArray> EncryptUtil::open(const QByteArray& text)
     return plain;
 }
 
+std::optional<QByteArray> EncryptUtil::openPrefix(QByteArrayView bodyStart)
+{
+    // 64 characters are 48 bytes, three whole blocks.
+    const qsizetype usable = bodyStart.size() / 64 * 64;
+    if (usable == 0)
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(bodyStart.first(usable).toByteArray(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() % static_cast<qsizetype>(kBlock) != 0)
+        return std::nullopt;
+    QString error;
+    Ctx ctx = newCipher(false, &error);
+    if (!ctx || EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
+        return std::nullopt;
+    QByteArray plain(decoded.decoded.size() + static_cast<qsizetype>(kBlock), Qt::Uninitialized);
+    int written = 0;
+    int tail = 0;
+    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    if (EVP_DecryptUpdate(ctx.get(), out, &written, reinterpret_cast<const unsigned char*>(decoded.decoded.constData()),
+                          static_cast<int>(decoded.decoded.size()))
+            != 1
+        || EVP_DecryptFinal_ex(ctx.get(), out + written, &tail) != 1)
+        return std::nullopt;
+    plain.resize(written + tail);
+    return plain;
+}
+
 QByteArray EncryptUtil::decryptBytes(const QByteArray& text)
 {
     if (text.isEmpty())

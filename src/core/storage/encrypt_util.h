@@ -28,6 +28,12 @@ public:
     static std::optional<QByteArray> encryptBytes(const QByteArray& utf8);
     static QByteArray decryptBytes(const QByteArray& text);
 
+    // The first plain bytes of a headed text from the start of its body (what follows the header):
+    // the body's Base64 decoded in whole cipher blocks as far as `bodyStart` reaches, and
+    // decrypted without the padding, which only the text's end holds. None when that start is no
+    // Base64 or holds no whole block.
+    static std::optional<QByteArray> openPrefix(QByteArrayView bodyStart);
+
     // The cipher stage alone (no header, no Base64); none on failure with the reason in error.
     static std::optional<QByteArray> aesEncrypt(const QByteArray& plain, QString* error = nullptr);
     static std::optional<QByteArray> aesDecrypt(const QByteArray& cipher, QString* error = nullptr);

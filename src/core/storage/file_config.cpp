@@ -299,6 +299,28 @@ QCoro::Task<FileResult> FileConfig::writeProject(const model::Project& project)
     co_return written;
 }
 
+QCoro::Task<FileResult> FileConfig::writeProject(std::shared_ptr<const model::Project> project)
+{
+    initTempDirNow();
+    const QString path = project ? getProjectFilePath(*project) : QString();
+    if (path.isEmpty()) {
+        const QString problem = project ? checkProjectName(project->name) : QString();
+        co_return FileResult::failure(problem.isEmpty() ? QStringLiteral("The project folder cannot be created.") : problem);
+    }
+    QFuture<FileResult> writing = QtConcurrent::run([path, project] {
+        const EncryptUtil::WorkerThreadScope cipherThread;
+        QString error;
+        const auto text = projectJsonText(*project, &error);
+        if (!text)
+            return FileResult::failure(error);
+        return encryptAndWrite(path, text->data(), text->size());
+    });
+    const FileResult written = co_await writing;
+    if (written.ok())
+        addRecentPath(path);
+    co_return written;
+}
+
 FileResult FileConfig::writeProjectNow(const model::Project& project)
 {
     initTempDirNow();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
@@ -52,6 +53,8 @@ public:
     // the recent list. The project is serialised before the first suspension, so the caller may
     // change it while the encrypted text is written on a worker.
     static QCoro::Task<FileResult> writeProject(const model::Project& project);
+    // The same for a copy that nothing changes any more: it is serialised on the worker too.
+    static QCoro::Task<FileResult> writeProject(std::shared_ptr<const model::Project> project);
     static FileResult writeProjectNow(const model::Project& project);
     // Puts the project's file at the end of the recent list (once).
     static FileResult writeProjectToSp(const model::Project& project);

@@ -13,7 +13,7 @@ namespace {
 
 QString textArgument(const framework::WindowContext& ctx, const char* key)
 {
-    const auto args = ctx.windowArguments();
+    const auto& args = ctx.windowArguments();
     if (!args.is_object())
         return {};
     auto it = args.find(key);

@@ -5,6 +5,7 @@
 #include "core/i18n/language_text.h"
 #include "core/model/constants.h"
 #include "core/model/device_config.h"
+#include "core/model/window_messages.h"
 #include "core/net/code.h"
 #include "core/net/device_discoverer.h"
 #include "core/net/tcp_client.h"
@@ -680,18 +681,15 @@ void CommandLogic::saveCommands()
 {
     if (!value().project)
         return;
-    nlohmann::ordered_json args;
-    args["project"] = value().project->toJsonText().toStdString();
-    args["showMask"] = true;
-    sendMethod(platform::MultiWindowService::kHomeWindowId, QStringLiteral("saveCommands"), args);
+    sendMethod(platform::MultiWindowService::kHomeWindowId, QStringLiteral("saveCommands"),
+               model::messages::projectMessage(*value().project, true));
 }
 
 void CommandLogic::sendClosePage()
 {
     commitRename();
-    nlohmann::ordered_json args = nlohmann::ordered_json::object();
-    if (value().project)
-        args["project"] = value().project->toJsonText().toStdString();
+    const nlohmann::ordered_json args = value().project ? model::messages::projectMessage(*value().project, false)
+                                                         : nlohmann::ordered_json::object();
     sendMethod(platform::MultiWindowService::kHomeWindowId, QStringLiteral("closeCommandPage"), args);
 }
 

@@ -50,19 +50,11 @@ QCoro::Task<> MainPageLogic::_initLanguage()
 QCoro::Task<> MainPageLogic::_initProjectList()
 {
     QPointer<MainPageLogic> self(this);
-    // Each file is read with its path, newest first; one that is gone or unreadable is skipped.
-    const QStringList stored = FileConfig::readProjectsFromSp();
-    std::vector<RecentProject> list;
-    for (auto it = stored.crbegin(); it != stored.crend(); ++it) {
-        const QString path = *it;
-        if (!StoragePath::exists(path))
-            continue;
-        auto project = co_await FileConfig::readProject(path);
-        if (!self)
-            co_return;
-        if (project)
-            list.push_back({path, std::move(*project)});
-    }
+    // Newest first, only what a tile shows, read on a worker; a file that is gone or unreadable is
+    // skipped. The project itself is read when its tile is pressed.
+    std::vector<RecentProject> list = co_await storage::ProjectSummaryReader::readRecent();
+    if (!self)
+        co_return;
     value().projectList = std::move(list);
     value().projectListLoaded = true;
     update({value().projectListViewId});
@@ -196,13 +188,26 @@ void MainPageLogic::showOpenedFile(const QString& file, model::Project project)
     toEditProjectPage(std::move(project));
 }
 
-void MainPageLogic::openRecentProject(size_t index)
+QCoro::Task<> MainPageLogic::openRecentProject(size_t index)
 {
-    const auto& m = value();
-    if (m.pageState != PageState::welcome || index >= m.projectList.size())
-        return;
-    const RecentProject& recent = m.projectList[index];
-    showOpenedFile(recent.filePath, recent.project.clone());
+    auto& m = value();
+    if (m.pageState != PageState::welcome || m.openingRecent || index >= m.projectList.size())
+        co_return;
+    const QString file = m.projectList[index].filePath;
+    QPointer<MainPageLogic> self(this);
+    m.openingRecent = true;
+    auto project = co_await FileConfig::readProject(file);
+    if (!self)
+        co_return;
+    value().openingRecent = false;
+    // A project opened meanwhile by another way keeps the screen.
+    if (value().pageState != PageState::welcome)
+        co_return;
+    if (!project) {
+        showToast(QStringLiteral("main_recent_project_read_fail"));
+        co_return;
+    }
+    showOpenedFile(file, std::move(*project));
 }
 
 QCoro::Task<> MainPageLogic::titleBarOpenProject()

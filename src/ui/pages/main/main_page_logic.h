@@ -39,9 +39,10 @@ public:
     QCoro::Task<> saveAs();
     // "Open project" of the welcome page.
     QCoro::Task<> openProject();
-    // A recent tile: opened as Open opens its file (save path and media re-based onto the file's
-    // folder), so the silent save writes where the file is.
-    void openRecentProject(size_t index);
+    // A recent tile: its file is read and opened as Open opens it (save path and media re-based
+    // onto the file's folder), so the silent save writes where the file is. A file that cannot
+    // be read any more says so and leaves the welcome page.
+    QCoro::Task<> openRecentProject(size_t index);
     // The menu's "Open Project" and "New Project": with an open project they ask to save first
     // and go on only after not-modified or discarded; a save shows its toast and stops.
     QCoro::Task<> titleBarOpenProject();

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/framework/base_model.h"
 #include "core/model/project.h"
+#include "core/storage/project_summary.h"
 #include <QString>
 #include <optional>
 #include <vector>
@@ -10,12 +11,10 @@ namespace ui {
 // The page the home window shows.
 enum class PageState { welcome, editProject, uploadPagesOnline };
 
-// A recent project as read at start-up, with the file it was read from: opening it re-bases its
-// save path and media onto that file's folder, as opening the file does.
-struct RecentProject {
-    QString filePath;
-    model::Project project;
-};
+// A recent project as its tile shows it, read at start-up from the start of its file: opening it
+// reads the file, then re-bases its save path and media onto that file's folder, as opening the
+// file does.
+using RecentProject = storage::RecentProjectSummary;
 
 class MainPageModel : public framework::BaseModel {
 public:
@@ -36,6 +35,8 @@ public:
     std::vector<RecentProject> projectList;
     // Whether the recent list has been read (the grid and the empty view wait for it).
     bool projectListLoaded = false;
+    // A tile's project is being read: a second press waits for it.
+    bool openingRecent = false;
     // Code of the language whose menu entry carries the tick.
     QString languageName;
     bool isShowMask = false;

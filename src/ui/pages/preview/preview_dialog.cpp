@@ -2,13 +2,38 @@
 #include "core/framework/window_context.h"
 #include "ui/pages/preview/preview_dialog_home.h"
 #include "ui/pages/preview/preview_session.h"
+#include <QDebug>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPropertyAnimation>
 
 namespace ui {
 
+namespace {
+std::optional<model::Project> readPreviewProject(const QString& text)
+{
+    auto project = model::Project::fromJsonText(text);
+    if (!project)
+        qWarning() << "preview: the project text holds no project";
+    return project;
+}
+} // namespace
+
 PreviewDialog::PreviewDialog(framework::WindowContext& window, const QString& projectText, qint64 pageId,
+                             QSize projectSize, framework::DialogCloser* closer,
+                             const std::function<void(PreviewSession&)>& configure, QWidget* parent)
+    : PreviewDialog(window, readPreviewProject(projectText), pageId, projectSize, closer, configure, parent)
+{
+}
+
+PreviewDialog::PreviewDialog(framework::WindowContext& window, const std::optional<model::Project>& project,
+                             qint64 pageId, QSize projectSize, framework::DialogCloser* closer,
+                             const std::function<void(PreviewSession&)>& configure, QWidget* parent)
+    : PreviewDialog(window, project ? &*project : nullptr, pageId, projectSize, closer, configure, parent)
+{
+}
+
+PreviewDialog::PreviewDialog(framework::WindowContext& window, const model::Project* project, qint64 pageId,
                              QSize projectSize, framework::DialogCloser* closer,
                              const std::function<void(PreviewSession&)>& configure, QWidget* parent)
     : QWidget(parent), m_session(std::make_shared<PreviewSession>(&window)), m_projectSize(projectSize),
@@ -19,17 +44,17 @@ PreviewDialog::PreviewDialog(framework::WindowContext& window, const QString& pr
     if (configure)
         configure(*m_session);
     QPointer<PreviewDialog> self(this);
-    m_session->setPushLayer([self](const QString& text, qint64 id, std::function<void()>) {
+    m_session->setPushLayer([self](const model::Project& project, qint64 id, std::function<void()>) {
         // A layer is only ever taken off with the whole preview, so `popped` never runs here.
         if (self)
-            self->pushLayer(text, id);
+            self->pushLayer(&project, id);
     });
     if (closer)
         closer->setDismissHandler([self] {
             if (self)
                 self->closePreview();
         });
-    pushLayer(projectText, pageId);
+    pushLayer(project, pageId);
 }
 
 PreviewDialog::~PreviewDialog()
@@ -45,12 +70,12 @@ PreviewDialogHome* PreviewDialog::layer(int index) const
 
 PreviewDialogHome* PreviewDialog::topLayer() const { return m_layers.empty() ? nullptr : m_layers.back().data(); }
 
-void PreviewDialog::pushLayer(const QString& projectText, qint64 pageId)
+void PreviewDialog::pushLayer(const model::Project* project, qint64 pageId)
 {
     if (m_closing || m_session->isClosed())
         return;
     QPointer<PreviewDialog> self(this);
-    auto* layer = new PreviewDialogHome(m_session, projectText, pageId, m_projectSize,
+    auto* layer = new PreviewDialogHome(m_session, project, pageId, m_projectSize,
                                         [self] {
                                             if (self)
                                                 self->closePreview();
@@ -121,17 +146,19 @@ framework::DialogContentBuilder previewDialogBuilder(const std::shared_ptr<model
 {
     if (!project || !page)
         return {};
-    const QString text = project->toJsonText();
+    // A record of its own, not text: the preview lives in this window, and the first layer copies
+    // it once more as every layer copies the project it is opened with.
+    const auto copy = std::make_shared<const model::Project>(project->clone());
     const qint64 pageId = page->id;
     const QSize size(project->width, project->height);
-    return [text, pageId, size](framework::DialogCloser& closer) -> QWidget* {
+    return [copy, pageId, size](framework::DialogCloser& closer) -> QWidget* {
         auto* holder = dynamic_cast<QObject*>(&closer);
         framework::WindowContext* window = holder ? framework::WindowContext::find(holder) : nullptr;
         if (!window) {
             closer.close();
             return nullptr;
         }
-        return new PreviewDialog(*window, text, pageId, size, &closer);
+        return new PreviewDialog(*window, copy.get(), pageId, size, &closer);
     };
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace framework {
@@ -27,6 +28,11 @@ public:
 
     // `closer` closes the dialog that holds this content (none: the content is only deleted).
     // `configure` adjusts the session before the first layer is made (tests).
+    // The first layer copies `project` (none: it shows nothing) before this returns.
+    PreviewDialog(framework::WindowContext& window, const model::Project* project, qint64 pageId, QSize projectSize,
+                  framework::DialogCloser* closer, const std::function<void(PreviewSession&)>& configure = {},
+                  QWidget* parent = nullptr);
+    // The same from the project's JSON text.
     PreviewDialog(framework::WindowContext& window, const QString& projectText, qint64 pageId, QSize projectSize,
                   framework::DialogCloser* closer, const std::function<void(PreviewSession&)>& configure = {},
                   QWidget* parent = nullptr);
@@ -47,7 +53,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void pushLayer(const QString& projectText, qint64 pageId);
+    PreviewDialog(framework::WindowContext& window, const std::optional<model::Project>& project, qint64 pageId,
+                  QSize projectSize, framework::DialogCloser* closer, const std::function<void(PreviewSession&)>& configure,
+                  QWidget* parent);
+    void pushLayer(const model::Project* project, qint64 pageId);
 
     std::shared_ptr<PreviewSession> m_session;
     QSize m_projectSize;
@@ -56,8 +65,8 @@ private:
     bool m_closing = false;
 };
 
-// The dialog content the editing screen shows for a project, starting on `page`. The project's
-// text is taken at once: the preview runs on that copy.
+// The dialog content the editing screen shows for a project, starting on `page`. A copy of the
+// project is taken at once: the preview runs on that copy.
 framework::DialogContentBuilder previewDialogBuilder(const std::shared_ptr<model::Project>& project,
                                                      const model::WidgetNodePtr& page);
 

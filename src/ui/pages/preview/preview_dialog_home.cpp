@@ -10,7 +10,7 @@
 
 namespace ui {
 
-PreviewDialogHome::PreviewDialogHome(std::shared_ptr<PreviewSession> session, const QString& projectText,
+PreviewDialogHome::PreviewDialogHome(std::shared_ptr<PreviewSession> session, const model::Project* project,
                                      qint64 pageId, QSize projectSize, std::function<void()> onClose,
                                      QWidget* parent)
     : QWidget(parent), m_projectSize(projectSize)
@@ -47,7 +47,7 @@ PreviewDialogHome::PreviewDialogHome(std::shared_ptr<PreviewSession> session, co
     m_area->setWidgetResizable(false);
     m_area->viewport()->setAutoFillBackground(false);
     m_area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_page = new PreviewPage(std::move(session), projectText, pageId, nullptr);
+    m_page = new PreviewPage(std::move(session), project, pageId, nullptr);
     m_area->setWidget(m_page);
     column->addWidget(m_area, 1);
 }

@@ -4,6 +4,10 @@
 
 class QScrollArea;
 
+namespace model {
+class Project;
+}
+
 namespace ui {
 
 class PreviewPage;
@@ -17,7 +21,8 @@ public:
     static constexpr int kTitleHeight = 30;
     static constexpr QRgb kTitleColor = 0xFF285F94;
 
-    PreviewDialogHome(std::shared_ptr<PreviewSession> session, const QString& projectText, qint64 pageId,
+    // `project` (none: nothing to show) is copied by the layer before this returns.
+    PreviewDialogHome(std::shared_ptr<PreviewSession> session, const model::Project* project, qint64 pageId,
                       QSize projectSize, std::function<void()> onClose, QWidget* parent);
 
     PreviewPage* page() const { return m_page; }

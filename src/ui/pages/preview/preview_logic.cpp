@@ -59,13 +59,29 @@ PreviewLogic::~PreviewLogic()
 
 bool PreviewLogic::initLayer(const QString& projectText, qint64 pageId)
 {
-    auto& m = value();
     auto copy = model::Project::fromJsonText(projectText);
-    if (!copy || copy->widgetNodeList.empty()) {
+    if (!copy) {
         qWarning() << "preview: the layer's project text holds no project";
         return false;
     }
-    m.projectCopy = std::make_shared<model::Project>(std::move(*copy));
+    return adoptCopy(std::move(*copy), pageId);
+}
+
+bool PreviewLogic::initLayer(const model::Project* project, qint64 pageId)
+{
+    if (!project) {
+        qWarning() << "preview: the layer has no project";
+        return false;
+    }
+    return adoptCopy(project->clone(), pageId);
+}
+
+bool PreviewLogic::adoptCopy(model::Project copy, qint64 pageId)
+{
+    auto& m = value();
+    if (copy.widgetNodeList.empty())
+        return false;
+    m.projectCopy = std::make_shared<model::Project>(std::move(copy));
     m.currentPage = getWidgetNodeWithId(pageId, m.projectCopy->widgetNodeList);
     return m.currentPage != nullptr;
 }
@@ -179,7 +195,7 @@ void PreviewLogic::navigate(qint64 pageId)
                 setVideosPlaying(child->children, false);
     }
     QPointer<PreviewLogic> self(this);
-    const bool opened = m_session->pushLayer(m.projectCopy->toJsonText(), pageId, [self] {
+    const bool opened = m_session->pushLayer(*m.projectCopy, pageId, [self] {
         if (self && !self->stopped())
             self->applyVideoStates();
     });

@@ -37,6 +37,9 @@ public:
     // Once per layer: the layer's own copy from the text, and the page with the id in it (the
     // first page when there is none). False when the text holds no project.
     bool initLayer(const QString& projectText, qint64 pageId);
+    // The same from the record of the layer (or the editing screen) that opens it: the layer takes
+    // a copy of its own, without text in between. None: no project (false).
+    bool initLayer(const model::Project* project, qint64 pageId);
 
     // Depth first, each node before its children; the first element when nothing matches.
     static model::WidgetNodePtr getWidgetNodeWithId(qint64 id, const std::vector<model::WidgetNodePtr>& list);
@@ -69,6 +72,7 @@ signals:
     void groupFinished();
 
 private:
+    bool adoptCopy(model::Project copy, qint64 pageId);
     QCoro::Task<> runCommand(QPointer<QObject> layerContext, model::WidgetNodePtr source, qint64 uniqueCode);
     QCoro::Task<> delay(int ms);
     void navigate(qint64 pageId);

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, const QString& projectText, qint64 pageId,
+PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, const model::Project* project, qint64 pageId,
                          QWidget* parent)
     : BaseViewState(*session->window(), parent)
 {
@@ -17,7 +17,7 @@ PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, const QString&
     m_logic = initState<PreviewLogic>(
         PreviewLogic::kTagPrefix, [session] { return std::make_shared<PreviewLogic>(session); },
         QStringLiteral("#") + QString::number(++serial));
-    if (!m_logic || !m_logic->initLayer(projectText, pageId))
+    if (!m_logic || !m_logic->initLayer(project, pageId))
         return;
     const auto& m = m_logic->value();
     setFixedSize(m.projectCopy->width, m.projectCopy->height);

@@ -10,14 +10,15 @@ namespace ui {
 class PreviewContainerWidget;
 
 // The page view of one layer: registers the layer's engine under a tag of its own, makes the
-// layer's copy from the project text and draws the page with its widgets, which report their
+// layer's copy of the project it is given and draws the page with its widgets, which report their
 // gestures to the engine. Its scale factors come from its own size (the window's stored layout
 // size is the home window's and stays as it is).
 class PreviewPage : public BaseViewState {
     Q_OBJECT
 public:
     // Made before it is in the window: the window comes with the session.
-    PreviewPage(std::shared_ptr<PreviewSession> session, const QString& projectText, qint64 pageId,
+    // `project` (none: nothing to show) is copied before this returns.
+    PreviewPage(std::shared_ptr<PreviewSession> session, const model::Project* project, qint64 pageId,
                 QWidget* parent);
 
     PreviewLogic* logic() const { return m_logic.get(); }

@@ -25,11 +25,11 @@ void PreviewSession::close()
     emit closed();
 }
 
-bool PreviewSession::pushLayer(const QString& projectText, qint64 pageId, std::function<void()> popped)
+bool PreviewSession::pushLayer(const model::Project& project, qint64 pageId, std::function<void()> popped)
 {
     if (m_closed || !m_push)
         return false;
-    m_push(projectText, pageId, std::move(popped));
+    m_push(project, pageId, std::move(popped));
     return true;
 }
 

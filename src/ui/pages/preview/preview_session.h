@@ -10,6 +10,9 @@
 namespace framework {
 class WindowContext;
 }
+namespace model {
+class Project;
+}
 namespace net {
 class TcpClient;
 }
@@ -24,9 +27,10 @@ class PreviewLogic;
 class PreviewSession : public QObject {
     Q_OBJECT
 public:
-    // Opens a layer on the page with the id, from the project text; `popped` runs when the layer
-    // is taken off again (not when the whole preview closes).
-    using PushLayer = std::function<void(const QString& projectText, qint64 pageId, std::function<void()> popped)>;
+    // Opens a layer on the page with the id, from the opening layer's project as it stands (the new
+    // layer copies it before this returns); `popped` runs when the layer is taken off again (not
+    // when the whole preview closes).
+    using PushLayer = std::function<void(const model::Project& project, qint64 pageId, std::function<void()> popped)>;
     // How long a command's delay really waits (tests shorten it and note the asks).
     using DelayHook = std::function<int(int requestedMs)>;
 
@@ -42,7 +46,7 @@ public:
 
     void setPushLayer(PushLayer push) { m_push = std::move(push); }
     // False (nothing opened) once the preview is closed or when nothing can open layers.
-    bool pushLayer(const QString& projectText, qint64 pageId, std::function<void()> popped);
+    bool pushLayer(const model::Project& project, qint64 pageId, std::function<void()> popped);
 
     // The layers from the bottom up; a logic joins when its layer starts and leaves when it closes.
     void addLayer(PreviewLogic* layer);

@@ -1,0 +1,342 @@
+// The big project as quick as a small one, measured on the real application (offscreen, software
+// raster): the home window shows the editing screen, and each figure is the time from the user's
+// action to the window painted again. A selection, a property edit and an undo on a project of 20
+// pages of 250 elements with 10 hosts of 10 devices of 100 commands, beside a project of 10
+// elements and 10 commands; the command window opened and closed on the big project; the preview
+// of a page of 5,000 elements.
+#include "core/edit/edit_project_logic.h"
+#include "core/framework/window_context.h"
+#include "platform/multi_window_service.h"
+#include "ui/base/app_start.h"
+#include "ui/base/app_window.h"
+#include "ui/pages/edit_project/canvas/canvas_view.h"
+#include "ui/pages/main/main_page_logic.h"
+#include "ui/pages/preview/preview_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using model::Project;
+using model::WidgetNode;
+using model::WidgetNodePtr;
+using model::WidgetType;
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the event loop for a while: timers, queued calls and workers' results come in.
+void pump(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto start = Clock::now();
+    while (!done()) {
+        if (msSince(start) > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Resident memory in MiB.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
+}
+
+// Pages of elements of every kind on a grid, and hosts of devices of commands.
+Project makeProject(const QString& name, int pages, int perPage, int hosts, int devices, int commands)
+{
+    Project p(name, 1280, 800, 0, QString(), QStringLiteral("2026-01-01 10:00"));
+    p.widgetNodeList.clear();
+    const WidgetType kinds[] = {WidgetType::text, WidgetType::button, WidgetType::image, WidgetType::slider,
+                                WidgetType::container, WidgetType::video};
+    for (int i = 0; i < pages; ++i) {
+        auto page = WidgetNode::create(WidgetType::page, 1280, 800, 0, 0, i == 0, QStringLiteral("Page%1").arg(i + 1));
+        page->isExpanded = true;
+        for (int k = 0; k < perPage; ++k) {
+            const WidgetType kind = kinds[k % 6];
+            auto n = WidgetNode::create(kind, 40, 20, (k % 60) * 21.0, (k / 60) * 13.0);
+            n->parentId = page->id;
+            n->name = QStringLiteral("Element%1").arg(k + 1);
+            if (kind == WidgetType::text)
+                n->text = QStringLiteral("Label %1").arg(k);
+            if (kind == WidgetType::container) {
+                auto inner = WidgetNode::create(WidgetType::text, 16, 8, 2, 4);
+                inner->parentId = n->id;
+                n->children.push_back(inner);
+            }
+            page->children.push_back(n);
+        }
+        p.widgetNodeList.push_back(page);
+    }
+    p.hostList.clear();
+    for (int h = 0; h < hosts; ++h) {
+        model::Host host = model::Host::defaultHost();
+        host.name = QStringLiteral("Host%1").arg(h + 1);
+        host.isSelect = h == 0;
+        for (int d = 0; d < devices; ++d) {
+            model::Device device({.name = QStringLiteral("Device%1").arg(d + 1), .interfaceType = QStringLiteral("1"),
+                                  .port = QStringLiteral("5000")});
+            for (int c = 0; c < commands; ++c)
+                device.commands.emplace_back(model::CommandInfo::Init{
+                    .commandId = QString::number((h * devices + d) * commands + c + 1),
+                    .deviceName = device.name,
+                    .commandName = QStringLiteral("Command %1").arg(c + 1),
+                    .protocolContent = QStringLiteral("AA BB CC %1").arg(c, 2, 16, QLatin1Char('0'))});
+            host.deviceList.push_back(std::move(device));
+        }
+        p.hostList.push_back(std::move(host));
+    }
+    return p;
+}
+
+struct App {
+    platform::MultiWindowService windows;
+    ui::AppWindow* home = nullptr;
+    std::shared_ptr<ui::MainPageLogic> main;
+
+    std::shared_ptr<edit::EditProjectLogic> edit() const
+    {
+        return home->context().registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
+    }
+    ui::AppWindow* window(int id) const
+    {
+        auto* handle = dynamic_cast<ui::AppWindowHandle*>(windows.handle(id));
+        return handle ? handle->window() : nullptr;
+    }
+
+    // What the window shows after an action: the rebuilds it asked for, then the paint.
+    void settle(QWidget* w) const
+    {
+        if (auto e = edit())
+            e->flushUpdates();
+        QCoreApplication::processEvents();
+        QEvent update(QEvent::UpdateRequest);
+        QApplication::sendEvent(w, &update);
+    }
+
+    void open(Project p)
+    {
+        if (auto e = edit())
+            e->toEditProjectPage(std::move(p));
+        else
+            main->toEditProjectPage(std::move(p));
+        settle(home);
+        pump(ui::MainPageLogic::kSilentSaveDelayMs + 300); // the silent save is done
+        settle(home);
+    }
+};
+
+// The mean time of one action up to the painted window, after a few to warm up.
+double timeAction(App& app, const std::function<void(int)>& action, int runs)
+{
+    for (int i = 0; i < 3; ++i) {
+        action(i);
+        app.settle(app.home);
+    }
+    double total = 0;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        action(i);
+        app.settle(app.home);
+        total += msSince(start);
+    }
+    return total / runs;
+}
+
+struct EditFigures {
+    double selection = 0;
+    double propertyEdit = 0;
+    double undo = 0;
+};
+
+EditFigures measureEdits(App& app, Project project)
+{
+    app.open(std::move(project));
+    auto edit = app.edit();
+    auto page = edit->getFocusPage();
+    const qint64 a = page->children.at(0)->id;
+    const qint64 b = page->children.at(1)->id;
+    EditFigures f;
+    // A press on a row of the tree: another element of the page is selected.
+    f.selection = timeAction(app, [&](int i) { edit->treeRowPress(i % 2 ? a : b, false); }, 40);
+    // A width typed into the layout panel of the selected element.
+    edit->treeRowPress(a, false);
+    app.settle(app.home);
+    f.propertyEdit = timeAction(app, [&](int i) { edit->setNodeWidth(a, 40 + i % 2); }, 40);
+    // Undo and redo of that edit, in turn.
+    f.undo = timeAction(
+        app,
+        [&](int i) {
+            if (i % 2)
+                edit->handleNextHistory();
+            else
+                edit->handlePreviousHistory();
+        },
+        40);
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The application's folders and preferences live in a folder of this run alone.
+    QTemporaryDir sandbox;
+    if (!sandbox.isValid())
+        return 1;
+    for (const char* dir : {"home", "config", "data", "cache"})
+        QDir(sandbox.path()).mkpath(QString::fromLatin1(dir));
+    qputenv("HOME", (sandbox.path() + QStringLiteral("/home")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (sandbox.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (sandbox.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (sandbox.path() + QStringLiteral("/cache")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::setlocale(LC_NUMERIC, "C");
+    qInstallMessageHandler(quiet);
+
+    App app;
+    QStringList args;
+    args << qapp.applicationFilePath();
+    ui::startApplication(args, app.windows, nullptr);
+    app.home = app.window(platform::MultiWindowService::kHomeWindowId);
+    if (!app.home)
+        return 2;
+    app.main = app.home->context().registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);
+    if (!app.main)
+        return 2;
+    pump(300);
+    const double startMiB = residentMiB();
+
+    const Project big = makeProject(QStringLiteral("Big"), 20, 250, 10, 10, 100);
+    const Project small = makeProject(QStringLiteral("Small"), 1, 10, 1, 1, 10);
+    const EditFigures s = measureEdits(app, small.clone());
+    const EditFigures l = measureEdits(app, big.clone());
+    const double bigOpenMiB = residentMiB();
+
+    // The command window on the big project: opened from the editing screen, then closed by its
+    // title bar, which hands the project back.
+    auto edit = app.edit();
+    const QString bigText = big.toJsonText();
+    double read = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        auto copy = Project::fromJsonText(bigText);
+        read += msSince(start);
+        if (!copy)
+            return 3;
+    }
+    read /= 3;
+    double openCommand = 0;
+    double closeCommand = 0;
+    const int cycles = 3;
+    for (int i = 0; i < cycles; ++i) {
+        const QList<int> before = app.windows.windowIds();
+        auto start = Clock::now();
+        edit->startCommandWindowPage();
+        const QList<int> after = app.windows.windowIds();
+        ui::AppWindow* command = after.size() > before.size() ? app.window(after.back()) : nullptr;
+        if (!command)
+            return 4;
+        app.settle(command);
+        openCommand += msSince(start);
+        pump(100);
+
+        const auto* projectBefore = edit->value().project.get();
+        const int historyBefore = edit->value().historySize();
+        start = Clock::now();
+        command->context().requestClose();
+        if (!pumpUntil([&] { return edit->value().project.get() != projectBefore || edit->value().historySize() != historyBefore; }, 10000))
+            return 5;
+        app.settle(app.home);
+        closeCommand += msSince(start);
+        pump(300); // the save it started
+    }
+    openCommand /= cycles;
+    closeCommand /= cycles;
+    const double afterCommandMiB = residentMiB();
+
+    // The preview of a page of 5,000 elements, beside the editing canvas built anew on that page.
+    app.open(makeProject(QStringLiteral("Crowded"), 1, 5000, 1, 1, 10));
+    edit = app.edit();
+    double canvas = 0;
+    double preview = 0;
+    for (int i = 0; i < cycles; ++i) {
+        auto start = Clock::now();
+        auto* view = new ui::CanvasView(edit, app.home);
+        view->setGeometry(310, 30, 746, 698);
+        view->show();
+        app.settle(app.home);
+        canvas += msSince(start);
+        delete view;
+        pump(50);
+
+        start = Clock::now();
+        edit->showPreviewDialog();
+        ui::PreviewDialog* dialog = nullptr;
+        pumpUntil(
+            [&] {
+                dialog = app.home->findChild<ui::PreviewDialog*>();
+                return dialog != nullptr;
+            },
+            10000);
+        if (!dialog)
+            return 6;
+        app.settle(app.home);
+        preview += msSince(start);
+        dialog->closePreview();
+        pump(400);
+    }
+    canvas /= cycles;
+    preview /= cycles;
+    const double endMiB = residentMiB();
+
+    std::printf("resident memory: %.0f MiB at start, %.0f MiB with the big project open, %.0f MiB after %d command "
+                "windows, %.0f MiB at the end\n",
+                startMiB, bigOpenMiB, afterCommandMiB, cycles, endMiB);
+    std::printf("selection big/small: %.2f (%.2f ms / %.2f ms)\n", l.selection / s.selection, l.selection, s.selection);
+    std::printf("property edit big/small: %.2f (%.2f ms / %.2f ms)\n", l.propertyEdit / s.propertyEdit, l.propertyEdit,
+                s.propertyEdit);
+    std::printf("undo big/small: %.2f (%.2f ms / %.2f ms)\n", l.undo / s.undo, l.undo, s.undo);
+    std::printf("command window open big: %.1f ms (project read %.1f ms)\n", openCommand, read);
+    std::printf("command window close big: %.1f ms\n", closeCommand);
+    std::printf("preview open 5000 elements: %.1f ms (canvas build %.1f ms)\n", preview, canvas);
+    std::fflush(stdout);
+    // Windows end with the application; nothing of them runs on.
+    std::_Exit(0);
+}
