@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -38,7 +39,24 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point start)
+// The window's thread is what freezes: its own processor time, which other work on a shared
+// machine does not stretch as it stretches the wall clock.
+struct ThreadClock {
+    using time_point = double;
+    static double now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+};
+
+double msSince(double start)
+{
+    return ThreadClock::now() - start;
+}
+
+double wallMsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -55,7 +73,7 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
     const auto start = Clock::now();
     while (!done()) {
-        if (msSince(start) > timeoutMs)
+        if (wallMsSince(start) > timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
@@ -167,7 +185,7 @@ double timeAction(App& app, const std::function<void(int)>& action, int runs)
     }
     double total = 0;
     for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
+        const auto start = ThreadClock::now();
         action(i);
         app.settle(app.home);
         total += msSince(start);
@@ -255,7 +273,7 @@ int main(int argc, char** argv)
     const QString bigText = big.toJsonText();
     double read = 0;
     for (int i = 0; i < 3; ++i) {
-        const auto start = Clock::now();
+        const auto start = ThreadClock::now();
         auto copy = Project::fromJsonText(bigText);
         read += msSince(start);
         if (!copy)
@@ -267,7 +285,7 @@ int main(int argc, char** argv)
     const int cycles = 3;
     for (int i = 0; i < cycles; ++i) {
         const QList<int> before = app.windows.windowIds();
-        auto start = Clock::now();
+        auto start = ThreadClock::now();
         edit->startCommandWindowPage();
         const QList<int> after = app.windows.windowIds();
         ui::AppWindow* command = after.size() > before.size() ? app.window(after.back()) : nullptr;
@@ -279,7 +297,7 @@ int main(int argc, char** argv)
 
         const auto* projectBefore = edit->value().project.get();
         const int historyBefore = edit->value().historySize();
-        start = Clock::now();
+        start = ThreadClock::now();
         command->context().requestClose();
         if (!pumpUntil([&] { return edit->value().project.get() != projectBefore || edit->value().historySize() != historyBefore; }, 10000))
             return 5;
@@ -297,16 +315,17 @@ int main(int argc, char** argv)
     double canvas = 0;
     double preview = 0;
     for (int i = 0; i < cycles; ++i) {
-        auto start = Clock::now();
+        auto start = ThreadClock::now();
         auto* view = new ui::CanvasView(edit, app.home);
         view->setGeometry(310, 30, 746, 698);
+        view->rebuildPage();
         view->show();
         app.settle(app.home);
         canvas += msSince(start);
         delete view;
         pump(50);
 
-        start = Clock::now();
+        start = ThreadClock::now();
         edit->showPreviewDialog();
         ui::PreviewDialog* dialog = nullptr;
         pumpUntil(

@@ -44,28 +44,7 @@ QString storedList(const QStringList& paths)
     return QString::fromStdString(list.dump());
 }
 
-// Every test starts without a recent list and leaves the user's own value as it found it.
-class FileConfigTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_saved = SpUtils::getStringData();
-        platform::Preferences::remove(SpUtils::kProjectPathList);
-        FileConfig::initTempDirNow();
-    }
-    void TearDown() override
-    {
-        if (m_saved)
-            SpUtils::saveStringData(*m_saved);
-        else
-            platform::Preferences::remove(SpUtils::kProjectPathList);
-    }
-
-    ScratchDir m_dir;
-
-private:
-    std::optional<QString> m_saved;
-};
+using FileConfigTest = storagetest::RecentListTest;
 
 } // namespace
 

@@ -1,7 +1,5 @@
 #include "core/storage/file_config.h"
 #include "core/storage/project_summary.h"
-#include "core/storage/sp_utils.h"
-#include "platform/preferences.h"
 #include "storage_test_env.h"
 
 #include <QFileInfo>
@@ -10,7 +8,6 @@
 using storage::FileConfig;
 using storage::ProjectSummary;
 using storage::ProjectSummaryReader;
-using storage::SpUtils;
 using storagetest::run;
 using storagetest::ScratchDir;
 using storagetest::writeAll;
@@ -29,26 +26,7 @@ model::Project bigProject(const QString& name, const QString& savePath)
     return p;
 }
 
-class Summaries : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_saved = SpUtils::getStringData();
-        platform::Preferences::remove(SpUtils::kProjectPathList);
-        FileConfig::initTempDirNow();
-    }
-    void TearDown() override
-    {
-        if (m_saved)
-            SpUtils::saveStringData(*m_saved);
-        else
-            platform::Preferences::remove(SpUtils::kProjectPathList);
-    }
-    ScratchDir dir;
-
-private:
-    std::optional<QString> m_saved;
-};
+using Summaries = storagetest::RecentListTest;
 
 } // namespace
 
@@ -92,7 +70,7 @@ TEST(ProjectSummaryStart, ReadsTheProjectsOwnFieldsWithTheReadersKinds)
 
 TEST_F(Summaries, ATileReadsTheStartOfABigFileAndTheSameAsTheWholeFile)
 {
-    const model::Project project = bigProject(QStringLiteral("Big"), dir.file(QStringLiteral("Big")));
+    const model::Project project = bigProject(QStringLiteral("Big"), m_dir.file(QStringLiteral("Big")));
     const auto saved = FileConfig::writeProjectNow(project);
     ASSERT_TRUE(saved.ok());
     ASSERT_GT(QFileInfo(storage::StoragePath::toFileSystem(saved.path)).size(), 4 * ProjectSummaryReader::kHeadBytes);
@@ -105,13 +83,13 @@ TEST_F(Summaries, ATileReadsTheStartOfABigFileAndTheSameAsTheWholeFile)
 
     // A plain JSON file and one whose fields come after its pages read alike, the second in full.
     model::json::Json j = project.toJson();
-    const QString plain = dir.file(QStringLiteral("plain.qvnprj"));
+    const QString plain = m_dir.file(QStringLiteral("plain.qvnprj"));
     ASSERT_TRUE(writeAll(plain, QByteArray::fromStdString(j.dump())));
     model::json::Json reordered = model::json::Json::object();
     reordered["widgetNodeList"] = j["widgetNodeList"];
     for (const char* key : {"name", "width", "height", "direction", "savePath", "time", "hostList"})
         reordered[key] = j[key];
-    const QString late = dir.file(QStringLiteral("late.qvnprj"));
+    const QString late = m_dir.file(QStringLiteral("late.qvnprj"));
     ASSERT_TRUE(writeAll(late, QByteArray::fromStdString(reordered.dump())));
     for (const QString& file : {plain, late}) {
         const auto other = ProjectSummaryReader::readNow(file);
@@ -125,12 +103,12 @@ TEST_F(Summaries, TheRecentListIsNewestFirstAndSkipsWhatIsGoneOrNoProject)
 {
     QStringList paths;
     for (const char* name : {"One", "Two", "Three"}) {
-        const auto saved = FileConfig::writeProjectNow(bigProject(QString::fromUtf8(name), dir.file(QString::fromUtf8(name))));
+        const auto saved = FileConfig::writeProjectNow(bigProject(QString::fromUtf8(name), m_dir.file(QString::fromUtf8(name))));
         ASSERT_TRUE(saved.ok());
         paths << saved.path;
     }
     ASSERT_TRUE(QFile::remove(storage::StoragePath::toFileSystem(paths[1])));
-    const QString broken = dir.file(QStringLiteral("broken.qvnprj"));
+    const QString broken = m_dir.file(QStringLiteral("broken.qvnprj"));
     ASSERT_TRUE(writeAll(broken, QByteArray(100000, 'x')));
     FileConfig::addRecentPath(broken);
     storagetest::ConsoleCapture console;

@@ -1,5 +1,9 @@
 #include "storage_test_env.h"
 
+#include "core/storage/file_config.h"
+#include "core/storage/sp_utils.h"
+#include "platform/preferences.h"
+
 namespace storagetest {
 
 ConsoleCapture::ConsoleCapture() : m_previous(qInstallMessageHandler(&ConsoleCapture::handler))
@@ -24,6 +28,21 @@ bool ConsoleCapture::contains(const QString& part) const
 void ConsoleCapture::handler(QtMsgType, const QMessageLogContext&, const QString& msg)
 {
     s_lines << msg;
+}
+
+void RecentListTest::SetUp()
+{
+    m_saved = storage::SpUtils::getStringData();
+    platform::Preferences::remove(storage::SpUtils::kProjectPathList);
+    storage::FileConfig::initTempDirNow();
+}
+
+void RecentListTest::TearDown()
+{
+    if (m_saved)
+        storage::SpUtils::saveStringData(*m_saved);
+    else
+        platform::Preferences::remove(storage::SpUtils::kProjectPathList);
 }
 
 QByteArray readAll(const QString& stored)

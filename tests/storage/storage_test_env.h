@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <gtest/gtest.h>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace storagetest {
@@ -39,6 +41,18 @@ private:
 
 QByteArray readAll(const QString& stored);
 bool writeAll(const QString& stored, const QByteArray& bytes);
+
+// Every test starts without a recent list and leaves the user's own value as it found it.
+class RecentListTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ScratchDir m_dir;
+
+private:
+    std::optional<QString> m_saved;
+};
 
 template <class T>
 T run(QCoro::Task<T>&& task)

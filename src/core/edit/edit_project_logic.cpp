@@ -103,29 +103,43 @@ std::optional<EditProjectLogic::Located> EditProjectLogic::locate(qint64 id) con
         return std::nullopt;
     if (m_indexGeneration != m_generation || m_indexProject != m.project.get()) {
         m_index.clear();
+        m_absent.clear();
         m_indexGeneration = m_generation;
         m_indexProject = m.project.get();
     }
     if (auto hit = locateCached(id, 0))
         return hit;
+    // An id that the last walk did not find, with nothing changed since, is not there: a view that
+    // asks for a node it has none of must not cost a walk of the whole project each time.
+    if (m_absentChanges != m_treeChanges) {
+        m_absent.clear();
+        m_absentChanges = m_treeChanges;
+    }
+    if (m_absent.count(id))
+        return std::nullopt;
     // Not known or moved: walk the tree once and remember where everything lies.
     m_index.clear();
+    m_index.reserve(m_indexedNodes);
     std::optional<Located> found;
-    std::unordered_map<const WidgetNode*, WidgetNodePtr> owners;
-    walk(m.project->widgetNodeList, nullptr, nullptr,
-         [&](const WidgetNodePtr& n, WidgetNode* parent, WidgetNode* page, WidgetNode* top, std::vector<WidgetNodePtr>* list,
-             size_t i) {
-             owners[n.get()] = n;
-             IndexEntry e;
-             e.node = n;
-             e.isPage = parent == nullptr;
-             if (parent)
-                 e.parent = owners[parent];
-             m_index[n->id] = e;
-             if (!found && n->id == id)
-                 found = Located{n, parent, page, top, list, i};
-             return false;
-         });
+    const std::function<void(std::vector<WidgetNodePtr>&, const WidgetNodePtr&, WidgetNode*, WidgetNode*)> index =
+        [&](std::vector<WidgetNodePtr>& list, const WidgetNodePtr& parent, WidgetNode* page, WidgetNode* top) {
+            for (size_t i = 0; i < list.size(); ++i) {
+                const WidgetNodePtr& n = list[i];
+                WidgetNode* pg = page ? page : n.get();
+                WidgetNode* tp = !page ? nullptr : (top ? top : n.get());
+                IndexEntry& e = m_index[n->id];
+                e.node = n;
+                e.parent = parent;
+                e.isPage = parent == nullptr;
+                if (!found && n->id == id)
+                    found = Located{n, parent.get(), pg, tp, &list, i};
+                index(n->children, n, pg, tp);
+            }
+        };
+    index(m.project->widgetNodeList, nullptr, nullptr, nullptr);
+    m_indexedNodes = m_index.size();
+    if (!found)
+        m_absent.insert(id);
     return found;
 }
 
@@ -152,6 +166,7 @@ void EditProjectLogic::touchNode(const WidgetNode& node)
 void EditProjectLogic::touchAll()
 {
     m_allTouched = true;
+    ++m_treeChanges;
 }
 
 // --- Edit pattern and history -------------------------------------------------------------------

@@ -374,7 +374,12 @@ private:
     void moveInteraction(qint64 nodeId, qint64 actionId, int step);
     // Asks whether another project's file of the same name may be replaced; true for "overwrite".
     static QCoro::Task<bool> confirmOverwrite(framework::UiServices* services);
-    void markModified() { value().isModified = true; ++m_editCount; }
+    void markModified()
+    {
+        value().isModified = true;
+        ++m_editCount;
+        ++m_treeChanges;
+    }
     void rebuildSelection();
     void replaceProject(model::Project project);
     void dragStep(const model::WidgetNode& node, QPointF delta, std::optional<model::Location> handle);
@@ -441,6 +446,11 @@ private:
     };
     // Where each node was last seen; checked on every use, rebuilt by one walk when it misses.
     mutable std::unordered_map<qint64, IndexEntry> m_index;
+    mutable size_t m_indexedNodes = 0;
+    // Ids the last walk did not find, while no edit has come since (m_treeChanges).
+    mutable std::unordered_set<qint64> m_absent;
+    mutable quint64 m_absentChanges = 0;
+    quint64 m_treeChanges = 0;
     mutable quint64 m_indexGeneration = ~quint64(0);
     mutable const model::Project* m_indexProject = nullptr;
     std::weak_ptr<model::WidgetNode> m_selectedHint;

@@ -38,6 +38,16 @@ nlohmann::ordered_json WindowContext::windowArgumentsOf(const QStringList& start
     return j;
 }
 
+void WindowContext::dropWindowArguments()
+{
+    if (m_startArguments.size() < 3)
+        return;
+    const QString name = pageName();
+    nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+    kept["pageName"] = name.toStdString();
+    m_startArguments[2] = QString::fromStdString(kept.dump());
+}
+
 QString WindowContext::pageNameOf(const QStringList& startArguments)
 {
     return checkedPageNameOf(startArguments).value_or(QString());
@@ -47,13 +57,8 @@ std::optional<QString> WindowContext::checkedPageNameOf(const QStringList& start
 {
     if (startArguments.size() < 3)
         return QString();
-    const auto args = windowArgumentsOf(startArguments);
-    if (args.is_object()) {
-        auto it = args.find("pageName");
-        if (it != args.end() && it->is_string())
-            return QString::fromStdString(it->get<std::string>());
-    }
-    return std::nullopt;
+    // Only the name: a window that carries a project in its arguments is not read twice in full.
+    return model::messages::textArgument(startArguments.at(2), "pageName");
 }
 
 void WindowContext::createRegistryObjects()

@@ -62,6 +62,9 @@ public:
     static nlohmann::ordered_json windowArgumentsOf(const QStringList& startArguments);
     // The third start argument parsed as JSON: an object, or null when there is none or it is no object.
     nlohmann::ordered_json windowArguments() const;
+    // Forgets what the third start argument carried beyond the page name, for a window that is
+    // done with it (a project's text can be long, and a hidden window lives on).
+    void dropWindowArguments();
 
     Registry& registry() { return m_registry; }
     const Registry& registry() const { return m_registry; }
@@ -125,7 +128,7 @@ public:
 
 private:
     const int m_windowId;
-    const QStringList m_startArguments;
+    QStringList m_startArguments;
     QPointer<platform::MultiWindowService> m_windows;
     i18n::LanguageState* m_language; // child of this context
     Registry m_registry;

@@ -298,18 +298,20 @@ std::optional<WidgetInteractionPtr> readInteractionAction(const QString& interac
 
 QString commandWindowArguments(const Project& project)
 {
-    const std::string text = project.toJsonUtf8();
+    json::TextWriter text;
     json::TextWriter w;
-    w.beginObject();
-    w.key("\"pageName\":");
-    w.string(kStartCommandWindowPage);
-    w.key("\"project\":");
-    w.string(std::string_view(text));
-    w.endObject();
-    if (!w.ok()) {
+    if (project.writeJsonText(text)) {
+        w.beginObject();
+        w.key("\"pageName\":");
+        w.string(kStartCommandWindowPage);
+        w.key("\"project\":");
+        w.string(std::string_view(text.buffer().data(), text.buffer().size()));
+        w.endObject();
+    }
+    if (!text.ok() || !w.ok()) {
         Json j = Json::object();
         j["pageName"] = json::str(kStartCommandWindowPage);
-        j["project"] = text;
+        j["project"] = project.toJsonUtf8();
         return json::dump(j);
     }
     return QString::fromUtf8(w.buffer().data(), static_cast<qsizetype>(w.buffer().size()));
@@ -394,6 +396,38 @@ Json parseArguments(std::string_view utf8)
     }
     Json j = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
     return j.is_discarded() ? Json(nullptr) : j;
+}
+
+std::optional<QString> textArgument(const QString& text, std::string_view key)
+{
+    const QByteArray utf8 = text.toUtf8();
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(utf8.constData(), static_cast<size_t>(utf8.size()), true).get(root) == simdjson::SUCCESS) {
+        simdjson::dom::object fields;
+        if (root.get_object().get(fields) != simdjson::SUCCESS)
+            return std::nullopt;
+        std::optional<std::string_view> found;
+        for (auto field : fields) {
+            if (field.key != key)
+                continue;
+            std::string_view value;
+            if (field.value.get_string().get(value) == simdjson::SUCCESS)
+                found = value;
+            else
+                found.reset();
+        }
+        if (!found)
+            return std::nullopt;
+        return QString::fromUtf8(found->data(), static_cast<qsizetype>(found->size()));
+    }
+    const Json j = parseArguments(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    if (!j.is_object())
+        return std::nullopt;
+    const auto it = j.find(std::string(key));
+    if (it == j.end() || !it->is_string())
+        return std::nullopt;
+    return json::qstr(it->get_ref<const std::string&>());
 }
 
 Json parseArguments(const QString& text)

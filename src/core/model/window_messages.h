@@ -139,5 +139,9 @@ Json projectMessage(const Project& project, bool showMask);
 // inside costs one copy instead of a character-by-character walk.
 Json parseArguments(std::string_view utf8);
 Json parseArguments(const QString& text);
+// One text member of the object such a text holds, read without making the document's tree: none
+// when the text is no JSON object (as the tree reader judges it), or the member is missing or no
+// text. A key given twice counts with its last value.
+std::optional<QString> textArgument(const QString& text, std::string_view key);
 
 } // namespace model::messages

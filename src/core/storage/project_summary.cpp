@@ -1,5 +1,6 @@
 #include "core/storage/project_summary.h"
 
+#include "core/model/json_utils.h"
 #include "core/model/project_json.h"
 #include "core/storage/encrypt_util.h"
 #include "core/storage/file_config.h"
@@ -8,7 +9,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 #include <limits>
 #include <qcoro/qcorofuture.h>
@@ -18,229 +18,111 @@ namespace storage {
 
 namespace {
 
-// Reads the leading members of a JSON object one by one, as far as the text goes.
-class StartScanner {
+// Takes the members of the project's object one by one, as the tree reader parses them, and stops
+// at the first list or map: the pages and the command library come after the project's own fields.
+class StartReader {
 public:
-    explicit StartScanner(std::string_view text) : m_p(text.data()), m_end(text.data() + text.size()) {}
+    using Json = model::json::Json;
+    using string_t = Json::string_t;
 
-    std::optional<ProjectSummary> scan()
+    std::optional<ProjectSummary> result() const
     {
-        if (m_end - m_p >= 3 && std::string_view(m_p, 3) == "\xEF\xBB\xBF")
-            m_p += 3;
-        space();
-        if (!take('{'))
+        if (m_failed || !m_atList || !(m_name && m_width && m_height && m_time))
             return std::nullopt;
-        ProjectSummary s;
-        bool name = false, width = false, height = false, time = false;
-        for (;;) {
-            space();
-            auto key = string();
-            space();
-            if (!key || !take(':'))
-                return std::nullopt;
-            space();
-            if (m_p >= m_end)
-                return std::nullopt;
-            const bool isNull = peekLiteral("null");
-            if (*key == "name" || *key == "savePath" || *key == "time") {
-                QString value;
-                if (isNull) {
-                    m_p += 4;
-                } else {
-                    auto text = string();
-                    if (!text)
-                        return std::nullopt;
-                    value = *text;
-                }
-                if (*key == "name") {
-                    s.name = value;
-                    name = true;
-                } else if (*key == "time") {
-                    s.time = value;
-                    time = true;
-                }
-            } else if (*key == "width" || *key == "height" || *key == "direction") {
-                int value = 0;
-                if (isNull) {
-                    m_p += 4;
-                } else {
-                    auto n = integer();
-                    if (!n)
-                        return std::nullopt;
-                    value = *n;
-                }
-                if (*key == "width") {
-                    s.width = value;
-                    width = true;
-                } else if (*key == "height") {
-                    s.height = value;
-                    height = true;
-                }
-            } else if (*m_p == '[' || *m_p == '{') {
-                // The pages and the command library: the project's own fields come before them.
-                break;
-            } else if (!skipScalar()) {
-                return std::nullopt;
-            }
-            space();
-            if (!take(','))
-                return std::nullopt; // the end of the object (a file far too short) or no JSON
-        }
-        if (!(name && width && height && time))
-            return std::nullopt;
-        return s;
+        return m_summary;
     }
 
-private:
-    void space()
+    bool null() { return member(Kind::null); }
+    bool boolean(bool) { return member(Kind::other); }
+    bool number_integer(Json::number_integer_t v) { return integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v)
     {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
-            ++m_p;
+        if (v > static_cast<Json::number_unsigned_t>(std::numeric_limits<qint64>::max()))
+            return isIntegerField() ? fail() : member(Kind::other);
+        return integer(static_cast<qint64>(v));
     }
-    bool take(char c)
+    bool number_float(Json::number_float_t, const string_t&) { return member(Kind::other); }
+    bool string(string_t& v)
     {
-        if (m_p >= m_end || *m_p != c)
+        if (!member(Kind::text))
             return false;
-        ++m_p;
+        if (m_key == "name")
+            m_summary.name = QString::fromStdString(v);
+        else if (m_key == "time")
+            m_summary.time = QString::fromStdString(v);
         return true;
     }
-    bool peekLiteral(std::string_view lit) const
+    bool binary(Json::binary_t&) { return fail(); }
+    bool start_object(std::size_t) { return m_depth++ == 0 ? true : atList(); }
+    bool start_array(std::size_t) { return m_depth++ == 0 ? fail() : atList(); }
+    bool key(string_t& k)
     {
-        return static_cast<size_t>(m_end - m_p) >= lit.size() && std::string_view(m_p, lit.size()) == lit;
+        m_key = k;
+        return true;
     }
-    static int hex(char c)
+    bool end_object() { return fail(); } // a whole object this short is read in full instead
+    bool end_array() { return fail(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return fail(); }
+
+private:
+    enum class Kind { null, text, integer, other };
+
+    bool fail()
     {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
+        m_failed = true;
+        return false;
     }
-    std::optional<char32_t> unit()
+    bool atList()
     {
-        if (m_end - m_p < 4)
-            return std::nullopt;
-        char32_t u = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int h = hex(m_p[i]);
-            if (h < 0)
-                return std::nullopt;
-            u = u * 16 + static_cast<char32_t>(h);
-        }
-        m_p += 4;
-        return u;
+        m_atList = true;
+        return false;
     }
-    static void append(std::string& out, char32_t u)
+    bool integer(qint64 v)
     {
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (u >> 18));
-            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    // A string, unescaped, as UTF-8 text; none when it is cut off or no JSON string.
-    std::optional<QString> string()
-    {
-        if (!take('"'))
-            return std::nullopt;
-        std::string out;
-        while (m_p < m_end) {
-            const char c = *m_p++;
-            if (c == '"') {
-                QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                QString text = decoder(QByteArrayView(out.data(), static_cast<qsizetype>(out.size())));
-                if (decoder.hasError())
-                    return std::nullopt;
-                return text;
-            }
-            if (static_cast<unsigned char>(c) < 0x20)
-                return std::nullopt;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (m_p >= m_end)
-                return std::nullopt;
-            switch (*m_p++) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                auto u = unit();
-                if (!u)
-                    return std::nullopt;
-                if (*u >= 0xD800 && *u <= 0xDBFF) {
-                    if (!take('\\') || !take('u'))
-                        return std::nullopt;
-                    auto low = unit();
-                    if (!low || *low < 0xDC00 || *low > 0xDFFF)
-                        return std::nullopt;
-                    *u = 0x10000 + ((*u - 0xD800) << 10) + (*low - 0xDC00);
-                } else if (*u >= 0xDC00 && *u <= 0xDFFF) {
-                    return std::nullopt;
-                }
-                append(out, *u);
-                break;
-            }
-            default: return std::nullopt;
-            }
-        }
-        return std::nullopt;
-    }
-    // A JSON integer that an int holds; a real, or anything else, is none.
-    std::optional<int> integer()
-    {
-        const char* start = m_p;
-        if (m_p < m_end && *m_p == '-')
-            ++m_p;
-        const char* digits = m_p;
-        while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
-            ++m_p;
-        const size_t count = static_cast<size_t>(m_p - digits);
-        if (count == 0 || (count > 1 && *digits == '0') || m_p >= m_end)
-            return std::nullopt;
-        if (*m_p == '.' || *m_p == 'e' || *m_p == 'E' || count > 11)
-            return std::nullopt;
-        const long long v = std::stoll(std::string(start, m_p));
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            return std::nullopt;
-        return static_cast<int>(v);
+            return isIntegerField() ? fail() : member(Kind::other);
+        if (!member(Kind::integer))
+            return false;
+        if (m_key == "width")
+            m_summary.width = int(v);
+        else if (m_key == "height")
+            m_summary.height = int(v);
+        return true;
     }
-    bool skipScalar()
+    bool isTextField() const { return m_key == "name" || m_key == "savePath" || m_key == "time"; }
+    bool isIntegerField() const { return m_key == "width" || m_key == "height" || m_key == "direction"; }
+    // A value of one of the project's own fields: of its kind, or null (read as missing).
+    bool member(Kind kind)
     {
-        if (*m_p == '"')
-            return string().has_value();
-        for (std::string_view lit : {"true", "false", "null"}) {
-            if (peekLiteral(lit)) {
-                m_p += lit.size();
-                return true;
-            }
+        if (m_depth != 1)
+            return fail();
+        if (!isTextField() && !isIntegerField())
+            return true; // a key the project does not know
+        if (kind != Kind::null && kind != (isTextField() ? Kind::text : Kind::integer))
+            return fail();
+        m_name |= m_key == "name";
+        m_width |= m_key == "width";
+        m_height |= m_key == "height";
+        m_time |= m_key == "time";
+        if (kind == Kind::null) {
+            if (m_key == "name")
+                m_summary.name.clear();
+            else if (m_key == "time")
+                m_summary.time.clear();
+            else if (m_key == "width")
+                m_summary.width = 0;
+            else if (m_key == "height")
+                m_summary.height = 0;
         }
-        const char* start = m_p;
-        while (m_p < m_end && (std::string_view("+-.eE").find(*m_p) != std::string_view::npos || (*m_p >= '0' && *m_p <= '9')))
-            ++m_p;
-        return m_p > start && m_p < m_end;
+        return true;
     }
 
-    const char* m_p;
-    const char* m_end;
+    ProjectSummary m_summary;
+    std::string m_key;
+    int m_depth = 0;
+    bool m_name = false, m_width = false, m_height = false, m_time = false;
+    bool m_atList = false;
+    bool m_failed = false;
 };
 
 // The whole file read as the project reader reads it, for a file whose start does not tell.
@@ -267,7 +149,9 @@ std::optional<ProjectSummary> readWhole(const QString& file, QFile& f)
 
 std::optional<ProjectSummary> ProjectSummaryReader::fromJsonStart(std::string_view text)
 {
-    return StartScanner(text).scan();
+    StartReader reader;
+    model::json::Json::sax_parse(text.begin(), text.end(), &reader, nlohmann::json::input_format_t::json, false);
+    return reader.result();
 }
 
 std::optional<ProjectSummary> ProjectSummaryReader::readNow(const QString& file)

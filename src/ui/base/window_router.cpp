@@ -1,5 +1,6 @@
 #include "ui/base/window_router.h"
 #include "core/framework/window_context.h"
+#include "core/model/window_messages.h"
 #include "ui/pages/color_palette/color_palette_view.h"
 #include "ui/pages/command/command_page.h"
 #include "ui/pages/edit_border/edit_border_view.h"
@@ -13,11 +14,8 @@ namespace {
 
 QString textArgument(const framework::WindowContext& ctx, const char* key)
 {
-    const auto& args = ctx.windowArguments();
-    if (!args.is_object())
-        return {};
-    auto it = args.find(key);
-    return it != args.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    const QStringList& args = ctx.startArguments();
+    return args.size() < 3 ? QString() : model::messages::textArgument(args.at(2), key).value_or(QString());
 }
 
 } // namespace

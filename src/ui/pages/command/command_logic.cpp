@@ -691,6 +691,14 @@ void CommandLogic::sendClosePage()
     const nlohmann::ordered_json args = value().project ? model::messages::projectMessage(*value().project, false)
                                                          : nlohmann::ordered_json::object();
     sendMethod(platform::MultiWindowService::kHomeWindowId, QStringLiteral("closeCommandPage"), args);
+    // The window is only hidden now and is never shown again (another opening makes a new one):
+    // its copy of the project, and the start argument that carried it, need not stay in memory
+    // until the home window closes.
+    auto& m = value();
+    m.project.reset();
+    m.projectJson = QString();
+    if (auto* ctx = context())
+        ctx->dropWindowArguments();
 }
 
 } // namespace ui

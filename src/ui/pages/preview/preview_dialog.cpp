@@ -1,5 +1,6 @@
 #include "ui/pages/preview/preview_dialog.h"
 #include "core/framework/window_context.h"
+#include "core/i18n/language_state.h"
 #include "ui/pages/preview/preview_dialog_home.h"
 #include "ui/pages/preview/preview_session.h"
 #include <QDebug>
@@ -10,12 +11,14 @@
 namespace ui {
 
 namespace {
-std::optional<model::Project> readPreviewProject(const QString& text)
+std::shared_ptr<const model::Project> readPreviewProject(const QString& text)
 {
     auto project = model::Project::fromJsonText(text);
-    if (!project)
+    if (!project) {
         qWarning() << "preview: the project text holds no project";
-    return project;
+        return nullptr;
+    }
+    return std::make_shared<const model::Project>(std::move(*project));
 }
 } // namespace
 
@@ -26,15 +29,8 @@ PreviewDialog::PreviewDialog(framework::WindowContext& window, const QString& pr
 {
 }
 
-PreviewDialog::PreviewDialog(framework::WindowContext& window, const std::optional<model::Project>& project,
+PreviewDialog::PreviewDialog(framework::WindowContext& window, std::shared_ptr<const model::Project> project,
                              qint64 pageId, QSize projectSize, framework::DialogCloser* closer,
-                             const std::function<void(PreviewSession&)>& configure, QWidget* parent)
-    : PreviewDialog(window, project ? &*project : nullptr, pageId, projectSize, closer, configure, parent)
-{
-}
-
-PreviewDialog::PreviewDialog(framework::WindowContext& window, const model::Project* project, qint64 pageId,
-                             QSize projectSize, framework::DialogCloser* closer,
                              const std::function<void(PreviewSession&)>& configure, QWidget* parent)
     : QWidget(parent), m_session(std::make_shared<PreviewSession>(&window)), m_projectSize(projectSize),
       m_closer(closer)
@@ -54,7 +50,22 @@ PreviewDialog::PreviewDialog(framework::WindowContext& window, const model::Proj
             if (self)
                 self->closePreview();
         });
-    pushLayer(project, pageId);
+    if (parent || !project) {
+        pushLayer(project.get(), pageId);
+    } else {
+        m_first = std::move(project);
+        m_firstPageId = pageId;
+    }
+}
+
+void PreviewDialog::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_first)
+        return;
+    const auto first = std::move(m_first);
+    m_first.reset();
+    pushLayer(first.get(), m_firstPageId);
 }
 
 PreviewDialog::~PreviewDialog()
@@ -74,6 +85,10 @@ void PreviewDialog::pushLayer(const model::Project* project, qint64 pageId)
 {
     if (m_closing || m_session->isClosed())
         return;
+    // The layer's texts take the window's language (a navigation comes from an event handler).
+    std::optional<i18n::ScopedLanguage> language;
+    if (auto* window = m_session->window(); window && window->language())
+        language.emplace(window->language());
     QPointer<PreviewDialog> self(this);
     auto* layer = new PreviewDialogHome(m_session, project, pageId, m_projectSize,
                                         [self] {
@@ -158,7 +173,7 @@ framework::DialogContentBuilder previewDialogBuilder(const std::shared_ptr<model
             closer.close();
             return nullptr;
         }
-        return new PreviewDialog(*window, copy.get(), pageId, size, &closer);
+        return new PreviewDialog(*window, copy, pageId, size, &closer);
     };
 }
 

@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace framework {
@@ -28,10 +27,12 @@ public:
 
     // `closer` closes the dialog that holds this content (none: the content is only deleted).
     // `configure` adjusts the session before the first layer is made (tests).
-    // The first layer copies `project` (none: it shows nothing) before this returns.
-    PreviewDialog(framework::WindowContext& window, const model::Project* project, qint64 pageId, QSize projectSize,
-                  framework::DialogCloser* closer, const std::function<void(PreviewSession&)>& configure = {},
-                  QWidget* parent = nullptr);
+    // The first layer copies `project` (none: it shows nothing): at once when the dialog is made
+    // inside its window, else when it is first shown there, so that its widgets are made where
+    // they stay (moving thousands of widgets into a window walks all of them again).
+    PreviewDialog(framework::WindowContext& window, std::shared_ptr<const model::Project> project, qint64 pageId,
+                  QSize projectSize, framework::DialogCloser* closer,
+                  const std::function<void(PreviewSession&)>& configure = {}, QWidget* parent = nullptr);
     // The same from the project's JSON text.
     PreviewDialog(framework::WindowContext& window, const QString& projectText, qint64 pageId, QSize projectSize,
                   framework::DialogCloser* closer, const std::function<void(PreviewSession&)>& configure = {},
@@ -52,16 +53,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    PreviewDialog(framework::WindowContext& window, const std::optional<model::Project>& project, qint64 pageId,
-                  QSize projectSize, framework::DialogCloser* closer, const std::function<void(PreviewSession&)>& configure,
-                  QWidget* parent);
     void pushLayer(const model::Project* project, qint64 pageId);
 
     std::shared_ptr<PreviewSession> m_session;
     QSize m_projectSize;
     framework::DialogCloser* m_closer = nullptr;
     std::vector<QPointer<PreviewDialogHome>> m_layers;
+    // The first layer's project until the dialog is shown in its window.
+    std::shared_ptr<const model::Project> m_first;
+    qint64 m_firstPageId = 0;
     bool m_closing = false;
 };
 

@@ -40,16 +40,19 @@ PreviewDialogHome::PreviewDialogHome(std::shared_ptr<PreviewSession> session, co
     barRow->addWidget(close, 0, Qt::AlignVCenter);
     column->addWidget(new DragToMoveWithoutDoubleTapArea(bar));
 
-    m_area = new QScrollArea;
+    // The area is in place before the page's widgets are made: moving a finished page of thousands
+    // of widgets into it would walk all of them again. Nothing in it takes a style sheet, which
+    // would restyle each of them; the area is transparent by not filling its background.
+    m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("previewPageArea"));
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_area->setWidgetResizable(false);
+    m_area->setAutoFillBackground(false);
     m_area->viewport()->setAutoFillBackground(false);
-    m_area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_page = new PreviewPage(std::move(session), project, pageId, nullptr);
-    m_area->setWidget(m_page);
     column->addWidget(m_area, 1);
+    m_page = new PreviewPage(std::move(session), project, pageId, m_area->viewport());
+    m_area->setWidget(m_page);
 }
 
 QSize PreviewDialogHome::sizeHint() const

@@ -38,6 +38,12 @@ PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, const model::P
     for (QWidget* view : buildPreviewChildren(m.currentPage->children, context, false, {}, this))
         if (auto* c = qobject_cast<PreviewContainerWidget*>(view))
             m_containers.emplace_back(c);
+    const QList<QWidget*> shown = findChildren<QWidget*>();
+    m_firstShown.reserve(size_t(shown.size()));
+    for (QWidget* w : shown) {
+        w->installEventFilter(this);
+        m_firstShown.emplace_back(w);
+    }
     listen(m.viewId, [this] { rebuild(); });
 }
 
@@ -67,8 +73,26 @@ void PreviewPage::resizeEvent(QResizeEvent* event)
     m_scale.vertical = project.height / double(event->size().height());
 }
 
+bool PreviewPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every widget that is shown asks for a repaint of its own. For the thousands of a big page,
+    // shown together with it, the page's own first repaint covers them all: one widget to repaint
+    // instead of thousands, each of which the window would clip against all its siblings.
+    if (event->type() == QEvent::UpdateLater && !m_firstShown.empty()) {
+        update();
+        return true;
+    }
+    return BaseViewState::eventFilter(watched, event);
+}
+
 void PreviewPage::paintEvent(QPaintEvent*)
 {
+    if (!m_firstShown.empty()) {
+        for (const auto& w : m_firstShown)
+            if (w)
+                w->removeEventFilter(this);
+        m_firstShown.clear();
+    }
     if (!m_logic || !m_logic->value().currentPage)
         return;
     QPainter p(this);

@@ -27,6 +27,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -37,6 +38,8 @@ private:
     PreviewBuildContext m_paint;
     std::optional<model::WidgetNode> m_scaledPage;
     std::vector<QPointer<PreviewContainerWidget>> m_containers;
+    // The widgets whose first repaint the page takes over (see eventFilter), until it first paints.
+    std::vector<QPointer<QWidget>> m_firstShown;
 };
 
 } // namespace ui
