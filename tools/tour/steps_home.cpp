@@ -209,3 +209,39 @@ QV_TOUR_STEP(170, "home-en_US", "a recent project open, then English chosen: the
     co_await tour.settle(300);
     co_return Shot::of(page);
 }
+
+QV_TOUR_STEP(185, "create-project-refused-en",
+             "in English, New Project over the open project: a name no folder can take is refused in English, "
+             "the folder shown with this system's separators")
+{
+    closePopups(tour);
+    tour.click(tour.find(QStringLiteral("menuTitleProject")));
+    co_await tour.settle(200);
+    QWidget* entry = tour.find(QStringLiteral("menuEntry_main_title_item_1_1"));
+    if (!entry)
+        co_return Shot::fail(QStringLiteral("no New Project entry"));
+    tour.click(entry->parentWidget());
+    ui::CreateProjectPage* create = co_await createWindow(tour);
+    if (!create)
+        co_return Shot::fail(QStringLiteral("the create-project window did not open"));
+    fill(tour, create->nameField(), QStringLiteral("Hall/1"));
+    fill(tour, create->widthField(), QStringLiteral("1920"));
+    fill(tour, create->heightField(), QStringLiteral("1080"));
+    tour.click(create->confirmButton());
+    if (!co_await tour.waitUntil([&] { return create->window()->findChild<ui::Toast*>() != nullptr; }))
+        co_return Shot::fail(QStringLiteral("no warning shown"));
+    co_await tour.settle(500);
+    co_return Shot::of(tour.window(0));
+}
+
+QV_TOUR_STEP(187, "create-project-refused-en-cancelled", "Cancel after the refusal: the open project as it was")
+{
+    if (ui::CreateProjectPage* create = co_await createWindow(tour)) {
+        tour.click(create->cancelButton());
+        co_await tour.settle(300);
+    }
+    ui::MainPage* page = mainPage(tour);
+    if (!page || !page->editPage())
+        co_return Shot::fail(QStringLiteral("the editing screen went"));
+    co_return Shot::of(page);
+}
