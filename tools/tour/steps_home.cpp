@@ -14,6 +14,8 @@
 #include "ui/shared/widgets/toast.h"
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using tour::Shot;
 
@@ -230,6 +232,9 @@ QV_TOUR_STEP(185, "create-project-refused-en",
     tour.click(create->confirmButton());
     if (!co_await tour.waitUntil([&] { return create->window()->findChild<ui::Toast*>() != nullptr; }))
         co_return Shot::fail(QStringLiteral("no warning shown"));
+    // The storage folder in view, where the form is taller than the window.
+    for (auto* area : create->findChildren<QScrollArea*>())
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     co_await tour.settle(500);
     co_return Shot::of(tour.window(0));
 }
