@@ -113,6 +113,14 @@ protected:
         return n;
     }
     QPoint at(QPointF pagePoint) { return canvas().mapFromScene(pagePoint); }
+    // The pointer moved to `p` with the left button held, and what it asked rebuilt.
+    void dragTo(QWidget* vp, QPoint p)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        flush();
+    }
 
     QTemporaryDir dir;
     qvtest::FakeUiServices ui;
@@ -318,12 +326,8 @@ TEST_F(Screen, GesturesFollowThePointerAtEveryZoomAndTakeOneSnapshot)
     // The element's own drag: 40 screen pixels at 200 % are 20 page pixels.
     const QPoint from = at({150, 150});
     QTest::mousePress(vp, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 4; ++i) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(10 * i, 0)), QPointF(vp->mapToGlobal(from + QPoint(10 * i, 0))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(vp, &move);
-        flush();
-    }
+    for (int i = 1; i <= 4; ++i)
+        dragTo(vp, from + QPoint(10 * i, 0));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, from + QPoint(40, 0));
     flush();
     auto moved = logic().findWidgetNodeWithId(n->id);
@@ -336,12 +340,8 @@ TEST_F(Screen, GesturesFollowThePointerAtEveryZoomAndTakeOneSnapshot)
     auto* handle = canvas().borderFrame()->handle(Location::centerRight);
     const QPoint h = canvas().mapFromScene(handle->mapToScene(QPointF(4, 4)));
     QTest::mousePress(vp, Qt::LeftButton, {}, h);
-    for (int i = 1; i <= 2; ++i) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(h + QPoint(10 * i, 0)), QPointF(vp->mapToGlobal(h + QPoint(10 * i, 0))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(vp, &move);
-        flush();
-    }
+    for (int i = 1; i <= 2; ++i)
+        dragTo(vp, h + QPoint(10 * i, 0));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, h + QPoint(20, 0));
     flush();
     EXPECT_EQ(logic().findWidgetNodeWithId(n->id)->width, 110);
@@ -350,9 +350,7 @@ TEST_F(Screen, GesturesFollowThePointerAtEveryZoomAndTakeOneSnapshot)
     const QPointF pan = logic().value().panOffset;
     const QPoint bg = at({300, 250});
     QTest::mousePress(vp, Qt::LeftButton, {}, bg);
-    QMouseEvent move(QEvent::MouseMove, QPointF(bg + QPoint(30, 12)), QPointF(vp->mapToGlobal(bg + QPoint(30, 12))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(vp, &move);
+    dragTo(vp, bg + QPoint(30, 12));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, bg + QPoint(30, 12));
     flush();
     EXPECT_EQ(logic().value().panOffset - pan, QPointF(30, 12));
@@ -369,12 +367,6 @@ TEST_F(Screen, SlowDragsThroughTheCanvasLeaveAGuideAndEndUnderThePointer)
 {
     // One pointer event per screen pixel, as a slow hand gives; the element's left edge meets the
     // sibling's corner at x 200 on its way from 100 to 250.
-    auto moveTo = [&](QWidget* vp, QPoint p) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(vp, &move);
-        flush();
-    };
     struct Case {
         const char* zoom;
         int pixels;     // the pointer's whole way, in screen pixels
@@ -396,7 +388,7 @@ TEST_F(Screen, SlowDragsThroughTheCanvasLeaveAGuideAndEndUnderThePointer)
         const QPoint from = at({150, 320});
         QTest::mousePress(vp, Qt::LeftButton, {}, from);
         for (int p = 1; p <= c.pixels; ++p) {
-            moveTo(vp, from + QPoint(p, 0));
+            dragTo(vp, from + QPoint(p, 0));
             auto live = logic().findWidgetNodeWithId(n->id);
             if (p == c.heldAt) {
                 EXPECT_EQ(live->x, 200) << c.zoom;
@@ -429,7 +421,7 @@ TEST_F(Screen, SlowDragsThroughTheCanvasLeaveAGuideAndEndUnderThePointer)
     const QPoint h = canvas().mapFromScene(handle->mapToScene(QPointF(4, 4)));
     QTest::mousePress(vp, Qt::LeftButton, {}, h);
     for (int p = 1; p <= 50; ++p) {
-        moveTo(vp, h - QPoint(p, 0));
+        dragTo(vp, h - QPoint(p, 0));
         auto live = logic().findWidgetNodeWithId(n->id);
         if (p == 17 || p == 22) {
             EXPECT_EQ(live->x + live->width, 280) << p;
