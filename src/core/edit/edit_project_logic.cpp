@@ -604,40 +604,19 @@ void EditProjectLogic::dragStep(const WidgetNode& nodeRef, QPointF delta, std::o
         // keeps the geometry the last step left.
         const bool vertical = *handle == Location::topCenter || *handle == Location::bottomCenter;
         const int d = static_cast<int>(std::trunc(vertical ? way.y() : way.x()));
+        DragTrail::Box to = from;
         switch (*handle) {
-        case Location::topCenter:
-            if (from.height - d > 0) {
-                node.x = from.x;
-                node.y = from.y + d;
-                node.width = from.width;
-                node.height = from.height - d;
-            }
-            break;
-        case Location::bottomCenter:
-            if (from.height + d > 0) {
-                node.x = from.x;
-                node.y = from.y;
-                node.width = from.width;
-                node.height = from.height + d;
-            }
-            break;
-        case Location::centerLeft:
-            if (from.width - d > 0) {
-                node.x = from.x + d;
-                node.y = from.y;
-                node.width = from.width - d;
-                node.height = from.height;
-            }
-            break;
-        case Location::centerRight:
-            if (from.width + d > 0) {
-                node.x = from.x;
-                node.y = from.y;
-                node.width = from.width + d;
-                node.height = from.height;
-            }
-            break;
+        case Location::topCenter: to.y += d; to.height -= d; break;
+        case Location::bottomCenter: to.height += d; break;
+        case Location::centerLeft: to.x += d; to.width -= d; break;
+        case Location::centerRight: to.width += d; break;
         default: break;
+        }
+        if (to.width > 0 && to.height > 0) {
+            node.x = to.x;
+            node.y = to.y;
+            node.width = to.width;
+            node.height = to.height;
         }
     }
     const WidgetNode& parent = loc->parent ? *loc->parent : *loc->page;
