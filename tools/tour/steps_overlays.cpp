@@ -374,20 +374,26 @@ QString firmwareFile()
     return path;
 }
 
-QCoro::Task<Shot> firmwareDialog(tour::Tour& tour, QString language, bool closeAsked)
+// A fresh firmware dialog over the command window in `language`, or null.
+QCoro::Task<ui::FirmwareView*> openFirmwareDialog(tour::Tour& tour, QString language)
 {
     ui::AppWindow* window = co_await openWindow(tour, language);
     if (!window)
-        co_return Shot::fail(QStringLiteral("no command window"));
+        co_return nullptr;
     co_await closeLeftovers(tour);
     auto* logic = commandLogic();
     if (!logic)
-        co_return Shot::fail(QStringLiteral("no command logic"));
+        co_return nullptr;
     logic->dismissDialog();
     logic->showFirmwareUpgradeDialog();
-    const bool open = co_await tour.waitUntil([&tour] { return tour.find(QStringLiteral("firmwareView")) != nullptr; });
-    auto* view = tour.find<ui::FirmwareView>(QStringLiteral("firmwareView"));
-    if (!open || !view)
+    co_await tour.waitUntil([&tour] { return tour.find(QStringLiteral("firmwareView")) != nullptr; });
+    co_return tour.find<ui::FirmwareView>(QStringLiteral("firmwareView"));
+}
+
+QCoro::Task<Shot> firmwareDialog(tour::Tour& tour, QString language, bool closeAsked)
+{
+    auto* view = co_await openFirmwareDialog(tour, language);
+    if (!view)
         co_return Shot::fail(QStringLiteral("no firmware dialog"));
     if (QWidget* query = tour.find(QStringLiteral("firmwareQuery"), view))
         tour.click(query);
@@ -411,16 +417,8 @@ QCoro::Task<Shot> firmwareDialog(tour::Tour& tour, QString language, bool closeA
 // The firmware dialog as it opens, before any query or update: its notice in the status line.
 QCoro::Task<Shot> firmwareNotice(tour::Tour& tour, QString language)
 {
-    ui::AppWindow* window = co_await openWindow(tour, language);
-    if (!window)
-        co_return Shot::fail(QStringLiteral("no command window"));
-    co_await closeLeftovers(tour);
-    auto* logic = commandLogic();
-    if (!logic)
-        co_return Shot::fail(QStringLiteral("no command logic"));
-    logic->dismissDialog();
-    logic->showFirmwareUpgradeDialog();
-    if (!co_await tour.waitUntil([&tour] { return tour.find(QStringLiteral("firmwareView")) != nullptr; }))
+    ui::FirmwareView* view = co_await openFirmwareDialog(tour, language);
+    if (!view)
         co_return Shot::fail(QStringLiteral("no firmware dialog"));
     co_return co_await shot(tour, 300);
 }
