@@ -50,10 +50,10 @@ public:
     static QString checkProjectName(const QString& name);
 
     // Saves the project, replacing its file as a whole, and only then puts the file at the end of
-    // the recent list. The project is serialised before the first suspension, so the caller may
-    // change it while the encrypted text is written on a worker.
+    // the recent list. The project's records are copied before the first suspension, so the caller
+    // may change it while the text is serialised, encrypted and written on a worker.
     static QCoro::Task<FileResult> writeProject(const model::Project& project);
-    // The same for a copy that nothing changes any more: it is serialised on the worker too.
+    // The same for a copy that nothing changes any more.
     static QCoro::Task<FileResult> writeProject(std::shared_ptr<const model::Project> project);
     static FileResult writeProjectNow(const model::Project& project);
     // Puts the project's file at the end of the recent list (once).
