@@ -235,8 +235,7 @@ void EditProjectLogic::stepHistory(bool forward)
     ++m_generation; // nodes may have been replaced: every cached place is looked up anew
     m_touchedPages.clear();
     m_allTouched = false; // the present equals the entry at the new index
-    m_dragNodeId = 0;
-    m_dragRemainder = {};
+    m_trail = {};
     m_gesture.candidates.reset();
     refreshWidgetGroupObject();
     // The state on screen no longer equals the file: closing must offer to save it.
