@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 
 using model::Project;
@@ -344,10 +345,13 @@ int main(int argc, char** argv)
     canvas /= cycles;
     preview /= cycles;
     const double endMiB = residentMiB();
+    // What of it the allocator only keeps for reuse: freed blocks it has not given back.
+    malloc_trim(0);
+    const double trimmedMiB = residentMiB();
 
     std::printf("resident memory: %.0f MiB at start, %.0f MiB with the big project open, %.0f MiB after %d command "
-                "windows, %.0f MiB at the end\n",
-                startMiB, bigOpenMiB, afterCommandMiB, cycles, endMiB);
+                "windows, %.0f MiB at the end, %.0f MiB once the allocator gives back what is free\n",
+                startMiB, bigOpenMiB, afterCommandMiB, cycles, endMiB, trimmedMiB);
     std::printf("selection big/small: %.2f (%.2f ms / %.2f ms)\n", l.selection / s.selection, l.selection, s.selection);
     std::printf("property edit big/small: %.2f (%.2f ms / %.2f ms)\n", l.propertyEdit / s.propertyEdit, l.propertyEdit,
                 s.propertyEdit);

@@ -93,10 +93,22 @@ TEST_F(FileOps, AnEditDuringTheWriteKeepsTheProjectModified)
         co_await logic->saveProject();
         done = true;
     };
+    auto ids = [](const Project& p) {
+        std::vector<qint64> out;
+        for (const auto& n : p.widgetNodeList.front()->children)
+            out.push_back(n->id);
+        return out;
+    };
+    const std::vector<qint64> atSave = ids(project());
     auto t = saving();
     logic->pinToTop(*b); // while the file is being written
+    ASSERT_NE(ids(project()), atSave);
     ASSERT_TRUE(qvtest::waitUntil([&] { return done; }));
     EXPECT_TRUE(m().isModified);
+    // The file holds the project as it was when the save began, not the edit made meanwhile.
+    const auto written = readBack(FileConfig::getProjectFilePath(project()));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ids(*written), atSave);
 }
 
 TEST_F(FileOps, OpenRebasesMediaOntoTheChosenFolderAndRefusesOtherExtensions)

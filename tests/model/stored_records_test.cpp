@@ -122,7 +122,10 @@ TEST(JsonTextWriter, AUtf8TextIsWrittenAsTheTreeWriterWritesIt)
     const std::string cases[] = {"", "plain", "q\"b\\s/", std::string("\x01\x1f\t\n\r\b\f", 7),
                                  "开灯 😀 ünï", "sixteen bytes ok and then some \"", std::string("a\xff" "b", 3),
                                  std::string("\xe2\x82", 2), std::string("\xe2" "A\xed\xa0\x80\xf4\x90", 7),
-                                 std::string(1000, 'x') + "\"" + std::string(40, 'y')};
+                                 std::string(1000, 'x') + "\"" + std::string(40, 'y'),
+                                 // A project's text inside a message: a quote every few bytes.
+                                 R"({"name":"Page1","children":[{"id":12,"text":"开灯\n"},{"x":1.5}],"a":"\\"})"
+                                 R"({"name":"Page2","children":[{"id":13,"text":"关灯"},{"x":2}],"b":"\"\""})"};
     for (const std::string& s : cases) {
         SCOPED_TRACE(s);
         json::TextWriter w;
@@ -131,6 +134,12 @@ TEST(JsonTextWriter, AUtf8TextIsWrittenAsTheTreeWriterWritesIt)
         const std::string written(w.buffer().data(), w.buffer().size());
         const Json tree = s;
         EXPECT_EQ(written, tree.dump(-1, ' ', false, Json::error_handler_t::replace));
+        // The same text as a QString.
+        const QString text = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+        json::TextWriter q;
+        q.string(text);
+        ASSERT_TRUE(q.ok());
+        EXPECT_EQ(std::string(q.buffer().data(), q.buffer().size()), Json(text.toStdString()).dump());
     }
 }
 

@@ -245,9 +245,13 @@ void TextWriter::string(const QString& s)
                 _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')), _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'))),
                 _mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
                              _mm_xor_si128(_mm_cmpeq_epi16(high, _mm_setzero_si128()), _mm_set1_epi16(-1))));
-            if (_mm_movemask_epi8(bad) != 0)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v)); // room for six bytes a unit
+            if (const int mask = _mm_movemask_epi8(bad); mask != 0) {
+                const int plain = __builtin_ctz(static_cast<unsigned>(mask)) / 2; // the units before the first to look at
+                out += plain;
+                i += static_cast<size_t>(plain);
                 break;
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
+            }
             out += 8;
             i += 8;
         }
@@ -345,9 +349,15 @@ void TextWriter::string(std::string_view utf8)
             const __m128i bad = _mm_or_si128(
                 _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
                 _mm_cmplt_epi8(v, _mm_set1_epi8(0x20))); // signed: bytes from 0x80 count as below too
-            if (_mm_movemask_epi8(bad) != 0)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v); // the room holds six bytes per byte
+            if (const int mask = _mm_movemask_epi8(bad); mask != 0) {
+                // The plain bytes before the first one to look at are taken as they are: a text of
+                // JSON has a quote every few bytes.
+                const int plain = __builtin_ctz(static_cast<unsigned>(mask));
+                out += plain;
+                i += static_cast<size_t>(plain);
                 break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+            }
             out += 16;
             i += 16;
         }

@@ -3,6 +3,8 @@
 #include "core/model/project.h"
 
 #include <QDebug>
+#include <QStringEncoder>
+#include <cstring>
 #include <limits>
 #include <simdjson.h>
 
@@ -353,29 +355,20 @@ Json toTree(simdjson::dom::element e)
         return j;
     }
     case element_type::INT64: {
-        int64_t v = 0;
-        (void)e.get_int64().get(v);
+        const int64_t v = e.get_int64().value_unsafe(); // the kind is known
         return v >= 0 ? Json(static_cast<std::uint64_t>(v)) : Json(v);
     }
     case element_type::UINT64: {
-        uint64_t v = 0;
-        (void)e.get_uint64().get(v);
-        return Json(v);
+        return Json(e.get_uint64().value_unsafe());
     }
     case element_type::DOUBLE: {
-        double v = 0;
-        (void)e.get_double().get(v);
-        return Json(v);
+        return Json(e.get_double().value_unsafe());
     }
     case element_type::STRING: {
-        std::string_view v;
-        (void)e.get_string().get(v);
-        return Json(std::string(v));
+        return Json(std::string(e.get_string().value_unsafe()));
     }
     case element_type::BOOL: {
-        bool v = false;
-        (void)e.get_bool().get(v);
-        return Json(v);
+        return Json(e.get_bool().value_unsafe());
     }
     case element_type::NULL_VALUE: break;
     }
@@ -398,12 +391,19 @@ Json parseArguments(std::string_view utf8)
     return j.is_discarded() ? Json(nullptr) : j;
 }
 
-std::optional<QString> textArgument(const QString& text, std::string_view key)
+std::optional<std::string> textArgumentUtf8(const QString& text, std::string_view key)
 {
-    const QByteArray utf8 = text.toUtf8();
+    // The UTF-8 text goes straight into a buffer with the reader's padding: a project's text in a
+    // window's arguments is large, and each copy of it counts.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const qsizetype room = encoder.requiredSpace(text.size());
+    QByteArray buffer(room + static_cast<qsizetype>(simdjson::SIMDJSON_PADDING), Qt::Uninitialized);
+    const char* end = encoder.appendToBuffer(buffer.data(), text);
+    const auto size = static_cast<size_t>(end - buffer.constData());
+    std::memset(buffer.data() + size, 0, simdjson::SIMDJSON_PADDING);
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(utf8.constData(), static_cast<size_t>(utf8.size()), true).get(root) == simdjson::SUCCESS) {
+    if (parser.parse(buffer.constData(), size, false).get(root) == simdjson::SUCCESS) {
         simdjson::dom::object fields;
         if (root.get_object().get(fields) != simdjson::SUCCESS)
             return std::nullopt;
@@ -419,15 +419,23 @@ std::optional<QString> textArgument(const QString& text, std::string_view key)
         }
         if (!found)
             return std::nullopt;
-        return QString::fromUtf8(found->data(), static_cast<qsizetype>(found->size()));
+        return std::string(*found);
     }
-    const Json j = parseArguments(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    const Json j = parseArguments(std::string_view(buffer.constData(), size));
     if (!j.is_object())
         return std::nullopt;
     const auto it = j.find(std::string(key));
     if (it == j.end() || !it->is_string())
         return std::nullopt;
-    return json::qstr(it->get_ref<const std::string&>());
+    return it->get<std::string>();
+}
+
+std::optional<QString> textArgument(const QString& text, std::string_view key)
+{
+    const auto utf8 = textArgumentUtf8(text, key);
+    if (!utf8)
+        return std::nullopt;
+    return QString::fromUtf8(utf8->data(), static_cast<qsizetype>(utf8->size()));
 }
 
 Json parseArguments(const QString& text)

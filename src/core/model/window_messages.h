@@ -143,5 +143,7 @@ Json parseArguments(const QString& text);
 // when the text is no JSON object (as the tree reader judges it), or the member is missing or no
 // text. A key given twice counts with its last value.
 std::optional<QString> textArgument(const QString& text, std::string_view key);
+// The same as UTF-8, for a member as long as a project's text.
+std::optional<std::string> textArgumentUtf8(const QString& text, std::string_view key);
 
 } // namespace model::messages

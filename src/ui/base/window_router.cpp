@@ -12,10 +12,11 @@ namespace ui {
 
 namespace {
 
-QString textArgument(const framework::WindowContext& ctx, const char* key)
+// A text of the window's arguments as UTF-8; empty when there is none.
+std::string textArgument(const framework::WindowContext& ctx, const char* key)
 {
     const QStringList& args = ctx.startArguments();
-    return args.size() < 3 ? QString() : model::messages::textArgument(args.at(2), key).value_or(QString());
+    return args.size() < 3 ? std::string() : model::messages::textArgumentUtf8(args.at(2), key).value_or(std::string());
 }
 
 } // namespace
@@ -40,6 +41,7 @@ WindowRoute routeForPage(const QString& pageName)
                 }};
     if (pageName == QLatin1String("startCommandWindowPage"))
         return {{1366, 728}, [](framework::WindowContext& ctx, QWidget* parent) -> QWidget* {
+                    // As UTF-8, as the window reads it: the project's text never becomes a QString.
                     return new CommandPage(textArgument(ctx, "project"), parent);
                 }};
     // Every other name, "changeColorPage" among them: its own name is never tested.

@@ -23,17 +23,19 @@ QString tr_(const QString& key) { return LanguageText::translate(key); }
 
 } // namespace
 
-CommandLogic::CommandLogic(QString projectJson)
+CommandLogic::CommandLogic(std::string projectJson)
 {
     value().projectJson = std::move(projectJson);
 }
+
+CommandLogic::CommandLogic(const QString& projectJson) : CommandLogic(projectJson.toStdString()) {}
 
 // ---- start and close ---------------------------------------------------------------------------
 
 void CommandLogic::onInit()
 {
     CommandModel& m = value();
-    m.project = model::Project::fromJsonText(m.projectJson);
+    m.project = model::Project::fromJsonBytes(m.projectJson.data(), m.projectJson.size());
     if (!m.project) {
         // Handing back a made-up project would replace the user's design and save it: the window
         // stays inert and its close only clears the home window's mask.
@@ -694,7 +696,7 @@ void CommandLogic::sendClosePage()
     // until the home window closes.
     auto& m = value();
     m.project.reset();
-    m.projectJson = QString();
+    m.projectJson = std::string();
     if (auto* ctx = context())
         ctx->dropWindowArguments();
 }

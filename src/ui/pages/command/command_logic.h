@@ -19,7 +19,8 @@ namespace ui {
 class CommandLogic : public framework::ScreenLogic<CommandModel> {
     Q_OBJECT
 public:
-    explicit CommandLogic(QString projectJson);
+    explicit CommandLogic(std::string projectJson);
+    explicit CommandLogic(const QString& projectJson);
 
     // The window start: reads the project, repairs the selection, fills the property text.
     void onInit() override;

@@ -17,8 +17,8 @@ public:
     static inline const QString deleteViewId = QStringLiteral("delete_view_id");
     static inline const QString irLearnViewId = QStringLiteral("ir_learn_view_id");
 
-    // The JSON text the window was opened with.
-    QString projectJson;
+    // The JSON text (UTF-8) the window was opened with.
+    std::string projectJson;
     // The copy the window edits; none when the window was opened without a readable project
     // (the window is then inert and hands nothing back).
     std::optional<model::Project> project;

@@ -46,11 +46,11 @@ protected:
 
 } // namespace
 
-CommandPage::CommandPage(QString project, QWidget* parent) : BasePageState(parent)
+CommandPage::CommandPage(std::string project, QWidget* parent) : BasePageState(parent)
 {
     setObjectName(QStringLiteral("commandPage"));
     m_logic = initState<CommandLogic>(QStringLiteral("CommandPageState"),
-                                      [project] { return std::make_shared<CommandLogic>(project); });
+                                      [&project] { return std::make_shared<CommandLogic>(std::move(project)); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

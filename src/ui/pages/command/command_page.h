@@ -14,7 +14,8 @@ class CommandMainPage;
 class CommandPage : public BasePageState {
     Q_OBJECT
 public:
-    CommandPage(QString project, QWidget* parent);
+    // `project`: the project's JSON text as UTF-8.
+    CommandPage(std::string project, QWidget* parent);
     ~CommandPage() override;
 
     CommandLogic* logic() const { return m_logic.get(); }
