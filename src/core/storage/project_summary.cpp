@@ -185,6 +185,9 @@ QCoro::Task<std::vector<RecentProjectSummary>> ProjectSummaryReader::readRecent(
     for (auto it = stored.crbegin(); it != stored.crend(); ++it)
         if (QFileInfo(StoragePath::toFileSystem(*it)).isFile())
             paths << *it;
+    // Nothing to read: the list is there at once, and the home window's first paint shows it.
+    if (paths.isEmpty())
+        co_return {};
     QFuture<std::vector<RecentProjectSummary>> reading = QtConcurrent::run([paths] {
         const EncryptUtil::WorkerThreadScope cipherThread;
         std::vector<RecentProjectSummary> out;
