@@ -239,13 +239,13 @@ int depthOf(const std::vector<WidgetNodePtr>& list, qint64 id, int depth = 0)
 }
 } // namespace
 
-bool EditProjectLogic::refusedAsTooDeep(const WidgetNodePtr& container)
+bool EditProjectLogic::refusedAsTooDeep(const WidgetNodePtr& container, int levelsBelow)
 {
     const auto& m = value();
     if (!container || !m.project)
         return false;
     const int depth = depthOf(m.project->widgetNodeList, container->id);
-    if (depth < 0 || depth + 1 <= kMaxElementDepth)
+    if (depth < 0 || depth + 1 + levelsBelow <= kMaxElementDepth)
         return false;
     showToast(QStringLiteral("The element cannot be placed in this container: elements nest at most %1 levels deep.")
                   .arg(kMaxElementDepth));
