@@ -532,6 +532,18 @@ TEST_F(DiscovererTest, AFloodOfJunkHidesNoReplyAndMovesNoTime)
         EXPECT_GT(flood.sent, 2000u);
     }
 
+    // An exchange run through the flood ends on its own time.
+    const auto throughTheFlood = [&](const net::DiscoveryStreamPtr& stream, const QElapsedTimer& clock, int exchangeMs) {
+        PacedFlood flood(discoverer.localPort(), kRate);
+        const Heard heard = listenToTheEnd(stream, clock, exchangeMs + 3000);
+        EXPECT_TRUE(heard.ended);
+        if (heard.ended) {
+            EXPECT_GE(heard.at.back(), exchangeMs - 5);
+            EXPECT_LT(heard.at.back(), exchangeMs + 300);
+        }
+        return heard;
+    };
+
     // A host search: ten requests 50 ms apart, the end 3 s after the start.
     ArrivalClock requests;
     lo.env->hostRemotePort = requests.port();
@@ -539,13 +551,7 @@ TEST_F(DiscovererTest, AFloodOfJunkHidesNoReplyAndMovesNoTime)
     clock.start();
     auto stream = discoverer.discoverControllers(true, QString());
     ASSERT_TRUE(stream);
-    {
-        PacedFlood flood(discoverer.localPort(), kRate);
-        const Heard heard = listenToTheEnd(stream, clock, 6000);
-        ASSERT_TRUE(heard.ended);
-        EXPECT_GE(heard.at.back(), real->hostExchangeMs - 5);
-        EXPECT_LT(heard.at.back(), real->hostExchangeMs + 300);
-    }
+    throughTheFlood(stream, clock, real->hostExchangeMs);
     // Arrivals are noted as the listening thread gets to run, a few milliseconds late at times:
     // the gaps are checked on the whole, and one by one only against the flood holding them up.
     const std::vector<qint64> gaps = requests.gaps();
@@ -558,16 +564,11 @@ TEST_F(DiscovererTest, AFloodOfJunkHidesNoReplyAndMovesNoTime)
     EXPECT_GE(span, 9 * real->sendSpacingMs - 20);
     EXPECT_LE(span, 9 * real->sendSpacingMs + 150);
 
-    // A panel search: the end 5 s after the start.
+    // A panel search: the end 5 s after the start, and the panel's answer heard amid the junk.
     clock.restart();
     auto panels = discoverer.discoverDevices(false, QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(panels);
-    PacedFlood flood(discoverer.localPort(), kRate);
-    const Heard heard = listenToTheEnd(panels, clock, 8000);
-    ASSERT_TRUE(heard.ended);
-    EXPECT_GE(heard.at.back(), real->panelSearchMs - 5);
-    EXPECT_LT(heard.at.back(), real->panelSearchMs + 300);
-    EXPECT_EQ(itemsOf<net::DeviceInfo>(heard.events).size(), 1u);
+    EXPECT_EQ(itemsOf<net::DeviceInfo>(throughTheFlood(panels, clock, real->panelSearchMs).events).size(), 1u);
 }
 
 TEST_F(DiscovererTest, PanelSearchFindsPanelsAndRemembersThem)

@@ -279,18 +279,18 @@ private:
 
     Got text(od::value& v, QString& dst, LastText* last)
     {
-        od::json_type t;
-        if (!typeOf(v, t))
-            return Got::wrongKind;
-        if (t == od::json_type::null) {
-            dst = QString();
-            return takeNull(v);
-        }
-        if (t != od::json_type::string)
-            return otherKind(v);
-        // The token is the string with its quotes and the blanks after it; without an escape its
-        // bytes are the text, which the scan has checked (UTF-8, no control character).
+        // A string's token is the string with its quotes and the blanks after it.
         const std::string_view token = v.raw_json_token();
+        if (token.empty() || token.front() != '"') {
+            od::json_type t;
+            if (!typeOf(v, t))
+                return Got::wrongKind;
+            if (t == od::json_type::null) {
+                dst = QString();
+                return takeNull(v);
+            }
+            return otherKind(v);
+        }
         size_t end = token.size();
         while (end > 0 && isSpace(static_cast<uint8_t>(token[end - 1])))
             --end;
@@ -300,28 +300,27 @@ private:
         }
         const char* chars = token.data() + 1;
         const size_t n = end - 2;
-        const bool escaped = std::memchr(chars, '\\', n) != nullptr;
         // Every value is consumed: the parser checks what follows a value only when it moves on
-        // from one it has read, not when it skips one.
-        if (escaped) {
+        // from one it has read, not when it skips one. A string without an escape is consumed
+        // as it stands: its bytes are the text, which the scan has checked (UTF-8, no control
+        // character), and so are the bytes of one read before.
+        od::raw_json_string raw;
+        if (last && last->size == n && sameBytes(chars, last->raw, n)) {
+            if (failed(v.get_raw_json_string().get(raw)))
+                return Got::wrongKind;
+            dst = last->value;
+            return Got::value;
+        }
+        if (std::memchr(chars, '\\', n)) {
             std::string_view s;
             if (failed(v.get_string().get(s)))
                 return Got::wrongKind;
-            if (last && last->size == n && sameBytes(chars, last->raw, n)) {
-                dst = last->value;
-                return Got::value;
-            }
             dst = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
         } else {
-            od::raw_json_string raw;
             if (failed(v.get_raw_json_string().get(raw)))
                 return Got::wrongKind;
             if (n == 0) {
                 dst = QString();
-                return Got::value;
-            }
-            if (last && last->size == n && sameBytes(chars, last->raw, n)) {
-                dst = last->value;
                 return Got::value;
             }
             decodePlain(dst, chars, n);
