@@ -73,11 +73,12 @@ int headingLevel(const QTextBlock& block)
     return block.blockFormat().headingLevel();
 }
 
-// A heading, and the step or sentence a picture belongs to, stay on the page of what follows.
+// A heading, and the step or sentence a picture belongs to (with the step's first pictures when it
+// has two), stay on the page of what follows.
 bool keepsWithNext(const QTextBlock& block)
 {
     const QTextBlock next = block.next();
-    return next.isValid() && (headingLevel(block) > 0 || (!isPictureBlock(block) && isPictureBlock(next)));
+    return next.isValid() && (headingLevel(block) > 0 || isPictureBlock(next));
 }
 
 double columnWidth(const QTextDocument& doc, const QTextBlock& block, double textWidth)
@@ -272,27 +273,20 @@ std::vector<ListEntry> buildLists(QTextDocument& doc, double bodyPointSize, doub
 }
 
 struct BlockPages {
-    int first = 0;
-    int last = 0;
+    int first = 0;  // the page of the first line
     double top = 0; // where the first line starts on its page
 };
 
 BlockPages pagesOf(const QTextDocument& doc, const QTextBlock& block)
 {
     const double pageHeight = doc.pageSize().height();
-    const QRectF r = doc.documentLayout()->blockBoundingRect(block);
-    const QTextLayout* layout = block.layout();
+    double top = doc.documentLayout()->blockBoundingRect(block).top();
     // A line pushed over a page break keeps its block's position and moves only itself.
-    double firstTop = r.top();
-    double lastTop = r.top();
-    if (layout && layout->lineCount() > 0) {
-        firstTop += layout->lineAt(0).y();
-        lastTop += layout->lineAt(layout->lineCount() - 1).y();
-    }
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0)
+        top += layout->lineAt(0).y();
     BlockPages p;
-    p.first = int(std::floor(firstTop / pageHeight + 1e-6));
-    p.last = int(std::floor(lastTop / pageHeight + 1e-6));
-    p.top = firstTop - p.first * pageHeight;
+    p.first = int(std::floor(top / pageHeight + 1e-6));
+    p.top = top - p.first * pageHeight;
     return p;
 }
 
@@ -306,14 +300,15 @@ void keepTogether(QTextDocument& doc)
         for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
             if (!keepsWithNext(b))
                 continue;
+            // Neither split over two pages nor on another page than what follows.
             const BlockPages here = pagesOf(doc, b);
             const BlockPages next = pagesOf(doc, b.next());
-            if (next.first <= here.last)
+            if (next.first <= here.first)
                 continue;
             // The first block of the chain that must stay together goes to the next page.
             QTextBlock start = b;
             while (start.previous().isValid() && keepsWithNext(start.previous())
-                   && pagesOf(doc, start.previous()).last == pagesOf(doc, start).first)
+                   && pagesOf(doc, start.previous()).first == pagesOf(doc, start).first)
                 start = start.previous();
             const BlockPages startPages = pagesOf(doc, start);
             if (startPages.top < 1.0 || start.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
@@ -405,7 +400,9 @@ void paintPages(QTextDocument& doc, QPagedPaintDevice& device, const PageGeometr
         p.save();
         p.translate(geometry.margins.left(), geometry.margins.top() - page * area.height());
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, page * area.height(), area.width(), area.height());
+        // A line pushed to the next page starts right on this page's lower edge: a pixel short of
+        // it, so that its first row does not show here too.
+        context.clip = QRectF(0, page * area.height(), area.width(), area.height() - 1);
         context.palette.setColor(QPalette::Text, kTextColour);
         p.setClipRect(context.clip);
         layout->draw(&p, context);

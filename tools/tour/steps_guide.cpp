@@ -22,10 +22,12 @@
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
 #include "ui/pages/main/create_project/create_project_page.h"
 #include "ui/pages/main/main_page.h"
+#include "ui/pages/main/recent_project_view.h"
 #include "ui/pages/main/welcome_page.h"
 #include "ui/pages/preview/preview_dialog.h"
 #include "ui/pages/preview/preview_dialog_home.h"
 #include "ui/pages/preview/preview_page.h"
+#include "ui/pages/side_window/side_window_widgets.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog.h"
 #include "ui/pages/upload/upload_page_view.h"
 #include "ui/shared/widgets/custom_edit_view.h"
@@ -257,8 +259,7 @@ QCoro::Task<bool> openTitleMenu(tour::Tour& t, const char* title)
     if (!w)
         co_return false;
     t.click(w);
-    tour::Tour* tp = &t;
-    const bool open = co_await t.waitUntil([tp] { return !tp->popups().isEmpty(); }, 2000);
+    const bool open = co_await t.waitUntil([&] { return !t.popups().isEmpty(); }, 2000);
     co_return open;
 }
 
@@ -278,6 +279,17 @@ void typeInto(tour::Tour& t, QWidget* field, const QString& text, bool commit = 
         t.typeText(edit->input(), text, commit);
 }
 
+// The window the user types into is the active one: side windows that came and went may have
+// left none active, and without a window manager nothing hands the activation back.
+QCoro::Task<> activate(tour::Tour& t, QWidget* widget)
+{
+    QPointer<QWidget> w(widget ? widget->window() : nullptr);
+    if (!w || w->isActiveWindow())
+        co_return;
+    w->activateWindow();
+    co_await t.waitUntil([&] { return !w || w->isActiveWindow(); }, 1000);
+}
+
 // As a user types into a panel's field: a click into it first, the typing once the panel has
 // taken note of the focus.
 QCoro::Task<> clickAndType(tour::Tour& t, QWidget* field, QString text)
@@ -286,12 +298,7 @@ QCoro::Task<> clickAndType(tour::Tour& t, QWidget* field, QString text)
     if (!edit)
         co_return;
     QPointer<QWidget> input(edit->input());
-    // The window the user types into is the active one (side windows that came and went may have
-    // left none active: without a window manager nothing hands the activation back).
-    if (!input->window()->isActiveWindow()) {
-        input->window()->activateWindow();
-        co_await t.waitUntil([input] { return !input || input->window()->isActiveWindow(); }, 1000);
-    }
+    co_await activate(t, input);
     if (!input)
         co_return;
     t.click(input);
@@ -417,7 +424,7 @@ QV_GUIDE_STEP(1010, "home-menu-project", "the Project menu")
     if (const bool opened = co_await openTitleMenu(tour, "menuTitleProject"); !opened)
         co_return Shot::fail(QStringLiteral("the Project menu did not open"));
     co_await tour.settle(250);
-    co_return areaOf(withPopups(tour, globalRect(named(tour, QStringLiteral("mainTitleMenus")))), 12);
+    co_return areaOf(withPopups(tour, globalRect(named(tour, QStringLiteral("mainTitleMenus")))), 4);
 }
 
 QV_GUIDE_STEP(1015, "home-menu-language", "the Setting menu with its Language sub-menu")
@@ -432,7 +439,7 @@ QV_GUIDE_STEP(1015, "home-menu-language", "the Setting menu with its Language su
     if (const bool ok = co_await tour.waitUntil([&] { return tour.popups().size() == 2; }, 2000); !ok)
         co_return Shot::fail(QStringLiteral("the Language sub-menu did not open"));
     co_await tour.settle(250);
-    co_return areaOf(withPopups(tour, globalRect(named(tour, QStringLiteral("mainTitleMenus")))), 12);
+    co_return areaOf(withPopups(tour, globalRect(named(tour, QStringLiteral("mainTitleMenus")))), 4);
 }
 
 // ---- 2. New project -------------------------------------------------------------------------
@@ -469,8 +476,8 @@ QV_GUIDE_STEP(1020, "create-project", "the create-project window, filled in")
     if (!create)
         co_return Shot::fail(QStringLiteral("the create-project window did not open"));
     typeInto(tour, create->nameField(), tour.say("会议室", "Meeting room"));
-    typeInto(tour, create->widthField(), QStringLiteral("1280"));
-    typeInto(tour, create->heightField(), QStringLiteral("800"));
+    typeInto(tour, create->widthField(), QStringLiteral("1024"));
+    typeInto(tour, create->heightField(), QStringLiteral("600"));
     co_await tour.settle(300);
     co_return areaOf(globalRect(create->window()), 16);
 }
@@ -566,15 +573,16 @@ QV_GUIDE_STEP(1040, "palette-drag", "a button tile dragged from the palette onto
     story().title = co_await dropAndPlace(tour, p, WidgetType::text, QRectF(40, 30, 944, 60), known);
     if (!story().title)
         co_return Shot::fail(QStringLiteral("the text did not land"));
-    // The next tile is held over the page for the picture.
-    if (const bool ok = co_await dragTile(tour, p, WidgetType::button, QPointF(40, 150), false); !ok)
+    // The next tile is held over the page for the picture, near the palette; the button is put
+    // in its place once it has landed.
+    if (const bool ok = co_await dragTile(tour, p, WidgetType::button, QPointF(60, 470), false); !ok)
         co_return Shot::fail(QStringLiteral("no button tile"));
     QWidget* image = named(tour, QStringLiteral("paletteDragImage"));
     QWidget* palette = named(tour, QStringLiteral("widgetPalette"), p);
     if (!image || !palette)
         co_return Shot::fail(QStringLiteral("no drag image"));
     const QRect area = unionOf({globalRect(palette), globalRect(image), globalRect(named(tour, QStringLiteral("widgetLabel"), p))});
-    co_return areaOf(area.adjusted(-10, -60, 60, 10));
+    co_return areaOf(area.adjusted(-10, -30, 80, 10));
 }
 
 QV_GUIDE_STEP(1050, "edit-overview", "the editing screen with the design of the story")
@@ -627,7 +635,6 @@ QV_GUIDE_STEP(1050, "edit-overview", "the editing screen with the design of the 
     l->editNode(story().panel, [](model::WidgetNode& n) {
         n.backgroundColor = 0xCC1D2126;
         n.isBackgroundColorShow = true;
-        n.defaultDisplay = 0; // shown by the Scenes button
         return true;
     }, {});
     l->editNode(l->getFocusPage()->id, [](model::WidgetNode& n) {
@@ -681,6 +688,7 @@ QV_GUIDE_STEP(1065, "tree-rename", "a page renamed in its tree row")
     tour.click(named(tour, QStringLiteral("menuRename"), named(tour, QStringLiteral("treePageMenu"))));
     if (const bool ok = co_await tour.waitUntil([&] { return tree->renameField() != nullptr; }, 2000); !ok)
         co_return Shot::fail(QStringLiteral("no rename field"));
+    co_await activate(tour, tree->renameField());
     co_await tour.settle(150);
     typeInto(tour, tree->renameField(), tour.say("主页", "Home"));
     co_await tour.settle(250);
@@ -698,8 +706,14 @@ QV_GUIDE_STEP(1070, "tree-add-page", "a second page added with the + of the page
     tour.click(named(tour, QStringLiteral("addPageButton"), p));
     if (const bool ok = co_await tour.waitUntil([&] { return l->value().pageList().size() == 2; }, 2000); !ok)
         co_return Shot::fail(QStringLiteral("no second page"));
+    if (l->value().pageList().front()->name != tour.say("主页", "Home"))
+        co_return Shot::fail(QStringLiteral("the rename was not taken"));
     co_await tour.settle(300);
-    co_return areaOf(globalRect(named(tour, QStringLiteral("leftColumn"), p)).adjusted(0, 0, 0, -400), 8);
+    // Down to the new page's row, below the first page's widgets.
+    QRect column = globalRect(named(tour, QStringLiteral("leftColumn"), p));
+    const QRect row = p->tree()->rowRect(l->value().pageList().back()->id);
+    column.setBottom(p->tree()->viewport()->mapToGlobal(row.bottomLeft()).y() + 12);
+    co_return areaOf(column, 8);
 }
 
 QV_GUIDE_STEP(1080, "canvas-menu", "the menu of an element on the canvas")
@@ -1292,11 +1306,18 @@ QV_GUIDE_STEP(1345, "command-list", "the command window with a host, a device an
     co_await tour.settle(200);
     if (const bool ok = co_await addCommand(tour, tour.say("关机", "Power off"), true, QStringLiteral("AA 55 01 00 00 BB"), QString(), false); !ok)
         co_return Shot::fail(QStringLiteral("the second command was not added"));
+    if (const bool ok = co_await addCommand(tour, tour.say("切换HDMI1", "HDMI 1"), false, QStringLiteral("input=hdmi1"),
+                             tour.say("主电脑", "Main laptop"), false); !ok)
+        co_return Shot::fail(QStringLiteral("the third command was not added"));
     if (const bool ok = co_await addCommand(tour, tour.say("音量", "Volume"), false, QStringLiteral("vol=10,vol=20,vol=30"),
                              tour.say("三档", "Three levels"), false); !ok)
-        co_return Shot::fail(QStringLiteral("the third command was not added"));
+        co_return Shot::fail(QStringLiteral("the fourth command was not added"));
     co_await tour.settle(300);
-    co_return Shot::of(commandWindow());
+    // The device's commands: the table's upper part, large enough to read.
+    QRect table = globalRect(inCommand(tour, QStringLiteral("middleColumn")));
+    if (QWidget* last = inCommand(tour, QStringLiteral("commandRow3")))
+        table.setBottom(globalRect(last).bottom() + 24);
+    co_return areaOf(table, 4);
 }
 
 QV_GUIDE_STEP(1350, "combined-editor", "the combined-command editor with two steps, a step's menu open")
@@ -1319,7 +1340,7 @@ QV_GUIDE_STEP(1350, "combined-editor", "the combined-command editor with two ste
         first->choose(0);
     co_await tour.settle(100);
     typeInto(tour, inCommand(tour, QStringLiteral("stepDelay1")), QStringLiteral("1500"));
-    typeInto(tour, inCommand(tour, QStringLiteral("commandRemarkField")), tour.say("开投影机，再调音量", "Projector on, then volume"));
+    typeInto(tour, inCommand(tour, QStringLiteral("commandRemarkField")), tour.say("开投影机，再切到 HDMI 1", "Projector on, then HDMI 1"));
     auto* second = selector(tour, QStringLiteral("stepSelector1"));
     if (!second)
         co_return Shot::fail(QStringLiteral("no second step"));
@@ -1332,13 +1353,16 @@ QV_GUIDE_STEP(1355, "combined-list", "the combined command in the combination de
 {
     auto* second = selector(tour, QStringLiteral("stepSelector1"));
     tour.closePopups();
-    if (second && second->choices().size() > 2)
-        second->choose(2); // the volume
+    if (!chooseText(second, QStringLiteral("3-") + tour.say("切换HDMI1", "HDMI 1")))
+        co_return Shot::fail(QStringLiteral("no HDMI 1 step"));
     co_await tour.settle(150);
     if (const bool ok = co_await confirmOverlay(tour, QStringLiteral("addCommandsView")); !ok)
         co_return Shot::fail(QStringLiteral("the combined command was not added"));
     co_await tour.settle(300);
-    co_return areaOf(globalRect(inCommand(tour, QStringLiteral("middleColumn"))), 4);
+    QRect table = globalRect(inCommand(tour, QStringLiteral("middleColumn")));
+    if (QWidget* row = inCommand(tour, QStringLiteral("commandRow0")))
+        table.setBottom(globalRect(row).bottom() + 24);
+    co_return areaOf(table, 4);
 }
 
 QV_GUIDE_STEP(1360, "debug-success", "Debug of a command that the host carried out")
@@ -1476,7 +1500,7 @@ QV_GUIDE_STEP(1405, "firmware-done", "the firmware dialog once the host is back:
     if (!view)
         co_return Shot::fail(QStringLiteral("no firmware dialog"));
     const QString success = tour.say("升级成功", "Update success");
-    if (const bool ok = co_await tour.waitUntil([view, success] { return view->logic()->value().statusText == success; }, 30000); !ok)
+    if (const bool ok = co_await tour.waitUntil([&] { return view->logic()->value().statusText == success; }, 30000); !ok)
         co_return Shot::fail(QStringLiteral("the update did not end in success"));
     co_await tour.settle(300);
     co_return areaOf(globalRect(dialogFrameOf(view)), 12);
@@ -1531,7 +1555,7 @@ QCoro::Task<bool> chooseInWindow(tour::Tour& t, QWidget* window, const char* box
         if (!item)
             break;
         bool match = text.isEmpty() ? i == index : false;
-        for (auto* label : item->findChildren<QLabel*>())
+        for (auto* label : item->findChildren<ui::ElidedText*>())
             if (!text.isEmpty() && label->text().contains(text))
                 match = true;
         if (match) {
@@ -1634,6 +1658,21 @@ QV_GUIDE_STEP(1520, "interaction-container", "Show container with the page's con
     // A double click on the same button switches the projector off.
     if (const bool ok = co_await addInteraction(tour, 1, 1, tour.say("关机", "Power off")); !ok)
         co_return Shot::fail(QStringLiteral("the double click was not added"));
+    // The container starts hidden ("Not displayed"): chosen in its panel, reached through the
+    // tree since a hidden container leaves the canvas.
+    ui::EditProjectPage* p = editPage(tour);
+    if (!p)
+        co_return Shot::fail(QStringLiteral("no editing screen"));
+    tour.click(p->tree()->viewport(), p->tree()->rowRect(story().panel).center());
+    co_await tour.settle(300);
+    QWidget* hidden = named(tour, QStringLiteral("optionFirst"), p);
+    auto* hiddenLabel = qobject_cast<QLabel*>(named(tour, QStringLiteral("optionFirstLabel"), p));
+    if (!hidden || !hiddenLabel || hiddenLabel->text() != tour.say("不显示", "Not displayed"))
+        co_return Shot::fail(QStringLiteral("no Not displayed option"));
+    tour.click(hidden);
+    co_await tour.settle(300);
+    if (WidgetNodePtr panel = node(tour, story().panel); !panel || panel->defaultDisplay != 0)
+        co_return Shot::fail(QStringLiteral("the container is still displayed"));
     // The Scenes button shows the container.
     if (const bool ok = co_await openInteractionTab(tour, story().scenes); !ok)
         co_return Shot::fail(QStringLiteral("no interaction list for Scenes"));
@@ -1668,7 +1707,8 @@ QV_GUIDE_STEP(1530, "interaction-list", "a button's interactions: two actions on
     QWidget* row = named(tour, QStringLiteral("treeRow_%1").arg(second));
     if (!row)
         co_return Shot::fail(QStringLiteral("no row for the second action"));
-    tour.click(row, QPoint(row->width() / 2, row->height() / 2), Qt::RightButton);
+    // Near the row's left end, so that the menu and its sub-menu open inside the column.
+    tour.click(row, QPoint(std::min(60, row->width() / 2), row->height() / 2), Qt::RightButton);
     co_await tour.waitUntil([&] { return !tour.popups().isEmpty(); }, 2000);
     if (QWidget* move = named(tour, QStringLiteral("interactionMenuMove")))
         tour.click(move);
@@ -1685,6 +1725,19 @@ ui::PreviewDialog* previewDialog(tour::Tour& t)
 {
     QWidget* home = t.window(0);
     return home ? home->findChild<ui::PreviewDialog*>() : nullptr;
+}
+
+// The preview's layer, with the toast when one shows.
+Shot previewShot(tour::Tour& t, QWidget* toast)
+{
+    auto* d = previewDialog(t);
+    QWidget* layer = d ? d->topLayer() : nullptr;
+    if (!layer)
+        return Shot::fail(QStringLiteral("no preview layer"));
+    QRect area = globalRect(layer);
+    if (toast)
+        area |= globalRect(toast);
+    return areaOf(area, 10);
 }
 
 QWidget* previewNode(tour::Tour& t, qint64 id)
@@ -1708,7 +1761,7 @@ QV_GUIDE_STEP(1600, "preview-page", "the preview of the first page")
     if (const bool ok = co_await tour.waitUntil([&] { return previewDialog(tour) != nullptr; }, 3000); !ok)
         co_return Shot::fail(QStringLiteral("the preview did not open"));
     co_await tour.settle(800);
-    co_return Shot::of(tour.window(0));
+    co_return previewShot(tour, nullptr);
 }
 
 QV_GUIDE_STEP(1610, "preview-command", "a tap on Projector on: the command sent, Executed success")
@@ -1720,7 +1773,7 @@ QV_GUIDE_STEP(1610, "preview-command", "a tap on Projector on: the command sent,
     ui::Toast* toast = co_await shownToast(tour, tour.window(0), 8000);
     if (!toast)
         co_return Shot::fail(QStringLiteral("no answer shown"));
-    co_return Shot::of(tour.window(0));
+    co_return previewShot(tour, toast);
 }
 
 QV_GUIDE_STEP(1620, "preview-container", "a tap on Scenes: the hidden container shown")
@@ -1731,7 +1784,7 @@ QV_GUIDE_STEP(1620, "preview-container", "a tap on Scenes: the hidden container 
         co_return Shot::fail(QStringLiteral("no Scenes button in the preview"));
     tour.click(b);
     co_await tour.settle(900);
-    co_return Shot::of(tour.window(0));
+    co_return previewShot(tour, nullptr);
 }
 
 // ---- 10. Saving --------------------------------------------------------------------------
@@ -1747,7 +1800,7 @@ QV_GUIDE_STEP(1700, "save-menu", "the Project menu with a project open")
     if (const bool ok = co_await openTitleMenu(tour, "menuTitleProject"); !ok)
         co_return Shot::fail(QStringLiteral("the Project menu did not open"));
     co_await tour.settle(250);
-    co_return areaOf(withPopups(tour, globalRect(named(tour, QStringLiteral("mainTitleMenus")))), 12);
+    co_return areaOf(withPopups(tour, globalRect(named(tour, QStringLiteral("mainTitleMenus")))), 4);
 }
 
 QV_GUIDE_STEP(1710, "save-toast", "Save Project: Save successful")
@@ -1930,5 +1983,14 @@ QV_GUIDE_STEP(1900, "home-recent", "the home window after a restart: the project
     if (const bool ok = co_await tour.waitUntil([&] { return !page->logic()->value().projectList.empty(); }, 5000); !ok)
         co_return Shot::fail(QStringLiteral("no recent project"));
     co_await tour.settle(400);
-    co_return Shot::of(page);
+    // The left column, the heading of the list and its first row of tiles.
+    ui::RecentProjectView* grid = page->welcomePage()->grid();
+    const QRect tile = grid->visualRect(grid->model()->index(0, 0));
+    const QRect tileArea(grid->viewport()->mapToGlobal(tile.topLeft()), tile.size());
+    QRect area = globalRect(named(tour, QStringLiteral("welcomeLeftColumn"), page));
+    area |= tileArea;
+    area.setTop(globalRect(page).top());
+    area.setRight(tileArea.right() + 3 * tile.width());
+    area.setBottom(tileArea.bottom() + 24);
+    co_return areaOf(area & globalRect(page), 0);
 }

@@ -96,7 +96,9 @@ public:
 
     // Lets the event loop run for `ms` milliseconds (layouts, timers, fades, repaints).
     QCoro::Task<> settle(int ms = 200);
-    // Runs the event loop until `condition` holds, at most `timeoutMs`; whether it held.
+    // Runs the event loop until `condition` holds, at most `timeoutMs`; whether it held. Let the
+    // condition capture by reference (or raw pointers): a closure that holds a QPointer or a
+    // QString by value, made inside a co_await, came apart in the Release tour (GCC 12).
     QCoro::Task<bool> waitUntil(std::function<bool()> condition, int timeoutMs = 5000);
 
     // Mouse input at `pos` in the widget (its centre when null).
