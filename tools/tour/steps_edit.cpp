@@ -267,10 +267,11 @@ QV_TOUR_STEP(240, "edit-guides", "the slider dragged under the image and the vid
     tour.click(viewport, from); // a plain selection first
     co_await tour.settle(100);
     tour.press(viewport, from);
-    // 160 page pixels right: the slider's left edge meets the image's and the video's.
-    for (int i = 1; i <= 16; ++i) {
-        co_await tour.settle(16);
-        tour.move(viewport, from + QPoint(10 * i, 0));
+    // 160 page pixels right, 2 pixels per pointer event as a slow hand gives: the slider passes
+    // other elements' edges on its way and ends where its left edge meets the image's and the video's.
+    for (int i = 1; i <= 80; ++i) {
+        co_await tour.settle(8);
+        tour.move(viewport, from + QPoint(2 * i, 0));
     }
     co_await tour.settle(200);
     if (p->canvas()->guides()->lineCount() == 0)
