@@ -12,6 +12,7 @@
 #include "support/fake_host_controller.h"
 #include "support/fake_touch_panel.h"
 #include "tour/tour.h"
+#include "tour/tour_fakes.h"
 #include "ui/base/app_window.h"
 #include "ui/pages/command/command_logic.h"
 #include "ui/pages/command/command_page.h"
@@ -44,6 +45,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScreen>
 #include <cstdio>
 #include <memory>
@@ -144,25 +146,8 @@ void setUpNetwork()
         return;
     s.host = std::make_unique<qvtest::FakeHostController>();
     s.host->setHandler(&hostHandler);
-    auto env = std::make_shared<net::NetEnvironment>(*net::NetEnvironment::production());
-    const QHostAddress local(QHostAddress::LocalHost);
-    env->bindAddress = local;
-    env->hostLocalPort = 0;
-    env->hostBroadcastTarget = local;
+    auto env = tour::loopbackNetwork(QHostAddress(kPanelOne), QHostAddress(kPanelTwo));
     env->hostRemotePort = s.host->udpPort();
-    env->panelLocalPort = 0;
-    env->multicastGroup = QHostAddress();
-    env->multicastTarget = QHostAddress(kPanelTwo);
-    env->multicastRepeatCount = 10;
-    env->wifiAddress = [] { return QString(); };
-    env->panelBroadcastTarget = [](const QString&) { return QHostAddress(kPanelOne); };
-    env->scanTargets = [](const QString&) { return QList<QString>(); };
-    env->unicastFilter = [](const QString& a) { return a.startsWith(QLatin1String("127.")); };
-    env->destinationGuard = [](const QHostAddress& a) {
-        bool v4 = false;
-        const quint32 ip = a.toIPv4Address(&v4);
-        return v4 && (ip >> 24) == 127;
-    };
     s.env = env;
     net::NetEnvironment::setCurrent(env);
     s.panelOne = std::make_unique<qvtest::FakeTouchPanel>(QHostAddress(kPanelOne), env->panelRemotePort,
@@ -198,6 +183,14 @@ edit::EditProjectLogic* editLogic(tour::Tour& t)
 QWidget* named(tour::Tour& t, const QString& name, const QWidget* within = nullptr)
 {
     return t.find(name, within);
+}
+
+// Runs until a widget named `name` is shown (in any window, popups included).
+QCoro::Task<bool> shows(tour::Tour& t, QString name, int timeoutMs)
+{
+    const QString wanted = name;
+    const bool shown = co_await t.waitUntil([&] { return named(t, wanted) != nullptr; }, timeoutMs);
+    co_return shown;
 }
 
 // The home window's part a picture shows, in global coordinates.
@@ -487,6 +480,10 @@ QV_GUIDE_STEP(1025, "create-project-orientation", "the orientation menu of the c
     ui::CreateProjectPage* create = co_await createWindow(tour);
     if (!create)
         co_return Shot::fail(QStringLiteral("no create-project window"));
+    // Where the form scrolls, the box is brought into view first, as the user would.
+    if (create->rows() && create->directionBox())
+        create->rows()->ensureWidgetVisible(create->directionBox());
+    co_await tour.settle(150);
     create->openDirectionMenu();
     if (const bool ok = co_await tour.waitUntil([&] { return !tour.popups().isEmpty(); }, 2000); !ok)
         co_return Shot::fail(QStringLiteral("the orientation menu did not open"));
@@ -661,11 +658,11 @@ QV_GUIDE_STEP(1060, "tree-menu", "the tree's menu of an element with its Move su
     if (row.isEmpty())
         co_return Shot::fail(QStringLiteral("no row for the title"));
     tour.click(tree->viewport(), row.center(), Qt::RightButton);
-    if (const bool ok = co_await tour.waitUntil([&] { return named(tour, QStringLiteral("treeElementMenu")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await shows(tour, QStringLiteral("treeElementMenu"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no tree menu"));
     co_await tour.settle(150);
     tour.click(named(tour, QStringLiteral("menuMove"), named(tour, QStringLiteral("treeElementMenu"))));
-    if (const bool ok = co_await tour.waitUntil([&] { return named(tour, QStringLiteral("moveSubmenu")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await shows(tour, QStringLiteral("moveSubmenu"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no Move sub-menu"));
     co_await tour.settle(200);
     co_return areaOf(withPopups(tour, globalRect(named(tour, QStringLiteral("leftColumn"), p)).adjusted(0, 0, 0, -320)), 8);
@@ -682,7 +679,7 @@ QV_GUIDE_STEP(1065, "tree-rename", "a page renamed in its tree row")
     auto page = l->getFocusPage();
     auto* tree = p->tree();
     tour.click(tree->viewport(), tree->rowRect(page->id).center(), Qt::RightButton);
-    if (const bool ok = co_await tour.waitUntil([&] { return named(tour, QStringLiteral("treePageMenu")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await shows(tour, QStringLiteral("treePageMenu"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no page menu"));
     co_await tour.settle(150);
     tour.click(named(tour, QStringLiteral("menuRename"), named(tour, QStringLiteral("treePageMenu"))));
@@ -730,7 +727,7 @@ QV_GUIDE_STEP(1080, "canvas-menu", "the menu of an element on the canvas")
     if (!button)
         co_return Shot::fail(QStringLiteral("no button"));
     tour.press(p->canvas()->viewport(), centreOf(p, button), Qt::RightButton);
-    if (const bool ok = co_await tour.waitUntil([&] { return named(tour, QStringLiteral("canvasElementMenu")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await shows(tour, QStringLiteral("canvasElementMenu"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no element menu"));
     co_await tour.settle(200);
     co_return areaOf(withPopups(tour, elementRect(p, button)), 40);
@@ -748,7 +745,7 @@ QV_GUIDE_STEP(1090, "zoom-menu", "the zoom menu at the top of the property colum
         tour.release(p->canvas()->viewport(), centreOf(p, button), Qt::RightButton);
     co_await tour.settle(100);
     tour.click(named(tour, QStringLiteral("zoomBox"), p));
-    if (const bool ok = co_await tour.waitUntil([&] { return named(tour, QStringLiteral("zoomMenu")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await shows(tour, QStringLiteral("zoomMenu"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no zoom menu"));
     co_await tour.settle(200);
     co_return areaOf(withPopups(tour, globalRect(named(tour, QStringLiteral("propertyHeader"), p))), 10);
@@ -1028,6 +1025,28 @@ QWidget* inCommand(tour::Tour& t, const QString& name)
     return commandWindow() ? t.find(name, commandWindow()) : nullptr;
 }
 
+// Runs until the command window shows a widget named `name`.
+QCoro::Task<bool> commandShows(tour::Tour& t, QString name, int timeoutMs)
+{
+    const QString wanted = name;
+    const bool shown = co_await t.waitUntil([&] { return inCommand(t, wanted) != nullptr; }, timeoutMs);
+    co_return shown;
+}
+
+// The host list of the command window with the menu open at it.
+Shot hostColumnShot(tour::Tour& t)
+{
+    QRect column = globalRect(inCommand(t, QStringLiteral("leftColumn")));
+    column.setHeight(360);
+    return areaOf(withPopups(t, column), 6);
+}
+
+// A question of the command window, in its frame.
+Shot questionShot(tour::Tour& t)
+{
+    return areaOf(globalRect(dialogFrameOf(inCommand(t, QStringLiteral("confirmDialog")))), 16);
+}
+
 ui::CommandLogic* commandLogic()
 {
     auto* page = commandWindow() ? commandWindow()->findChild<ui::CommandPage*>() : nullptr;
@@ -1073,30 +1092,29 @@ bool chooseText(ui::DropDownSelector* s, const QString& text)
     return true;
 }
 
-QCoro::Task<bool> confirmOverlay(tour::Tour& t, const QString& viewName)
+// Leaves an overlay by its Confirm or its Cancel; whether it went.
+QCoro::Task<bool> leaveOverlay(tour::Tour& t, QString viewName, QString buttonName)
 {
     t.closePopups();
     co_await t.settle(100);
-    QWidget* view = inCommand(t, viewName);
-    QWidget* confirm = view ? t.find(QStringLiteral("overlayConfirm"), view) : nullptr;
-    if (!confirm)
+    const QString view = viewName;
+    QWidget* overlay = inCommand(t, view);
+    QWidget* button = overlay ? t.find(buttonName, overlay) : nullptr;
+    if (!button)
         co_return false;
-    t.click(confirm);
-    auto result = co_await t.waitUntil([&] { return inCommand(t, viewName) == nullptr; }, 3000);
-    co_return result;
+    t.click(button);
+    const bool gone = co_await t.waitUntil([&] { return inCommand(t, view) == nullptr; }, 3000);
+    co_return gone;
+}
+
+QCoro::Task<bool> confirmOverlay(tour::Tour& t, const QString& viewName)
+{
+    return leaveOverlay(t, viewName, QStringLiteral("overlayConfirm"));
 }
 
 QCoro::Task<bool> cancelOverlay(tour::Tour& t, const QString& viewName)
 {
-    t.closePopups();
-    co_await t.settle(100);
-    QWidget* view = inCommand(t, viewName);
-    QWidget* cancel = view ? t.find(QStringLiteral("overlayCancel"), view) : nullptr;
-    if (!cancel)
-        co_return false;
-    t.click(cancel);
-    auto result = co_await t.waitUntil([&] { return inCommand(t, viewName) == nullptr; }, 3000);
-    co_return result;
+    return leaveOverlay(t, viewName, QStringLiteral("overlayCancel"));
 }
 
 // A device made in the device editor: a name and an interface type by its shown text.
@@ -1106,7 +1124,7 @@ QCoro::Task<bool> addDevice(tour::Tour& t, const QString& name, const QString& t
     if (!add)
         co_return false;
     t.click(add);
-    if (const bool ok = co_await t.waitUntil([&] { return inCommand(t, QStringLiteral("addDeviceView")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await commandShows(t, QStringLiteral("addDeviceView"), 2000); !ok)
         co_return false;
     co_await t.settle(200);
     typeInto(t, inCommand(t, QStringLiteral("deviceNameField")), name);
@@ -1126,7 +1144,7 @@ QCoro::Task<bool> addCommand(tour::Tour& t, const QString& name, bool hex, const
     if (!add)
         co_return false;
     t.click(add);
-    if (const bool ok = co_await t.waitUntil([&] { return inCommand(t, QStringLiteral("addCommandView")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await commandShows(t, QStringLiteral("addCommandView"), 2000); !ok)
         co_return false;
     co_await t.settle(200);
     typeInto(t, inCommand(t, QStringLiteral("commandNameField")), name);
@@ -1147,25 +1165,6 @@ Shot panelWithToast(tour::Tour& t, ui::Toast* toast)
     if (!panel || !toast)
         return Shot::fail(QStringLiteral("no command panel or no toast"));
     return areaOf(unionOf({globalRect(panel), globalRect(toast)}), 6);
-}
-
-// A firmware file for the host's controller type: the header names the type, version and time.
-QString firmwareFile()
-{
-    const QString path = QDir::home().filePath(QStringLiteral("QV-H310_V2.4.0.fcg"));
-    QByteArray b(512 * 24, char(0x5A));
-    b[18] = char(6004 & 0xFF);
-    b[19] = char(6004 >> 8);
-    const QByteArray version("\x00\x04\x02\x00", 4);
-    for (int i = 0; i < 4; ++i)
-        b[23 + i] = version[i];
-    const QByteArray time("2026-02-18 14:05:33");
-    for (int i = 0; i < 19; ++i)
-        b[39 + i] = time[i];
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(b);
-    return path;
 }
 
 } // namespace
@@ -1203,9 +1202,7 @@ QV_GUIDE_STEP(1305, "host-add-menu", "the menu of the host list's +")
     if (const bool ok = co_await openHostAddMenu(tour); !ok)
         co_return Shot::fail(QStringLiteral("the host menu did not open"));
     co_await tour.settle(200);
-    QRect column = globalRect(inCommand(tour, QStringLiteral("leftColumn")));
-    column.setHeight(360);
-    co_return areaOf(withPopups(tour, column), 6);
+    co_return hostColumnShot(tour);
 }
 
 QV_GUIDE_STEP(1310, "host-search", "the host search with two hosts found, one ticked")
@@ -1214,11 +1211,11 @@ QV_GUIDE_STEP(1310, "host-search", "the host search with two hosts found, one ti
     if (!online)
         co_return Shot::fail(QStringLiteral("no Online search entry"));
     tour.click(online);
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("searchControllerOnlineView")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("searchControllerOnlineView"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no host search"));
     co_await tour.settle(200);
     tour.click(inCommand(tour, QStringLiteral("searchButton")));
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("searchRow1")) != nullptr; }, 4000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("searchRow1"), 4000); !ok)
         co_return Shot::fail(QStringLiteral("the hosts were not found"));
     tour.click(inCommand(tour, QStringLiteral("searchRowBox0")));
     co_await tour.settle(300);
@@ -1234,7 +1231,7 @@ QV_GUIDE_STEP(1315, "manual-host", "manual host entry with a name, an address an
     if (const bool ok = co_await openHostAddMenu(tour); !ok)
         co_return Shot::fail(QStringLiteral("the host menu did not open"));
     tour.click(named(tour, QStringLiteral("menuManualAdd")));
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("addHostManuallyView")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("addHostManuallyView"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no manual entry"));
     co_await tour.settle(200);
     typeInto(tour, inCommand(tour, QStringLiteral("hostNameField")), tour.say("舞台主机", "Stage host"));
@@ -1253,12 +1250,10 @@ QV_GUIDE_STEP(1320, "host-menu", "the menu of a host: Rename and Delete")
     if (!row)
         co_return Shot::fail(QStringLiteral("no host row"));
     tour.click(row, QPoint(60, row->height() / 2), Qt::RightButton);
-    if (const bool ok = co_await tour.waitUntil([&] { return named(tour, QStringLiteral("hostMenu")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await shows(tour, QStringLiteral("hostMenu"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no host menu"));
     co_await tour.settle(200);
-    QRect column = globalRect(inCommand(tour, QStringLiteral("leftColumn")));
-    column.setHeight(360);
-    co_return areaOf(withPopups(tour, column), 6);
+    co_return hostColumnShot(tour);
 }
 
 QV_GUIDE_STEP(1325, "host-delete-confirm", "the question before a host is deleted")
@@ -1267,10 +1262,10 @@ QV_GUIDE_STEP(1325, "host-delete-confirm", "the question before a host is delete
     if (!del)
         co_return Shot::fail(QStringLiteral("no Delete entry"));
     tour.click(del);
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("confirmDialog")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("confirmDialog"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no question"));
     co_await tour.settle(300);
-    co_return areaOf(globalRect(dialogFrameOf(inCommand(tour, QStringLiteral("confirmDialog")))), 16);
+    co_return questionShot(tour);
 }
 
 QV_GUIDE_STEP(1330, "device-editor", "the device editor with a name typed and the interface types open")
@@ -1328,7 +1323,7 @@ QV_GUIDE_STEP(1350, "combined-editor", "the combined-command editor with two ste
     tour.click(combination);
     co_await tour.settle(200);
     tour.click(inCommand(tour, QStringLiteral("addCommandButton")));
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("addCommandsView")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("addCommandsView"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no combined-command editor"));
     co_await tour.settle(200);
     typeInto(tour, inCommand(tour, QStringLiteral("commandNameField")), tour.say("会议模式", "Presentation"));
@@ -1397,10 +1392,10 @@ QV_GUIDE_STEP(1370, "command-upload", "CmdUpdate asks before the library goes to
     if (!upload)
         co_return Shot::fail(QStringLiteral("no CmdUpdate button"));
     tour.click(upload);
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("confirmDialog")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("confirmDialog"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no question"));
     co_await tour.settle(300);
-    co_return areaOf(globalRect(dialogFrameOf(inCommand(tour, QStringLiteral("confirmDialog")))), 16);
+    co_return questionShot(tour);
 }
 
 QV_GUIDE_STEP(1375, "command-upload-done", "the library written to the host: Upload successful")
@@ -1415,7 +1410,7 @@ QV_GUIDE_STEP(1380, "connect-config", "the connection settings of the host")
 {
     co_await toastsGone(tour, commandWindow());
     tour.click(inCommand(tour, QStringLiteral("commConfigButton")));
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("connectConfigView")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("connectConfigView"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no connection settings"));
     co_await tour.settle(300);
     co_return overlayShot(tour, QStringLiteral("connectConfigView"));
@@ -1426,7 +1421,7 @@ QV_GUIDE_STEP(1385, "network-config", "the network settings of the host")
     if (const bool ok = co_await cancelOverlay(tour, QStringLiteral("connectConfigView")); !ok)
         co_return Shot::fail(QStringLiteral("the connection settings did not close"));
     tour.click(inCommand(tour, QStringLiteral("netConfigButton")));
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("networkConfigView")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("networkConfigView"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no network settings"));
     co_await tour.settle(300);
     co_return overlayShot(tour, QStringLiteral("networkConfigView"));
@@ -1443,12 +1438,12 @@ QV_GUIDE_STEP(1390, "ir-learn", "infrared learning: a code learned, its name typ
     if (!learnButton || !learnButton->isVisible())
         co_return Shot::fail(QStringLiteral("no Infrared learning button"));
     tour.click(learnButton);
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("irLearnView")) != nullptr; }, 2000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("irLearnView"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no infrared learning"));
     co_await tour.settle(200);
     story().keepLearning = false;
     tour.click(inCommand(tour, QStringLiteral("irLearnCommandButton")));
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("irLearnRow0")) != nullptr; }, 5000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("irLearnRow0"), 5000); !ok)
         co_return Shot::fail(QStringLiteral("no learned row"));
     co_await tour.settle(300);
     typeInto(tour, inCommand(tour, QStringLiteral("irLearnNameField0")), tour.say("电源", "Power"));
@@ -1463,7 +1458,7 @@ QV_GUIDE_STEP(1395, "ir-learning", "the notice while the host learns a code")
     co_await tour.settle(200);
     story().keepLearning = true;
     tour.click(inCommand(tour, QStringLiteral("irLearnCommandButton")));
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("irLearnStateDialog")) != nullptr; }, 3000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("irLearnStateDialog"), 3000); !ok)
         co_return Shot::fail(QStringLiteral("no learning notice"));
     co_await tour.settle(1200);
     co_return areaOf(globalRect(dialogFrameOf(inCommand(tour, QStringLiteral("irLearnStateDialog")))), 16);
@@ -1479,14 +1474,14 @@ QV_GUIDE_STEP(1400, "firmware", "the firmware dialog: the host queried, a file c
         co_return Shot::fail(QStringLiteral("the learned commands were not kept"));
     co_await tour.settle(300);
     tour.click(inCommand(tour, QStringLiteral("firmUpdateButton")));
-    if (const bool ok = co_await tour.waitUntil([&] { return inCommand(tour, QStringLiteral("firmwareView")) != nullptr; }, 3000); !ok)
+    if (const bool ok = co_await commandShows(tour, QStringLiteral("firmwareView"), 3000); !ok)
         co_return Shot::fail(QStringLiteral("no firmware dialog"));
     auto* view = qobject_cast<ui::FirmwareView*>(inCommand(tour, QStringLiteral("firmwareView")));
     if (!view)
         co_return Shot::fail(QStringLiteral("no firmware dialog"));
     tour.click(named(tour, QStringLiteral("firmwareQuery"), view));
     co_await tour.waitUntil([view] { return !view->logic()->value().hostVersion.isEmpty(); }, 4000);
-    view->logic()->useFirmwareFile(firmwareFile()); // the file dialog is the system's
+    view->logic()->useFirmwareFile(tour::writeFirmwareFile(QDir::home().filePath(QStringLiteral("QV-H310_V2.4.0.fcg")))); // the file dialog is the system's
     co_await tour.settle(200);
     tour.click(named(tour, QStringLiteral("firmwareUpdate"), view));
     co_await tour.waitUntil([view] { return view->logic()->value().restartTimer != nullptr; }, 8000);
@@ -1876,14 +1871,7 @@ void giveLargePicture(edit::EditProjectLogic* l)
     const QString folder = storage::FileConfig::getProjectImagePath(*project);
     const QString stored = storage::StoragePath::join(folder, QStringLiteral("stage_background.png"));
     QDir().mkpath(storage::StoragePath::toFileSystem(folder));
-    QImage image(1600, 1000, QImage::Format_ARGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 1600, 1000);
-    g.setColorAt(0, QColor(0x28, 0x5F, 0x94));
-    g.setColorAt(1, QColor(0x74, 0x60, 0xEE));
-    p.fillRect(image.rect(), g);
-    p.end();
-    image.save(storage::StoragePath::toFileSystem(stored), "PNG", 100); // kept uncompressed: about 6 MB
+    tour::writeLargePicture(storage::StoragePath::toFileSystem(stored));
     l->editNode(project->widgetNodeList.at(1)->id, [stored](model::WidgetNode& n) {
         n.backgroundImagePath = stored;
         return true;
@@ -1990,7 +1978,7 @@ QV_GUIDE_STEP(1900, "home-recent", "the home window after a restart: the project
     QRect area = globalRect(named(tour, QStringLiteral("welcomeLeftColumn"), page));
     area |= tileArea;
     area.setTop(globalRect(page).top());
-    area.setRight(tileArea.right() + 3 * tile.width());
+    area.setRight(std::max(tileArea.right() + 3 * tile.width(), globalRect(named(tour, QStringLiteral("welcomeLine"), page)).right() + 16));
     area.setBottom(tileArea.bottom() + 24);
     co_return areaOf(area & globalRect(page), 0);
 }

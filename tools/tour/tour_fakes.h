@@ -1,0 +1,24 @@
+#pragma once
+// What several tour steps set up alike: a network that stays on loopback, a firmware file and a
+// picture large enough that an upload takes a moment.
+#include "core/net/net_environment.h"
+
+#include <QHostAddress>
+#include <QString>
+#include <memory>
+
+namespace tour {
+
+// Every destination in 127/8: host searches and direct links go to 127.0.0.1, the panel search
+// broadcasts to `firstPanel` and multicasts to `secondPanel`, and local ports are picked freely.
+// The caller points `hostRemotePort` at a fake host when it has one.
+std::shared_ptr<net::NetEnvironment> loopbackNetwork(const QHostAddress& firstPanel, const QHostAddress& secondPanel);
+
+// Writes a firmware file for the tour hosts' controller type (6004) at `path`: version 2.4.0,
+// built 2026-02-18 14:05:33. Gives the path.
+QString writeFirmwareFile(const QString& path);
+
+// Writes a 1600 x 1000 gradient as an uncompressed PNG (about 6 MB) at `path`.
+void writeLargePicture(const QString& path);
+
+} // namespace tour
