@@ -111,8 +111,7 @@ void EditProjectLogic::commitRename(qint64 id, const QString& text)
     if (auto node = findWidgetNodeWithId(id)) {
         node->isRenaming = false;
         if (text.isEmpty()) {
-            WindowLanguage language(*this);
-            showToast(i18n::LanguageText::translate(QStringLiteral("edit_project_page_rename_tips")));
+            showToast(QStringLiteral("edit_project_page_rename_tips"));
         } else if (text != node->name) {
             node->name = text;
             markTouched(*node);

@@ -355,13 +355,13 @@ QWidget* CreateProjectPage::buildRows(QWidget* parent)
     pathRow->setSpacing(qRound(5 * m_wu));
     auto* pathText = new ElidedLabel(theme.ts14NWhite(), path);
     pathText->setObjectName(QStringLiteral("createProjectSavePathText"));
-    pathText->setText(m.savePath);
+    pathText->setText(m_logic->shownSavePath());
     pathRow->addWidget(pathText, 1);
     pathRow->addWidget(imageLabel(QStringLiteral("assets/images/icon_folder.png"),
                                   QSize(qRound(16 * m_wu), qRound(16 * m_wu)), path));
     m_logic->listen(m.savePathViewId, pathText, [weak, pathText] {
         if (auto l = weak.lock())
-            pathText->setText(l->value().savePath);
+            pathText->setText(l->shownSavePath());
     });
     m_savePathBox = path;
     column->addWidget(row(body, rightAligned(new KeyLabel(QStringLiteral("main_project_save_path"), theme.ts14NWhite(), body)),
