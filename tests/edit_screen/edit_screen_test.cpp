@@ -2,6 +2,7 @@
 // renderers, the tree and the key handler (the rules themselves are tested in tests/edit).
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
+#include "core/i18n/language_text.h"
 #include "core/storage/storage_path.h"
 #include "support/async_wait.h"
 #include "support/fake_ui_services.h"
@@ -546,6 +547,31 @@ TEST_F(Screen, APaletteTileDroppedOnThePageLandsWhereItsImageLies)
     QTest::mouseRelease(tile, Qt::LeftButton, {}, overTree);
     flush();
     EXPECT_EQ(pageNode()->children.size(), 1u);
+}
+
+TEST_F(Screen, ThePaletteNamesAreWholeAndReadableInBothLanguages)
+{
+    for (const QString locale : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
+        SCOPED_TRACE(locale.toStdString());
+        context->language()->setLocaleCode(locale);
+        flush();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* palette = page->palette();
+        ASSERT_TRUE(palette);
+        for (WidgetType kind : logic().value().paletteTypes) {
+            QWidget* tile = palette->findChild<QWidget*>(QStringLiteral("paletteTile_") + QString::number(model::widgetTypeCode(kind)));
+            ASSERT_TRUE(tile);
+            const QString name = i18n::LanguageText::translate(model::widgetTypeNameKey(kind), locale);
+            const QFont font = tile->font();
+            // Small text of 10 to 12 pixels in the tile of 60, not a smear of bold strokes.
+            EXPECT_GE(font.pixelSize(), 10) << name.toStdString();
+            EXPECT_LE(font.pixelSize(), 12) << name.toStdString();
+            EXPECT_EQ(font.weight(), QFont::Normal);
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(name), tile->width() - 4) << name.toStdString();
+            if (locale == QLatin1String("zh_CN"))
+                EXPECT_EQ(font.pixelSize(), 12) << name.toStdString(); // two characters take the full size
+        }
+    }
 }
 
 TEST_F(Screen, MenusOpenOnTheRightButtonAndGreyEntriesStillAct)

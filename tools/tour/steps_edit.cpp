@@ -167,6 +167,18 @@ QV_TOUR_STEP(200, "edit-empty", "the editing screen with a new project: one empt
     co_return Shot::of(p);
 }
 
+QV_TOUR_STEP(205, "palette-labels-zh", "the palette in Chinese: the five kinds' names readable under their icons")
+{
+    auto* p = page(tour);
+    QWidget* palette = p ? tour.find(QStringLiteral("widgetPalette"), p) : nullptr;
+    if (!palette)
+        co_return Shot::fail(QStringLiteral("no palette"));
+    co_await tour.settle(100);
+    // The foot of the left column: the Widget label and the tiles.
+    const QRect tiles(palette->mapToGlobal(QPoint(0, 0)), palette->size());
+    co_return Shot::area_(tiles.adjusted(-15, -45, 15, 10));
+}
+
 QV_TOUR_STEP(210, "edit-every-kind",
              "one element of each kind dropped from the palette, a slider, a container holding a text and a "
              "button, an image and a video's first frame")

@@ -1,7 +1,9 @@
 // Tour steps of the home window and the create-project window.
 #include "tour/tour.h"
 
+#include "core/i18n/language_utils_mixin.h"
 #include "core/storage/file_config.h"
+#include "platform/preferences.h"
 #include "ui/base/app_window.h"
 #include "ui/pages/edit_project/edit_project_page.h"
 #include "ui/pages/main/create_project/create_project_page.h"
@@ -169,6 +171,15 @@ QV_TOUR_STEP(140, "create-project", "the create-project window over the masked h
     co_return Shot::of(tour.window(0));
 }
 
+QV_TOUR_STEP(145, "create-project-full",
+             "the create-project window in Chinese: every row with its label and both buttons inside the frame")
+{
+    ui::CreateProjectPage* create = co_await createWindow(tour);
+    if (!create)
+        co_return Shot::fail(QStringLiteral("no create-project window"));
+    co_return Shot::of(create->window());
+}
+
 QV_TOUR_STEP(150, "create-project-invalid-name", "Confirm with a name no folder can take: the reason as a warning")
 {
     ui::CreateProjectPage* create = co_await createWindow(tour);
@@ -179,6 +190,26 @@ QV_TOUR_STEP(150, "create-project-invalid-name", "Confirm with a name no folder 
         co_return Shot::fail(QStringLiteral("no warning shown"));
     co_await tour.settle(500);
     co_return Shot::of(tour.window(0));
+}
+
+QV_TOUR_STEP(155, "create-project-full-en",
+             "the create-project window in English: no label cut, every row and both buttons inside the frame")
+{
+    if (ui::CreateProjectPage* zh = co_await createWindow(tour)) {
+        tour.click(zh->cancelButton());
+        co_await tour.settle(300);
+    }
+    // A child window opens in the stored language: English for this one, while the home window
+    // and the steps after it stay Chinese.
+    const QString key = i18n::LanguageUtilsMixin::languageKey;
+    const QString stored = i18n::LanguageUtilsMixin::getCurrentLanguageName();
+    platform::Preferences::setValue(key, QStringLiteral("en_US"));
+    tour.click(tour.find(QStringLiteral("welcomeNewProject")));
+    ui::CreateProjectPage* create = co_await createWindow(tour);
+    platform::Preferences::setValue(key, stored);
+    if (!create)
+        co_return Shot::fail(QStringLiteral("the create-project window did not open"));
+    co_return Shot::of(create->window());
 }
 
 QV_TOUR_STEP(160, "home-recent", "after two projects were made and the application started again: the recent grid")
