@@ -439,23 +439,10 @@ QV_GUIDE_STEP(1015, "home-menu-language", "the Setting menu with its Language su
 
 namespace {
 
+// The create-project window that is shown, once it has its default folder.
 QCoro::Task<ui::CreateProjectPage*> createWindow(tour::Tour& t)
 {
-    ui::CreateProjectPage* found = nullptr;
-    co_await t.waitUntil([&] {
-        found = nullptr;
-        for (int id : t.windowIds()) {
-            QWidget* w = t.window(id);
-            if (id == 0 || !w || !w->isVisible())
-                continue;
-            auto* page = w->findChild<ui::CreateProjectPage*>();
-            if (page && page->isVisible() && !page->logic()->value().savePath.isEmpty())
-                found = page;
-        }
-        return found != nullptr;
-    });
-    co_await t.settle(250);
-    co_return found;
+    return tour::shownCreateWindow(t, [](const ui::CreateProjectPage& page) { return page.isVisible(); }, 250);
 }
 
 } // namespace

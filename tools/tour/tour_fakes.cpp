@@ -1,5 +1,8 @@
 #include "tour/tour_fakes.h"
 
+#include "tour/tour.h"
+#include "ui/pages/main/create_project/create_project_page.h"
+
 #include <QFile>
 #include <QImage>
 #include <QLinearGradient>
@@ -57,6 +60,26 @@ void writeLargePicture(const QString& path)
     p.fillRect(image.rect(), g);
     p.end();
     image.save(path, "PNG", 100);
+}
+
+QCoro::Task<ui::CreateProjectPage*> shownCreateWindow(Tour& tour, std::function<bool(const ui::CreateProjectPage&)> ready,
+                                                     int settleMs)
+{
+    ui::CreateProjectPage* found = nullptr;
+    co_await tour.waitUntil([&] {
+        found = nullptr;
+        for (int id : tour.windowIds()) {
+            QWidget* w = tour.window(id);
+            if (id == 0 || !w || !w->isVisible())
+                continue;
+            auto* page = w->findChild<ui::CreateProjectPage*>();
+            if (page && !page->logic()->value().savePath.isEmpty() && ready(*page))
+                found = page;
+        }
+        return found != nullptr;
+    });
+    co_await tour.settle(settleMs);
+    co_return found;
 }
 
 } // namespace tour

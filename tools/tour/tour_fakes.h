@@ -1,11 +1,17 @@
 #pragma once
-// What several tour steps set up alike: a network that stays on loopback, a firmware file and a
-// picture large enough that an upload takes a moment.
+// What several tour steps set up alike: a network that stays on loopback, a firmware file, a
+// picture large enough that an upload takes a moment, and the wait for the create-project window.
 #include "core/net/net_environment.h"
 
+#include <qcoro/qcorotask.h>
 #include <QHostAddress>
 #include <QString>
+#include <functional>
 #include <memory>
+
+namespace ui {
+class CreateProjectPage;
+}
 
 namespace tour {
 
@@ -20,5 +26,12 @@ QString writeFirmwareFile(const QString& path);
 
 // Writes a 1600 x 1000 gradient as an uncompressed PNG (about 6 MB) at `path`.
 void writeLargePicture(const QString& path);
+
+class Tour;
+
+// The create-project window that is shown, once it has its default folder and `ready` holds for
+// it, after `settleMs` more; nullptr when none comes within the tour's usual wait.
+QCoro::Task<ui::CreateProjectPage*> shownCreateWindow(Tour& tour, std::function<bool(const ui::CreateProjectPage&)> ready,
+                                                     int settleMs);
 
 } // namespace tour
