@@ -23,12 +23,22 @@ function(qv_pch_holder kind)
   add_library(qv_pch_${kind} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/holder.cpp)
   target_link_libraries(qv_pch_${kind} PRIVATE ${ARGN})
   target_precompile_headers(qv_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  set_target_properties(qv_pch_${kind} PROPERTIES AUTOMOC OFF)
   qv_warnings(qv_pch_${kind})
 endfunction()
 
 function(qv_use_pch target kind)
-  if(QV_PCH)
-    target_precompile_headers(${target} REUSE_FROM qv_pch_${kind})
+  if(NOT QV_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM qv_pch_${kind})
+  # Loading the header costs seconds even where nothing uses it, as in the moc file of a target
+  # without Q_OBJECT classes.
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    get_target_property(bin ${target} BINARY_DIR)
+    set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp PROPERTIES
+      SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
