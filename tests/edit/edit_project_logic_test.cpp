@@ -154,6 +154,7 @@ TEST_F(EditLogic, DragStepsRoundButCarryTheRemainderAndSnap)
         logic->onWidgetPanUpdate(*a, ignored);
         EXPECT_EQ(QPointF(a->x, a->y), QPointF(10, 10));
     }
+    logic->clearAlignLine(); // the end of that drag
     m().isModified = false;
     logic->onWidgetPanUpdate(*a, {0.4, 0.1});
     EXPECT_EQ(QPointF(a->x, a->y), QPointF(10, 10));

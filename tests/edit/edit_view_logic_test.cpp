@@ -201,7 +201,7 @@ TEST_F(ViewLogic, RenameInPlace)
     logic->commitRename(a->id, QString());
     EXPECT_EQ(a->name, model::widgetTypeNameKey(WidgetType::text));
     ASSERT_EQ(ui.toasts.size(), 1);
-    EXPECT_EQ(ui.toasts[0].message, i18n::LanguageText::translate(QStringLiteral("edit_project_page_rename_tips")));
+    EXPECT_EQ(ui.toasts[0].message, QStringLiteral("edit_project_page_rename_tips"));
     EXPECT_EQ(ui.toasts[0].severity, framework::ToastSeverity::Warning);
     EXPECT_FALSE(a->isRenaming);
     EXPECT_EQ(m().renameNodeId, 0);

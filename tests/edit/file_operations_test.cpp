@@ -1,5 +1,6 @@
 #include "edit_fixture.h"
 
+#include "core/i18n/language_text.h"
 #include "core/storage/file_config.h"
 
 #include <QProcess>
@@ -156,6 +157,24 @@ TEST_F(FileOps, SaveAsCopiesTheFolderAndTheOpenProjectStaysWhereItWas)
     EXPECT_FALSE(await(logic->saveAs())); // cancelled
 }
 
+TEST_F(FileOps, AFailedSaveAsSaysWhereAndKeepsTheProjectModified)
+{
+    // A file where the copy's folder would go.
+    const QString dest = folderFor(QStringLiteral("taken"));
+    writeFile(dest + QStringLiteral("\\Demo"));
+    m().isModified = true;
+    ui.folderAnswers = {dest};
+    EXPECT_FALSE(await(logic->saveAs()));
+    EXPECT_TRUE(m().isModified);
+    ASSERT_EQ(ui.toasts.size(), 1);
+    EXPECT_EQ(ui.toasts.front().severity, framework::ToastSeverity::Warning);
+    // The folder as this system writes it, in the window's language.
+    EXPECT_EQ(i18n::LanguageText::english(ui.toasts.front().message),
+              QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(fs(dest + QStringLiteral("\\Demo"))));
+    EXPECT_EQ(i18n::LanguageText::translate(ui.toasts.front().message, QStringLiteral("zh_CN")),
+              QString::fromUtf8("无法创建文件夹 ") + QDir::toNativeSeparators(fs(dest + QStringLiteral("\\Demo"))));
+}
+
 TEST_F(FileOps, SaveAsOverAnotherProjectsFileAsksFirst)
 {
     const QString dest = folderFor(QStringLiteral("theirs"));
@@ -173,7 +192,9 @@ TEST_F(FileOps, SaveAsOverAnotherProjectsFileAsksFirst)
     // The same question as when a new project lands on another one's file.
     const auto& asked = ui.confirms.front();
     EXPECT_EQ(asked.title, QStringLiteral("edit_project_page_save_project"));
-    EXPECT_EQ(asked.buttons, QStringList({QStringLiteral("覆盖"), QStringLiteral("取消")}));
+    EXPECT_EQ(asked.content, QStringLiteral("edit_project_replace_file_content"));
+    EXPECT_EQ(asked.buttons, QStringList({QStringLiteral("edit_project_replace_file_btn_1"),
+                                          QStringLiteral("edit_project_replace_file_btn_2")}));
     EXPECT_EQ(asked.width, 368);
 }
 

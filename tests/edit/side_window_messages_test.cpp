@@ -219,7 +219,7 @@ TEST_F(SideWindowMessages, ASliderTakesOneActionAndForeignCodesAreRefusedBeforeA
 
     interaction(slider, action(TriggerEvent::slide, HandleEvent::triggerCommand, 43));
     ASSERT_EQ(ui.toasts.size(), 1);
-    EXPECT_EQ(ui.toasts.front().message, QStringLiteral("滑动条只可添加1条指令或组合指令"));
+    EXPECT_EQ(ui.toasts.front().message, QStringLiteral("edit_project_slider_one_action"));
     EXPECT_EQ(shape(*slider), QStringList{"0:[" + QString::number(first.id) + "]"});
     EXPECT_EQ(m().historySize(), history);
 

@@ -2,6 +2,7 @@
 // renderers, the tree and the key handler (the rules themselves are tested in tests/edit).
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
+#include "core/i18n/language_text.h"
 #include "core/storage/storage_path.h"
 #include "support/async_wait.h"
 #include "support/fake_ui_services.h"
@@ -113,6 +114,14 @@ protected:
         return n;
     }
     QPoint at(QPointF pagePoint) { return canvas().mapFromScene(pagePoint); }
+    // The pointer moved to `p` with the left button held, and what it asked rebuilt.
+    void dragTo(QWidget* vp, QPoint p)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        flush();
+    }
 
     QTemporaryDir dir;
     qvtest::FakeUiServices ui;
@@ -318,12 +327,8 @@ TEST_F(Screen, GesturesFollowThePointerAtEveryZoomAndTakeOneSnapshot)
     // The element's own drag: 40 screen pixels at 200 % are 20 page pixels.
     const QPoint from = at({150, 150});
     QTest::mousePress(vp, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 4; ++i) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(10 * i, 0)), QPointF(vp->mapToGlobal(from + QPoint(10 * i, 0))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(vp, &move);
-        flush();
-    }
+    for (int i = 1; i <= 4; ++i)
+        dragTo(vp, from + QPoint(10 * i, 0));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, from + QPoint(40, 0));
     flush();
     auto moved = logic().findWidgetNodeWithId(n->id);
@@ -336,12 +341,8 @@ TEST_F(Screen, GesturesFollowThePointerAtEveryZoomAndTakeOneSnapshot)
     auto* handle = canvas().borderFrame()->handle(Location::centerRight);
     const QPoint h = canvas().mapFromScene(handle->mapToScene(QPointF(4, 4)));
     QTest::mousePress(vp, Qt::LeftButton, {}, h);
-    for (int i = 1; i <= 2; ++i) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(h + QPoint(10 * i, 0)), QPointF(vp->mapToGlobal(h + QPoint(10 * i, 0))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(vp, &move);
-        flush();
-    }
+    for (int i = 1; i <= 2; ++i)
+        dragTo(vp, h + QPoint(10 * i, 0));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, h + QPoint(20, 0));
     flush();
     EXPECT_EQ(logic().findWidgetNodeWithId(n->id)->width, 110);
@@ -350,9 +351,7 @@ TEST_F(Screen, GesturesFollowThePointerAtEveryZoomAndTakeOneSnapshot)
     const QPointF pan = logic().value().panOffset;
     const QPoint bg = at({300, 250});
     QTest::mousePress(vp, Qt::LeftButton, {}, bg);
-    QMouseEvent move(QEvent::MouseMove, QPointF(bg + QPoint(30, 12)), QPointF(vp->mapToGlobal(bg + QPoint(30, 12))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(vp, &move);
+    dragTo(vp, bg + QPoint(30, 12));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, bg + QPoint(30, 12));
     flush();
     EXPECT_EQ(logic().value().panOffset - pan, QPointF(30, 12));
@@ -363,6 +362,78 @@ TEST_F(Screen, GesturesFollowThePointerAtEveryZoomAndTakeOneSnapshot)
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(vp, &wheel);
     EXPECT_EQ(logic().value().zoomText, QStringLiteral("190%"));
+}
+
+TEST_F(Screen, SlowDragsThroughTheCanvasLeaveAGuideAndEndUnderThePointer)
+{
+    // One pointer event per screen pixel, as a slow hand gives; the element's left edge meets the
+    // sibling's corner at x 200 on its way from 100 to 250.
+    struct Case {
+        const char* zoom;
+        int pixels;     // the pointer's whole way, in screen pixels
+        int heldAt;     // after so many pixels the edge is still held on the guide
+        int leftAt;     // and after so many it has left it, under the pointer
+    } cases[] = {{"100%", 150, 102, 103}, {"50%", 75, 51, 52}};
+    add(pageNode(), WidgetType::text, 200, 0, 80, 40);
+    auto n = add(pageNode(), WidgetType::image, 100, 300, 200, 40);
+    QWidget* vp = canvas().viewport();
+    for (const auto& c : cases) {
+        n = logic().findWidgetNodeWithId(n->id);
+        n->x = 100;
+        logic().touchNode(*n);
+        logic().addHistory();
+        logic().chooseZoom(QString::fromLatin1(c.zoom));
+        flush();
+        const double z = logic().getScale();
+        const int snaps = logic().value().historySize();
+        const QPoint from = at({150, 320});
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        for (int p = 1; p <= c.pixels; ++p) {
+            dragTo(vp, from + QPoint(p, 0));
+            auto live = logic().findWidgetNodeWithId(n->id);
+            if (p == c.heldAt) {
+                EXPECT_EQ(live->x, 200) << c.zoom;
+                EXPECT_GT(canvas().guides()->lineCount(), 0) << c.zoom;
+            } else if (p == c.leftAt) {
+                EXPECT_EQ(live->x, 100 + p / z) << c.zoom;
+                EXPECT_EQ(canvas().guides()->lineCount(), 0) << c.zoom;
+            }
+        }
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, from + QPoint(c.pixels, 0));
+        flush();
+        auto moved = logic().findWidgetNodeWithId(n->id);
+        EXPECT_EQ(moved->x, 250) << c.zoom;
+        EXPECT_EQ(canvas().itemFor(n->id)->pos(), QPointF(250, 300)) << c.zoom;
+        EXPECT_EQ(canvas().guides()->lineCount(), 0) << c.zoom;
+        EXPECT_EQ(logic().value().historySize(), snaps + 1) << c.zoom;
+    }
+
+    // The right handle dragged left pixel by pixel: held on the corner at 280 from 283 down to
+    // 278, then under the pointer to 250.
+    logic().chooseZoom(QStringLiteral("100%"));
+    n = logic().findWidgetNodeWithId(n->id);
+    n->x = 100;
+    n->width = 200;
+    logic().touchNode(*n);
+    logic().addHistory();
+    logic().selectNode(n);
+    flush();
+    auto* handle = canvas().borderFrame()->handle(Location::centerRight);
+    const QPoint h = canvas().mapFromScene(handle->mapToScene(QPointF(4, 4)));
+    QTest::mousePress(vp, Qt::LeftButton, {}, h);
+    for (int p = 1; p <= 50; ++p) {
+        dragTo(vp, h - QPoint(p, 0));
+        auto live = logic().findWidgetNodeWithId(n->id);
+        if (p == 17 || p == 22) {
+            EXPECT_EQ(live->x + live->width, 280) << p;
+        } else if (p == 23) {
+            EXPECT_EQ(live->x + live->width, 277);
+        }
+    }
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, h - QPoint(50, 0));
+    flush();
+    auto resized = logic().findWidgetNodeWithId(n->id);
+    EXPECT_EQ(QRectF(resized->x, resized->y, resized->width, resized->height), QRectF(100, 300, 150, 40));
 }
 
 TEST_F(Screen, KeysReachTheLogicFromTheTreeButNotFromATextField)
@@ -476,6 +547,31 @@ TEST_F(Screen, APaletteTileDroppedOnThePageLandsWhereItsImageLies)
     QTest::mouseRelease(tile, Qt::LeftButton, {}, overTree);
     flush();
     EXPECT_EQ(pageNode()->children.size(), 1u);
+}
+
+TEST_F(Screen, ThePaletteNamesAreWholeAndReadableInBothLanguages)
+{
+    for (const QString locale : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
+        SCOPED_TRACE(locale.toStdString());
+        context->language()->setLocaleCode(locale);
+        flush();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* palette = page->palette();
+        ASSERT_TRUE(palette);
+        for (WidgetType kind : logic().value().paletteTypes) {
+            QWidget* tile = palette->findChild<QWidget*>(QStringLiteral("paletteTile_") + QString::number(model::widgetTypeCode(kind)));
+            ASSERT_TRUE(tile);
+            const QString name = i18n::LanguageText::translate(model::widgetTypeNameKey(kind), locale);
+            const QFont font = tile->font();
+            // Small text of 10 to 12 pixels in the tile of 60, not a smear of bold strokes.
+            EXPECT_GE(font.pixelSize(), 10) << name.toStdString();
+            EXPECT_LE(font.pixelSize(), 12) << name.toStdString();
+            EXPECT_EQ(font.weight(), QFont::Normal);
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(name), tile->width() - 4) << name.toStdString();
+            if (locale == QLatin1String("zh_CN"))
+                EXPECT_EQ(font.pixelSize(), 12) << name.toStdString(); // two characters take the full size
+        }
+    }
 }
 
 TEST_F(Screen, MenusOpenOnTheRightButtonAndGreyEntriesStillAct)

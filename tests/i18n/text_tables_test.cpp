@@ -105,6 +105,19 @@ const QStringList kTableKeys = {
     "error_22", "error_23", "error_24", "error_25", "error_26", "error_27", "error_28", "error_29",
     "error_30", "error_31", "error_32", "error_33", "error_34", "error_35", "error_36", "error_37",
     "error_38", "error_39", "error_40", "error_41", "error_255",
+    // Mended cases: messages with variable parts and texts given only in Chinese.
+    "file_name_empty", "file_name_dots", "file_name_separator", "file_name_control",
+    "file_name_forbidden", "file_name_trailing", "file_name_reserved", "project_file_name_invalid",
+    "project_file_out_of_memory", "project_file_too_deep", "project_file_too_large",
+    "project_file_cannot_write", "project_file_write_failed", "project_file_folder_failed",
+    "project_file_no_path", "main_project_size_range", "main_project_request_invalid",
+    "edit_project_replace_file_content", "edit_project_replace_file_btn_1",
+    "edit_project_replace_file_btn_2", "edit_project_returned_project_unreadable",
+    "edit_project_nesting_too_deep", "edit_project_slider_one_action", "edit_project_media_copy_failed",
+    "edit_project_media_wrong_kind", "edit_project_copy_cannot_create", "edit_project_copy_no_folder",
+    "edit_project_copy_cannot_replace", "edit_project_copy_failed", "command_page_project_unreadable",
+    "command_page_host_exists", "add_command_no_free_number", "add_commands_delay_too_large",
+    "firmware_view_notice", "network_config_type_1", "network_config_type_2",
 };
 
 struct Row {
@@ -166,14 +179,27 @@ const Row kTellingRows[] = {
     {"error_13", "I/O Error", "I/O错误"},
     {"error_40", "Incorrect database type", "数据库类型错误"},
     {"error_255", "Other error", "其他错误"},
+    // Row labels with an ASCII colon in both languages.
+    {"edit_project_page_property_slider_1", "Min:", "最小值:"},
+    {"edit_project_page_property_slider_2", "Max:", "最大值:"},
+    // Texts given only in Chinese keep that text and gain an English one.
+    {"command_page_host_exists", "The host you added is already in the list", "您添加的主机已存在于列表中"},
+    {"edit_project_slider_one_action", "A slider can take only one command or combined command",
+     "滑动条只可添加1条指令或组合指令"},
+    {"firmware_view_notice",
+     "Before updating the host or FPGA firmware, make sure that the firmware versions match the host and the "
+     "FPGA. Use this function only with assistance from our factory technicians!",
+     "在更新主机、FPGA固件之前, 请确认与主机、FPGA固件版本匹配, 并请在本厂技术人员的帮助下使用此功能！"},
+    {"network_config_type_1", "Ethernet", "以太网"},
+    {"network_config_type_2", "Custom", "自定义"},
 };
 
 } // namespace
 
 TEST(TextTables, BothHoldEveryKeyInTableOrder)
 {
-    ASSERT_EQ(kTableKeys.size(), 293);
-    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 293) << "the expected list repeats a key";
+    ASSERT_EQ(kTableKeys.size(), 329);
+    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 329) << "the expected list repeats a key";
 
     const auto tables = LanguageText::keys();
     EXPECT_EQ(tables.keys(), (QStringList{"en_US", "zh_CN"}));
@@ -232,4 +258,48 @@ TEST(TextLookUp, IsKeyOnlyForTableKeys)
     EXPECT_FALSE(LanguageText::isKey("Page1"));
     EXPECT_FALSE(LanguageText::isKey(""));
     EXPECT_FALSE(LanguageText::isKey("error_42"));
+}
+
+TEST(TextMessages, FillTheTranslatedTextWhenShown)
+{
+    const QString path = QStringLiteral("/home/user/Quorvane/project/Hall");
+    const QString written = LanguageText::message("project_file_cannot_write", {path, "Permission denied"});
+    EXPECT_EQ(LanguageText::translate(written, "en_US"), "Cannot write /home/user/Quorvane/project/Hall: Permission denied");
+    EXPECT_EQ(LanguageText::translate(written, "zh_CN"),
+              QString::fromUtf8("无法写入 /home/user/Quorvane/project/Hall：Permission denied"));
+    // A message passed as an argument is translated too; a plain argument is not, even when it
+    // reads like a key or holds placeholders and the message's own separators.
+    const QString reason = LanguageText::message("file_name_reserved", {"NUL"});
+    const QString invalid = LanguageText::message("project_file_name_invalid", {reason});
+    EXPECT_EQ(LanguageText::translate(invalid, "en_US"), "Invalid project name: The name \"NUL\" is reserved by the system.");
+    EXPECT_EQ(LanguageText::translate(invalid, "zh_CN"), QString::fromUtf8("项目名称不可用：名称“NUL”是系统保留的名称。"));
+    const QString odd = QStringLiteral("main_welcome %2 \x1F\x1B end");
+    EXPECT_EQ(LanguageText::translate(LanguageText::message("edit_project_copy_failed", {odd, "b"}), "en_US"),
+              "Cannot copy " + odd + " to b");
+}
+
+TEST(TextMessages, TableTextsAreKeysOfBothTablesWithEveryPlaceholderFilled)
+{
+    struct Case {
+        QString text;
+        bool fromTables;
+    };
+    const Case cases[] = {
+        {"main_welcome", true},
+        {"Page1", false},
+        {"", false},
+        {"project_file_cannot_write", false}, // its placeholders would show
+        {LanguageText::message("project_file_cannot_write", {"a", "b"}), true},
+        {LanguageText::message("project_file_cannot_write", {"a"}), false},
+        {LanguageText::message("project_file_cannot_write", {"a", "b", "c"}), false},
+        {LanguageText::message("main_welcome", {}), true},
+        {LanguageText::message("no_such_key", {"a"}), false},
+        {LanguageText::message("project_file_name_invalid", {LanguageText::message("file_name_dots", {".."})}), true},
+        {LanguageText::message("project_file_name_invalid", {LanguageText::message("no_such_key", {})}), false},
+        {LanguageText::message("project_file_name_invalid", {"plain reason"}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(LanguageText::english(c.text).toStdString());
+        EXPECT_EQ(LanguageText::isTableText(c.text), c.fromTables);
+    }
 }

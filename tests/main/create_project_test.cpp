@@ -1,5 +1,7 @@
 #include "home_fixture.h"
 
+#include "core/i18n/language_text.h"
+
 #include "ui/pages/main/create_project/create_project_logic.h"
 #include "ui/pages/main/create_project/create_project_validation.h"
 
@@ -9,39 +11,48 @@ using ui::validateCreateProject;
 
 TEST(CreateProjectValidation, FirstFailureOfTheFieldsFromTheTop)
 {
+    const QString range = QStringLiteral("The width and height must be whole numbers from 1 to 10000.");
     const struct {
         const char* name;
         const char* width;
         const char* height;
-        const char* failure; // a text key; "" for a pass; "*" for a message that is no key
+        QString failure; // the English text; "" for a pass
     } cases[] = {
-        {"", "", "", "main_project_open_fail_1"},
-        {"", "800", "600", "main_project_open_fail_1"},
-        {"Demo", "", "", "main_project_open_fail_2"},
-        {"Demo", "800", "", "main_project_open_fail_3"},
-        {"Demo", "0", "600", "*"},                         // a 0 x 0 page takes no drop
-        {"Demo", "10001", "600", "*"},
-        {"Demo", "800", "0", "*"},
-        {"Demo", "99999999999999999999999", "600", "*"},  // more digits than 64 bits hold
-        {"a/b", "800", "600", "*"},                        // storage refuses the name
-        {"   ", "800", "600", "*"},
-        {"Demo.", "", "", "*"},                            // the name's own reason comes first
+        {"", "", "", "Please enter the project name"},
+        {"", "800", "600", "Please enter the project name"},
+        {"Demo", "", "", "Please enter the project width"},
+        {"Demo", "800", "", "Please enter the project height"},
+        {"Demo", "0", "600", range}, // a 0 x 0 page takes no drop
+        {"Demo", "10001", "600", range},
+        {"Demo", "800", "0", range},
+        {"Demo", "99999999999999999999999", "600", range}, // more digits than 64 bits hold
+        // Storage refuses the name, and says why.
+        {"a/b", "800", "600", "Invalid project name: The name must not contain \"\\\" or \"/\"."},
+        {"   ", "800", "600", "Invalid project name: The name must not end with a dot or a blank."},
+        {"Demo.", "", "", "Invalid project name: The name must not end with a dot or a blank."}, // the name comes first
+        {"nul", "800", "600", "Invalid project name: The name \"nul\" is reserved by the system."},
         {"Demo", "1", "10000", ""},
         {"Demo", "0800", "0600", ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "|" + c.width + "|" + c.height);
         CreateProjectForm form;
         form.nameText = QString::fromLatin1(c.name);
         form.widthText = QString::fromLatin1(c.width);
         form.heightText = QString::fromLatin1(c.height);
         form.folder = QStringLiteral("D:\\work");
         const auto verdict = validateCreateProject(form);
-        const std::string failure = verdict.failure.toStdString();
-        if (std::string(c.failure) == "*")
-            EXPECT_FALSE(verdict.ok() || failure.rfind("main_", 0) == 0) << c.name << "|" << c.width << "|" << c.height;
-        else
-            EXPECT_EQ(failure, c.failure) << c.name << "|" << c.width << "|" << c.height;
+        EXPECT_EQ(i18n::LanguageText::english(verdict.failure), c.failure);
+        // Shown from the tables in either language, never as a fixed text.
+        EXPECT_TRUE(verdict.ok() || i18n::LanguageText::isTableText(verdict.failure));
     }
+    CreateProjectForm chinese{QStringLiteral("a:b"), QStringLiteral("800"), QStringLiteral("600"), {}, 0};
+    EXPECT_EQ(i18n::LanguageText::translate(validateCreateProject(chinese).failure, "zh_CN"),
+              QString::fromUtf8("项目名称不可用：名称不能包含 < > : \" | ? * 中的任何字符。"));
+    chinese.nameText = QStringLiteral("Demo");
+    chinese.widthText = QStringLiteral("0");
+    EXPECT_EQ(i18n::LanguageText::translate(validateCreateProject(chinese).failure, "zh_CN"),
+              QString::fromUtf8("宽度和高度须为 1 到 10000 之间的整数。"));
 }
 
 TEST(CreateProjectValidation, TheMessageCarriesItsKeysInOrder)
@@ -101,6 +112,8 @@ TEST_F(CreateProjectLogicTest, ConfirmSendsOnceAndFailuresKeepTheWindow)
     ui.folderAnswers = {QString()}; // a cancelled choice keeps the folder
     await(logic->chooseSavePath());
     EXPECT_EQ(ui.folderRequests.back(), stored(root.filePath(QStringLiteral("chosen"))));
+    // The box shows the folder with this system's separators; the message keeps the stored form.
+    EXPECT_EQ(logic->shownSavePath(), QDir::toNativeSeparators(root.filePath(QStringLiteral("chosen"))));
     logic->confirm();
     logic->confirm(); // a second press sends nothing more
     ASSERT_TRUE(qvtest::waitUntil([&] { return !received.empty(); }));

@@ -13,6 +13,7 @@
 #include "ui/pages/edit_project/edit_project_page.h"
 #include "ui/pages/main/create_project/create_project_page.h"
 #include "ui/pages/main/main_page.h"
+#include "ui/pages/main/key_label.h"
 #include "ui/pages/main/main_title_menus.h"
 #include "ui/pages/main/welcome_page.h"
 #include "ui/pages/upload/upload_page_view.h"
@@ -95,6 +96,18 @@ struct HomeWindow : ::testing::Test {
     {
         QWidget* win = target->window();
         QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, target->mapTo(win, target->rect().center()));
+    }
+    // The create-project window as the home window opens it, once it has its frame.
+    ui::CreateProjectPage* openCreateWindow()
+    {
+        logic()->showCreateProjectWindow();
+        EXPECT_TRUE(qvtest::waitUntil([&] { return page()->isMaskShown(); }));
+        ui::AppWindow* child = window(windows->windowIds().back());
+        auto* create = child ? child->findChild<ui::CreateProjectPage*>() : nullptr;
+        if (!create || !qvtest::waitUntil([&] { return create->size() == QSize(532, 472); }))
+            return nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return create;
     }
     void showProject(const QString& name, const QString& savePath = {})
     {
@@ -213,34 +226,56 @@ TEST_F(HomeWindow, TheMaskTakesMouseKeysAndShortcuts)
     closePopups();
 }
 
-TEST_F(HomeWindow, CreateWindowFitsItsFrameAndEveryClosePathClearsTheMask)
+TEST_F(HomeWindow, TheCreateWindowShowsEveryRowInsideItsFrameInBothLanguages)
+{
+    for (const QString language : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
+        SCOPED_TRACE(language.toStdString());
+        logic()->chooseLanguage(language); // the child window takes the stored language
+        ui::CreateProjectPage* create = openCreateWindow();
+        ASSERT_TRUE(create);
+        QCoreApplication::processEvents();
+
+        // The frame's scale in both directions (design 432 x 372): a 30-unit input is 38 pixels.
+        const QSize button(qRound(80 * 532 / 432.0), qRound(30 * 472 / 372.0));
+        EXPECT_EQ(create->confirmButton()->size(), button);
+        EXPECT_EQ(create->nameField()->height(), button.height());
+        // Every row and both buttons are in view without scrolling, and no label is cut.
+        EXPECT_EQ(create->rows()->verticalScrollBar()->maximum(), 0);
+        const QRect frame = create->rect();
+        QList<QWidget*> shown = {create->nameField(),   create->widthField(),    create->heightField(),
+                                 create->directionBox(), create->savePathBox(),  create->confirmButton(),
+                                 create->cancelButton()};
+        int labels = 0;
+        for (auto* label : create->findChildren<ui::KeyLabel*>()) {
+            if (!label->isVisible())
+                continue;
+            shown << label;
+            ++labels;
+            EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry())) << label->text().toStdString();
+            if (!label->wordWrap())
+                EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << label->text().toStdString();
+        }
+        EXPECT_GE(labels, 9); // the title, the mark, five labels, two hints
+        for (QWidget* w : shown) {
+            const QRect r(w->mapTo(create, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(w->isVisible() && frame.contains(r))
+                << w->objectName().toStdString() << " " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        }
+        // The name field holds the focus.
+        EXPECT_TRUE(create->nameField()->input()->hasFocus() || create->nameField()->focusNode()->hasFocus());
+        QTest::mouseClick(create->cancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(qvtest::waitUntil([&] { return !page()->isMaskShown(); }));
+    }
+}
+
+TEST_F(HomeWindow, EveryClosePathOfTheCreateWindowClearsTheMask)
 {
     for (int path = 0; path < 3; ++path) {
-        logic()->showCreateProjectWindow();
-        ASSERT_TRUE(qvtest::waitUntil([&] { return page()->isMaskShown(); }));
-        ui::AppWindow* child = window(windows->windowIds().back());
-        ASSERT_TRUE(child);
-        auto* create = child->findChild<ui::CreateProjectPage*>();
+        ui::CreateProjectPage* create = openCreateWindow();
         ASSERT_TRUE(create);
-        ASSERT_TRUE(qvtest::waitUntil([&] { return create->size() == QSize(532, 472); }));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::AppWindow* child = qobject_cast<ui::AppWindow*>(create->window());
         if (path == 0) {
-            // Laid out at the frame's scale (design 432 x 372, heights with the 700 floor)...
-            EXPECT_EQ(child->size(), QSize(532, 472));
-            EXPECT_EQ(create->confirmButton()->size(), QSize(qRound(80 * 532 / 432.0), qRound(30 * 700 / 372.0)));
-            // ...Confirm and Cancel lie inside the 532 x 472 frame; the rows above them scroll.
-            for (QWidget* b : {static_cast<QWidget*>(create->confirmButton()), static_cast<QWidget*>(create->cancelButton())}) {
-                const QRect r(b->mapTo(child, QPoint(0, 0)), b->size());
-                EXPECT_TRUE(child->rect().contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-                EXPECT_TRUE(b->isVisible());
-            }
-            QScrollArea* rows = create->rows();
-            EXPECT_GT(rows->verticalScrollBar()->maximum(), 0);
-            rows->ensureWidgetVisible(create->savePathBox());
-            const QRect box(create->savePathBox()->mapTo(rows->viewport(), QPoint(0, 0)), create->savePathBox()->size());
-            EXPECT_TRUE(rows->viewport()->rect().contains(box));
-            // The name field holds the focus.
-            EXPECT_TRUE(create->nameField()->input()->hasFocus() || create->nameField()->focusNode()->hasFocus());
             QTest::mouseClick(create->cancelButton(), Qt::LeftButton);
         } else if (path == 1) {
             auto* close = child->findChild<QWidget*>(QStringLiteral("createProjectClose"));

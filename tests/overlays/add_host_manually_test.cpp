@@ -133,9 +133,9 @@ TEST_F(ManualHostTest, FailedProbesAddNothingAndKeepTheForm)
         QString toast;
     };
     const Case cases[] = {
-        {"host error", readParaAnswer("QV1", "6004", "7"), tr("error_7")},
-        {"success without parameters", FakeHostController::replyingWith("200"), tr("error_255")},
-        {"silent host", [](const std::optional<Json>&, int) { return silentAnswer(); }, tr("request_error_1")},
+        {"host error", readParaAnswer("QV1", "6004", "7"), QStringLiteral("error_7")},
+        {"success without parameters", FakeHostController::replyingWith("200"), QStringLiteral("error_255")},
+        {"silent host", [](const std::optional<Json>&, int) { return silentAnswer(); }, QStringLiteral("request_error_1")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,7 +172,7 @@ TEST_F(ManualHostTest, AClosedPortFailsAtOnce)
     ASSERT_TRUE(added);
     EXPECT_FALSE(added->has_value());
     ASSERT_EQ(ui.toasts.size(), 1);
-    EXPECT_EQ(ui.toasts[0].message, tr("request_error_1"));
+    EXPECT_EQ(ui.toasts[0].message, QStringLiteral("request_error_1"));
 }
 
 TEST_F(ManualHostTest, AddedThroughTheCommandWindow)

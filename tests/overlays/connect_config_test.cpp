@@ -1,4 +1,5 @@
 #include "overlay_fixture.h"
+#include "core/i18n/language_text.h"
 #include "ui/pages/command/command_logic.h"
 #include "ui/pages/command/connect_config/connect_config_logic.h"
 
@@ -43,9 +44,11 @@ TEST_F(ConnectConfigTest, FormStartsFromTheRecord)
     EXPECT_EQ(m.hostIp, "192.168.1.20");
     EXPECT_EQ(m.customIpController.text(), "10.0.0.9");
     EXPECT_EQ(m.customPortController.text(), "7000");
-    EXPECT_EQ(logic->networkTypeLabel(), "自定义");
+    EXPECT_EQ(i18n::LanguageText::translate(logic->networkTypeLabel(), "zh_CN"), "自定义");
+    EXPECT_EQ(i18n::LanguageText::translate(logic->networkTypeLabel(), "en_US"), "Custom");
     open(record(0, 0));
-    EXPECT_EQ(logic->networkTypeLabel(), "以太网");
+    EXPECT_EQ(i18n::LanguageText::translate(logic->networkTypeLabel(), "zh_CN"), "以太网");
+    EXPECT_EQ(i18n::LanguageText::translate(logic->networkTypeLabel(), "en_US"), "Ethernet");
     open(record(0, 4));
     EXPECT_EQ(logic->networkTypeLabel(), "");
 }

@@ -384,9 +384,9 @@ TEST_F(FirmwareTest, QueryShowsTheHostsModelAndVersion)
              r["output"] = {{"ver", "7"}, {"controllertype", "x"}};
              return FakeHostController::send(r);
          }, "QV-H310", "7", {}},
-        {"200 without parameters", FakeHostController::replyingWith("200"), "", "", tr("error_255")},
-        {"host error", FakeHostController::replyingWith("12"), "", "", tr("error_12")},
-        {"silent", [](const std::optional<Json>&, int) { return silentAnswer(); }, "", "", tr("request_error_1")},
+        {"200 without parameters", FakeHostController::replyingWith("200"), "", "", QStringLiteral("error_255")},
+        {"host error", FakeHostController::replyingWith("12"), "", "", QStringLiteral("error_12")},
+        {"silent", [](const std::optional<Json>&, int) { return silentAnswer(); }, "", "", QStringLiteral("request_error_1")},
     };
     for (bool direct : {false, true}) {
         for (const Case& c : cases) {

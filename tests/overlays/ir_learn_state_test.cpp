@@ -61,8 +61,8 @@ TEST_F(IrLearnStateTest, LoopFollowsTheHostsReplies)
         {"learns after two checks", {ok(), learning(), over()}, true, {}, 3},
         {"a check without a state is not the end", {ok(), ok(), over()}, true, {}, 3},
         {"finished without a code", {ok(), over(false)}, false, {}, 2},
-        {"start refused", {code("7")}, false, tr("error_7"), 1},
-        {"start unanswered", {silent()}, false, tr("request_error_1"), 1},
+        {"start refused", {code("7")}, false, QStringLiteral("error_7"), 1},
+        {"start unanswered", {silent()}, false, QStringLiteral("request_error_1"), 1},
         {"check refused", {ok(), learning(), code("9")}, false, {}, 3},
         {"host goes silent", {ok(), learning(), silent()}, false, {}, 3},
     };

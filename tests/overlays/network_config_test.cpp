@@ -78,7 +78,7 @@ TEST_F(NetworkConfigTest, ChecksInOrderAndNothingIsSentOnARefusal)
         {ok, "", "255.255.255.0", "", "QV0001", "add_device_confirm_3"},
         {ok, "0", "255.255.255.0", "", "QV0001", "network_config_confirm_3"},
         {ok, "65536", "255.255.255.0", "", "QV0001", "network_config_confirm_3"},
-        {ok, "5005", "255.255.255.0", "", "", tr("error_7")},
+        {ok, "5005", "255.255.255.0", "", "", QStringLiteral("error_7")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.ip + "/" + c.port + "/" + c.mask + "/" + c.gateway).toStdString());
@@ -151,14 +151,14 @@ TEST_F(NetworkConfigTest, UnansweredOrRefusedLeavesTheRecord)
         QString toast;
     };
     const Case cases[] = {
-        {"silent", [](const std::optional<Json>&, int) { return silentAnswer(); }, "", tr("request_error_1")},
-        {"host error", FakeHostController::replyingWith("20"), "", tr("error_20")},
-        {"reply from another address", FakeHostController::replyingWith("200"), "127.0.0.2", tr("request_error_1")},
+        {"silent", [](const std::optional<Json>&, int) { return silentAnswer(); }, "", QStringLiteral("request_error_1")},
+        {"host error", FakeHostController::replyingWith("20"), "", QStringLiteral("error_20")},
+        {"reply from another address", FakeHostController::replyingWith("200"), "127.0.0.2", QStringLiteral("request_error_1")},
         {"new address, other barcode", [](const std::optional<Json>& q, int) {
              Json r = FakeHostController::reply(*q);
              r["barcode"] = "QV9999";
              return FakeHostController::send(r);
-         }, "127.0.0.7", tr("request_error_1")},
+         }, "127.0.0.7", QStringLiteral("request_error_1")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QDir>
@@ -232,6 +234,31 @@ TEST_F(PropertyColumn, TheInteractionTabReplacesThePanelAndADoubleTapFocusesTheC
         return panel() && panel()->field(fid::content)->focusNode()->hasFocus();
     }, 2000));
     EXPECT_EQ(textA->state, 0);
+}
+
+TEST_F(PropertyColumn, ADoubleTapBringsTheFocusedContentFieldIntoView)
+{
+    // A short column: the button panel scrolls, its content field lies below the visible part.
+    window->resize(400, 420);
+    select(button);
+    auto* area = panel()->findChild<QScrollArea*>(QStringLiteral("panelScroll"));
+    ASSERT_TRUE(area);
+    area->verticalScrollBar()->setValue(0);
+    flush();
+    CustomEditView* content = panel()->field(fid::content);
+    ASSERT_TRUE(content);
+    const auto inView = [&] {
+        const QRect r(content->mapTo(area->viewport(), QPoint(0, 0)), content->size());
+        return area->viewport()->rect().contains(r);
+    };
+    ASSERT_FALSE(inView());
+
+    logic->nodeDoubleClick(button);
+    ASSERT_TRUE(qvtest::waitUntil([&] {
+        flush();
+        return content->focusNode()->hasFocus();
+    }, 2000));
+    EXPECT_TRUE(inView());
 }
 
 TEST_F(PropertyColumn, FontPartsCallTheirSettersAndShowTheNodeAfter)

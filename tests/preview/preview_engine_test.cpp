@@ -100,7 +100,7 @@ TEST_F(PreviewEngine, ActionSequencesAgainstTheHost)
              addGroup(t.button, TriggerEvent::click, {{H::triggerCommand, t.cmd6}, {H::triggerCommand, t.cmd7}});
              return t.button;
          },
-         {"6", "7"}, {net::Code::getMsgByCode("7"), ok}, {{500, 1}, {300, 2}}, {}},
+         {"6", "7"}, {net::Code::messageKey("7"), ok}, {{500, 1}, {300, 2}}, {}},
         {"button and three items: the item count less one",
          [](PreviewEngine& t, Project&) {
              addGroup(t.button, TriggerEvent::click, {{H::triggerCommand, t.cmd5}});

@@ -1,3 +1,4 @@
+#include "core/i18n/language_text.h"
 #include "core/storage/encrypt_util.h"
 #include "core/storage/file_config.h"
 #include "core/storage/project_cipher_config.h"
@@ -190,7 +191,8 @@ TEST_F(FileConfigTest, NamesThatLeaveTheFolderAreRefusedWithAMessage)
         for (const QString& savePath : {QString(), m_dir.file(QStringLiteral("X"))}) {
             const auto saved = FileConfig::writeProjectNow(sampleProject(QString::fromUtf8(name), savePath));
             EXPECT_FALSE(saved.ok());
-            EXPECT_TRUE(saved.error.startsWith(QStringLiteral("Invalid project name: ")));
+            EXPECT_TRUE(i18n::LanguageText::english(saved.error).startsWith(QStringLiteral("Invalid project name: ")));
+            EXPECT_TRUE(i18n::LanguageText::isTableText(saved.error));
             EXPECT_FALSE(run(FileConfig::writeProject(sampleProject(QString::fromUtf8(name), savePath))).ok());
         }
     }
@@ -205,7 +207,16 @@ TEST_F(FileConfigTest, FailedWriteReportsAndLeavesTheRecentListAlone)
     ASSERT_TRUE(StoragePath::makeDir(StoragePath::join(folder, QStringLiteral("Busy.qvnprj\\inner"))));
     const auto saved = run(FileConfig::writeProject(sampleProject(QStringLiteral("Busy"), folder)));
     EXPECT_FALSE(saved.ok());
-    EXPECT_FALSE(saved.error.isEmpty());
+    // The reason names the file as this system writes its paths, in the window's language.
+    EXPECT_TRUE(i18n::LanguageText::isTableText(saved.error));
+    const QString shown = i18n::LanguageText::english(saved.error);
+    const QString file = StoragePath::join(folder, QStringLiteral("Busy.qvnprj"));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(StoragePath::toFileSystem(file)) + QStringLiteral(": ")))
+        << shown.toStdString();
+#ifndef Q_OS_WIN
+    EXPECT_FALSE(shown.contains(u'\\')) << shown.toStdString();
+#endif
+    EXPECT_TRUE(i18n::LanguageText::translate(saved.error, QStringLiteral("zh_CN")).startsWith(QString::fromUtf8("无法写入 ")));
     EXPECT_FALSE(SpUtils::getStringData().has_value());
     EXPECT_EQ(QDir(StoragePath::toFileSystem(folder)).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
@@ -338,7 +349,7 @@ TEST_F(FileConfigTest, ASaveOfATreeNestedTooDeepFails)
     }
     const auto saved = FileConfig::writeProjectNow(project);
     EXPECT_FALSE(saved.ok());
-    EXPECT_TRUE(saved.error.contains(QStringLiteral("deeper than")));
+    EXPECT_TRUE(i18n::LanguageText::english(saved.error).contains(QStringLiteral("deeper than")));
     const auto later = run(FileConfig::writeProject(project));
     EXPECT_FALSE(later.ok());
     EXPECT_FALSE(QFile::exists(StoragePath::toFileSystem(FileConfig::getProjectFilePath(project))));

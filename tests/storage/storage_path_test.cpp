@@ -1,4 +1,5 @@
 #include "core/storage/storage_path.h"
+#include "core/i18n/language_text.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +43,26 @@ TEST(StoragePath, RefusesNamesThatLeaveTheirFolder)
                              "trail.", "trail ", "CON", "con", "NUL.txt", "COM1", "lpt9.png", "AUX"};
     for (const char* name : refused) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(StoragePath::checkFileName(QString::fromUtf8(name)).isEmpty());
+        const QString reason = StoragePath::checkFileName(QString::fromUtf8(name));
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_TRUE(i18n::LanguageText::isTableText(reason)) << reason.toStdString(); // shown in both languages
     }
     const char* accepted[] = {"Lobby", "会议室 2", "a.b", "COM10", "CONSOLE", "...x", ".hidden"};
     for (const char* name : accepted) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(StoragePath::checkFileName(QString::fromUtf8(name)).isEmpty());
     }
+}
+
+TEST(StoragePath, ShownWithThisSystemsSeparators)
+{
+    const QString stored = QStringLiteral("C:\\Users\\me/Quorvane\\project");
+#ifdef Q_OS_WIN
+    EXPECT_EQ(StoragePath::toDisplay(stored), QStringLiteral("C:\\Users\\me\\Quorvane\\project"));
+#else
+    EXPECT_EQ(StoragePath::toDisplay(stored), QStringLiteral("C:/Users/me/Quorvane/project"));
+#endif
+    EXPECT_EQ(StoragePath::toDisplay(QString()), QString());
 }
 
 TEST(StoragePath, RebasedMediaKeepsOnlyASafeFileName)

@@ -1,5 +1,7 @@
 #include "support/fake_ui_services.h"
+#include "core/i18n/language_text.h"
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace qvtest {
 
@@ -14,13 +16,29 @@ int FakeUiServices::openSpinners() const
     return n;
 }
 
+namespace {
+// Every text a logic shows goes through the tables, so it reads in both languages.
+void expectTableText(const char* what, const QString& text)
+{
+    EXPECT_TRUE(i18n::LanguageText::isTableText(text))
+        << what << " shows a text that is no key of both tables: \""
+        << i18n::LanguageText::english(text).toStdString() << '"';
+}
+} // namespace
+
 void FakeUiServices::showToast(const QString& message, framework::ToastSeverity severity)
 {
+    expectTableText("a toast", message);
     toasts.append({message, severity});
 }
 
 QCoro::Task<int> FakeUiServices::confirm(framework::ConfirmRequest request)
 {
+    if (!request.title.isEmpty())
+        expectTableText("a confirmation's title", request.title);
+    expectTableText("a confirmation", request.content);
+    for (const QString& button : request.buttons)
+        expectTableText("a confirmation's button", button);
     confirms.append(request);
     int answer = framework::kDialogDismissed;
     if (!confirmAnswers.empty()) {
@@ -70,6 +88,8 @@ void FakeUiServices::closeLoading(QObject* spinner)
 
 QCoro::Task<QString> FakeUiServices::openFile(framework::OpenFileRequest request)
 {
+    if (!request.title.isEmpty())
+        expectTableText("a file dialog's title", request.title);
     openFileRequests.append(request);
     QString answer;
     if (!openFileAnswers.empty()) {
@@ -79,8 +99,10 @@ QCoro::Task<QString> FakeUiServices::openFile(framework::OpenFileRequest request
     co_return answer;
 }
 
-QCoro::Task<QString> FakeUiServices::chooseFolder(QString, QString initialFolder)
+QCoro::Task<QString> FakeUiServices::chooseFolder(QString title, QString initialFolder)
 {
+    if (!title.isEmpty())
+        expectTableText("a folder dialog's title", title);
     folderRequests.append(initialFolder);
     QString answer;
     if (!folderAnswers.empty()) {

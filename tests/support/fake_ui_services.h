@@ -1,6 +1,7 @@
 #pragma once
 // A UiServices without widgets for testing logics: records what a logic asked of the user
-// interface and answers dialogs from queues the test fills.
+// interface and answers dialogs from queues the test fills. A toast or confirmation whose text
+// is not a key (or message) of both text tables fails the running test.
 #include "core/framework/ui_services.h"
 #include <QList>
 #include <QObject>

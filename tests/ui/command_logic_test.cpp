@@ -249,7 +249,7 @@ TEST_F(CommandFixture, DebugOverTcpAndTheDirectLink)
         }
         // The replies: success, a host error, silence.
         const std::pair<QString, QString> replies[] = {
-            {"200", "connect_success_1"}, {"7", net::Code::getMsgByCode("7")}, {"silent", net::Code::getMsgByCode("-1")}};
+            {"200", "connect_success_1"}, {"7", net::Code::messageKey("7")}, {"silent", net::Code::messageKey("-1")}};
         for (const auto& [code, toast] : replies) {
             SCOPED_TRACE(code.toStdString());
             if (code == "silent")
@@ -278,7 +278,7 @@ TEST_F(CommandFixture, APortOutOfRangeGivesTheSilenceMessageAtOnce)
         ui.toasts.clear();
         await(logic->debugCommand(command("5", "X", "on")), 200); // no time-out to wait for
         ASSERT_EQ(ui.toasts.size(), 1);
-        EXPECT_EQ(ui.toasts[0].message, net::Code::getMsgByCode("-1"));
+        EXPECT_EQ(ui.toasts[0].message, net::Code::messageKey("-1"));
         EXPECT_EQ(ui.openSpinners(), 0);
     }
     EXPECT_EQ(fake.tcpConnections, 0);
@@ -329,7 +329,7 @@ TEST_F(CommandFixture, UploadHandsTheProjectBackBeforeTheSuccessToastAndNothingO
         await(logic->uploadCommand());
         QCoreApplication::processEvents();
         EXPECT_TRUE(home.empty());
-        EXPECT_EQ(toastTexts(), QStringList{net::Code::getMsgByCode("9")});
+        EXPECT_EQ(toastTexts(), QStringList{net::Code::messageKey("9")});
         EXPECT_EQ(ui.openSpinners(), 0);
         fake.setHandler(qvtest::FakeHostController::replyingWith("200"));
     }

@@ -4,12 +4,14 @@
 #include "ui/pages/command/command_main_page.h"
 #include "ui/pages/command/command_page.h"
 #include "ui/pages/command/device/add_device_view.h"
+#include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/drop_down_selector.h"
 #include "ui/shared/widgets/popup_menu.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace cmdtest;
@@ -139,6 +141,75 @@ TEST_F(CommandWindow, MainPageShowsTheSelectionAndItsMenus)
     const QPoint at = main->hostAddMenuPosition();
     auto* add = main->findChild<QWidget*>("hostAddButton");
     EXPECT_EQ(at, add->mapToGlobal(QPoint(15, 15)));
+}
+
+TEST_F(CommandWindow, AnOpenOverlayHoldsTheKeyboardAndEscapeIsItsCancel)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* logic = page->logic();
+    flush();
+    auto* add = page->mainPage()->findChild<QPushButton*>("hostAddButton");
+    ASSERT_TRUE(add);
+    const auto focusInOverlay = [&] {
+        QWidget* f = QApplication::focusWidget();
+        return f && page->overlay() && (f == page->overlay() || page->overlay()->isAncestorOf(f));
+    };
+    const auto popupsOpen = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->windowFlags() & Qt::Popup) == Qt::Popup)
+                return true;
+        return false;
+    };
+
+    // The device editor opened while the host-add button has the keyboard.
+    add->setFocus();
+    logic->openOverlay(ui::CommandState::addDevice);
+    flush();
+    auto* overlay = page->overlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(focusInOverlay());
+    auto editor = ctx().registry().find<ui::AddDeviceLogic>("AddDeviceViewState");
+    ASSERT_TRUE(editor);
+    editor->value().nameInput = "typed";
+    // Tab and Backtab go round the overlay's own controls, never to the page beneath.
+    QSet<QWidget*> visited;
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            ASSERT_TRUE(focusInOverlay()) << i << " " << QApplication::focusWidget()->objectName().toStdString();
+            visited << QApplication::focusWidget();
+        }
+    }
+    EXPECT_GE(visited.size(), 4);
+    // A focus moved beneath comes back, and Space there presses nothing.
+    add->setFocus();
+    EXPECT_TRUE(focusInOverlay());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    flush();
+    EXPECT_FALSE(popupsOpen());
+    EXPECT_EQ(page->overlay(), overlay);
+    EXPECT_EQ(logic->value().commandState, ui::CommandState::addDevice);
+    EXPECT_EQ(editor->value().nameInput, "typed");
+    // Escape leaves as Cancel does.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    flush();
+    EXPECT_FALSE(page->overlay());
+    EXPECT_EQ(logic->value().commandState, ui::CommandState::main);
+    EXPECT_TRUE(editor->isClosed());
+
+    // The host search gives its address field the keyboard, also taking it from the button.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    add = page->mainPage()->findChild<QPushButton*>("hostAddButton");
+    add->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), add);
+    logic->openOverlay(ui::CommandState::searchHostOnline);
+    flush();
+    auto* ip = page->overlay() ? page->overlay()->findChild<ui::CustomEditView*>("searchIpField") : nullptr;
+    ASSERT_TRUE(ip);
+    EXPECT_EQ(QApplication::focusWidget(), ip->input());
+    logic->dismissDialog();
+    flush();
 }
 
 TEST(DropDownSelector, OpensBelowItsBoxAndReportsTheChoice)

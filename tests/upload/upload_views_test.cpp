@@ -142,4 +142,36 @@ TEST_F(UploadViewsTest, ThePageShowsItsRowsAndTheirTicks)
     EXPECT_EQ(windowContext->registry().find<ui::UploadPageLogic>(ui::UploadPageLogic::kTag), nullptr);
 }
 
+TEST_F(UploadViewsTest, ThePageAndDialogButtonsUseTheTextOfEveryOtherScreensButtons)
+{
+    // The confirming and cancelling buttons of the other screens: 14 white at the window's scale.
+    const ui::GlobalThemeMixin theme([this] {
+        return ui::ThemeScale{windowContext->scale().widthFactor(), windowContext->scale().radiusFactor()};
+    });
+    const QFont shared = theme.ts14NWhite().font();
+    const auto expectShared = [&](QPushButton* b) {
+        ASSERT_TRUE(b);
+        b->ensurePolished();
+        EXPECT_EQ(b->font().pixelSize(), shared.pixelSize()) << b->objectName().toStdString();
+    };
+    auto* page = new ui::UploadPageView([] {}, &window);
+    page->setGeometry(window.rect());
+    window.show();
+    for (const char* name : {"uploadSearchButton", "uploadButton", "uploadCancelButton"})
+        expectShared(page->findChild<QPushButton*>(name));
+    delete page;
+
+    // The dialog's button while it runs (outlined) and with its result (filled).
+    saveProject();
+    TestCloser closer;
+    auto* dialog = new ui::UploadDialog(*windowContext, project, {panelInfo(*panelA)}, closer, &window, lo.env);
+    dialog->show();
+    auto* button = dialog->findChild<QPushButton*>("uploadDialogButton");
+    expectShared(button);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return dialog->logic()->isFinished(); }));
+    dialog->logic()->flushUpdates();
+    expectShared(button);
+    delete dialog;
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/pages/command/command_page.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/popup_menu.h"
+#include <QLineEdit>
 #include <QPointer>
 #include <memory>
 
@@ -249,6 +250,44 @@ QV_TOUR_STEP(547, "command-device-editor-tcp", "the device editor after choosing
     if (!entry)
         co_return Shot::fail(QStringLiteral("no TCP entry"));
     tour.click(entry);
+    const Shot shot = co_await shotOf(tour);
+    co_return shot;
+}
+
+QV_TOUR_STEP(548, "command-overlay-focus",
+             "the device editor holding the keyboard: the focus given to the page beneath comes back, Tab stops "
+             "in the editor's own IP field")
+{
+    ui::AppWindow* window = current();
+    QWidget* overlay = named(tour, "addDeviceView");
+    QWidget* add = named(tour, "hostAddButton");
+    if (!window || !overlay || !add)
+        co_return Shot::fail(QStringLiteral("no device editor over the command window"));
+    window->activateWindow();
+    co_await tour.waitUntil([window] { return window->isActiveWindow(); }, 2000);
+    const auto inside = [overlay, window] {
+        QWidget* f = window->focusWidget();
+        return f && (f == overlay || overlay->isAncestorOf(f));
+    };
+    // As if the host-add button beneath had been tabbed to: the editor takes the keyboard back.
+    add->setFocus(Qt::TabFocusReason);
+    co_await tour.settle(50);
+    if (!inside())
+        co_return Shot::fail(QStringLiteral("the focus stayed on the page beneath"));
+    // Tab round the editor up to its IP field; a Space in between presses nothing beneath.
+    QLineEdit* ip = nullptr;
+    for (int i = 0; i < 30 && !ip; ++i) {
+        tour.key(window->focusWidget(), i == 0 ? Qt::Key_Space : Qt::Key_Tab);
+        co_await tour.settle(20);
+        if (!inside())
+            co_return Shot::fail(QStringLiteral("Tab left the editor"));
+        auto* line = qobject_cast<QLineEdit*>(window->focusWidget());
+        if (line && line->text().startsWith(QStringLiteral("192.168")))
+            ip = line;
+    }
+    if (!ip)
+        co_return Shot::fail(QStringLiteral("Tab did not reach the IP field"));
+    tour.key(ip, Qt::Key_A, Qt::ControlModifier); // the selection shows where the keys go
     const Shot shot = co_await shotOf(tour);
     co_return shot;
 }

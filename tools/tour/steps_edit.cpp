@@ -167,6 +167,18 @@ QV_TOUR_STEP(200, "edit-empty", "the editing screen with a new project: one empt
     co_return Shot::of(p);
 }
 
+QV_TOUR_STEP(205, "palette-labels-zh", "the palette in Chinese: the five kinds' names readable under their icons")
+{
+    auto* p = page(tour);
+    QWidget* palette = p ? tour.find(QStringLiteral("widgetPalette"), p) : nullptr;
+    if (!palette)
+        co_return Shot::fail(QStringLiteral("no palette"));
+    co_await tour.settle(100);
+    // The foot of the left column: the Widget label and the tiles.
+    const QRect tiles(palette->mapToGlobal(QPoint(0, 0)), palette->size());
+    co_return Shot::area_(tiles.adjusted(-15, -45, 15, 10));
+}
+
 QV_TOUR_STEP(210, "edit-every-kind",
              "one element of each kind dropped from the palette, a slider, a container holding a text and a "
              "button, an image and a video's first frame")
@@ -267,10 +279,11 @@ QV_TOUR_STEP(240, "edit-guides", "the slider dragged under the image and the vid
     tour.click(viewport, from); // a plain selection first
     co_await tour.settle(100);
     tour.press(viewport, from);
-    // 160 page pixels right: the slider's left edge meets the image's and the video's.
-    for (int i = 1; i <= 16; ++i) {
-        co_await tour.settle(16);
-        tour.move(viewport, from + QPoint(10 * i, 0));
+    // 160 page pixels right, 2 pixels per pointer event as a slow hand gives: the slider passes
+    // other elements' edges on its way and ends where its left edge meets the image's and the video's.
+    for (int i = 1; i <= 80; ++i) {
+        co_await tour.settle(8);
+        tour.move(viewport, from + QPoint(2 * i, 0));
     }
     co_await tour.settle(200);
     if (p->canvas()->guides()->lineCount() == 0)

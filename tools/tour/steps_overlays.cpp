@@ -374,20 +374,26 @@ QString firmwareFile()
     return path;
 }
 
-QCoro::Task<Shot> firmwareDialog(tour::Tour& tour, QString language, bool closeAsked)
+// A fresh firmware dialog over the command window in `language`, or null.
+QCoro::Task<ui::FirmwareView*> openFirmwareDialog(tour::Tour& tour, QString language)
 {
     ui::AppWindow* window = co_await openWindow(tour, language);
     if (!window)
-        co_return Shot::fail(QStringLiteral("no command window"));
+        co_return nullptr;
     co_await closeLeftovers(tour);
     auto* logic = commandLogic();
     if (!logic)
-        co_return Shot::fail(QStringLiteral("no command logic"));
+        co_return nullptr;
     logic->dismissDialog();
     logic->showFirmwareUpgradeDialog();
-    const bool open = co_await tour.waitUntil([&tour] { return tour.find(QStringLiteral("firmwareView")) != nullptr; });
-    auto* view = tour.find<ui::FirmwareView>(QStringLiteral("firmwareView"));
-    if (!open || !view)
+    co_await tour.waitUntil([&tour] { return tour.find(QStringLiteral("firmwareView")) != nullptr; });
+    co_return tour.find<ui::FirmwareView>(QStringLiteral("firmwareView"));
+}
+
+QCoro::Task<Shot> firmwareDialog(tour::Tour& tour, QString language, bool closeAsked)
+{
+    auto* view = co_await openFirmwareDialog(tour, language);
+    if (!view)
         co_return Shot::fail(QStringLiteral("no firmware dialog"));
     if (QWidget* query = tour.find(QStringLiteral("firmwareQuery"), view))
         tour.click(query);
@@ -406,6 +412,15 @@ QCoro::Task<Shot> firmwareDialog(tour::Tour& tour, QString language, bool closeA
         co_return co_await shot(tour, 300);
     }
     co_return co_await shot(tour, 1200);
+}
+
+// The firmware dialog as it opens, before any query or update: its notice in the status line.
+QCoro::Task<Shot> firmwareNotice(tour::Tour& tour, QString language)
+{
+    ui::FirmwareView* view = co_await openFirmwareDialog(tour, language);
+    if (!view)
+        co_return Shot::fail(QStringLiteral("no firmware dialog"));
+    co_return co_await shot(tour, 300);
 }
 
 QCoro::Task<Shot> finish(tour::Tour& tour)
@@ -507,6 +522,16 @@ QV_TOUR_STEP(680, "dialog-ir-learning-en", "the learning notice in English")
 QV_TOUR_STEP(682, "dialog-firmware-en", "the firmware dialog in English")
 {
     co_return co_await firmwareDialog(tour, kEnglish, false);
+}
+
+QV_TOUR_STEP(684, "dialog-firmware-notice-en", "the firmware dialog as it opens in English: the notice")
+{
+    co_return co_await firmwareNotice(tour, kEnglish);
+}
+
+QV_TOUR_STEP(686, "dialog-firmware-notice", "the firmware dialog as it opens in Chinese: the notice")
+{
+    co_return co_await firmwareNotice(tour, kChinese);
 }
 
 QV_TOUR_STEP(699, "overlays-closed", "the home window again once the command window of these steps is closed")

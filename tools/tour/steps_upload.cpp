@@ -200,6 +200,15 @@ QV_TOUR_STEP(810, "upload-page", "the upload page over the editing screen with t
     co_return Shot::of(tour.window(0));
 }
 
+QV_TOUR_STEP(815, "upload-buttons", "the upload panel's Search, Upload and Cancel in the buttons' text of every screen")
+{
+    auto* page = tour.find<ui::UploadPageView>(QStringLiteral("uploadPageView"));
+    QWidget* panel = page ? tour.find(QStringLiteral("uploadPanel"), page) : nullptr;
+    if (!panel)
+        co_return Shot::fail(QStringLiteral("the upload page is not open"));
+    co_return Shot::area_(QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()));
+}
+
 QV_TOUR_STEP(820, "upload-dialog-progress", "the upload dialog while the first panel receives the image")
 {
     auto* page = tour.find<ui::UploadPageView>(QStringLiteral("uploadPageView"));

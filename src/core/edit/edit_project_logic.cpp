@@ -8,10 +8,12 @@
 #include <QDebug>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace edit {
 
+using model::Location;
 using model::Project;
 using model::WidgetNode;
 using model::WidgetNodePtr;
@@ -188,8 +190,7 @@ void EditProjectLogic::replaceProject(Project project)
     m.project = std::make_shared<Project>(std::move(project));
     ++m_generation;
     m_touchedPages.clear();
-    m_dragNodeId = 0;
-    m_dragRemainder = {};
+    m_trail = {};
 }
 
 void EditProjectLogic::handlePreviousHistory() { stepHistory(false); }
@@ -552,41 +553,71 @@ void EditProjectLogic::pinToEnd(const WidgetNode& node, bool front)
     update({m.draggableTreeViewId, m.previewViewId});
 }
 
-namespace {
-// Adds the step and the remainder left by the last step's rounding; keeps the new remainder, so
-// that small steps (a zoomed-out canvas) add up instead of being rounded away one by one.
-double stepWithRemainder(double position, double delta, double& remainder)
+std::vector<EditProjectLogic::DragTrail::Box> EditProjectLogic::boxesOf(const std::vector<WidgetNodePtr>& nodes)
 {
-    const double target = position + delta + remainder;
-    const double rounded = roundHalfAway(target);
-    remainder = target - rounded;
-    return rounded;
+    std::vector<DragTrail::Box> out;
+    out.reserve(nodes.size());
+    for (const auto& n : nodes)
+        out.push_back({n->id, n->x, n->y, n->width, n->height});
+    return out;
 }
-} // namespace
+
+EditProjectLogic::DragTrail& EditProjectLogic::followTrail(qint64 key, std::optional<model::Location> handle,
+                                                           const std::vector<WidgetNodePtr>& nodes, QPointF delta)
+{
+    std::vector<DragTrail::Box> now = boxesOf(nodes);
+    if (m_trail.key != key || m_trail.handle != handle || m_trail.placed != now) {
+        m_trail = {};
+        m_trail.key = key;
+        m_trail.handle = handle;
+        m_trail.start = now;
+        m_trail.placed = std::move(now);
+    }
+    m_trail.displacement += delta;
+    return m_trail;
+}
 
 void EditProjectLogic::dragStep(const WidgetNode& nodeRef, QPointF delta, std::optional<model::Location> handle)
 {
     auto& m = value();
     if (!m.project)
         return;
-    const auto direction = getDirection(delta);
-    if (!direction)
-        return;
     auto loc = locate(nodeRef.id);
     if (!loc || loc->node->type == WidgetType::page)
         return;
     WidgetNode& node = *loc->node;
+    // A step without a direction moves nothing by itself, but the pointer did go there: the next
+    // step that moves places the element from the whole way.
+    DragTrail& trail = followTrail(node.id, handle, {loc->node}, delta);
+    const auto direction = getDirection(delta);
+    if (!direction)
+        return;
+    const DragTrail::Box& from = trail.start.front();
+    const QPointF way = trail.displacement;
     if (!handle) {
-        if (m_dragNodeId != node.id) {
-            m_dragNodeId = node.id;
-            m_dragRemainder = {};
-        }
-        double rx = m_dragRemainder.x(), ry = m_dragRemainder.y();
-        node.x = stepWithRemainder(node.x, delta.x(), rx);
-        node.y = stepWithRemainder(node.y, delta.y(), ry);
-        m_dragRemainder = {rx, ry};
+        node.x = roundHalfAway(from.x + way.x());
+        node.y = roundHalfAway(from.y + way.y());
         qCDebug(qvTrace).noquote() << "onWidgetPanUpdate x:" + QString::number(node.x) + ",y:" + QString::number(node.y)
                                   + ",direction:" + translateDirectionName(*direction);
+    } else {
+        // The moving edge by whole units, truncated toward zero; a size that would fall below 1
+        // keeps the geometry the last step left.
+        const bool vertical = *handle == Location::topCenter || *handle == Location::bottomCenter;
+        const int d = static_cast<int>(std::trunc(vertical ? way.y() : way.x()));
+        DragTrail::Box to = from;
+        switch (*handle) {
+        case Location::topCenter: to.y += d; to.height -= d; break;
+        case Location::bottomCenter: to.height += d; break;
+        case Location::centerLeft: to.x += d; to.width -= d; break;
+        case Location::centerRight: to.width += d; break;
+        default: break;
+        }
+        if (to.width > 0 && to.height > 0) {
+            node.x = to.x;
+            node.y = to.y;
+            node.width = to.width;
+            node.height = to.height;
+        }
     }
     const WidgetNode& parent = loc->parent ? *loc->parent : *loc->page;
     if (const AlignCandidates* indexed = gestureCandidates(*loc->list, node.id, {&node})) {
@@ -600,6 +631,7 @@ void EditProjectLogic::dragStep(const WidgetNode& nodeRef, QPointF delta, std::o
         }
         AlignSnapper::searchAlignLine(*m.project, parent, delta, candidates, &node, handle);
     }
+    trail.placed = boxesOf({loc->node});
     markTouched(*loc);
     update({QString::number(node.id), m.editViewId, m.borderViewId});
     emit alignLinesChanged();
@@ -645,23 +677,20 @@ void EditProjectLogic::onWidgetGroupUpdate(QPointF delta)
     if (!m.project)
         return;
     auto& group = m.project->widgetGroup;
-    if (group.size() < 2 || !getDirection(delta))
+    if (group.size() < 2)
         return;
     auto first = locate(group.front()->id);
     if (!first)
         return;
-    if (m_dragNodeId != -1) {
-        m_dragNodeId = -1;
-        m_dragRemainder = {};
-    }
-    // One rounded step for every member, so the members keep their distances.
-    double rx = m_dragRemainder.x(), ry = m_dragRemainder.y();
-    const double stepX = stepWithRemainder(0, delta.x(), rx);
-    const double stepY = stepWithRemainder(0, delta.y(), ry);
-    m_dragRemainder = {rx, ry};
-    for (const auto& member : group) {
-        member->x = roundHalfAway(member->x + stepX);
-        member->y = roundHalfAway(member->y + stepY);
+    DragTrail& trail = followTrail(-1, std::nullopt, group, delta);
+    if (!getDirection(delta))
+        return;
+    // One rounded movement for every member, so the members keep their distances.
+    const double stepX = roundHalfAway(trail.displacement.x());
+    const double stepY = roundHalfAway(trail.displacement.y());
+    for (size_t i = 0; i < group.size(); ++i) {
+        group[i]->x = roundHalfAway(trail.start[i].x + stepX);
+        group[i]->y = roundHalfAway(trail.start[i].y + stepY);
     }
     std::unordered_set<const WidgetNode*> members;
     for (const auto& g : group)
@@ -678,6 +707,7 @@ void EditProjectLogic::onWidgetGroupUpdate(QPointF delta)
         }
         AlignSnapper::searchAlignLine(*m.project, parent, delta, candidates, nullptr, std::nullopt);
     }
+    trail.placed = boxesOf(group);
     for (const auto& member : group)
         markTouched(*member);
     QStringList ids{m.editViewId, m.borderViewId};
@@ -694,8 +724,7 @@ void EditProjectLogic::clearAlignLine()
     if (!m.project)
         return;
     AlignSnapper::clearAlignLine(*m.project);
-    m_dragNodeId = 0;
-    m_dragRemainder = {};
+    m_trail = {};
     emit alignLinesChanged();
 }
 

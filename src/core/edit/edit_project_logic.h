@@ -130,7 +130,8 @@ public:
     void pinToBottom(const model::WidgetNode& node);
     void onWidgetPanUpdate(const model::WidgetNode& node, QPointF delta);
     void onWidgetGroupUpdate(QPointF delta);
-    // One step of a resize handle: the frame applies its own change, then snaps through this.
+    // One step of a resize handle, in page units: its edge follows the pointer by whole units
+    // (truncated), then snaps.
     void onWidgetResizeUpdate(const model::WidgetNode& node, model::Location handle, QPointF delta);
     void clearAlignLine();
     void onHorizontalSpaceChanged(int gap);
@@ -175,8 +176,9 @@ public:
     void storeSecondaryTap(QPointF windowPoint);
 
     // Gestures. Every step follows the pointer at every zoom: an element's own drag comes in page
-    // pixels; the frames report screen pixels, which are turned into page pixels here. A resize
-    // keeps the fraction its truncation drops until the gesture ends. endGesture takes the one
+    // pixels; the frames report screen pixels, which are turned into page pixels here. Every step
+    // places the element from where the gesture started and the pointer's whole movement since,
+    // then snaps (see DragTrail). endGesture takes the one
     // snapshot of the gesture, or none (and the dirty flag as it was) when it changed nothing.
     void onElementDrag(qint64 id, QPointF pageDelta);
     void onResizeHandleDrag(qint64 id, model::Location handle, QPointF screenDelta);
@@ -373,6 +375,30 @@ private:
     void rebuildSelection();
     void replaceProject(model::Project project);
     void dragStep(const model::WidgetNode& node, QPointF delta, std::optional<model::Location> handle);
+    // Where a drag, resize or group drag started and how far the pointer has gone since, in page
+    // units. Each step places the element (or the members) from there and snaps afresh, so a
+    // snap never adds up over the steps nor holds a slow pointer back: a guide lets go as soon
+    // as the place the pointer says lies 3 units or more from it. The trail begins with the
+    // first step on an element and ends with the guides (`clearAlignLine`); it starts over when
+    // something else moved the element in between.
+    struct DragTrail {
+        struct Box {
+            qint64 id = 0;
+            double x = 0, y = 0;
+            int width = 0, height = 0;
+            bool operator==(const Box&) const = default;
+        };
+        qint64 key = 0; // the element's id, -1 for the multi-selection, 0 for no trail
+        std::optional<model::Location> handle;
+        QPointF displacement;
+        std::vector<Box> start;
+        std::vector<Box> placed; // as the last step left them
+    };
+    // The trail of the element or the members with this step's movement added: the present one
+    // when it is theirs and they lie where it left them, else a new one from where they are.
+    DragTrail& followTrail(qint64 key, std::optional<model::Location> handle,
+                           const std::vector<model::WidgetNodePtr>& nodes, QPointF delta);
+    static std::vector<DragTrail::Box> boxesOf(const std::vector<model::WidgetNodePtr>& nodes);
     // Moves the node one place along its sibling list (-1 up, 1 down); nothing at either end.
     void swapWithNeighbour(const model::WidgetNode& node, std::vector<model::WidgetNodePtr>* list, int step);
     // Moves the node to the front or the back of its sibling list.
@@ -397,13 +423,7 @@ private:
         bool active = false;
         bool wasModified = false;
         quint64 generation = 0;
-        struct Box {
-            qint64 id;
-            double x, y;
-            int width, height;
-        };
-        std::vector<Box> before;
-        QPointF resizeRemainder;
+        std::vector<DragTrail::Box> before;
         // The snapping candidates, indexed once: the siblings stand still while the gesture moves
         // one element or the multi-selection. Any snapshot drops them.
         std::shared_ptr<const AlignCandidates> candidates;
@@ -427,8 +447,7 @@ private:
     bool m_allTouched = true;
     quint64 m_generation = 0;
     quint64 m_editCount = 0;
-    QPointF m_dragRemainder;
-    qint64 m_dragNodeId = 0;
+    DragTrail m_trail;
     struct IndexEntry {
         std::weak_ptr<model::WidgetNode> node;
         std::weak_ptr<model::WidgetNode> parent;

@@ -1,6 +1,7 @@
 // Clipboard, paste and deletion of EditProjectLogic.
 #include "core/edit/edit_project_logic.h"
 
+#include "core/i18n/language_text.h"
 #include "core/model/id_source.h"
 #include "core/storage/file_config.h"
 #include "core/storage/image_cache_manager.h"
@@ -247,8 +248,8 @@ bool EditProjectLogic::refusedAsTooDeep(const WidgetNodePtr& container)
     const int depth = depthOf(m.project->widgetNodeList, container->id);
     if (depth < 0 || depth + 1 <= kMaxElementDepth)
         return false;
-    showToast(QStringLiteral("The element cannot be placed in this container: elements nest at most %1 levels deep.")
-                  .arg(kMaxElementDepth));
+    showToast(i18n::LanguageText::message(QStringLiteral("edit_project_nesting_too_deep"),
+                                          {QString::number(kMaxElementDepth)}));
     return true;
 }
 

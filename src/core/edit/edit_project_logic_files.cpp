@@ -26,7 +26,7 @@ using storage::StoragePath;
 
 namespace {
 
-const QString kBadProjectText = QStringLiteral("The returned project could not be read; the open project is kept.");
+const QString kBadProjectText = QStringLiteral("edit_project_returned_project_unreadable");
 
 // The stored multi-selection is rebased too: until it is resolved to the tree again it holds
 // copies of its members.
@@ -86,7 +86,7 @@ QCoro::Task<bool> EditProjectLogic::saveProject()
     if (!self)
         co_return result.ok();
     if (!result.ok()) {
-        qWarning().noquote() << "saveProject failed:" << result.error;
+        qWarning().noquote() << "saveProject failed:" << i18n::LanguageText::english(result.error);
         showToast(result.error);
         co_return false;
     }
@@ -187,11 +187,12 @@ QString EditProjectLogic::copyDirNow(const QString& source, const QString& desti
 {
     const QString src = StoragePath::toFileSystem(source);
     const QString dst = StoragePath::toFileSystem(destination);
+    using i18n::LanguageText;
     if (!QDir().mkpath(dst))
-        return QStringLiteral("Cannot create the folder %1").arg(destination);
+        return LanguageText::message(QStringLiteral("edit_project_copy_cannot_create"), {StoragePath::toDisplay(destination)});
     const QDir dir(src);
     if (!dir.exists())
-        return QStringLiteral("The folder %1 does not exist").arg(source);
+        return LanguageText::message(QStringLiteral("edit_project_copy_no_folder"), {StoragePath::toDisplay(source)});
     const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo& e : entries) {
         const QString from = e.absoluteFilePath();
@@ -205,9 +206,10 @@ QString EditProjectLogic::copyDirNow(const QString& source, const QString& desti
             continue;
         }
         if (QFileInfo::exists(to) && !QFile::remove(to))
-            return QStringLiteral("Cannot replace %1").arg(to);
+            return LanguageText::message(QStringLiteral("edit_project_copy_cannot_replace"), {QDir::toNativeSeparators(to)});
         if (!QFile::copy(from, to))
-            return QStringLiteral("Cannot copy %1 to %2").arg(from, to);
+            return LanguageText::message(QStringLiteral("edit_project_copy_failed"),
+                                         {QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)});
     }
     return {};
 }
@@ -236,7 +238,7 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
     if (!self)
         co_return false;
     // Arguments are named: GCC mishandles temporaries inside a co_await expression.
-    const QString title = i18n::LanguageText::translate(QStringLiteral("edit_project_page_save_project"));
+    const QString title = QStringLiteral("edit_project_page_save_project");
     const QString initial = FileConfig::getProjectDir();
     const QString folder = co_await services->chooseFolder(title, initial);
     if (!self || folder.isEmpty())
@@ -261,15 +263,18 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
         if (!self)
             co_return false;
         if (!err.isEmpty()) {
-            qWarning().noquote() << "saveAs:" << err;
+            qWarning().noquote() << "saveAs:" << i18n::LanguageText::english(err);
+            showToast(err);
             co_return false;
         }
         rebaseProjectMedia(*copy, copy->savePath);
     }
     const storage::FileResult result = co_await FileConfig::writeProject(*copy);
-    if (!self || !result.ok()) {
-        if (!result.ok())
-            qWarning().noquote() << "saveAs:" << result.error;
+    if (!self)
+        co_return false;
+    if (!result.ok()) {
+        qWarning().noquote() << "saveAs:" << i18n::LanguageText::english(result.error);
+        showToast(result.error);
         co_return false;
     }
     value().isModified = false;

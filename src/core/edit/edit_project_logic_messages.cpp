@@ -1,6 +1,7 @@
 // The home window's receiver of window messages while the editing screen exists.
 #include "core/edit/edit_project_logic.h"
 #include "core/edit/new_project_request.h"
+#include "core/i18n/language_text.h"
 #include "core/model/window_messages.h"
 
 #include <QDebug>
@@ -71,7 +72,7 @@ void EditProjectLogic::handleWindowMessage(const QString& method, const Json& ar
     if (method == QLatin1String("createProjectWindowClosed")) {
         const NewProjectReading reading = readNewProjectRequest(arguments);
         if (!reading.request) {
-            qWarning().noquote() << "createProjectWindowClosed refused:" << reading.error;
+            qWarning().noquote() << "createProjectWindowClosed refused:" << i18n::LanguageText::english(reading.error);
             showToast(reading.error);
             return;
         }

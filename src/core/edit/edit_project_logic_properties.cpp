@@ -20,9 +20,8 @@ using storage::StoragePath;
 
 namespace {
 
-// Fixed texts shown as they stand in both languages: the text tables hold no such messages.
-const QString kCopyFailedText = QStringLiteral("文件复制失败，未作任何更改。");
-const QString kWrongKindText = QStringLiteral("不支持的文件类型，未作任何更改。");
+const QString kCopyFailedText = QStringLiteral("edit_project_media_copy_failed");
+const QString kWrongKindText = QStringLiteral("edit_project_media_wrong_kind");
 
 template <class T, class U>
 bool assign(T& field, const U& value)

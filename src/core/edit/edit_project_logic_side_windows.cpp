@@ -21,7 +21,7 @@ namespace msg = model::messages;
 namespace {
 
 // The fixed refusal of a second action on a slider, the same text in both languages.
-const QString kSliderOneActionText = QStringLiteral("滑动条只可添加1条指令或组合指令");
+const QString kSliderOneActionText = QStringLiteral("edit_project_slider_one_action");
 
 // Removes every group that holds no action; true when one went.
 bool pruneEmptyGroups(std::vector<WidgetInteractionPtr>& list)

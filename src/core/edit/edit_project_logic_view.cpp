@@ -111,8 +111,7 @@ void EditProjectLogic::commitRename(qint64 id, const QString& text)
     if (auto node = findWidgetNodeWithId(id)) {
         node->isRenaming = false;
         if (text.isEmpty()) {
-            WindowLanguage language(*this);
-            showToast(i18n::LanguageText::translate(QStringLiteral("edit_project_page_rename_tips")));
+            showToast(QStringLiteral("edit_project_page_rename_tips"));
         } else if (text != node->name) {
             node->name = text;
             markTouched(*node);
@@ -315,8 +314,8 @@ void EditProjectLogic::beginGesture(const std::vector<WidgetNodePtr>& nodes)
     m_gesture.active = true;
     m_gesture.wasModified = value().isModified;
     m_gesture.generation = m_generation;
-    for (const auto& n : nodes)
-        m_gesture.before.push_back({n->id, n->x, n->y, n->width, n->height});
+    m_gesture.before = boxesOf(nodes);
+    m_trail = {};
 }
 
 void EditProjectLogic::onElementDrag(qint64 id, QPointF pageDelta)
@@ -333,44 +332,12 @@ void EditProjectLogic::onResizeHandleDrag(qint64 id, Location handle, QPointF sc
     auto node = findWidgetNodeWithId(id);
     if (!node || node->type == WidgetType::page)
         return;
-    const bool vertical = handle == Location::topCenter || handle == Location::bottomCenter;
-    if (!vertical && handle != Location::centerLeft && handle != Location::centerRight)
-        return;
-    // The frame lies over the zoomed page: the pointer's movement in page pixels.
-    const QPointF delta = screenDelta / getScale();
-    if (!getDirection(delta))
+    if (handle != Location::topCenter && handle != Location::bottomCenter && handle != Location::centerLeft
+        && handle != Location::centerRight)
         return;
     beginGesture({node});
-    // Whole pixels by truncation; what is cut off waits for the next step of this gesture, so a
-    // slow drag at a fractional scaling still resizes.
-    double& remainder = vertical ? m_gesture.resizeRemainder.ry() : m_gesture.resizeRemainder.rx();
-    const double component = (vertical ? delta.y() : delta.x()) + remainder;
-    const int d = static_cast<int>(std::trunc(component));
-    remainder = component - d;
-    switch (handle) {
-    case Location::topCenter:
-        if (node->height - d > 0) {
-            node->y += d;
-            node->height -= d;
-        }
-        break;
-    case Location::bottomCenter:
-        if (node->height + d > 0)
-            node->height += d;
-        break;
-    case Location::centerLeft:
-        if (node->width - d > 0) {
-            node->x += d;
-            node->width -= d;
-        }
-        break;
-    case Location::centerRight:
-        if (node->width + d > 0)
-            node->width += d;
-        break;
-    default: break;
-    }
-    onWidgetResizeUpdate(*node, handle, delta);
+    // The frame lies over the zoomed page: the pointer's movement in page pixels.
+    onWidgetResizeUpdate(*node, handle, screenDelta / getScale());
 }
 
 void EditProjectLogic::onGroupFrameDrag(QPointF screenDelta)

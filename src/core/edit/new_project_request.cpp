@@ -1,6 +1,7 @@
 #include "core/edit/new_project_request.h"
 
 #include "core/framework/ui_services.h"
+#include "core/i18n/language_text.h"
 #include "core/model/constants.h"
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
@@ -55,29 +56,35 @@ std::optional<int> integerTextIn(const Json& value, qint64 lo, qint64 hi)
 
 } // namespace
 
+QString pageSideRangeText()
+{
+    return i18n::LanguageText::message(QStringLiteral("main_project_size_range"),
+                                       {QString::number(kMinPageSide), QString::number(kMaxPageSide)});
+}
+
 NewProjectReading readNewProjectRequest(const Json& arguments)
 {
+    // The create-project window never sends these; whatever did gets one message for all.
+    const QString unreadable = QStringLiteral("main_project_request_invalid");
     if (!arguments.is_object())
-        return {std::nullopt, QStringLiteral("no arguments")};
+        return {std::nullopt, unreadable};
     NewProjectRequest r;
     const auto name = textOf(arguments, "projectName");
     const auto savePath = textOf(arguments, "savePath");
     if (!name || !savePath)
-        return {std::nullopt, QStringLiteral("\"projectName\" and \"savePath\" must be texts")};
+        return {std::nullopt, unreadable};
     const auto w = arguments.find("projectWidth");
     const auto h = arguments.find("projectHeight");
     const auto d = arguments.find("direction");
     if (w == arguments.end() || h == arguments.end() || d == arguments.end())
-        return {std::nullopt, QStringLiteral("a key is missing")};
+        return {std::nullopt, unreadable};
     const auto width = integerIn(*w, kMinPageSide, kMaxPageSide);
     const auto height = integerIn(*h, kMinPageSide, kMaxPageSide);
     if (!width || !height)
-        return {std::nullopt, QStringLiteral("the width and the height must be whole numbers from %1 to %2")
-                                  .arg(kMinPageSide)
-                                  .arg(kMaxPageSide)};
+        return {std::nullopt, pageSideRangeText()};
     const auto direction = integerTextIn(*d, 0, 1);
     if (!direction)
-        return {std::nullopt, QStringLiteral("the direction must be 0 or 1")};
+        return {std::nullopt, unreadable};
     const QString problem = storage::FileConfig::checkProjectName(*name);
     if (!problem.isEmpty())
         return {std::nullopt, problem};
@@ -100,9 +107,8 @@ QCoro::Task<bool> confirmReplaceProjectFile(framework::UiServices* services)
         co_return false;
     framework::ConfirmRequest request;
     request.title = QStringLiteral("edit_project_page_save_project");
-    // Fixed texts shown as they stand in both languages: the text tables hold no such question.
-    request.content = QStringLiteral("目标文件夹中已有另一个同名项目文件，是否覆盖？");
-    request.buttons = {QStringLiteral("覆盖"), QStringLiteral("取消")};
+    request.content = QStringLiteral("edit_project_replace_file_content");
+    request.buttons = {QStringLiteral("edit_project_replace_file_btn_1"), QStringLiteral("edit_project_replace_file_btn_2")};
     request.width = 368;
     co_return co_await services->confirm(std::move(request)) == 0;
 }

@@ -16,6 +16,9 @@ namespace edit {
 constexpr int kMinPageSide = 1;
 constexpr int kMaxPageSide = 10000;
 
+// The refusal of a width or height outside kMinPageSide..kMaxPageSide (a message with both ends).
+QString pageSideRangeText();
+
 // What the create-project window asks for in its "createProjectWindowClosed" message.
 struct NewProjectRequest {
     QString name;
@@ -32,7 +35,7 @@ struct NewProjectRequest {
 // is an integer.
 struct NewProjectReading {
     std::optional<NewProjectRequest> request;
-    QString error;
+    QString error; // a text key or message
 };
 NewProjectReading readNewProjectRequest(const nlohmann::ordered_json& arguments);
 

@@ -23,7 +23,20 @@ public:
     // else a table of the same language, else the fallback table, else the text itself.
     static QString translate(const QString& text, const QString& localeCode);
 
+    // The English text, for console lines.
+    static QString english(const QString& text) { return translate(text, englishCode); }
+
     static bool isKey(const QString& text);
+
+    // A text with a variable part (a path, a name, a limit), translated when it is shown: the
+    // text of `key` with "%1" to "%9" filled by `args` in the language of that moment. It travels
+    // wherever a text key does (toasts, confirmations, error results) and goes through translate()
+    // like one. An argument that is itself a message is shown translated; any other argument is
+    // shown as it stands.
+    static QString message(const QString& key, const QStringList& args);
+    // Whether `text` is shown from the tables in both languages: a key of both tables, or a
+    // message whose key is one and which fills every placeholder of both texts.
+    static bool isTableText(const QString& text);
 
     // Language code to a copy of its table: "en_US" the English table, "zh_CN" the Chinese one.
     static QMap<QString, TextTable> keys();

@@ -1,6 +1,7 @@
 #include "core/storage/file_config.h"
 #include "platform/trace_log.h"
 
+#include "core/i18n/language_text.h"
 #include "core/storage/encrypt_util.h"
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
@@ -16,6 +17,7 @@
 #include <qcoro/qcorofuture.h>
 
 namespace storage {
+using i18n::LanguageText;
 namespace {
 using model::json::Json;
 
@@ -162,7 +164,7 @@ QString FileConfig::getProjectDir(const model::Project& project)
     if (dir.isEmpty()) {
         const QString problem = checkProjectName(project.name);
         if (!problem.isEmpty()) {
-            qWarning().noquote() << problem;
+            qWarning().noquote() << LanguageText::english(problem);
             return {};
         }
         const QString base = getProjectDir();
@@ -181,7 +183,7 @@ QString FileConfig::getProjectFilePath(const model::Project& project)
 {
     const QString problem = checkProjectName(project.name);
     if (!problem.isEmpty()) {
-        qWarning().noquote() << problem;
+        qWarning().noquote() << LanguageText::english(problem);
         return {};
     }
     const QString dir = getProjectDir(project);
@@ -224,7 +226,7 @@ QString FileConfig::getThumbnailPath(const model::Project& project, const QStrin
 QString FileConfig::checkProjectName(const QString& name)
 {
     const QString problem = StoragePath::checkFileName(name);
-    return problem.isEmpty() ? QString() : QStringLiteral("Invalid project name: %1").arg(problem);
+    return problem.isEmpty() ? QString() : LanguageText::message(QStringLiteral("project_file_name_invalid"), {problem});
 }
 
 std::optional<model::json::TextBuffer> FileConfig::projectJsonText(const model::Project& project, QString* error)
@@ -232,23 +234,27 @@ std::optional<model::json::TextBuffer> FileConfig::projectJsonText(const model::
     model::json::TextWriter w;
     if (!project.writeJsonText(w)) {
         if (error) {
-            *error = w.outOfMemory()
-                ? QStringLiteral("There is not enough memory to save the project.")
-                : QStringLiteral("The project nests elements deeper than %1 levels, which no project file may hold; "
-                                 "it was not saved.")
-                      .arg(model::json::kMaxNesting);
+            *error = w.outOfMemory() ? QStringLiteral("project_file_out_of_memory")
+                                     : LanguageText::message(QStringLiteral("project_file_too_deep"),
+                                                             {QString::number(model::json::kMaxNesting)});
         }
         return std::nullopt;
     }
     if (w.buffer().size() > kMaxProjectJsonBytes) {
         if (error)
-            *error = QStringLiteral("The project is larger than a project file may be (%1 bytes of text); it was not "
-                                    "saved.")
-                         .arg(kMaxProjectJsonBytes);
+            *error = LanguageText::message(QStringLiteral("project_file_too_large"),
+                                           {QString::number(kMaxProjectJsonBytes)});
         return std::nullopt;
     }
     return w.take();
 }
+
+namespace {
+QString cannotWrite(const QString& path, const QString& reason)
+{
+    return LanguageText::message(QStringLiteral("project_file_cannot_write"), {StoragePath::toDisplay(path), reason});
+}
+} // namespace
 
 FileResult FileConfig::encryptAndWrite(const QString& path, const char* json, size_t size)
 {
@@ -256,7 +262,7 @@ FileResult FileConfig::encryptAndWrite(const QString& path, const char* json, si
     // previous file as it was. Plain JSON is never written in place of the encrypted text.
     QSaveFile file(StoragePath::toFileSystem(path));
     if (!file.open(QIODevice::WriteOnly))
-        return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return FileResult::failure(cannotWrite(path, file.errorString()));
     const auto put = [&file](const char* data, size_t n) {
         return file.write(data, static_cast<qint64>(n)) == static_cast<qint64>(n);
     };
@@ -267,10 +273,11 @@ FileResult FileConfig::encryptAndWrite(const QString& path, const char* json, si
         const QString reason = seal.error().isEmpty() ? file.errorString() : seal.error();
         file.cancelWriting();
         qWarning().noquote() << QStringLiteral("Encrypt string error: ") + reason;
-        return FileResult::failure(QStringLiteral("The project could not be written to %1: %2").arg(path, reason));
+        return FileResult::failure(
+            LanguageText::message(QStringLiteral("project_file_write_failed"), {StoragePath::toDisplay(path), reason}));
     }
     if (!file.commit())
-        return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return FileResult::failure(cannotWrite(path, file.errorString()));
     return FileResult::success(path);
 }
 
@@ -280,7 +287,7 @@ QCoro::Task<FileResult> FileConfig::writeProject(const model::Project& project)
     const QString path = getProjectFilePath(project);
     if (path.isEmpty()) {
         const QString problem = checkProjectName(project.name);
-        co_return FileResult::failure(problem.isEmpty() ? QStringLiteral("The project folder cannot be created.") : problem);
+        co_return FileResult::failure(problem.isEmpty() ? QStringLiteral("project_file_folder_failed") : problem);
     }
     QString error;
     auto text = projectJsonText(project, &error);
@@ -305,7 +312,7 @@ FileResult FileConfig::writeProjectNow(const model::Project& project)
     const QString path = getProjectFilePath(project);
     if (path.isEmpty()) {
         const QString problem = checkProjectName(project.name);
-        return FileResult::failure(problem.isEmpty() ? QStringLiteral("The project folder cannot be created.") : problem);
+        return FileResult::failure(problem.isEmpty() ? QStringLiteral("project_file_folder_failed") : problem);
     }
     QString error;
     const auto text = projectJsonText(project, &error);
@@ -321,7 +328,7 @@ FileResult FileConfig::writeProjectToSp(const model::Project& project)
 {
     const QString path = getProjectFilePath(project);
     if (path.isEmpty())
-        return FileResult::failure(QStringLiteral("The project has no valid file path."));
+        return FileResult::failure(QStringLiteral("project_file_no_path"));
     addRecentPath(path);
     return FileResult::success(path);
 }

@@ -1,4 +1,5 @@
 #include "core/storage/storage_path.h"
+#include "core/i18n/language_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,23 +71,29 @@ QString StoragePath::extension(const QString& path)
 
 QString StoragePath::checkFileName(const QString& name)
 {
+    using i18n::LanguageText;
     if (name.isEmpty())
-        return QStringLiteral("The name is empty.");
+        return LanguageText::message(QStringLiteral("file_name_empty"), {});
     if (name == QStringLiteral(".") || name == QStringLiteral(".."))
-        return QStringLiteral("The name \"%1\" is not allowed.").arg(name);
+        return LanguageText::message(QStringLiteral("file_name_dots"), {name});
     for (const QChar c : name) {
         if (c == u'\\' || c == u'/')
-            return QStringLiteral("The name must not contain \"\\\" or \"/\".");
+            return LanguageText::message(QStringLiteral("file_name_separator"), {});
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return QStringLiteral("The name must not contain control characters.");
+            return LanguageText::message(QStringLiteral("file_name_control"), {});
         if (QStringLiteral("<>:\"|?*").contains(c))
-            return QStringLiteral("The name must not contain any of < > : \" | ? *.");
+            return LanguageText::message(QStringLiteral("file_name_forbidden"), {});
     }
     if (name.endsWith(u'.') || name.endsWith(u' '))
-        return QStringLiteral("The name must not end with a dot or a blank.");
+        return LanguageText::message(QStringLiteral("file_name_trailing"), {});
     if (isReservedDeviceName(name))
-        return QStringLiteral("The name \"%1\" is reserved by the system.").arg(name);
+        return LanguageText::message(QStringLiteral("file_name_reserved"), {name});
     return {};
+}
+
+QString StoragePath::toDisplay(const QString& stored)
+{
+    return QDir::toNativeSeparators(toFileSystem(stored));
 }
 
 QString StoragePath::rebaseMedia(const QString& folder, const QString& subfolder, const QString& path)

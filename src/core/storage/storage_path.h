@@ -14,6 +14,8 @@ public:
     static QString toFileSystem(const QString& stored);
     // A file-system path in the stored form (every separator "\").
     static QString fromFileSystem(const QString& path);
+    // A stored path as the user reads it: with this system's separators.
+    static QString toDisplay(const QString& stored);
     // The last component, split at "\" and at "/".
     static QString fileName(const QString& path);
     // Everything before the last separator ("" when there is none).
@@ -21,8 +23,8 @@ public:
     // The extension of a file name alone, from its last "." on (".png"), or "" without a dot.
     static QString extension(const QString& path);
     // Why name cannot be one component inside a folder (a separator, "." or "..", a control
-    // character, a character Windows refuses, a trailing dot or blank, a reserved device name);
-    // empty when it can.
+    // character, a character Windows refuses, a trailing dot or blank, a reserved device name),
+    // as a message (LanguageText::message), so it can be part of another; empty when it can.
     static QString checkFileName(const QString& name);
     // The media path rebased onto folder\subfolder, keeping only its file name. An empty path
     // stays empty, and so does one whose last component is no safe file name.

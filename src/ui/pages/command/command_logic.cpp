@@ -8,7 +8,6 @@
 #include "core/net/code.h"
 #include "core/net/device_discoverer.h"
 #include "core/net/tcp_client.h"
-#include "ui/pages/command/command_texts.h"
 #include <QDebug>
 #include <QMetaObject>
 #include <algorithm>
@@ -38,8 +37,7 @@ void CommandLogic::onInit()
         // Handing back a made-up project would replace the user's design and save it: the window
         // stays inert and its close only clears the home window's mask.
         qWarning() << "command window: the start argument holds no readable project";
-        showToast(localText(QStringLiteral("无法读取项目，指令库不可编辑"),
-                            QStringLiteral("The project could not be read; the command library cannot be edited")));
+        showToast(QStringLiteral("command_page_project_unreadable"));
         return;
     }
     auto& hosts = m.project->hostList;
@@ -617,7 +615,7 @@ void CommandLogic::showResult(const net::CommandRes& res, const QString& success
     if (res.isSuccess())
         showToast(successKey, framework::ToastSeverity::Success);
     else
-        showToast(net::Code::getMsgByCode(res.code));
+        showToast(net::Code::messageKey(res.code));
 }
 
 QCoro::Task<> CommandLogic::debugCommand(model::CommandInfo command, QObject* over)

@@ -103,8 +103,10 @@ public:
     // The close button's callback: "closeCommandPage" with the project (without it when inert).
     void sendClosePage();
 
-    // Shown when a host already listed is found again; a fixed text in both languages.
-    static inline const QString kHostExistsText = QStringLiteral("您添加的主机已存在于列表中");
+    // Shown when a host already listed is found again.
+    static inline const QString kHostExistsText = QStringLiteral("command_page_host_exists");
+    // The command editors' and infrared learning's refusal when every command number is taken.
+    static inline const QString kNoFreeCommandNumberText = QStringLiteral("add_command_no_free_number");
 
 private:
     void recomputeSelectAll();

@@ -1,21 +1,11 @@
 #include "ui/pages/edit_project/screen_text.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 namespace ui {
-
-double pointsForPixels(double pixels)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;
-    return pixels * 72.0 / dpi;
-}
 
 TextStyle pixelTextStyle(double pixels, QColor color, int weight)
 {
     TextStyle s;
-    s.fontSize = pointsForPixels(pixels);
+    s.fontSize = pixels;
     s.color = color;
     s.weight = weight;
     return s;

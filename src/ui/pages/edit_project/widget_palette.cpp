@@ -1,7 +1,5 @@
 #include "ui/pages/edit_project/widget_palette.h"
 
-#include "ui/pages/edit_project/screen_text.h"
-
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
@@ -11,10 +9,12 @@
 #include "ui/shared/widgets/asset_image.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace ui {
 
@@ -26,12 +26,14 @@ namespace {
 // One kind of the palette: its icon above its name, in a thin box.
 class PaletteTile : public QWidget {
 public:
-    PaletteTile(WidgetPalette* palette, WidgetType kind, const QString& name, double unit)
+    PaletteTile(WidgetPalette* palette, WidgetType kind, const QString& name, const QFont& nameFont, double unit)
         : QWidget(palette), m_palette(palette), m_kind(kind), m_name(name), m_unit(unit)
     {
         setObjectName(QStringLiteral("paletteTile_") + QString::number(model::widgetTypeCode(kind)));
         setCursor(Qt::OpenHandCursor);
+        setFont(nameFont);
     }
+    const QString& name() const { return m_name; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -44,12 +46,10 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2 * u, 2 * u);
         const int icon = qRound(30 * u);
         const QPixmap pm = assetPixmap(model::widgetTypeImage(m_kind), QSize(icon, icon), devicePixelRatioF());
-        const QFont font = pixelFont(11 * u, this->font());
-        const QFontMetrics fm(font);
+        const QFontMetrics fm(font());
         const int gap = qRound(2 * u);
         const int top = (height() - icon - gap - fm.height()) / 2;
         p.drawPixmap(QRect((width() - icon) / 2, top, icon, icon), pm);
-        p.setFont(font);
         p.setPen(Qt::white);
         p.drawText(QRect(0, top + icon + gap, width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop,
                    fm.elidedText(m_name, Qt::ElideRight, width() - 2));
@@ -104,14 +104,34 @@ void WidgetPalette::rebuild()
     const QString locale = m_locale ? m_locale() : QString();
     // Square tiles, four to a row, 10 units apart across the palette's width.
     const int side = std::max(1, (width() - 3 * gap) / 4);
+    QStringList names;
+    for (WidgetType kind : m_logic->value().paletteTypes)
+        names << i18n::LanguageText::translate(model::widgetTypeNameKey(kind), locale);
+    const QFont nameFont = tileNameFont(names, side - 2 * qRound(2 * m_unit), m_unit, font());
     int i = 0;
     for (WidgetType kind : m_logic->value().paletteTypes) {
-        const QString name = i18n::LanguageText::translate(model::widgetTypeNameKey(kind), locale);
-        auto* tile = new PaletteTile(this, kind, name, m_unit);
+        auto* tile = new PaletteTile(this, kind, names.value(i), nameFont, m_unit);
         tile->setFixedSize(side, side);
         grid->addWidget(tile, i / 4, i % 4);
         ++i;
     }
+}
+
+QFont WidgetPalette::tileNameFont(const QStringList& names, int room, double unit, const QFont& base)
+{
+    // Small white text, 12 units, one unit smaller while a name would not fit its tile, down to
+    // 10 (a name longer still is cut with an ellipsis): one size for all five tiles.
+    QFont font(base);
+    font.setWeight(QFont::Normal);
+    for (int units = 12; units >= 10; --units) {
+        font.setPixelSize(std::max(1, qRound(units * unit)));
+        const QFontMetrics fm(font);
+        const bool fits = std::all_of(names.begin(), names.end(),
+                                      [&](const QString& n) { return fm.horizontalAdvance(n) <= room; });
+        if (fits)
+            break;
+    }
+    return font;
 }
 
 QPixmap WidgetPalette::renderDefaultNode(WidgetType kind, double zoom, qreal dpr, const QString& localeCode, double unit)

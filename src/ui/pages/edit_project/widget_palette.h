@@ -28,6 +28,10 @@ public:
     void refreshDragImage();
     QWidget* dragImage() const { return m_dragImage; }
 
+    // The font of the names under the tiles: the largest small size at which every name fits
+    // `room` pixels.
+    static QFont tileNameFont(const QStringList& names, int room, double unit, const QFont& base);
+
     // What a new node of the kind looks like on the canvas at `zoom` (a container: its box).
     static QPixmap renderDefaultNode(model::WidgetType kind, double zoom, qreal dpr, const QString& localeCode,
                                      double unit);

@@ -1,5 +1,6 @@
 #include "ui/pages/main/main_page_logic.h"
 #include "core/edit/new_project_request.h"
+#include "core/i18n/language_text.h"
 #include "core/i18n/language_utils_mixin.h"
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
@@ -88,7 +89,7 @@ void MainPageLogic::handleWindowMessage(const QString& method, const Json& argum
         return; // the create-project window was cancelled, or another window answered
     const edit::NewProjectReading reading = edit::readNewProjectRequest(arguments);
     if (!reading.request) {
-        qWarning().noquote() << "createProjectWindowClosed refused:" << reading.error;
+        qWarning().noquote() << "createProjectWindowClosed refused:" << i18n::LanguageText::english(reading.error);
         showToast(reading.error);
         return;
     }

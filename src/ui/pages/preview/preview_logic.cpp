@@ -281,7 +281,7 @@ QCoro::Task<> PreviewLogic::runCommand(QPointer<QObject> layerContext, WidgetNod
     if (reply.code == net::Code::kSuccess)
         showToast(QStringLiteral("command_page_title_12"), framework::ToastSeverity::Success);
     else
-        showToast(net::Code::getMsgByCode(reply.code));
+        showToast(net::Code::messageKey(reply.code));
     co_await delay(session->effectiveDelay(command->delay));
 }
 

@@ -114,6 +114,8 @@ SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : Comman
     styleFieldInput(field->input());
     field->setFixedSize(140, 30);
     column->addWidget(field);
+    // The address field has the keyboard as the overlay opens, whoever had it before.
+    setInitialFocus(field->input());
 
     // The table head.
     auto* head = new QWidget(body);

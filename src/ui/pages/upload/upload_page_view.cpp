@@ -24,30 +24,9 @@ namespace {
 
 constexpr QRgb kBackdrop = 0xA6343A40; // 0xFF343A40 at 65 %
 constexpr QRgb kPanel = 0xFF1D2126;
-constexpr QRgb kAccent = 0xFF7460EE;
 constexpr QRgb kDivider = 0xFF52555D;
 
 QString tr_(const QString& key) { return i18n::LanguageText::translate(key); }
-
-QString filledButtonStyle(int radius, double pt)
-{
-    return QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: %2px; "
-                          "font-size: %3pt; padding: 0 8px; }"
-                          "QPushButton:hover { background: %4; }")
-        .arg(QColor::fromRgba(kAccent).name())
-        .arg(radius)
-        .arg(pt)
-        .arg(QColor::fromRgba(kAccent).lighter(115).name());
-}
-
-QString outlinedButtonStyle(int radius, double pt)
-{
-    return QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid white; "
-                          "border-radius: %1px; font-size: %2pt; padding: 0 8px; }"
-                          "QPushButton:hover { background: rgba(255,255,255,0.08); }")
-        .arg(radius)
-        .arg(pt);
-}
 
 // A tap area that shows no colour of its own.
 CustomButton* plainTapArea(QWidget* child, std::function<void()> onTap)
@@ -120,7 +99,9 @@ void UploadPageView::build()
 {
     const auto& s = scale();
     std::weak_ptr<UploadPageLogic> weak = m_logic;
-    const int radius = qRound(s.r(4));
+    // The text buttons look as on every other screen: the shared decorations and 14 white.
+    const QString filledStyle = filledButtonStyleSheet(*this);
+    const QString outlinedStyle = outlinedButtonStyleSheet(*this);
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -153,7 +134,7 @@ void UploadPageView::build()
     search->setFixedHeight(qRound(s.h(28)));
     search->setMinimumWidth(qRound(s.w(64)));
     search->setCursor(Qt::PointingHandCursor);
-    search->setStyleSheet(filledButtonStyle(radius, fontSize13));
+    search->setStyleSheet(filledStyle);
     connect(search, &QPushButton::clicked, this, [this, weak] {
         auto l = weak.lock();
         if (!l)
@@ -245,7 +226,7 @@ void UploadPageView::build()
     upload->setObjectName(QStringLiteral("uploadButton"));
     upload->setFixedSize(qRound(s.w(80)), qRound(s.h(30)));
     upload->setCursor(Qt::PointingHandCursor);
-    upload->setStyleSheet(filledButtonStyle(radius, fontSize14));
+    upload->setStyleSheet(filledStyle);
     connect(upload, &QPushButton::clicked, this, [weak] {
         if (auto l = weak.lock())
             l->upload(); // not awaited
@@ -255,7 +236,7 @@ void UploadPageView::build()
     cancel->setObjectName(QStringLiteral("uploadCancelButton"));
     cancel->setFixedSize(qRound(s.w(80)), qRound(s.h(30)));
     cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setStyleSheet(outlinedButtonStyle(radius, fontSize14));
+    cancel->setStyleSheet(outlinedStyle);
     connect(cancel, &QPushButton::clicked, this, [weak] {
         if (auto l = weak.lock())
             l->cancel();

@@ -48,6 +48,42 @@ void TextStyle::applyTo(QWidget* widget) const
     widget->setPalette(p);
 }
 
+QString TextStyle::styleSheet() const
+{
+    QString css;
+    if (color.isValid()) {
+        css += color.alpha() == 255 ? QStringLiteral("color: %1; ").arg(color.name())
+                                    : QStringLiteral("color: rgba(%1, %2, %3, %4); ")
+                                          .arg(color.red())
+                                          .arg(color.green())
+                                          .arg(color.blue())
+                                          .arg(color.alpha());
+    }
+    if (fontSize > 0)
+        css += QStringLiteral("font-size: %1px; ").arg(std::max(1, qRound(fontSize)));
+    if (weight > 0)
+        css += QStringLiteral("font-weight: %1; ").arg(weight);
+    if (noDecoration)
+        css += QStringLiteral("text-decoration: none; ");
+    return css.trimmed();
+}
+
+QString buttonStyleSheet(const BoxDecoration& box, const TextStyle& text, const QColor& highlight)
+{
+    const auto cssColor = [](const QColor& c) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    };
+    const QString fill = box.fill ? cssColor(*box.fill) : QStringLiteral("transparent");
+    const QString border = box.border && box.borderWidth > 0
+        ? QStringLiteral("%1px solid %2").arg(std::max(1, qRound(box.borderWidth))).arg(cssColor(*box.border))
+        : QStringLiteral("none");
+    return QStringLiteral("QPushButton { background: %1; border: %2; border-radius: %3px; padding: 0; %4 }"
+                          "QPushButton:hover, QPushButton:pressed { background: %5; }")
+        .arg(fill, border)
+        .arg(qRound(box.radius))
+        .arg(text.styleSheet(), cssColor(highlight));
+}
+
 void BoxDecoration::paint(QPainter& painter, const QRectF& box) const
 {
     painter.save();
@@ -146,5 +182,15 @@ const BoxDecoration& GlobalThemeMixin::kvdBorder285F94() const { return box(m_kv
 const BoxDecoration& GlobalThemeMixin::kvdBorder285F94Inside323743() const { return box(m_kvdBorder285F94Inside323743, 0xFF323743, 0xFF285F94, 0); }
 const BoxDecoration& GlobalThemeMixin::kvdBorder52555D() const { return box(m_kvdBorder52555D, std::nullopt, 0xFF52555D, 0); }
 // clang-format on
+
+QString filledButtonStyleSheet(const GlobalThemeMixin& theme)
+{
+    return buttonStyleSheet(theme.kvd27460EE(), theme.ts14NWhite(), theme.color7460EE.lighter(115));
+}
+
+QString outlinedButtonStyleSheet(const GlobalThemeMixin& theme)
+{
+    return buttonStyleSheet(theme.kvd2BorderWhite(), theme.ts14NWhite(), QColor(255, 255, 255, 20));
+}
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QMargins>
 #include <QSize>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -30,6 +31,9 @@ struct TextStyle {
     QFont font(const QFont& base = QFont()) const;
     // Sets the widget's font and its text colour (window text, text, placeholder untouched).
     void applyTo(QWidget* widget) const;
+    // The same as style-sheet declarations, for widgets drawn by a style sheet (whose own font
+    // rule would win over the widget's font): colour, pixel size, weight.
+    QString styleSheet() const;
 };
 
 // A box decoration: optional fill, optional border, optional corner radius (already scaled).
@@ -41,6 +45,11 @@ struct BoxDecoration {
 
     void paint(QPainter& painter, const QRectF& box) const;
 };
+
+// The style sheet of a push button drawn as `box` with its text in `text` (the filled and the
+// outlined text buttons), so every screen's buttons share one look; `highlight` fills it while
+// hovered or held.
+QString buttonStyleSheet(const BoxDecoration& box, const TextStyle& text, const QColor& highlight);
 
 // A text button style. The radius is in logical pixels and never scaled.
 struct ButtonStyle {
@@ -131,5 +140,10 @@ private:
         m_kvd2BorderWhite, m_kvd17460EE, m_kvd15BorderWhite, m_kvdBorder285F94, m_kvdBorder285F94Inside323743,
         m_kvdBorder52555D;
 };
+
+// The confirming text button (kvd27460EE) and the cancelling one (kvd2BorderWhite), both with
+// their text in ts14NWhite of `theme`.
+QString filledButtonStyleSheet(const GlobalThemeMixin& theme);
+QString outlinedButtonStyleSheet(const GlobalThemeMixin& theme);
 
 } // namespace ui

@@ -90,7 +90,7 @@ bool AddCommandLogic::addCommand()
     model::CommandInfo::Init init;
     const auto nextId = command->value().project->getCommandId();
     if (!m.editCommand && !nextId) {
-        showToast(QStringLiteral("No new command can be numbered: the largest command number is taken."));
+        showToast(CommandLogic::kNoFreeCommandNumberText);
         return false;
     }
     init.commandId = m.editCommand ? m.editCommand->commandId : QString::number(*nextId);

@@ -3,7 +3,6 @@
 #include "core/i18n/language_text.h"
 #include "core/model/json_utils.h"
 #include "ui/pages/command/command_logic.h"
-#include "ui/pages/command/command_texts.h"
 #include <QDebug>
 #include <limits>
 
@@ -193,8 +192,8 @@ bool AddCommandsLogic::addCommand()
     for (int i = 0; i < int(m.steps.size()); ++i) {
         const auto delay = parseDelay(i < m.delayTexts.size() ? m.delayTexts.at(i) : QString());
         if (!delay) {
-            showToast(localText(QStringLiteral("延时超出范围，最大为 2147483647 毫秒"),
-                                QStringLiteral("The delay is too large; at most 2147483647 ms")));
+            showToast(i18n::LanguageText::message(QStringLiteral("add_commands_delay_too_large"),
+                                                  {QString::number(std::numeric_limits<int>::max())}));
             return false;
         }
         delays.push_back(*delay);
@@ -214,7 +213,7 @@ bool AddCommandsLogic::addCommand()
     model::CommandInfo::Init init;
     const auto nextId = command->value().project->getCommandId();
     if (!m.editCommand && !nextId) {
-        showToast(QStringLiteral("No new command can be numbered: the largest command number is taken."));
+        showToast(CommandLogic::kNoFreeCommandNumberText);
         return false;
     }
     init.commandId = m.editCommand ? m.editCommand->commandId : QString::number(*nextId);

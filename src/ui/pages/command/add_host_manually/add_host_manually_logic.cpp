@@ -128,7 +128,7 @@ QCoro::Task<std::optional<model::Host>> AddHostManuallyLogic::addHost(QObject* o
     const auto* param = res.outputAs<model::HostParam>();
     if (!res.isSuccess() || !param) {
         // A success that carries no parameters says nothing of the host: nothing is added.
-        showToast(net::Code::getMsgByCode(res.isSuccess() ? QStringLiteral("255") : res.code));
+        showToast(net::Code::messageKey(res.isSuccess() ? QStringLiteral("255") : res.code));
         co_return std::nullopt;
     }
     host.hostInfo.barcode = param->barcode;

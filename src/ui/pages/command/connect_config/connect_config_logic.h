@@ -18,7 +18,7 @@ public:
 
     void setCommunicateType(int type);
     void setNetworkType(int type);
-    // The label of the chosen network type ("" for a stored value that has none).
+    // The text key of the chosen network type's label ("" for a stored value that has none).
     QString networkTypeLabel() const;
 
     // Checks the form, then writes every chosen field into `record` at once. False, with a toast

@@ -12,9 +12,10 @@ namespace ui {
 class ConnectConfigModel : public framework::BaseModel {
 public:
     static inline const QString viewId = QStringLiteral("connect_config_view_id");
-    // Labels of network type 0 (the host's own address) and 1 (a custom one); fixed texts, the
-    // same in both languages.
-    static inline const QStringList networkTypeOptions = {QStringLiteral("以太网"), QStringLiteral("自定义")};
+    // Text keys of the labels of network type 0 (the host's own address over Ethernet) and 1 (a
+    // custom one).
+    static inline const QStringList networkTypeOptions = {QStringLiteral("network_config_type_1"),
+                                                          QStringLiteral("network_config_type_2")};
 
     // 0 Static IP (TCP), 1 the single-machine direct link; another stored value selects neither.
     int communicateType = 0;

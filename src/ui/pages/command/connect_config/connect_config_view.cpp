@@ -59,7 +59,10 @@ ConnectConfigView::ConnectConfigView(const model::Host& host, QWidget* parent) :
     m_frame->addLabel(tr_(QStringLiteral("add_host_title_4")));
     m_networkType = m_frame->addSelector();
     m_networkType->setObjectName(QStringLiteral("networkTypeSelector"));
-    m_networkType->setChoices(ConnectConfigModel::networkTypeOptions);
+    QStringList networkTypes;
+    for (const QString& key : ConnectConfigModel::networkTypeOptions)
+        networkTypes << tr_(key);
+    m_networkType->setChoices(networkTypes);
     m_networkType->setOnChosen([this](int i) { m_logic->setNetworkType(i); });
     m_frame->endRow();
 
@@ -96,7 +99,7 @@ void ConnectConfigView::sync()
     m_direct->setSelected(m.communicateType == 1);
     const bool network = m.communicateType == 0;
     m_networkSection->setVisible(network);
-    m_networkType->setText(m_logic->networkTypeLabel());
+    m_networkType->setText(tr_(m_logic->networkTypeLabel()));
     m_ownAddress->setVisible(network && m.networkType == 0);
     m_customAddress->setVisible(network && m.networkType != 0);
 }

@@ -74,7 +74,7 @@ QCoro::Task<> FirmwareLogic::queryVersion(QObject* over)
     const auto* param = res.outputAs<model::HostParam>();
     if (!res.isSuccess() || !param) {
         // A success without the host's parameters tells nothing about the host.
-        showToast(net::Code::getMsgByCode(res.isSuccess() ? QStringLiteral("255") : res.code));
+        showToast(net::Code::messageKey(res.isSuccess() ? QStringLiteral("255") : res.code));
         co_return;
     }
     value().hostModelName = findDeviceName(typeCode(param->controllertype));

@@ -14,9 +14,8 @@ namespace ui {
 class FirmwareModel : public framework::BaseModel {
 public:
     static inline const QString viewId = QStringLiteral("firmware_view_id");
-    // Shown until the first update starts; a fixed text, the same in both languages.
-    static inline const QString kNotice = QStringLiteral(
-        "在更新主机、FPGA固件之前, 请确认与主机、FPGA固件版本匹配, 并请在本厂技术人员的帮助下使用此功能！");
+    // Shown until the first update starts (a text key).
+    static inline const QString kNotice = QStringLiteral("firmware_view_notice");
 
     // The host whose firmware is maintained, as the dialog was opened with it.
     model::Host host;

@@ -185,7 +185,7 @@ void FirmwareView::sync()
     m_fileVersion->setText(m.fileVersion);
     const QColor color = QColor::fromRgba(m.statusColor.value_or(FirmwareLogic::kFailColor));
     m_status->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(color.name()));
-    m_status->setText(m.statusText);
+    m_status->setText(i18n::LanguageText::translate(m.statusText));
 }
 
 QCoro::Task<> FirmwareView::close()

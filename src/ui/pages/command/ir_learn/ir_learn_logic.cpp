@@ -95,7 +95,7 @@ QCoro::Task<> IrLearnLogic::learnCommand()
 {
     // Nothing is learned that could not be numbered (the same refusal as the command editors').
     if (!getCommandId()) {
-        showToast(QStringLiteral("No new command can be numbered: the largest command number is taken."));
+        showToast(CommandLogic::kNoFreeCommandNumberText);
         co_return;
     }
     QPointer<IrLearnLogic> self(this);

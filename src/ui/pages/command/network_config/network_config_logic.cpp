@@ -79,7 +79,7 @@ QCoro::Task<bool> NetworkConfigLogic::confirm(QObject* over)
         co_return false;
     // The host is named by its barcode; without one no host would know the request is its own.
     if (before->barcode.isEmpty()) {
-        showToast(net::Code::getMsgByCode(QStringLiteral("7")));
+        showToast(net::Code::messageKey(QStringLiteral("7")));
         co_return false;
     }
     const QString barcode = before->barcode;
@@ -93,7 +93,7 @@ QCoro::Task<bool> NetworkConfigLogic::confirm(QObject* over)
         co_return false;
     hideLoading();
     if (!res.isSuccess()) {
-        showToast(net::Code::getMsgByCode(res.code));
+        showToast(net::Code::messageKey(res.code));
         co_return false;
     }
     // Found again: the record is written only where it still is, and only if it is the same host.

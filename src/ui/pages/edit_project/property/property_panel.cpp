@@ -467,8 +467,21 @@ void PropertyPanel::commit(const QString& id, const QString& text)
 
 void PropertyPanel::focusContent()
 {
-    if (Field* f = findField(fid::content))
-        f->focus->requestFocus();
+    Field* f = findField(fid::content);
+    if (!f)
+        return;
+    f->focus->requestFocus();
+    // The user types into what they see: a field below the visible part of the panel comes into
+    // view, in every scroll area it lies in.
+    QWidget* view = f->view;
+    for (QWidget* p = view ? view->parentWidget() : nullptr; p; p = p->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(p);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(view))
+            continue;
+        if (QLayout* l = area->widget()->layout())
+            l->activate();
+        area->ensureWidgetVisible(view, 0, qRound(h(10)));
+    }
 }
 
 } // namespace ui

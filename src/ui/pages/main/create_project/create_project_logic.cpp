@@ -50,6 +50,8 @@ QCoro::Task<> CreateProjectLogic::chooseSavePath()
     update({value().savePathViewId});
 }
 
+QString CreateProjectLogic::shownSavePath() const { return StoragePath::toDisplay(value().savePath); }
+
 void CreateProjectLogic::chooseDirection(const QString& key)
 {
     if (!value().directionList.contains(key))

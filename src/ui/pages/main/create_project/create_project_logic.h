@@ -22,6 +22,8 @@ public:
     QCoro::Task<QString> pickDirectory();
     // The folder box: a chosen folder replaces the shown one; a cancelled choice keeps it.
     QCoro::Task<> chooseSavePath();
+    // The chosen folder as the folder box shows it, with this system's separators.
+    QString shownSavePath() const;
     void chooseDirection(const QString& key);
     int directionCode() const;
 

@@ -8,6 +8,7 @@
 #include "ui/shared/widgets/custom_drag_to_move_area.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/popup_menu.h"
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -129,14 +130,26 @@ void CreateProjectPage::buildContent()
     if (!m_logic)
         return;
     m_builtFor = size();
-    m_wu = scale().widthFactor();
-    m_hu = scale().heightFactor();
+    // The frame's own scale in both directions: the height floor of the other windows would make
+    // every row half again as high and push the form out of the frame.
+    const QSizeF design = scale().designSize();
+    m_wu = design.width() > 0 && width() > 0 ? width() / design.width() : scale().widthFactor();
+    m_hu = design.height() > 0 && height() > 0 ? height() / design.height() : scale().heightFactor();
     const bool hadFocus = m_content && m_content->isAncestorOf(focusWidget());
     if (m_content) {
         m_content->hide();
         m_content->deleteLater();
     }
     const GlobalThemeMixin theme([this] { return ThemeScale{m_wu, std::min(m_wu, m_hu)}; });
+    // The labels' column is 100 units wide, or as wide as the widest label and 10 units before
+    // it where a language needs more, so no label is cut or touches the frame; the inputs start
+    // after it in every row.
+    const QFontMetrics labels(theme.ts14NWhite().font(font()));
+    int widest = labels.horizontalAdvance(QStringLiteral("*") + i18n::LanguageText::translate(QStringLiteral("main_project_name")));
+    for (const char* key : {"main_project_width", "main_project_height", "main_project_direction", "main_project_save_path"})
+        widest = std::max(widest, labels.horizontalAdvance(i18n::LanguageText::translate(QString::fromLatin1(key))));
+    m_labelWidth = std::max(qRound(100 * m_wu), widest + qRound(10 * m_wu));
+
     const int border = std::max(1, qRound(1 * m_wu));
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("createProjectContent"));
@@ -146,6 +159,8 @@ void CreateProjectPage::buildContent()
     column->setSpacing(0);
     column->addWidget(buildHeader(content));
 
+    // The rows and the buttons, centred in the space under the header. They fit the frame; only
+    // a frame made smaller than the opener's lets them scroll.
     m_rows = new QScrollArea(content);
     m_rows->setObjectName(QStringLiteral("createProjectRows"));
     m_rows->setFrameShape(QFrame::NoFrame);
@@ -161,26 +176,27 @@ void CreateProjectPage::buildContent()
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     QWidget* body = buildRows(m_rows);
     body->setAutoFillBackground(false);
-    m_rows->setWidget(body);
-    column->addWidget(m_rows, 1);
+    auto* bodyColumn = static_cast<QVBoxLayout*>(body->layout());
 
-    // Confirm and Cancel, 25 units below the rows, always inside the frame.
-    column->addSpacing(qRound(25 * m_hu));
+    // Confirm and Cancel, 25 units below the rows, 20 units apart.
+    bodyColumn->addSpacing(qRound(25 * m_hu));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(qRound(20 * m_wu));
     buttons->addStretch(1);
     const QSize buttonSize(qRound(80 * m_wu), qRound(30 * m_hu));
     auto* confirm = new DecoratedTextButton(QStringLiteral("main_project_open_sure"), theme.kvd27460EE(),
-                                            theme.ts14NWhite(), buttonSize, content);
+                                            theme.ts14NWhite(), buttonSize, body);
     confirm->setObjectName(QStringLiteral("createProjectConfirm"));
     auto* cancel = new DecoratedTextButton(QStringLiteral("main_project_open_cancel"), theme.kvd2BorderWhite(),
-                                           theme.ts14NWhite(), buttonSize, content);
+                                           theme.ts14NWhite(), buttonSize, body);
     cancel->setObjectName(QStringLiteral("createProjectCancel"));
     buttons->addWidget(confirm);
     buttons->addWidget(cancel);
     buttons->addStretch(1);
-    column->addLayout(buttons);
-    column->addSpacing(qRound(15 * m_hu));
+    bodyColumn->addLayout(buttons);
+    bodyColumn->addStretch(1);
+    m_rows->setWidget(body);
+    column->addWidget(m_rows, 1);
     m_confirm = confirm;
     m_cancel = cancel;
     std::weak_ptr<CreateProjectLogic> weak = m_logic;
@@ -233,7 +249,7 @@ QWidget* CreateProjectPage::row(QWidget* parent, QWidget* label, QWidget* input)
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, qRound(32 * m_wu), 0);
     layout->setSpacing(qRound(10 * m_wu));
-    label->setFixedWidth(qRound(100 * m_wu));
+    label->setFixedWidth(m_labelWidth);
     layout->addWidget(label);
     layout->addWidget(input, 1);
     return line;
@@ -247,7 +263,7 @@ QWidget* CreateProjectPage::buildRows(QWidget* parent)
     auto* body = new QWidget(parent);
     body->setObjectName(QStringLiteral("createProjectRowsBody"));
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, qRound(15 * m_hu), 0, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
 
@@ -277,7 +293,8 @@ QWidget* CreateProjectPage::buildRows(QWidget* parent)
     const auto tips = [&](const char* key) {
         auto* line = new QWidget(body);
         auto* layout = new QHBoxLayout(line);
-        layout->setContentsMargins(qRound(110 * m_wu), 0, qRound(32 * m_wu), 0);
+        // Under the input: the labels' column and the 10 units after it.
+        layout->setContentsMargins(m_labelWidth + qRound(10 * m_wu), 0, qRound(32 * m_wu), 0);
         auto* text = new KeyLabel(QString::fromLatin1(key), theme.ts14N21C1D6(), line);
         text->setWordWrap(true);
         layout->addWidget(text);
@@ -355,18 +372,17 @@ QWidget* CreateProjectPage::buildRows(QWidget* parent)
     pathRow->setSpacing(qRound(5 * m_wu));
     auto* pathText = new ElidedLabel(theme.ts14NWhite(), path);
     pathText->setObjectName(QStringLiteral("createProjectSavePathText"));
-    pathText->setText(m.savePath);
+    pathText->setText(m_logic->shownSavePath());
     pathRow->addWidget(pathText, 1);
     pathRow->addWidget(imageLabel(QStringLiteral("assets/images/icon_folder.png"),
                                   QSize(qRound(16 * m_wu), qRound(16 * m_wu)), path));
     m_logic->listen(m.savePathViewId, pathText, [weak, pathText] {
         if (auto l = weak.lock())
-            pathText->setText(l->value().savePath);
+            pathText->setText(l->shownSavePath());
     });
     m_savePathBox = path;
     column->addWidget(row(body, rightAligned(new KeyLabel(QStringLiteral("main_project_save_path"), theme.ts14NWhite(), body)),
                           path));
-    column->addStretch(1);
     return body;
 }
 

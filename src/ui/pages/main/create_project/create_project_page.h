@@ -13,10 +13,10 @@ class PopupMenu;
 
 // The create-project window (design 432 x 372, opened in a frame of 532 x 472): a header that
 // moves the window with its close button, the rows for name, width, height, orientation and
-// folder, and Confirm and Cancel. The rows scroll when they do not fit the frame at the
-// window's scaling; Confirm and Cancel stay in the frame. Every way of closing it (Cancel, the
-// header's button, a close by the platform) sends the window's message, so the home window's
-// mask always clears.
+// folder, and Confirm and Cancel, all laid out at the frame's scale in both directions so the
+// form fits the frame in either language (it scrolls only in a frame made smaller). Every way of
+// closing it (Cancel, the header's button, a close by the platform) sends the window's message,
+// so the home window's mask always clears.
 class CreateProjectPage : public BasePageState {
     Q_OBJECT
 public:
@@ -49,6 +49,7 @@ private:
     QSize m_builtFor;
     double m_wu = 1;
     double m_hu = 1;
+    int m_labelWidth = 100;
     QAbstractButton* m_confirm = nullptr;
     QAbstractButton* m_cancel = nullptr;
     QScrollArea* m_rows = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/pages/main/create_project/create_project_validation.h"
 #include "core/edit/new_project_request.h"
-#include "core/i18n/language_state.h"
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
 
@@ -18,32 +17,6 @@ std::optional<qint64> wholeNumberOf(const QString& text)
     return ok ? std::optional<qint64>(v) : std::nullopt;
 }
 
-namespace {
-// Texts that are not in the tables are chosen by the window's language as a table text would be.
-bool windowIsEnglish()
-{
-    const auto* language = i18n::LanguageState::current();
-    return language && language->localeCode().startsWith(QLatin1String("en"));
-}
-} // namespace
-
-QString projectNameProblemText(const QString& storageReason)
-{
-    if (windowIsEnglish())
-        return storageReason;
-    return QStringLiteral("项目名称不可用：不能包含 \\ / : * ? \" < > | 或控制字符，不能以空格或句点结尾，"
-                          "也不能是 .、.. 或系统保留的名称（如 CON、NUL）。");
-}
-
-QString pageSideRangeText()
-{
-    const bool english = windowIsEnglish();
-    return english ? QStringLiteral("The width and height must be whole numbers from %1 to %2.")
-                         .arg(edit::kMinPageSide)
-                         .arg(edit::kMaxPageSide)
-                   : QStringLiteral("宽度和高度须为 %1 到 %2 之间的整数。").arg(edit::kMinPageSide).arg(edit::kMaxPageSide);
-}
-
 CreateProjectVerdict validateCreateProject(const CreateProjectForm& form)
 {
     const auto inRange = [](const std::optional<qint64>& v) {
@@ -53,17 +26,17 @@ CreateProjectVerdict validateCreateProject(const CreateProjectForm& form)
         return {QStringLiteral("main_project_open_fail_1"), {}};
     const QString nameProblem = storage::FileConfig::checkProjectName(form.nameText);
     if (!nameProblem.isEmpty())
-        return {projectNameProblemText(nameProblem), {}};
+        return {nameProblem, {}};
     if (form.widthText.isEmpty())
         return {QStringLiteral("main_project_open_fail_2"), {}};
     const auto width = wholeNumberOf(form.widthText);
     if (!inRange(width))
-        return {pageSideRangeText(), {}};
+        return {edit::pageSideRangeText(), {}};
     if (form.heightText.isEmpty())
         return {QStringLiteral("main_project_open_fail_3"), {}};
     const auto height = wholeNumberOf(form.heightText);
     if (!inRange(height))
-        return {pageSideRangeText(), {}};
+        return {edit::pageSideRangeText(), {}};
 
     nlohmann::ordered_json message = nlohmann::ordered_json::object();
     message["projectName"] = form.nameText.toStdString();

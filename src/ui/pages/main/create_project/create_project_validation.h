@@ -14,7 +14,7 @@ struct CreateProjectForm {
     int direction = 0; // the position of the chosen orientation in the menu
 };
 
-// Either the first failure (a text key or a message, shown as a warning toast) or the arguments
+// Either the first failure (a text key or message, shown as a warning toast) or the arguments
 // of "createProjectWindowClosed": "projectName", "savePath" (the folder, "\" and the name),
 // "projectWidth", "projectHeight", "direction", in that order.
 struct CreateProjectVerdict {
@@ -31,11 +31,5 @@ CreateProjectVerdict validateCreateProject(const CreateProjectForm& form);
 // A digits-only field's whole number: none for an empty text; any other text that is not a whole
 // number within 64 bits (far more digits than that) reads as none too.
 std::optional<qint64> wholeNumberOf(const QString& text);
-
-// The message for a width or height outside 1..10000, in the window's language.
-QString pageSideRangeText();
-// Why a name cannot be a project's, in the window's language: storage's own reason in English,
-// the rules it checks in Chinese.
-QString projectNameProblemText(const QString& storageReason);
 
 } // namespace ui

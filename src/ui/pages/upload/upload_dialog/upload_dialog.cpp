@@ -18,7 +18,6 @@ namespace {
 
 constexpr QRgb kFrameColor = 0xFF272B34;
 constexpr QRgb kTitleBarColor = 0xFF1D2126;
-constexpr QRgb kAccent = 0xFF7460EE;
 
 QString tr_(const QString& key) { return i18n::LanguageText::translate(key); }
 
@@ -123,23 +122,11 @@ void UploadDialog::rebuild()
     m_title->setText(tr_(UploadDialogLogic::titleKey(m.uploadState)));
     m_detail->setText(UploadDialogLogic::detailText(m.uploadState, m.deviceText, m.progressText));
     m_button->setText(tr_(UploadDialogLogic::buttonKey(m.uploadState)));
-    const int radius = qRound(s.r(4));
-    const QString font = QStringLiteral("font-size: %1pt;").arg(fontSize14);
-    if (isRunning(m.uploadState)) {
-        m_button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid "
-                                               "white; border-radius: %1px; %2 }"
-                                               "QPushButton:hover { background: rgba(255,255,255,0.08); }")
-                                    .arg(radius)
-                                    .arg(font));
-    } else {
-        m_button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
-                                               "border-radius: %2px; %3 }"
-                                               "QPushButton:hover { background: %4; }")
-                                    .arg(QColor::fromRgba(kAccent).name())
-                                    .arg(radius)
-                                    .arg(font)
-                                    .arg(QColor::fromRgba(kAccent).lighter(115).name()));
-    }
+    // Outlined while running, filled with the result: the shared button look, 14 white.
+    if (isRunning(m.uploadState))
+        m_button->setStyleSheet(outlinedButtonStyleSheet(*this));
+    else
+        m_button->setStyleSheet(filledButtonStyleSheet(*this));
 }
 
 void UploadDialog::pressClose()

@@ -71,7 +71,7 @@ QCoro::Task<std::optional<net::IrLearnData>> IrLearnStateLogic::irLearn()
     if (!self || gone())
         co_return std::nullopt;
     if (!started.isSuccess()) {
-        showToast(net::Code::getMsgByCode(started.code));
+        showToast(net::Code::messageKey(started.code));
         co_return std::nullopt;
     }
     while (self && !gone()) {
