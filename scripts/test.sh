@@ -11,9 +11,9 @@ build_start=$(date +%s)
 # No optimisation and no debug info: the sanitizers still name the functions in a report, and the
 # build (most of a CI run) takes half as long. The libraries are shared and linked by lld, so each
 # test program's link is small; the benchmarks and the tour are built by their own scripts
-# (scripts/bench.sh, scripts/tour.sh), in Release as they are run.
+# (scripts/bench.sh, scripts/tour.sh), in Release as they are run. moc reads only our own headers.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQV_SANITIZE=ON \
-  -DQV_SHARED_LIBS=ON -DQV_LINKER=lld -DQV_BUILD_BENCH=OFF -DQV_BUILD_TOUR=OFF >/dev/null
+  -DQV_SHARED_LIBS=ON -DQV_LINKER=lld -DQV_MOC_PROJECT_INCLUDES=ON -DQV_BUILD_BENCH=OFF -DQV_BUILD_TOUR=OFF >/dev/null
 # QV_BUILD_TARGETS narrows the build (for working on one area); CI builds everything.
 if [ -n "${QV_BUILD_TARGETS:-}" ]; then
   # shellcheck disable=SC2086
