@@ -5,7 +5,9 @@
 // The file reader is checked against the readers it replaced: Qt's Base64 decoder with the cipher
 // for the text, and the JSON document tree with the records' fromJson() for the JSON. Both must
 // take and refuse the same inputs and give the same project; what is read must save again and
-// read back as the same project, also through the tree.
+// read back as the same project, also through the tree. The tree is built here with the one mend
+// the former reader lacked: a kind code written as an integer too large for 64 bits is "another
+// number" (a document tree holds such an integer as a real).
 #include "core/model/project.h"
 #include "core/storage/encrypt_util.h"
 #include "core/storage/file_config.h"
@@ -14,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <vector>
 
 namespace {
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -40,20 +44,87 @@ QByteArray formerPlainText(const QByteArray& content)
     return storage::EncryptUtil::aesDecrypt(*decoded).value_or(content);
 }
 
+using model::json::Json;
+
+// The document tree of a JSON text, as the tree parser builds it, but a kind code past 64 bits
+// becomes the largest unsigned integer, which the records' fromJson() reads as "another number".
+class FormerTree final : public nlohmann::json_sax<Json> {
+public:
+    Json root;
+
+    bool null() override { return put(Json(nullptr)); }
+    bool boolean(bool v) override { return put(Json(v)); }
+    bool number_integer(number_integer_t v) override { return put(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return put(Json(v)); }
+    bool number_float(number_float_t v, const string_t& text) override
+    {
+        const bool integer = text.find_first_of(".eE") == string_t::npos;
+        const bool kindKey = m_key == "type" || m_key == "triggerEventType" || m_key == "handleEventType";
+        if (integer && kindKey && !m_open.empty() && m_open.back()->is_object())
+            return put(Json(std::numeric_limits<number_unsigned_t>::max()));
+        return put(Json(v));
+    }
+    bool string(string_t& v) override { return put(Json(v)); }
+    bool binary(binary_t& v) override { return put(Json::binary(v)); }
+    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool key(string_t& k) override
+    {
+        m_key = k;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    Json* put(Json v)
+    {
+        if (m_open.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        Json& into = *m_open.back();
+        if (into.is_object()) {
+            into[m_key] = std::move(v);
+            return &into[m_key];
+        }
+        into.push_back(std::move(v));
+        return &into.back();
+    }
+    bool open(Json container)
+    {
+        // The file reader's limit in front of the tree.
+        if (m_open.size() >= static_cast<size_t>(model::json::kMaxDocumentDepth))
+            return false;
+        m_open.push_back(put(std::move(container)));
+        return true;
+    }
+    bool close()
+    {
+        m_open.pop_back();
+        return true;
+    }
+
+    std::vector<Json*> m_open;
+    string_t m_key;
+};
+
 std::optional<model::Project> formerRead(const QByteArray& plain, model::json::Json* tree = nullptr)
 {
-    auto doc = storage::FileConfig::decodeProjectFile(plain);
-    if (!doc)
+    if (static_cast<size_t>(plain.size()) > storage::FileConfig::kMaxProjectJsonBytes)
         return std::nullopt;
-    auto project = model::Project::fromJson(*doc);
+    FormerTree former;
+    if (!Json::sax_parse(plain.constBegin(), plain.constEnd(), &former) || !former.root.is_object())
+        return std::nullopt;
+    auto project = model::Project::fromJson(former.root);
     if (tree)
-        *tree = std::move(*doc);
+        *tree = std::move(former.root);
     return project;
 }
 
 // A read makes up what the text lacks: the first page of a project without pages, the unique
 // code of a command without one. Two reads make up different values; those are left out.
-using model::json::Json;
 const Json* member(const Json& object, const char* key)
 {
     if (!object.is_object())

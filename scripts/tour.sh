@@ -2,11 +2,18 @@
 # The screenshot tour: builds the tour runner (Release) if needed, then drives the real application
 # step by step in a private network namespace with a temporary home, under Xvfb (offscreen when
 # Xvfb is missing), and writes one picture per step into OUTDIR plus OUTDIR/tour.txt.
-# Usage: scripts/tour.sh OUTDIR [LAST_STEP]  (a step name, or a step number: every step up to it)
+# Usage: scripts/tour.sh [--guide zh_CN|en_US] OUTDIR [LAST_STEP]  (a step name, or a step number:
+# every step up to it). With --guide it runs the user guide's steps in that language instead
+# (scripts/guide_pictures.sh puts their pictures in place).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+guide=()
+if [ "${1:-}" = "--guide" ]; then
+  guide=(--guide "${2:?--guide takes zh_CN or en_US}")
+  shift 2
+fi
 if [ $# -lt 1 ]; then
-  echo "usage: scripts/tour.sh OUTDIR [LAST_STEP]" >&2
+  echo "usage: scripts/tour.sh [--guide zh_CN|en_US] OUTDIR [LAST_STEP]" >&2
   exit 2
 fi
 out="$(mkdir -p "$1" && cd "$1" && pwd)"
@@ -25,9 +32,9 @@ mkdir -p "$sandbox"/{home,config,data,cache,runtime}
 chmod 700 "$sandbox/runtime"
 export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data" \
        XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime"
-rm -f "$out"/*.png "$out"/tour.txt
+rm -f "$out"/*.png "$out"/tour.txt "$out"/guide.txt
 
-runner="'$build/tools/tour/quorvane_tour' '$out' '$until'"
+runner="'$build/tools/tour/quorvane_tour' ${guide[*]:-} '$out' '$until'"
 if command -v xvfb-run >/dev/null 2>&1; then
   inner="ip link set lo up && xvfb-run -a -s '-screen 0 1600x900x24' $runner"
 else

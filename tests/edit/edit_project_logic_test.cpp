@@ -36,6 +36,7 @@ TEST_F(EditLogic, CtrlSelectionKeepsSiblingsOnlyAndSnapshotsExceptOnTheOnlyMembe
     auto c = add(page(), WidgetType::container, 300, 0, 200, 200);
     auto inner = add(c, WidgetType::text, 10, 10);
     logic->selectNode(a);
+    m().isModified = false;
     const int before = m().historySize();
     logic->ctrlSelectNode(a); // the only member: nothing at all
     EXPECT_EQ(m().historySize(), before);
@@ -58,7 +59,8 @@ TEST_F(EditLogic, CtrlSelectionKeepsSiblingsOnlyAndSnapshotsExceptOnTheOnlyMembe
     EXPECT_FALSE(a->isSelected);
     logic->ctrlSelectNode(nullptr);
     EXPECT_TRUE(project().widgetGroup.empty());
-    EXPECT_FALSE(m().isModified && false);
+    // Selecting is no edit: nothing of it makes the project unsaved.
+    EXPECT_FALSE(m().isModified);
 }
 
 TEST_F(EditLogic, LookupsFallBackToTheFirstPageButEditsOnUnknownIdsChangeNothing)

@@ -166,6 +166,54 @@ TEST_F(ViewLogic, TreeDropRulesAndUndoRedoGiveTheSameProject)
     expectUndoRedo(before, json(), "out of a container");
 }
 
+// Drops a crafted file makes possible: an element with children dragged into its own subtree
+// (which cut both out of the project as a loop), and a drop that nests deeper than a project file
+// holds (after which no save succeeded). Both are refused and change nothing.
+TEST_F(ViewLogic, TreeDropsIntoTheOwnSubtreeOrTooDeepAreRefused)
+{
+    auto text = add(page(), WidgetType::text, 0, 0);
+    auto ownBox = addChild(text, WidgetType::container, 0, 0, 100, 100);
+    auto deeperBox = addChild(addChild(ownBox, WidgetType::image, 0, 0, 10, 10), WidgetType::container, 0, 0, 50, 50);
+    WidgetNodePtr deepest = page();
+    for (int depth = 1; depth <= edit::EditProjectLogic::kMaxElementDepth; ++depth)
+        deepest = addChild(deepest, WidgetType::container, 0, 0, 300, 300);
+    auto roomy = project().widgetNodeList.front()->children.back();
+    for (int depth = 2; depth < edit::EditProjectLogic::kMaxElementDepth; ++depth)
+        roomy = roomy->children.front(); // one level above the deepest
+    auto loose = add(page(), WidgetType::button, 0, 0);
+    logic->touchAll();
+    logic->addHistory();
+
+    struct Refused {
+        WidgetNodePtr node, target;
+        bool warned;
+        const char* why;
+    } refused[] = {
+        {text, ownBox, false, "into its own child"},
+        {text, deeperBox, false, "deeper into its own subtree"},
+        {loose, deepest, true, "past the deepest level"},
+        {text, roomy, true, "with children past the deepest level"},
+    };
+    for (const auto& r : refused) {
+        const QString before = json();
+        const int snaps = m().historySize();
+        const int toasts = ui.toasts.size();
+        m().isModified = false;
+        EXPECT_FALSE(logic->treeDrop(r.node->id, r.target->id)) << r.why;
+        EXPECT_EQ(json(), before) << r.why;
+        EXPECT_EQ(m().historySize(), snaps) << r.why;
+        EXPECT_FALSE(m().isModified) << r.why;
+        EXPECT_EQ(ui.toasts.size(), toasts + (r.warned ? 1 : 0)) << r.why;
+    }
+    EXPECT_FALSE(logic->treeCanDrop(text->id, deeperBox->id));
+
+    // An element alone still fits one level up, and the project saves and reads back.
+    ASSERT_TRUE(logic->treeDrop(loose->id, roomy->id));
+    EXPECT_EQ(roomy->children.back(), loose);
+    ASSERT_TRUE(await(logic->saveProject()));
+    EXPECT_TRUE(storage::FileConfig::readProjectNow(projectFile()).has_value());
+}
+
 TEST_F(ViewLogic, TreeDropTakesAMovedMemberOutOfTheMultiSelection)
 {
     auto a = add(page(), WidgetType::text, 0, 0);

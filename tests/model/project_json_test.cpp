@@ -166,7 +166,8 @@ struct ReadCase {
     std::string text;
     bool reads;
     // The document limit belongs to the file reader in front of the tree (storage): the tree
-    // alone takes any depth.
+    // alone takes any depth. And the tree holds an integer too large for 64 bits as a real, so it
+    // cannot tell such a kind code from one written as a real.
     bool treeAlike = true;
 };
 
@@ -210,6 +211,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ReaderAgreement, ::testing::Values(
     ReadCase{"broken UTF-8", inProject("{\"name\":\"\xC0\xAF\"}"), false},
     ReadCase{"duplicate key, last wins", inProject(R"({"width":"wide","width":5,"name":1,"name":"ok"})"), true},
     ReadCase{"duplicate key, last is wrong", inProject(R"({"width":5,"width":"wide"})"), false},
+    ReadCase{"duplicate key after numbers of the wrong kind",
+             inProject(R"({"width":1.5,"width":5,"id":100000000000000000000,"id":7,"x":3,"x":3.5,"isBold":1,"isBold":true})"),
+             true},
     ReadCase{"duplicate list key", inProject(R"({"children":[{"x":1}],"children":[]})"), true},
     ReadCase{"null counts as missing", inProject(R"({"name":null,"x":null,"children":null,"type":null})"), true},
     ReadCase{"integer in a real", inProject(R"({"x":12})"), false},
@@ -238,6 +242,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ReaderAgreement, ::testing::Values(
     ReadCase{"kind codes beyond 64 bits",
              inProject(R"({"type":18446744073709551615,"interactionList":[{"triggerEventType":9223372036854775808,"handleEventType":18446744073709551615}]})"),
              true},
+    ReadCase{"kind codes past 64 bits",
+             inProject(R"({"type":18446744073709551616,"interactionList":[{"triggerEventType":100000000000000000000,"handleEventType":-9223372036854775809}]})"),
+             true, false},
+    ReadCase{"kind code past 64 bits in a duplicate key", inProject(R"({"type":"x","type":100000000000000000000})"), true, false},
+    ReadCase{"kind code too long for a number", inProject(R"({"type":1)" + std::string(400, '0') + "}"), false},
+    ReadCase{"kind code past 64 bits as a real", inProject(R"({"type":1e20})"), false},
     ReadCase{"kind code as a real", inProject(R"({"type":1.0})"), false},
     ReadCase{"kind code as a text", inProject(R"({"interactionList":[{"handleEventType":"1"}]})"), false},
     ReadCase{"null item in a list", inProject("null"), false},
@@ -259,17 +269,27 @@ INSTANTIATE_TEST_SUITE_P(Table, ReaderAgreement, ::testing::Values(
 
 TEST_F(ProjectText, KindCodesReadAsTheirKindsWhateverTheNumber)
 {
+    // Codes beyond 64 bits once failed the whole read: any integer is a code.
     const auto p = fastRead(inProject(R"({"type":18446744073709551615,"interactionList":[
         {"triggerEventType":-9223372036854775808,"handleEventType":null},
-        {"triggerEventType":9223372036854775808,"handleEventType":9223372036854775808}]})"));
+        {"triggerEventType":9223372036854775808,"handleEventType":9223372036854775808},
+        {"triggerEventType":18446744073709551616,"handleEventType":100000000000000000000},
+        {"triggerEventType":-9223372036854775809,"handleEventType":-100000000000000000000}]},
+        {"type":18446744073709551616},{"type":100000000000000000000},{"type":-9223372036854775809},{"type":3})"));
     ASSERT_TRUE(p);
-    const auto& node = p->widgetNodeList.front()->children.front();
-    EXPECT_EQ(node->type, WidgetType::page); // any number but 1 to 6 is a page
-    ASSERT_EQ(node->interactionList.size(), 2u);
-    EXPECT_EQ(node->interactionList[0]->triggerEventType, TriggerEvent::doubleClick); // not "none"
-    EXPECT_FALSE(node->interactionList[0]->handleEventType.has_value());
-    EXPECT_EQ(node->interactionList[1]->triggerEventType, TriggerEvent::doubleClick);
-    EXPECT_EQ(node->interactionList[1]->handleEventType, HandleEvent::hideContainer);
+    const auto& nodes = p->widgetNodeList.front()->children;
+    ASSERT_EQ(nodes.size(), 5u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(nodes[i]->type, WidgetType::page) << i; // any number but 1 to 6 is a page
+    EXPECT_EQ(nodes[4]->type, WidgetType::image);
+    const auto& interactions = nodes[0]->interactionList;
+    ASSERT_EQ(interactions.size(), 4u);
+    EXPECT_EQ(interactions[0]->triggerEventType, TriggerEvent::doubleClick); // not "none"
+    EXPECT_FALSE(interactions[0]->handleEventType.has_value());
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(interactions[i]->triggerEventType, TriggerEvent::doubleClick) << i;
+        EXPECT_EQ(interactions[i]->handleEventType, HandleEvent::hideContainer) << i;
+    }
 }
 
 // What the writer writes, the reader reads: a tree deeper than a file may hold is refused by the

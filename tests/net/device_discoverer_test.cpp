@@ -6,9 +6,15 @@
 #include "support/test_net_environment.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkDatagram>
 #include <QSet>
+#include <QTimer>
 #include <QUdpSocket>
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -294,6 +300,275 @@ TEST_F(DiscovererTest, ADatagramFloodDoesNotStarveTheEventLoop)
         if (stream)
             drain(stream, 100);
     }
+}
+
+// Runs the event loop as the application runs it (no spinning) until the stream ends or the
+// time is up; the events the stream delivered, each with the time it came.
+struct Heard {
+    std::vector<DiscoveryEvent> events;
+    std::vector<qint64> at;
+    bool ended = false;
+};
+Heard listenToTheEnd(const net::DiscoveryStreamPtr& stream, const QElapsedTimer& clock, int limitMs)
+{
+    Heard heard;
+    QEventLoop loop;
+    stream->listen(
+        [&](const DiscoveryEvent& e) {
+            heard.events.push_back(e);
+            heard.at.push_back(clock.elapsed());
+        },
+        [&] {
+            heard.ended = true;
+            loop.quit();
+        });
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    stream->listen(nullptr);
+    return heard;
+}
+
+// Sends from the loopback address to `port`.
+void sendTo(quint16 port, const QByteArray& datagram)
+{
+    QUdpSocket out;
+    out.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    out.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), port);
+}
+
+QByteArray hostAnswer(const Json& request, int host)
+{
+    return FakeHostController::frame(searchAnswer(request, ("QV" + std::to_string(host)).c_str(), "127.0.0.1"));
+}
+
+QByteArray panelAnswer(int panel)
+{
+    const Json info = {{"uuid", "u" + std::to_string(panel)}, {"name", "P" + std::to_string(panel)},
+                       {"ip", "127.0.1." + std::to_string(panel)}};
+    return QByteArray::fromStdString(Json({{"cmd", "returnDeviceInfo"}, {"data", info.dump()}}).dump());
+}
+
+// A burst larger than the reader's batch once left the socket unwatched for the rest of the
+// exchange: a host that answered later was never heard.
+TEST_F(DiscovererTest, EveryAnswerOfABurstAndALateOneIsHeard)
+{
+    static constexpr int kCrowd = 40;
+    lo.env->sendSpacingMs = 50;
+    lo.env->hostExchangeMs = 1200;
+    lo.env->panelSearchMs = 1200;
+    // Answers to a search are taken whatever their id: made once, so that the hosts answer at once.
+    const Json search = {{"id", "0"}, {"name", "searchController"}};
+    QList<QByteArray> crowd;
+    for (int h = 0; h < kCrowd; ++h)
+        crowd.push_back(hostAnswer(search, h));
+    const QByteArray late = hostAnswer(search, kCrowd);
+    QList<QByteArray> panelCrowd;
+    for (int p = 1; p <= kCrowd; ++p)
+        panelCrowd.push_back(panelAnswer(p));
+    const QByteArray latePanel = panelAnswer(kCrowd + 1);
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        // Forty hosts answer each request at once; one more answers 300 ms after the first.
+        host.setHandler([&](const std::optional<Json>&, int index) {
+            FakeHostController::Answer a;
+            a.writes = crowd;
+            if (index == 0) {
+                const quint16 port = discoverer.localPort();
+                QTimer::singleShot(300, &host, [port, &late] { sendTo(port, late); });
+            }
+            return a;
+        });
+        host.requests.clear();
+        QElapsedTimer clock;
+        clock.start();
+        const Heard hosts = listenToTheEnd(discoverer.discoverControllers(true, QString()), clock, 3000);
+        ASSERT_TRUE(hosts.ended);
+        QSet<QString> barcodes;
+        for (const auto& info : itemsOf<model::ControllerInfo>(hosts.events))
+            barcodes.insert(info.barcode);
+        EXPECT_EQ(barcodes.size(), kCrowd + 1) << "hosts";
+
+        // Forty panels answer the search at one address at once, one more 300 ms later.
+        QUdpSocket panels;
+        ASSERT_TRUE(panels.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        QObject::connect(&panels, &QUdpSocket::readyRead, &panels, [&] {
+            while (panels.hasPendingDatagrams()) {
+                QHostAddress from;
+                quint16 port = 0;
+                QByteArray data(int(panels.pendingDatagramSize()), Qt::Uninitialized);
+                panels.readDatagram(data.data(), data.size(), &from, &port);
+                for (const QByteArray& answer : panelCrowd)
+                    panels.writeDatagram(answer, from, port);
+                QTimer::singleShot(300, &panels, [&, from, port] { panels.writeDatagram(latePanel, from, port); });
+            }
+        });
+        lo.env->panelRemotePort = panels.localPort();
+        clock.restart();
+        const Heard found = listenToTheEnd(discoverer.discoverDevices(false, QStringLiteral("127.0.0.1")), clock, 3000);
+        ASSERT_TRUE(found.ended);
+        QSet<QString> ips;
+        for (const auto& info : itemsOf<net::DeviceInfo>(found.events))
+            ips.insert(info.ip);
+        EXPECT_EQ(ips.size(), kCrowd + 1) << "panels";
+        lo.env->panelRemotePort = panel.udpPort();
+    }
+}
+
+// Junk of 1.4 kB sent at a steady rate to a loopback port from a thread of its own.
+class PacedFlood {
+public:
+    PacedFlood(quint16 port, int perSecond)
+    {
+        m_thread = std::thread([this, port, perSecond] {
+            QUdpSocket socket;
+            const QByteArray junk(1400, 'j');
+            const auto start = std::chrono::steady_clock::now();
+            for (quint64 ms = 1; !m_stop; ++ms) {
+                while (sent < ms * static_cast<quint64>(perSecond) / 1000) {
+                    socket.writeDatagram(junk, QHostAddress(QHostAddress::LocalHost), port);
+                    ++sent;
+                }
+                std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
+            }
+        });
+    }
+    ~PacedFlood()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    std::atomic<quint64> sent{0};
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Takes the datagrams sent to its port on a thread of its own and notes when each came, so the
+// times are the sender's and not those of a busy event loop.
+class ArrivalClock {
+public:
+    ArrivalClock()
+    {
+        std::promise<quint16> bound;
+        auto port = bound.get_future();
+        m_thread = std::thread([this, &bound] {
+            QUdpSocket socket;
+            socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+            bound.set_value(socket.localPort());
+            while (!m_stop) {
+                if (!socket.waitForReadyRead(20))
+                    continue;
+                while (socket.hasPendingDatagrams()) {
+                    socket.receiveDatagram();
+                    const std::lock_guard lock(m_mutex);
+                    m_at.push_back(std::chrono::steady_clock::now());
+                }
+            }
+        });
+        m_port = port.get();
+    }
+    ~ArrivalClock()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    quint16 port() const { return m_port; }
+    // The gaps between arrivals, in milliseconds.
+    std::vector<qint64> gaps()
+    {
+        const std::lock_guard lock(m_mutex);
+        std::vector<qint64> out;
+        for (size_t i = 1; i < m_at.size(); ++i)
+            out.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(m_at[i] - m_at[i - 1]).count());
+        return out;
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<std::chrono::steady_clock::time_point> m_at;
+    quint16 m_port = 0;
+    std::thread m_thread;
+};
+
+// During a flood of junk on the listening port the exchanges keep their times, and the one valid
+// reply among the junk is heard.
+TEST_F(DiscovererTest, AFloodOfJunkHidesNoReplyAndMovesNoTime)
+{
+    constexpr int kRate = 5000;
+    // The application's own times.
+    const auto real = net::NetEnvironment::production();
+    lo.env->sendSpacingMs = real->sendSpacingMs;
+    lo.env->hostExchangeMs = real->hostExchangeMs;
+    lo.env->panelSearchMs = real->panelSearchMs;
+
+    // A host request: the host stays silent, and its reply comes at 1 s amid the junk.
+    host.setHandler([](const std::optional<Json>&, int) { return silent(); });
+    {
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<CommandRes> result;
+        qint64 resultAt = -1;
+        QEventLoop loop;
+        QCoro::connect(discoverer.readParam(QStringLiteral("127.0.0.1")), &loop, [&](CommandRes r) {
+            result = r;
+            resultAt = clock.elapsed();
+            loop.quit();
+        });
+        ASSERT_NE(discoverer.localPort(), 0);
+        PacedFlood flood(discoverer.localPort(), kRate);
+        const quint16 port = discoverer.localPort();
+        QTimer::singleShot(1000, &loop, [&] {
+            ASSERT_EQ(host.requests.size(), 1);
+            sendTo(port, FakeHostController::frame(FakeHostController::reply(host.requests.front())));
+        });
+        QTimer::singleShot(6000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->isSuccess()) << "the reply lost to the time-out";
+        EXPECT_GE(resultAt, 1000);
+        EXPECT_LT(resultAt, 1500);
+        EXPECT_GT(flood.sent, 2000u);
+    }
+
+    // An exchange run through the flood ends on its own time.
+    const auto throughTheFlood = [&](const net::DiscoveryStreamPtr& stream, const QElapsedTimer& clock, int exchangeMs) {
+        PacedFlood flood(discoverer.localPort(), kRate);
+        const Heard heard = listenToTheEnd(stream, clock, exchangeMs + 3000);
+        EXPECT_TRUE(heard.ended);
+        if (heard.ended) {
+            EXPECT_GE(heard.at.back(), exchangeMs - 5);
+            EXPECT_LT(heard.at.back(), exchangeMs + 300);
+        }
+        return heard;
+    };
+
+    // A host search: ten requests 50 ms apart, the end 3 s after the start.
+    ArrivalClock requests;
+    lo.env->hostRemotePort = requests.port();
+    QElapsedTimer clock;
+    clock.start();
+    auto stream = discoverer.discoverControllers(true, QString());
+    ASSERT_TRUE(stream);
+    throughTheFlood(stream, clock, real->hostExchangeMs);
+    // Arrivals are noted as the listening thread gets to run, a few milliseconds late at times:
+    // the gaps are checked on the whole, and one by one only against the flood holding them up.
+    const std::vector<qint64> gaps = requests.gaps();
+    ASSERT_EQ(gaps.size(), 9u);
+    qint64 span = 0;
+    for (size_t i = 0; i < gaps.size(); ++i) {
+        EXPECT_LE(gaps[i], real->sendSpacingMs + 80) << i;
+        span += gaps[i];
+    }
+    EXPECT_GE(span, 9 * real->sendSpacingMs - 20);
+    EXPECT_LE(span, 9 * real->sendSpacingMs + 150);
+
+    // A panel search: the end 5 s after the start, and the panel's answer heard amid the junk.
+    clock.restart();
+    auto panels = discoverer.discoverDevices(false, QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(panels);
+    EXPECT_EQ(itemsOf<net::DeviceInfo>(throughTheFlood(panels, clock, real->panelSearchMs).events).size(), 1u);
 }
 
 TEST_F(DiscovererTest, PanelSearchFindsPanelsAndRemembersThem)

@@ -319,23 +319,89 @@ TEST_F(FileConfigTest, BadFilesReadAsNoProject)
     EXPECT_TRUE(console.contains(QStringLiteral("Decrypt string error: Invalid header or not encrypted by this app.")));
 }
 
-// A file of more than the limit is refused before any of it is decoded (the cipher once took a
-// length as int and crashed on 2 GiB). The file here is sparse: nothing of it is ever read.
+// A file too large for a text within the limit is refused before any of it is decoded (the cipher
+// once took a length as int and crashed on 2 GiB); so is plain JSON over the limit. Both files are
+// sparse: nothing of them is ever read. The reason names the limit on the text.
 TEST_F(FileConfigTest, AFileLargerThanTheLimitIsRefusedBeforeDecoding)
 {
-    const QString file = m_dir.file(QStringLiteral("huge.qvnprj"));
-    {
-        QFile f(StoragePath::toFileSystem(file));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(storage::EncryptUtil::kHeader);
-        ASSERT_TRUE(f.resize(qint64(FileConfig::kMaxProjectFileBytes) + 1));
+    const QString limit = QString::number(FileConfig::kMaxProjectJsonBytes);
+    EXPECT_EQ(limit, QStringLiteral("1073741824"));
+    struct Case {
+        const char* what;
+        QByteArray head;
+        qint64 size;
+    } cases[] = {
+        {"encrypted", storage::EncryptUtil::kHeader, qint64(FileConfig::kMaxProjectFileBytes) + 1},
+        {"plain JSON", "{\"name\":\"p\"}", qint64(FileConfig::kMaxProjectJsonBytes) + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = m_dir.file(QStringLiteral("huge.qvnprj"));
+        {
+            QFile f(StoragePath::toFileSystem(file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.head);
+            ASSERT_TRUE(f.resize(c.size));
+        }
+        ConsoleCapture console;
+        EXPECT_FALSE(FileConfig::readProjectNow(file).has_value());
+        EXPECT_TRUE(console.contains(QStringLiteral("limit of %1 bytes").arg(limit)));
     }
-    ConsoleCapture console;
-    EXPECT_FALSE(FileConfig::readProjectNow(file).has_value());
-    EXPECT_TRUE(console.contains(QStringLiteral("more than a project file may")));
     // The largest file the writer can write is within the limit.
     EXPECT_GE(FileConfig::kMaxProjectFileBytes,
               storage::EncryptUtil::kHeaderLength + (FileConfig::kMaxProjectJsonBytes / 16 + 1) * 16 / 3 * 4 + 4);
+}
+
+// The limit holds on the text itself: up to it a text opens, one byte more is refused, encrypted
+// or not (the file size once decided, so an encrypted text 15 bytes over the limit opened).
+TEST_F(FileConfigTest, TheLimitIsOnTheDecodedText)
+{
+    constexpr size_t kLimit = 4096;
+    const auto textOf = [](size_t length) {
+        QByteArray text = "{\"name\":\"p\"}";
+        text.append(QByteArray(static_cast<qsizetype>(length) - text.size(), ' '));
+        return text;
+    };
+    for (const size_t over : {size_t(0), size_t(1), size_t(15), size_t(16)}) {
+        const QByteArray text = textOf(kLimit + over);
+        for (const bool encrypted : {true, false}) {
+            SCOPED_TRACE(std::to_string(over) + (encrypted ? " encrypted" : " plain"));
+            const QByteArray content = encrypted ? *storage::EncryptUtil::encryptBytes(text) : text;
+            QString error;
+            const auto opened = FileConfig::projectFromFileContent(content, kLimit, &error);
+            EXPECT_EQ(opened.has_value(), over == 0) << error.toStdString();
+            if (over > 0) {
+                EXPECT_TRUE(error.contains(QStringLiteral("limit of %1 bytes").arg(kLimit))) << error.toStdString();
+            }
+        }
+    }
+    // A file whose size proves its text too long is refused before it is decoded.
+    QByteArray tooLarge = storage::EncryptUtil::kHeader;
+    tooLarge.append(QByteArray(qsizetype(storage::projectFileBytesFor(kLimit)) - tooLarge.size() + 1, 'A'));
+    QString error;
+    EXPECT_FALSE(FileConfig::projectFromFileContent(tooLarge, kLimit, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("the file holds"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("limit of %1 bytes").arg(kLimit))) << error.toStdString();
+}
+
+// The file reader takes every integer as a kind code, also one past 64 bits ("another number").
+TEST_F(FileConfigTest, KindCodesPastSixtyFourBitsReadAsAnotherNumber)
+{
+    const QByteArray text = R"({"name":"p","widgetNodeList":[{"id":1,"children":[{"type":18446744073709551616,)"
+                            R"("interactionList":[{"triggerEventType":100000000000000000000,)"
+                            R"("handleEventType":-9223372036854775809}]}]}]})";
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+        const QString file = m_dir.file(QStringLiteral("codes.qvnprj"));
+        ASSERT_TRUE(writeAll(file, encrypted ? *storage::EncryptUtil::encryptBytes(text) : text));
+        const auto project = FileConfig::readProjectNow(file);
+        ASSERT_TRUE(project.has_value());
+        const auto& node = project->widgetNodeList.front()->children.front();
+        EXPECT_EQ(node->type, model::WidgetType::page);
+        ASSERT_EQ(node->interactionList.size(), 1u);
+        EXPECT_EQ(node->interactionList.front()->triggerEventType, model::TriggerEvent::doubleClick);
+        EXPECT_EQ(node->interactionList.front()->handleEventType, model::HandleEvent::hideContainer);
+    }
 }
 
 // A tree deeper than a project file may hold fails its save with a message; nothing is written.

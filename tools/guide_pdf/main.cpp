@@ -1,20 +1,24 @@
-// Turns the user guide, written in Markdown, into the PDF that the application ships.
-// Usage: qv_guide_pdf INPUT.md OUTPUT.pdf
+// Turns the user guide, written in Markdown with pictures beside it, into the PDF that the
+// application ships. Usage: qv_guide_pdf INPUT.md OUTPUT.pdf
+// The pictures are read relative to INPUT.md's folder; nothing here needs a display.
+#include "guide_pdf/guide_document.h"
+
 #include <QFile>
-#include <QFont>
-#include <QFontDatabase>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QTextDocument>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // a build machine has no display
+    // The layout's unit is 1/96 inch whatever the machine's screen says, so every build lays the
+    // guide out alike.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
@@ -28,18 +32,17 @@ int main(int argc, char** argv)
     }
     const QString markdown = QString::fromUtf8(in.readAll());
 
+    const guide::PageGeometry geometry;
     QTextDocument doc;
-    QFont font;
-    // A face with Chinese glyphs when the machine has one; otherwise the fallback finds one.
-    for (const QString& family : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")}) {
-        if (QFontDatabase::hasFamily(family)) {
-            font.setFamily(family);
-            break;
-        }
+    QStringList missing;
+    const QString error = guide::buildGuide(doc, markdown, QFileInfo(args.at(1)).absoluteDir(), geometry, &missing);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "qv_guide_pdf: %s\n", qPrintable(error));
+        return 1;
     }
-    font.setPointSizeF(10.5);
-    doc.setDefaultFont(font);
-    doc.setMarkdown(markdown);
+    for (const QString& name : missing)
+        std::fprintf(stderr, "qv_guide_pdf: warning: no picture %s (scripts/guide_pictures.sh takes them)\n",
+                     qPrintable(name));
 
     // Written beside the target first, so a failed run never leaves half a guide behind.
     QSaveFile out(args.at(2));
@@ -51,13 +54,16 @@ int main(int argc, char** argv)
         QPdfWriter writer(&out);
         writer.setTitle(QStringLiteral("Quorvane 用户手册 / User Guide"));
         writer.setCreator(QStringLiteral("Quorvane"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 20, 18),
-                                         QPageLayout::Millimeter));
-        doc.print(&writer);
+        writer.setResolution(96);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        guide::paintPages(doc, writer, geometry);
     }
+    const qint64 bytes = out.size();
     if (!out.commit()) {
         std::fprintf(stderr, "qv_guide_pdf: cannot write %s\n", qPrintable(args.at(2)));
         return 1;
     }
+    std::printf("qv_guide_pdf: %d pages, %lld bytes\n", doc.pageCount(), static_cast<long long>(bytes));
     return 0;
 }

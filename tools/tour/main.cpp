@@ -1,6 +1,8 @@
 // The screenshot tour: starts the real application in this process, then drives it through every
-// registered step and writes one picture per step (see scripts/tour.sh).
+// registered step and writes one picture per step (see scripts/tour.sh). With --guide LANGUAGE it
+// runs the user guide's steps instead, in that language (see scripts/guide_pictures.sh).
 #include "platform/multi_window_service.h"
+#include "platform/preferences.h"
 #include "tour/tour.h"
 #include "ui/base/app_start.h"
 #include <QApplication>
@@ -10,7 +12,8 @@
 
 namespace {
 
-QCoro::Task<> run(QApplication& app, platform::MultiWindowService& windows, tour::Tour& tour, QString until)
+QCoro::Task<> run(QApplication& app, platform::MultiWindowService& windows, tour::Tour& tour, QString until,
+                  tour::Suite suite)
 {
     // Fewer than three start arguments: the home window. (Built outside the await: GCC cannot keep
     // an initializer list in a coroutine frame.)
@@ -23,7 +26,7 @@ QCoro::Task<> run(QApplication& app, platform::MultiWindowService& windows, tour
         co_return;
     }
     co_await tour.settle(500);
-    const int code = co_await tour::runTour(tour, until);
+    const int code = co_await tour::runTour(tour, until, suite);
     app.exit(code);
 }
 
@@ -35,13 +38,27 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setQuitOnLastWindowClosed(false);
     std::setlocale(LC_NUMERIC, "C");
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: quorvane_tour OUTDIR [LAST_STEP]\n");
+    QStringList args = app.arguments();
+    args.removeFirst();
+    tour::Suite suite = tour::Suite::tour;
+    QString language;
+    if (args.size() >= 2 && args.first() == QLatin1String("--guide")) {
+        suite = tour::Suite::guide;
+        language = args.at(1);
+        args.remove(0, 2);
+        if (language != QLatin1String("zh_CN") && language != QLatin1String("en_US")) {
+            std::fprintf(stderr, "quorvane_tour: --guide takes zh_CN or en_US\n");
+            return 2;
+        }
+        // The language is read when a window starts: set before the home window is made.
+        platform::Preferences::setValue(QStringLiteral("application_language"), language);
+    }
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: quorvane_tour [--guide zh_CN|en_US] OUTDIR [LAST_STEP]\n");
         return 2;
     }
     platform::MultiWindowService windows;
-    tour::Tour tour(windows, args.at(1));
-    QTimer::singleShot(0, &app, [&] { run(app, windows, tour, args.value(2)); });
+    tour::Tour tour(windows, args.at(0), language);
+    QTimer::singleShot(0, &app, [&] { run(app, windows, tour, args.value(1), suite); });
     return app.exec();
 }

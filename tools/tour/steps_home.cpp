@@ -1,5 +1,6 @@
 // Tour steps of the home window and the create-project window.
 #include "tour/tour.h"
+#include "tour/tour_fakes.h"
 
 #include "core/i18n/language_utils_mixin.h"
 #include "core/storage/file_config.h"
@@ -38,21 +39,8 @@ void closePopups(tour::Tour& tour)
 // The create-project window that is shown, once it has its frame and its default folder.
 QCoro::Task<ui::CreateProjectPage*> createWindow(tour::Tour& tour)
 {
-    ui::CreateProjectPage* found = nullptr;
-    co_await tour.waitUntil([&] {
-        found = nullptr;
-        for (int id : tour.windowIds()) {
-            QWidget* w = tour.window(id);
-            if (id == 0 || !w || !w->isVisible())
-                continue;
-            auto* page = w->findChild<ui::CreateProjectPage*>();
-            if (page && page->size() == QSize(532, 472) && !page->logic()->value().savePath.isEmpty())
-                found = page;
-        }
-        return found != nullptr;
-    });
-    co_await tour.settle(200);
-    co_return found;
+    return tour::shownCreateWindow(
+        tour, [](const ui::CreateProjectPage& page) { return page.size() == QSize(532, 472); }, 200);
 }
 
 void fill(tour::Tour& tour, ui::CustomEditView* field, const QString& text)

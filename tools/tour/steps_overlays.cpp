@@ -9,6 +9,7 @@
 #include "platform/preferences.h"
 #include "support/fake_host_controller.h"
 #include "tour/tour.h"
+#include "tour/tour_fakes.h"
 #include "ui/base/app_window.h"
 #include "ui/pages/command/command_page.h"
 #include "ui/pages/command/firmware/firmware_view.h"
@@ -355,25 +356,6 @@ QCoro::Task<Shot> irLearningDialog(tour::Tour& tour, QString language)
     co_return co_await shot(tour, 1500);
 }
 
-// A firmware file for the tour host's controller type, in the tour's temporary home.
-QString firmwareFile()
-{
-    const QString path = QDir::home().filePath(QStringLiteral("QV-H310_V2.4.0.fcg"));
-    QByteArray b(512 * 24, char(0x5A));
-    b[18] = char(6004 & 0xFF);
-    b[19] = char(6004 >> 8);
-    const QByteArray version("\x00\x04\x02\x00", 4);
-    for (int i = 0; i < 4; ++i)
-        b[23 + i] = version[i];
-    const QByteArray time("2026-02-18 14:05:33");
-    for (int i = 0; i < 19; ++i)
-        b[39 + i] = time[i];
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(b);
-    return path;
-}
-
 // A fresh firmware dialog over the command window in `language`, or null.
 QCoro::Task<ui::FirmwareView*> openFirmwareDialog(tour::Tour& tour, QString language)
 {
@@ -398,7 +380,7 @@ QCoro::Task<Shot> firmwareDialog(tour::Tour& tour, QString language, bool closeA
     if (QWidget* query = tour.find(QStringLiteral("firmwareQuery"), view))
         tour.click(query);
     co_await tour.waitUntil([view] { return !view->logic()->value().hostVersion.isEmpty(); }, 3000);
-    view->logic()->useFirmwareFile(firmwareFile()); // the file dialog is the platform's
+    view->logic()->useFirmwareFile(tour::writeFirmwareFile(QDir::home().filePath(QStringLiteral("QV-H310_V2.4.0.fcg")))); // the file dialog is the platform's
     co_await tour.settle(200);
     if (QWidget* update = tour.find(QStringLiteral("firmwareUpdate"), view))
         tour.click(update);

@@ -7,6 +7,7 @@
 #include "core/storage/storage_path.h"
 #include "support/fake_touch_panel.h"
 #include "tour/tour.h"
+#include "tour/tour_fakes.h"
 #include "ui/base/app_window.h"
 #include "ui/base/root_frame.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog.h"
@@ -31,25 +32,7 @@ const QString kPanelTwo = QStringLiteral("127.0.0.3");
 // upload goes to the panels' own addresses on the usual port. Every destination stays in 127/8.
 std::shared_ptr<net::NetEnvironment> tourNetwork()
 {
-    auto env = std::make_shared<net::NetEnvironment>(*net::NetEnvironment::production());
-    const QHostAddress local(kLocal);
-    env->bindAddress = local;
-    env->hostLocalPort = 0;
-    env->panelLocalPort = 0;
-    env->hostBroadcastTarget = local;
-    env->multicastGroup = QHostAddress();
-    env->multicastTarget = QHostAddress(kPanelTwo);
-    env->multicastRepeatCount = 10;
-    env->wifiAddress = [] { return QString(); };
-    env->panelBroadcastTarget = [](const QString&) { return QHostAddress(kPanelOne); };
-    env->scanTargets = [](const QString&) { return QList<QString>(); };
-    env->unicastFilter = [](const QString& a) { return a.startsWith(QLatin1String("127.")); };
-    env->destinationGuard = [](const QHostAddress& a) {
-        bool v4 = false;
-        const quint32 ip = a.toIPv4Address(&v4);
-        return v4 && (ip >> 24) == 127;
-    };
-    return env;
+    return tour::loopbackNetwork(QHostAddress(kPanelOne), QHostAddress(kPanelTwo));
 }
 
 struct UploadScene {
@@ -136,14 +119,7 @@ void giveProjectAnImage(edit::EditProjectLogic& logic)
     const QString stored = storage::StoragePath::join(folder, QStringLiteral("tour_background.png"));
     const QString file = storage::StoragePath::toFileSystem(stored);
     QDir().mkpath(storage::StoragePath::toFileSystem(folder));
-    QImage image(1600, 1000, QImage::Format_ARGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 1600, 1000);
-    g.setColorAt(0, QColor(0x28, 0x5F, 0x94));
-    g.setColorAt(1, QColor(0x74, 0x60, 0xEE));
-    p.fillRect(image.rect(), g);
-    p.end();
-    image.save(file, "PNG", 100); // stored without compression: about 6 MB
+    tour::writeLargePicture(file);
     project->widgetNodeList.front()->backgroundImagePath = stored;
     logic.value().isModified = true;
     logic.touchAll();

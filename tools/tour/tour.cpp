@@ -26,6 +26,7 @@ struct Step {
     QString name;
     QString what;
     StepFunction run;
+    Suite suite;
 };
 
 std::vector<Step>& steps()
@@ -41,9 +42,9 @@ QPoint centreIfNull(const QWidget* widget, QPoint pos)
 
 } // namespace
 
-StepRegistrar::StepRegistrar(int order, const char* name, const char* what, StepFunction run)
+StepRegistrar::StepRegistrar(int order, const char* name, const char* what, StepFunction run, Suite suite)
 {
-    steps().push_back({order, QString::fromUtf8(name), QString::fromUtf8(what), std::move(run)});
+    steps().push_back({order, QString::fromUtf8(name), QString::fromUtf8(what), std::move(run), suite});
 }
 
 Shot Shot::of(const QWidget* widget)
@@ -56,7 +57,32 @@ Shot Shot::of(const QWidget* widget)
     return {QRect(w->mapToGlobal(QPoint(0, 0)), w->size()), {}};
 }
 
-Tour::Tour(platform::MultiWindowService& windows, QString outDir) : m_windows(windows), m_outDir(std::move(outDir)) {}
+Shot Shot::around(std::initializer_list<const QWidget*> widgets, int margin)
+{
+    QRect area;
+    for (const QWidget* w : widgets) {
+        if (!w)
+            return fail(QStringLiteral("a part of the picture is not shown"));
+        if (w->isVisible())
+            area |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    if (area.isEmpty())
+        return fail(QStringLiteral("nothing of the picture is shown"));
+    area.adjust(-margin, -margin, margin, margin);
+    if (QScreen* screen = QGuiApplication::screenAt(area.center()))
+        area &= screen->geometry();
+    return {area, {}};
+}
+
+Tour::Tour(platform::MultiWindowService& windows, QString outDir, QString language)
+    : m_windows(windows), m_outDir(std::move(outDir)), m_language(std::move(language))
+{
+}
+
+QString Tour::say(const char* zh, const char* en) const
+{
+    return QString::fromUtf8(m_language == QLatin1String("zh_CN") ? zh : en);
+}
 
 QWidget* Tour::window(int windowId) const
 {
@@ -98,6 +124,22 @@ QList<QWidget*> Tour::popups() const
         if (w->isVisible() && (w->windowFlags() & Qt::Popup) == Qt::Popup)
             result << w;
     return result;
+}
+
+void Tour::closePopups()
+{
+    for (QWidget* p : popups())
+        p->close();
+}
+
+QWidget* Tour::newestSideWindow() const
+{
+    const auto ids = windowIds();
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        if (*it != platform::MultiWindowService::kHomeWindowId)
+            if (QWidget* w = window(*it); w && w->isVisible())
+                return w;
+    return nullptr;
 }
 
 QCoro::Task<> Tour::settle(int ms)
@@ -266,12 +308,16 @@ bool Tour::capture(const QRect& area, const QString& filePath) const
     return !picture.isNull() && picture.save(filePath, "PNG");
 }
 
-QCoro::Task<int> runTour(Tour& tour, const QString& untilStep)
+QCoro::Task<int> runTour(Tour& tour, const QString& untilStep, Suite suite)
 {
-    auto ordered = steps();
+    std::vector<Step> ordered;
+    for (const Step& s : steps())
+        if (s.suite == suite)
+            ordered.push_back(s);
     std::stable_sort(ordered.begin(), ordered.end(), [](const Step& a, const Step& b) { return a.order < b.order; });
     QDir().mkpath(tour.outDir());
-    QFile index(QDir(tour.outDir()).filePath(QStringLiteral("tour.txt")));
+    const bool guide = suite == Suite::guide;
+    QFile index(QDir(tour.outDir()).filePath(guide ? QStringLiteral("guide.txt") : QStringLiteral("tour.txt")));
     if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         std::fprintf(stderr, "tour: cannot write %s\n", qPrintable(index.fileName()));
         co_return 1;
@@ -284,7 +330,8 @@ QCoro::Task<int> runTour(Tour& tour, const QString& untilStep)
     for (const Step& step : ordered) {
         if (byNumber && step.order > lastOrder)
             break;
-        const QString file = QStringLiteral("%1-%2.png").arg(number, 2, 10, QLatin1Char('0')).arg(step.name);
+        const QString file = guide ? step.name + QStringLiteral(".png")
+                                   : QStringLiteral("%1-%2.png").arg(number, 2, 10, QLatin1Char('0')).arg(step.name);
         const Shot shot = co_await step.run(tour);
         if (!shot.ok()) {
             std::fprintf(stderr, "tour: step %s cannot be reached: %s\n", qPrintable(step.name),

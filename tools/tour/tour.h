@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <qcoro/qcorotask.h>
 
 namespace platform {
@@ -23,17 +24,24 @@ struct Shot {
     // The whole window `widget` is in (its frame on the screen).
     static Shot of(const QWidget* widget);
     static Shot area_(const QRect& globalArea) { return {globalArea, {}}; }
+    // The smallest area that holds every widget given (and the popups among them), grown by
+    // `margin` pixels and kept inside the screen: a picture cropped to what a step shows.
+    static Shot around(std::initializer_list<const QWidget*> widgets, int margin = 10);
     static Shot fail(const QString& why) { return {{}, why.isEmpty() ? QStringLiteral("failed") : why}; }
 };
 
 class Tour;
 using StepFunction = std::function<QCoro::Task<Shot>(Tour&)>;
 
+// The tour's steps check every screen; the guide's steps take the user guide's pictures, one
+// story from a first start to an upload, run once per language (scripts/guide_pictures.sh).
+enum class Suite { tour, guide };
+
 // Registers a step at static initialisation. Steps run in the order of their numbers, each on the
 // state the earlier ones left. Numbers by screen: 100 home, 200 editing screen, 300 property
 // column, 400 side windows, 500 command window, 600 its overlays, 700 preview, 800 upload.
 struct StepRegistrar {
-    StepRegistrar(int order, const char* name, const char* what, StepFunction run);
+    StepRegistrar(int order, const char* name, const char* what, StepFunction run, Suite suite = Suite::tour);
 };
 
 #define QV_TOUR_CONCAT_(a, b) a##b
@@ -45,14 +53,26 @@ struct StepRegistrar {
                                                                           &QV_TOUR_CONCAT(tourStep_, order)); \
     static QCoro::Task<::tour::Shot> QV_TOUR_CONCAT(tourStep_, order)([[maybe_unused]] ::tour::Tour & tour)
 
+// A step of the user guide: its picture is written as OUTDIR/<name>.png, the name the guide's
+// Markdown refers to, so the names stay as they are once the guide uses them.
+#define QV_GUIDE_STEP(order, name, what)                                                                         \
+    static QCoro::Task<::tour::Shot> QV_TOUR_CONCAT(guideStep_, order)(::tour::Tour & tour);                     \
+    static ::tour::StepRegistrar QV_TOUR_CONCAT(guideStepRegistrar_, order)(                                      \
+        order, name, what, &QV_TOUR_CONCAT(guideStep_, order), ::tour::Suite::guide);                            \
+    static QCoro::Task<::tour::Shot> QV_TOUR_CONCAT(guideStep_, order)([[maybe_unused]] ::tour::Tour & tour)
+
 // What a step drives the application with. Input goes straight to the widgets (QTest events), so
 // nothing depends on a window manager.
 class Tour {
 public:
-    Tour(platform::MultiWindowService& windows, QString outDir);
+    Tour(platform::MultiWindowService& windows, QString outDir, QString language = {});
 
     platform::MultiWindowService& windows() { return m_windows; }
     const QString& outDir() const { return m_outDir; }
+    // The language a guide run shows ("zh_CN" or "en_US"); empty for the tour.
+    const QString& language() const { return m_language; }
+    // `zh` in a Chinese guide run, else `en`: the names a user would type in that language.
+    QString say(const char* zh, const char* en) const;
 
     // The top-level window of a window id (the home window is 0), or null.
     QWidget* window(int windowId = 0) const;
@@ -70,10 +90,15 @@ public:
     QList<QWidget*> findAll(const QString& objectName, const QWidget* within = nullptr) const;
     // The visible popup menus, newest last.
     QList<QWidget*> popups() const;
+    void closePopups();
+    // The newest visible window that is not the home window, or null.
+    QWidget* newestSideWindow() const;
 
     // Lets the event loop run for `ms` milliseconds (layouts, timers, fades, repaints).
     QCoro::Task<> settle(int ms = 200);
-    // Runs the event loop until `condition` holds, at most `timeoutMs`; whether it held.
+    // Runs the event loop until `condition` holds, at most `timeoutMs`; whether it held. Let the
+    // condition capture by reference (or raw pointers): a closure that holds a QPointer or a
+    // QString by value, made inside a co_await, came apart in the Release tour (GCC 12).
     QCoro::Task<bool> waitUntil(std::function<bool()> condition, int timeoutMs = 5000);
 
     // Mouse input at `pos` in the widget (its centre when null).
@@ -99,10 +124,11 @@ public:
 private:
     platform::MultiWindowService& m_windows;
     QString m_outDir;
+    QString m_language;
 };
 
 // Runs every registered step in order after the application has started; the exit code of the
 // tour (0 all steps written, 1 a step could not be reached, 2 the application did not start).
-QCoro::Task<int> runTour(Tour& tour, const QString& untilStep);
+QCoro::Task<int> runTour(Tour& tour, const QString& untilStep, Suite suite = Suite::tour);
 
 } // namespace tour

@@ -414,8 +414,9 @@ private:
     QCoro::Task<> duplicateMedia(model::WidgetNodePtr node, bool wholeSubtree);
     void renewSubtree(model::WidgetNode& node, std::optional<qint64> parentId);
     void collectRetiredCopies(const model::WidgetNode& node);
-    // True, after a warning, when an element put into the container would nest too deep.
-    bool refusedAsTooDeep(const model::WidgetNodePtr& container);
+    // True, after a warning, when an element put into the container would nest too deep; one that
+    // brings `levelsBelow` levels of its own below it needs room for them too.
+    bool refusedAsTooDeep(const model::WidgetNodePtr& container, int levelsBelow = 0);
     QSet<QString> savedMediaNames() const { return m_savedMedia; }
 
     // The gesture in progress: what it may change and the dirty flag from before it.

@@ -240,13 +240,13 @@ int depthOf(const std::vector<WidgetNodePtr>& list, qint64 id, int depth = 0)
 }
 } // namespace
 
-bool EditProjectLogic::refusedAsTooDeep(const WidgetNodePtr& container)
+bool EditProjectLogic::refusedAsTooDeep(const WidgetNodePtr& container, int levelsBelow)
 {
     const auto& m = value();
     if (!container || !m.project)
         return false;
     const int depth = depthOf(m.project->widgetNodeList, container->id);
-    if (depth < 0 || depth + 1 <= kMaxElementDepth)
+    if (depth < 0 || depth + 1 + levelsBelow <= kMaxElementDepth)
         return false;
     showToast(i18n::LanguageText::message(QStringLiteral("edit_project_nesting_too_deep"),
                                           {QString::number(kMaxElementDepth)}));

@@ -161,8 +161,37 @@ bool EditProjectLogic::treeCanDrop(qint64 nodeId, qint64 targetId) const
     if (std::any_of(target->children.begin(), target->children.end(),
                     [&](const WidgetNodePtr& c) { return c->id == node->id; }))
         return false; // already its parent
-    return node->id != target->id;
+    if (node->id == target->id)
+        return false;
+    // Only a crafted file gives an element children, but then a drop into its own subtree would
+    // cut both out of the tree as a loop of parent and child.
+    std::vector<const WidgetNode*> below{node.get()};
+    for (size_t i = 0; i < below.size(); ++i) {
+        for (const auto& c : below[i]->children) {
+            if (c.get() == target.get() || c->id == target->id)
+                return false;
+            below.push_back(c.get());
+        }
+    }
+    return true;
 }
+
+namespace {
+// How many levels of descendants a node has (0 without children).
+int levelsBelow(const WidgetNode& node)
+{
+    int levels = 0;
+    std::vector<std::pair<const WidgetNode*, int>> open{{&node, 0}};
+    while (!open.empty()) {
+        const auto [n, level] = open.back();
+        open.pop_back();
+        levels = std::max(levels, level);
+        for (const auto& c : n->children)
+            open.emplace_back(c.get(), level + 1);
+    }
+    return levels;
+}
+} // namespace
 
 bool EditProjectLogic::treeDrop(qint64 nodeId, qint64 targetId)
 {
@@ -172,6 +201,9 @@ bool EditProjectLogic::treeDrop(qint64 nodeId, qint64 targetId)
     auto from = locate(nodeId);
     auto target = findWidgetNodeWithId(targetId);
     if (!from || !target)
+        return false;
+    // A tree nested past what a project file holds could never be saved again.
+    if (refusedAsTooDeep(target, levelsBelow(*from->node)))
         return false;
     WidgetNodePtr node = from->node;
     markTouched(*from);

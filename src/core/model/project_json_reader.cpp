@@ -1,12 +1,12 @@
 // The project's JSON text read straight into the records.
 //
-// The structural scan (token positions, UTF-8, string and escape boundaries) is simdjson's first
-// stage, run by the kernel the processor has at run time. Everything after it is walked here over
-// the token positions: the grammar, numbers, literals and escapes are checked the way the tree
-// reader (nlohmann) checks them, so the two take exactly the same texts, and each record's fields
-// are read with the same strict kinds as its fromJson(). A text that is no JSON, or nests deeper
-// than kMaxDocumentDepth, fails as a whole; a field of the wrong kind fails its record, which fails
-// the read. As in the tree, a key given twice counts with its last value.
+// simdjson's On-Demand parser does the work: the structural scan (UTF-8, strings and the tokens
+// between them, by the kernel the processor runs), and the strings, numbers and literals of the
+// values read. Each record's fields are read with the same strict kinds as its fromJson(); every
+// value no field takes is still checked to its end, so the texts taken are exactly those the tree
+// reader (nlohmann) takes. A text that is no JSON, or nests deeper than kMaxDocumentDepth, fails as
+// a whole; a field of the wrong kind fails its record, which fails the read. As in the tree, a key
+// given twice counts with its last value.
 #include "core/model/project_json.h"
 
 #include "core/model/id_source.h"
@@ -17,10 +17,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstring>
 #include <limits>
-#include <string>
+#include <memory>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -51,6 +50,8 @@ struct Access {
 };
 
 namespace {
+
+namespace od = simdjson::ondemand;
 
 enum class Got { value, none, wrongKind };
 
@@ -98,7 +99,7 @@ struct Name {
 
 inline bool operator==(const Name& name, std::string_view k)
 {
-    return name.size == k.size() && k.size() <= sizeof name.chars - 8 && sameBytes(k.data(), name.chars, k.size());
+    return std::string_view(name.chars, name.size) == k;
 }
 
 // A key table: the names of one record's fields, in writer order.
@@ -115,433 +116,149 @@ struct LastText {
 
 class Walker {
 public:
-    Walker(const uint8_t* buf, size_t len, const uint32_t* idx, uint32_t count)
-        : m_buf(buf), m_len(len), m_idx(idx), m_count(count)
-    {
-    }
-
     // The text is no JSON (or nests too deep): nothing of it counts.
     bool broken = false;
-    bool atEnd() const { return m_pos >= m_count; }
-
     std::vector<qint64> usedIds;
 
-    std::optional<ProjectFields> readProject();
+    std::optional<ProjectFields> readProject(od::document& doc);
 
 private:
-    // ---- tokens -----------------------------------------------------------------------------
-    uint8_t tok() const { return m_pos < m_count ? m_buf[m_idx[m_pos]] : 0; }
-    // The end of the scalar token at the current position (before the next token, blanks cut).
-    size_t scalarEnd() const
+    // ---- structure --------------------------------------------------------------------------
+    // A failed step of the parser means the text is no JSON.
+    bool failed(simdjson::error_code e)
     {
-        size_t end = m_pos + 1 < m_count ? m_idx[m_pos + 1] : m_len;
-        const size_t start = m_idx[m_pos];
-        while (end > start && isSpace(m_buf[end - 1]))
-            --end;
-        return end;
-    }
-    void breakText() { broken = true; }
-
-    // The raw content of the string token here (between its quotes); moves on.
-    bool rawString(const uint8_t*& b, const uint8_t*& e)
-    {
-        const size_t start = m_idx[m_pos];
-        const size_t end = scalarEnd();
-        if (end < start + 2 || m_buf[end - 1] != '"') {
-            breakText();
-            return false;
-        }
-        b = m_buf + start + 1;
-        e = m_buf + end - 1;
-        ++m_pos;
-        return true;
+        if (e != simdjson::SUCCESS)
+            broken = true;
+        return broken;
     }
 
-    static bool hex4(const uint8_t* b, const uint8_t* e, uint32_t& out)
-    {
-        if (e - b < 4)
-            return false;
-        out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const uint8_t c = b[i];
-            uint32_t d;
-            if (c >= '0' && c <= '9')
-                d = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                d = c - 'A' + 10;
-            else
-                return false;
-            out = out << 4 | d;
-        }
-        return true;
-    }
+    bool typeOf(od::value& v, od::json_type& t) { return !failed(v.type().get(t)); }
 
-    static void appendUtf8(std::string& out, uint32_t cp)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
-    // Resolves the escapes of a raw string; false for one JSON does not have (a lone surrogate too).
-    static bool unescape(const uint8_t* b, const uint8_t* e, std::string& out)
-    {
-        out.clear();
-        while (b < e) {
-            const auto* bs = static_cast<const uint8_t*>(std::memchr(b, '\\', static_cast<size_t>(e - b)));
-            if (!bs) {
-                out.append(reinterpret_cast<const char*>(b), static_cast<size_t>(e - b));
-                return true;
-            }
-            out.append(reinterpret_cast<const char*>(b), static_cast<size_t>(bs - b));
-            b = bs + 1;
-            if (b >= e)
-                return false;
-            switch (*b++) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                uint32_t cp = 0;
-                if (!hex4(b, e, cp))
-                    return false;
-                b += 4;
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    uint32_t low = 0;
-                    if (e - b < 6 || b[0] != '\\' || b[1] != 'u' || !hex4(b + 2, e, low) || low < 0xDC00 || low > 0xDFFF)
-                        return false;
-                    b += 6;
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                    return false;
-                }
-                appendUtf8(out, cp);
-                break;
-            }
-            default: return false;
-            }
-        }
-        return true;
-    }
-
-    // A key here, raw (between its quotes); moves on past it and its colon. `escaped` tells
-    // whether it holds a backslash, in which case it must be resolved before it is compared.
-    bool key(std::string_view& out)
-    {
-        if (tok() != '"') {
-            breakText();
-            return false;
-        }
-        const uint8_t* b;
-        const uint8_t* e;
-        if (!rawString(b, e))
-            return false;
-        out = std::string_view(reinterpret_cast<const char*>(b), static_cast<size_t>(e - b));
-        if (tok() != ':') {
-            breakText();
-            return false;
-        }
-        ++m_pos;
-        return true;
-    }
-
-    // A raw key as text: its escapes resolved (a key the writer wrote has none).
-    bool resolveKey(std::string_view& k)
-    {
-        if (!std::memchr(k.data(), '\\', k.size()))
-            return true;
-        const auto* b = reinterpret_cast<const uint8_t*>(k.data());
-        if (!unescape(b, b + k.size(), m_keyScratch)) {
-            breakText();
-            return false;
-        }
-        // Zeros after the end: a compare reads whole words.
-        const size_t n = m_keyScratch.size();
-        m_keyScratch.append(8, '\0');
-        k = std::string_view(m_keyScratch.data(), n);
-        return true;
-    }
-
+    // The nesting is counted before the parser descends into an object or array, so it never
+    // goes deeper than the limit itself.
     bool enter()
     {
         if (++m_depth > kMaxDocumentDepth) {
-            breakText();
+            broken = true;
             return false;
         }
-        ++m_pos;
         return true;
     }
+    bool open(od::value& v, od::object& object) { return enter() && !failed(v.get_object().get(object)); }
+    bool open(od::value& v, od::array& array) { return enter() && !failed(v.get_array().get(array)); }
 
-    // Calls field(key) for each field of the object here; field consumes exactly its value.
+    // Calls field(f) for each field of an opened object; field consumes or leaves the value.
     template <class F>
-    void forEachField(F&& field)
+    void fieldsOf(od::object& object, F&& field)
     {
-        if (!enter())
-            return;
-        if (tok() == '}') {
-            ++m_pos;
-            --m_depth;
-            return;
-        }
-        for (;;) {
-            std::string_view k;
-            if (!key(k))
+        for (auto item : object) {
+            od::field f;
+            if (failed(std::move(item).get(f)))
                 return;
-            field(k);
+            field(f);
             if (broken)
                 return;
-            const uint8_t c = tok();
-            ++m_pos;
-            if (c == ',')
-                continue;
-            if (c == '}') {
-                --m_depth;
-                return;
-            }
-            breakText();
-            return;
         }
+        --m_depth;
     }
 
-    // Calls item() for each item of the array here; item consumes exactly one value.
     template <class F>
-    void forEachItem(F&& item)
+    void itemsOf(od::array& array, F&& each)
     {
-        if (!enter())
-            return;
-        if (tok() == ']') {
-            ++m_pos;
-            --m_depth;
-            return;
-        }
-        for (;;) {
-            item();
+        for (auto item : array) {
+            od::value v;
+            if (failed(std::move(item).get(v)))
+                return;
+            each(v);
             if (broken)
                 return;
-            const uint8_t c = tok();
-            ++m_pos;
-            if (c == ',')
-                continue;
-            if (c == ']') {
-                --m_depth;
-                return;
-            }
-            breakText();
+        }
+        --m_depth;
+    }
+
+    // Checks a value no field takes to its end, as JSON.
+    void check(od::value& v)
+    {
+        od::json_type t;
+        if (!typeOf(v, t))
             return;
-        }
-    }
-
-    bool literal(std::string_view word)
-    {
-        const size_t start = m_idx[m_pos];
-        const size_t end = scalarEnd();
-        if (std::string_view(reinterpret_cast<const char*>(m_buf + start), end - start) != word) {
-            breakText();
-            return false;
-        }
-        ++m_pos;
-        return true;
-    }
-
-    // ---- numbers ----------------------------------------------------------------------------
-    struct Number {
-        enum Kind { integer, bigUnsigned, real } kind = integer;
-        qint64 i = 0;
-        double d = 0.0;
-    };
-
-    // A number token, checked against the JSON grammar and classed as the tree reader classes it:
-    // an integer literal that fits 64 bits signed, one that fits only unsigned, or a real (a
-    // fraction or exponent, or an integer literal too large for 64 bits).
-    bool number(Number& out)
-    {
-        const auto* s = reinterpret_cast<const char*>(m_buf + m_idx[m_pos]);
-        const auto* e = reinterpret_cast<const char*>(m_buf + scalarEnd());
-        const char* p = s;
-        const bool negative = p < e && *p == '-';
-        if (negative)
-            ++p;
-        const char* intStart = p;
-        if (p < e && *p == '0') {
-            ++p;
-        } else if (p < e && *p >= '1' && *p <= '9') {
-            while (p < e && *p >= '0' && *p <= '9')
-                ++p;
-        } else {
-            breakText();
-            return false;
-        }
-        const char* intEnd = p;
-        bool isReal = false;
-        if (p < e && *p == '.') {
-            ++p;
-            const char* f = p;
-            while (p < e && *p >= '0' && *p <= '9')
-                ++p;
-            if (p == f) {
-                breakText();
-                return false;
-            }
-            isReal = true;
-        }
-        int exponent = 0;
-        if (p < e && (*p == 'e' || *p == 'E')) {
-            ++p;
-            bool negExp = false;
-            if (p < e && (*p == '+' || *p == '-'))
-                negExp = *p++ == '-';
-            const char* x = p;
-            while (p < e && *p >= '0' && *p <= '9') {
-                if (exponent < 100000)
-                    exponent = exponent * 10 + (*p - '0');
-                ++p;
-            }
-            if (p == x) {
-                breakText();
-                return false;
-            }
-            if (negExp)
-                exponent = -exponent;
-            isReal = true;
-        }
-        if (p != e) {
-            breakText();
-            return false;
-        }
-        ++m_pos;
-        if (!isReal && intEnd - intStart <= 18) {
-            // Up to 18 digits always fit: no overflow to check.
-            qint64 v = 0;
-            for (const char* d = intStart; d < intEnd; ++d)
-                v = v * 10 + (*d - '0');
-            out.kind = Number::integer;
-            out.i = negative ? -v : v;
-            return true;
-        }
-        if (!isReal) {
-            if (negative) {
-                qint64 v = 0;
-                if (std::from_chars(s, e, v).ec == std::errc()) {
-                    out.kind = Number::integer;
-                    out.i = v;
-                    return true;
-                }
-            } else {
-                quint64 v = 0;
-                if (std::from_chars(s, e, v).ec == std::errc()) {
-                    if (v <= static_cast<quint64>(std::numeric_limits<qint64>::max())) {
-                        out.kind = Number::integer;
-                        out.i = static_cast<qint64>(v);
-                    } else {
-                        out.kind = Number::bigUnsigned;
-                    }
-                    return true;
-                }
-            }
-        }
-        out.kind = Number::real;
-        const auto r = std::from_chars(s, e, out.d);
-        if (r.ec == std::errc())
-            return true;
-        // Out of range: a value too small for a double reads as zero, one too large is no number.
-        // Which it is shows in the decimal exponent of the first significant digit.
-        qint64 magnitude = exponent;
-        const char* firstNonZero = intStart;
-        while (firstNonZero < intEnd && *firstNonZero == '0')
-            ++firstNonZero;
-        if (firstNonZero < intEnd) {
-            magnitude += intEnd - firstNonZero - 1;
-        } else {
-            const char* f = intEnd + 1; // after the point
-            qint64 zeros = 0;
-            while (f < e && *f == '0')
-                ++f, ++zeros;
-            magnitude -= zeros + 1;
-        }
-        if (magnitude >= 0) {
-            breakText();
-            return false;
-        }
-        out.d = negative ? -0.0 : 0.0;
-        return true;
-    }
-
-    // ---- values of any kind -----------------------------------------------------------------
-    // Consumes one value, checking it is JSON.
-    void skipValue()
-    {
-        switch (tok()) {
-        case '{':
-            forEachField([this](std::string_view k) {
-                if (resolveKey(k))
-                    skipValue();
+        switch (t) {
+        case od::json_type::object: {
+            od::object object;
+            if (!open(v, object))
+                return;
+            fieldsOf(object, [this](od::field& f) {
+                std::string_view key;
+                if (!failed(f.unescaped_key().get(key)))
+                    check(f.value());
             });
             return;
-        case '[':
-            forEachItem([this] { skipValue(); });
-            return;
-        case '"': {
-            const uint8_t* b;
-            const uint8_t* e;
-            if (!rawString(b, e))
+        }
+        case od::json_type::array: {
+            od::array array;
+            if (!open(v, array))
                 return;
-            if (std::memchr(b, '\\', static_cast<size_t>(e - b)) && !unescape(b, e, m_scratch))
-                breakText();
+            itemsOf(array, [this](od::value& item) { check(item); });
             return;
         }
-        case 't': literal("true"); return;
-        case 'f': literal("false"); return;
-        case 'n': literal("null"); return;
-        case '-':
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9': {
-            Number n;
-            number(n);
+        case od::json_type::string: {
+            std::string_view s;
+            failed(v.get_string().get(s));
             return;
         }
-        default: breakText(); return;
+        case od::json_type::number: {
+            double d;
+            failed(v.get_double().get(d));
+            return;
         }
+        case od::json_type::boolean: {
+            bool b;
+            failed(v.get_bool().get(b));
+            return;
+        }
+        case od::json_type::null:
+            takeNull(v);
+            return;
+        }
+        broken = true;
     }
 
-    // null here: consumed.
-    bool takeNull()
+    // ---- scalars ----------------------------------------------------------------------------
+    bool isNull(od::value& v)
     {
-        if (tok() != 'n')
-            return false;
-        return literal("null");
+        od::json_type t;
+        return typeOf(v, t) && t == od::json_type::null;
     }
 
-    // Raw string content into a QString: plain ASCII is widened as it stands, anything else
-    // (an escape, a character beyond ASCII) goes through the full decoder.
-    bool decode(QString& dst, const uint8_t* b, const uint8_t* e)
+    // A null here, consumed: the field counts as missing.
+    Got takeNull(od::value& v)
     {
-        const size_t n = static_cast<size_t>(e - b);
+        bool null = false;
+        if (failed(v.is_null().get(null)) || !null) {
+            broken = true;
+            return Got::wrongKind;
+        }
+        return Got::none;
+    }
+
+    // A value of another kind than the field's: checked, and the field fails.
+    Got otherKind(od::value& v)
+    {
+        check(v);
+        return Got::wrongKind;
+    }
+
+    // Plain string content (no escape) into a QString: ASCII is widened as it stands, anything
+    // else goes through the UTF-8 decoder (the scan has checked the UTF-8 already).
+    static void decodePlain(QString& dst, const char* b, size_t n)
+    {
         QString s(static_cast<qsizetype>(n), Qt::Uninitialized);
         auto* out = reinterpret_cast<char16_t*>(s.data());
         size_t i = 0;
 #if defined(__SSE2__)
         while (i + 16 <= n) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-            if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))) != 0)
+            if (_mm_movemask_epi8(v) != 0)
                 break;
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
@@ -549,52 +266,64 @@ private:
         }
 #endif
         for (; i < n; ++i) {
-            const uint8_t c = b[i];
-            if (c >= 0x80 || c == '\\')
+            const auto c = static_cast<uint8_t>(b[i]);
+            if (c >= 0x80)
                 break;
             out[i] = c;
         }
-        if (i == n) {
+        if (i == n)
             dst = std::move(s);
-            return true;
-        }
-        if (std::memchr(b + i, '\\', n - i)) {
-            if (!unescape(b, e, m_scratch))
-                return false;
-            dst = QString::fromUtf8(m_scratch.data(), static_cast<qsizetype>(m_scratch.size()));
-        } else {
-            dst = QString::fromUtf8(reinterpret_cast<const char*>(b), static_cast<qsizetype>(n));
-        }
-        return true;
+        else
+            dst = QString::fromUtf8(b, static_cast<qsizetype>(n));
     }
 
-    Got text(QString& dst, LastText* last)
+    Got text(od::value& v, QString& dst, LastText* last)
     {
-        if (tok() != '"') {
-            if (takeNull()) {
+        // A string's token is the string with its quotes and the blanks after it.
+        const std::string_view token = v.raw_json_token();
+        if (token.empty() || token.front() != '"') {
+            od::json_type t;
+            if (!typeOf(v, t))
+                return Got::wrongKind;
+            if (t == od::json_type::null) {
                 dst = QString();
-                return Got::none;
+                return takeNull(v);
             }
-            skipValue();
+            return otherKind(v);
+        }
+        size_t end = token.size();
+        while (end > 0 && isSpace(static_cast<uint8_t>(token[end - 1])))
+            --end;
+        if (end < 2 || token[end - 1] != '"') {
+            broken = true;
             return Got::wrongKind;
         }
-        const uint8_t* b;
-        const uint8_t* e;
-        if (!rawString(b, e))
-            return Got::wrongKind;
-        const size_t n = static_cast<size_t>(e - b);
-        if (n == 0) {
-            dst = QString();
-            return Got::value;
-        }
-        const auto* chars = reinterpret_cast<const char*>(b);
+        const char* chars = token.data() + 1;
+        const size_t n = end - 2;
+        // Every value is consumed: the parser checks what follows a value only when it moves on
+        // from one it has read, not when it skips one. A string without an escape is consumed
+        // as it stands: its bytes are the text, which the scan has checked (UTF-8, no control
+        // character), and so are the bytes of one read before.
+        od::raw_json_string raw;
         if (last && last->size == n && sameBytes(chars, last->raw, n)) {
+            if (failed(v.get_raw_json_string().get(raw)))
+                return Got::wrongKind;
             dst = last->value;
             return Got::value;
         }
-        if (!decode(dst, b, e)) {
-            breakText();
-            return Got::wrongKind;
+        if (std::memchr(chars, '\\', n)) {
+            std::string_view s;
+            if (failed(v.get_string().get(s)))
+                return Got::wrongKind;
+            dst = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+        } else {
+            if (failed(v.get_raw_json_string().get(raw)))
+                return Got::wrongKind;
+            if (n == 0) {
+                dst = QString();
+                return Got::value;
+            }
+            decodePlain(dst, chars, n);
         }
         if (last && n <= LastText::kMax) {
             std::memcpy(last->raw, chars, n);
@@ -605,120 +334,155 @@ private:
         return Got::value;
     }
 
-    Got integer(qint64& out)
+    // A number token that is no int64: a real, an integer beyond 64 bits signed, or no number at
+    // all (which breaks the text). Whether it is a real shows in how it is written.
+    bool validNumber(od::value& v)
     {
-        const uint8_t c = tok();
-        if (c == '-' || (c >= '0' && c <= '9')) {
-            Number n;
-            if (!number(n) || n.kind != Number::integer)
-                return Got::wrongKind;
-            out = n.i;
-            return Got::value;
-        }
-        if (takeNull())
-            return Got::none;
-        skipValue();
-        return Got::wrongKind;
+        double d;
+        return !failed(v.get_double().get(d));
+    }
+    bool writtenAsReal(od::value& v)
+    {
+        od::number_type type;
+        return !failed(v.get_number_type().get(type)) && type == od::number_type::floating_point_number;
     }
 
-    // A kind's code: an integer beyond 64 bits signed is "another number".
-    Got kindCode(qint64& out)
+    Got integer(od::value& v, qint64& out)
     {
-        const uint8_t c = tok();
-        if (c == '-' || (c >= '0' && c <= '9')) {
-            Number n;
-            if (!number(n) || n.kind == Number::real)
-                return Got::wrongKind;
-            out = n.kind == Number::integer ? n.i : Reader::kOtherCode;
+        int64_t i = 0;
+        if (v.get_int64().get(i) == simdjson::SUCCESS) {
+            out = i;
             return Got::value;
         }
-        if (takeNull())
-            return Got::none;
-        skipValue();
-        return Got::wrongKind;
+        od::json_type t;
+        if (!typeOf(v, t))
+            return Got::wrongKind;
+        if (t == od::json_type::number) {
+            // A real, an integer beyond 64 bits signed, or no number at all.
+            validNumber(v);
+            return Got::wrongKind;
+        }
+        if (t == od::json_type::null)
+            return takeNull(v);
+        return otherKind(v);
     }
 
-    Got int32(int& out)
+    // A kind's code: any integer, one beyond 64 bits signed (however long) being "another number".
+    Got kindCode(od::value& v, qint64& out)
     {
-        qint64 v = 0;
-        const Got g = integer(v);
+        od::json_type t;
+        if (!typeOf(v, t))
+            return Got::wrongKind;
+        if (t == od::json_type::number) {
+            int64_t i = 0;
+            if (v.get_int64().get(i) == simdjson::SUCCESS) {
+                out = i;
+                return Got::value;
+            }
+            // How it is written is read before the value is.
+            const bool asReal = writtenAsReal(v);
+            if (!validNumber(v) || asReal)
+                return Got::wrongKind;
+            out = Reader::kOtherCode;
+            return Got::value;
+        }
+        if (t == od::json_type::null)
+            return takeNull(v);
+        return otherKind(v);
+    }
+
+    Got int32(od::value& v, int& out)
+    {
+        qint64 n = 0;
+        const Got g = integer(v, n);
         if (g != Got::value)
             return g;
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
             return Got::wrongKind;
-        out = static_cast<int>(v);
+        out = static_cast<int>(n);
         return Got::value;
     }
 
-    Got colour(quint32& out)
+    Got colour(od::value& v, quint32& out)
     {
-        qint64 v = 0;
-        const Got g = integer(v);
+        qint64 n = 0;
+        const Got g = integer(v, n);
         if (g != Got::value)
             return g;
-        if (v < 0 || v > 0xFFFFFFFFLL)
+        if (n < 0 || n > 0xFFFFFFFFLL)
             return Got::wrongKind;
-        out = static_cast<quint32>(v);
+        out = static_cast<quint32>(n);
         return Got::value;
     }
 
-    Got real(double& out)
+    // Only a real; as in the tree, an integer too large for 64 bits reads as one too.
+    Got real(od::value& v, double& out)
     {
-        const uint8_t c = tok();
-        if (c == '-' || (c >= '0' && c <= '9')) {
-            Number n;
-            if (!number(n) || n.kind != Number::real)
+        od::json_type t;
+        if (!typeOf(v, t))
+            return Got::wrongKind;
+        if (t == od::json_type::number) {
+            if (!writtenAsReal(v)) {
+                int64_t i = 0;
+                uint64_t u = 0;
+                if (v.get_int64().get(i) == simdjson::SUCCESS || v.get_uint64().get(u) == simdjson::SUCCESS)
+                    return Got::wrongKind;
+            }
+            double d = 0.0;
+            if (failed(v.get_double().get(d)))
                 return Got::wrongKind;
-            out = n.d;
+            out = d;
             return Got::value;
         }
-        if (takeNull())
-            return Got::none;
-        skipValue();
-        return Got::wrongKind;
+        if (t == od::json_type::null)
+            return takeNull(v);
+        return otherKind(v);
     }
 
-    Got flag(bool& out)
+    Got flag(od::value& v, bool& out)
     {
-        switch (tok()) {
-        case 't':
-            if (!literal("true"))
-                return Got::wrongKind;
-            out = true;
+        bool b = false;
+        if (v.get_bool().get(b) == simdjson::SUCCESS) {
+            out = b;
             return Got::value;
-        case 'f':
-            if (!literal("false"))
-                return Got::wrongKind;
-            out = false;
-            return Got::value;
-        case 'n':
-            return literal("null") ? Got::none : Got::wrongKind;
-        default:
-            skipValue();
+        }
+        od::json_type t;
+        if (!typeOf(v, t))
+            return Got::wrongKind;
+        if (t == od::json_type::boolean) {
+            broken = true; // a literal that only begins like true or false
             return Got::wrongKind;
         }
+        if (t == od::json_type::null)
+            return takeNull(v);
+        return otherKind(v);
     }
 
-    // A list: item() reads one item and says whether it was good. Missing or null is empty; a
-    // non-list or a bad item fails the list (every item is still checked as JSON).
+    // A list: readItem(list, item) reads one item and says whether it was good. Missing or null
+    // is empty; a non-list or a bad item fails the list (every item is still checked as JSON).
     template <class T, class ReadItem>
-    Got list(std::vector<T>& out, ReadItem&& readItem)
+    Got list(od::value& v, std::vector<T>& out, ReadItem&& readItem)
     {
         out.clear();
-        if (tok() == '[') {
+        od::json_type t;
+        if (!typeOf(v, t))
+            return Got::wrongKind;
+        if (t == od::json_type::array) {
+            od::array array;
+            if (!open(v, array))
+                return Got::wrongKind;
             bool good = true;
-            forEachItem([&] {
-                if (!readItem(out))
+            itemsOf(array, [&](od::value& item) {
+                if (!readItem(out, item))
                     good = false;
             });
-            if (!good)
+            if (!good || broken)
                 out.clear();
-            return good ? Got::value : Got::wrongKind;
+            return good && !broken ? Got::value : Got::wrongKind;
         }
-        if (takeNull())
-            return Got::none;
-        skipValue();
-        return Got::wrongKind;
+        if (t == od::json_type::null)
+            return takeNull(v);
+        return otherKind(v);
     }
 
     // ---- records ----------------------------------------------------------------------------
@@ -737,15 +501,28 @@ private:
     };
 
     template <size_t N>
-    int find(const Keys<N>& keys, std::string_view k, size_t& hint)
+    int find(const Keys<N>& keys, od::field& f, size_t& hint)
     {
-        // A raw key equal to the expected name is that name: a backslash would make it differ.
-        if (hint < N && keys[hint] == k)
+        // A raw key equal to a name, up to its closing quote, is that name: an escape would
+        // make it differ. Written files hold their keys in the writer's order.
+        const char* raw = f.key().raw();
+        const auto is = [raw](const Name& name) {
+            return raw[name.size] == '"' && sameBytes(raw, name.chars, name.size);
+        };
+        if (hint < N && is(keys[hint]))
             return static_cast<int>(hint++);
-        if (!resolveKey(k))
+        for (size_t i = 0; i < N; ++i) {
+            if (is(keys[i])) {
+                hint = i + 1;
+                return static_cast<int>(i);
+            }
+        }
+        // Any other key is checked, and may still name a field once its escapes are resolved.
+        std::string_view key;
+        if (failed(f.unescaped_key().get(key)))
             return -1;
         for (size_t i = 0; i < N; ++i) {
-            if (keys[i] == k) {
+            if (keys[i] == key) {
                 hint = i + 1;
                 return static_cast<int>(i);
             }
@@ -753,64 +530,76 @@ private:
         return -1;
     }
 
-    // An object record: field(index) reads the value of a known key; unknown keys are checked and
-    // passed over. False when the value is no object, or a field had the wrong kind.
+    // An object record: field(index, value) reads the value of a known key; unknown keys are
+    // checked and passed over. False when the value is no object, or a field had the wrong kind.
     template <size_t N, class Field>
-    bool record(const Keys<N>& keys, Field&& field)
+    bool recordFields(od::object& object, const Keys<N>& keys, Field&& field)
     {
-        if (tok() != '{') {
-            skipValue();
-            return false;
-        }
         Verdicts verdicts;
         size_t hint = 0;
-        forEachField([&](std::string_view k) {
-            const int index = find(keys, k, hint);
+        fieldsOf(object, [&](od::field& f) {
+            const int index = find(keys, f, hint);
             if (broken)
                 return;
             if (index < 0)
-                skipValue();
+                check(f.value());
             else
-                verdicts.set(index, field(index));
+                verdicts.set(index, field(index, f.value()));
         });
         return !broken && verdicts.ok();
     }
 
+    template <size_t N, class Field>
+    bool record(od::value& v, const Keys<N>& keys, Field&& field)
+    {
+        od::json_type t;
+        if (!typeOf(v, t))
+            return false;
+        if (t != od::json_type::object) {
+            check(v);
+            return false;
+        }
+        od::object object;
+        if (!open(v, object))
+            return false;
+        return recordFields(object, keys, std::forward<Field>(field));
+    }
+
     static constexpr Keys<5> kInteractionKeys{"id", "triggerEventType", "handleEventType", "widgetId", "children"};
 
-    bool interactionItem(std::vector<WidgetInteractionPtr>& out, int depth)
+    bool interactionItem(std::vector<WidgetInteractionPtr>& out, od::value& value, int depth)
     {
         if (depth > kMaxNesting) {
-            skipValue();
+            check(value);
             return false;
         }
         auto w = Access::interaction();
-        const bool ok = record(kInteractionKeys, [&](int index) -> Got {
+        const bool ok = record(value, kInteractionKeys, [&](int index, od::value& v) -> Got {
             switch (index) {
             case 0: {
-                qint64 v = 0;
-                const Got g = integer(v);
-                w->id = g == Got::value ? v : 0;
+                qint64 n = 0;
+                const Got g = integer(v, n);
+                w->id = g == Got::value ? n : 0;
                 return g;
             }
             case 1:
             case 2: {
-                qint64 v = 0;
-                const Got g = kindCode(v);
+                qint64 code = 0;
+                const Got g = kindCode(v, code);
                 if (index == 1)
-                    w->triggerEventType = g == Got::value ? std::optional(triggerEventFromCode(v)) : std::nullopt;
+                    w->triggerEventType = g == Got::value ? std::optional(triggerEventFromCode(code)) : std::nullopt;
                 else
-                    w->handleEventType = g == Got::value ? std::optional(handleEventFromCode(v)) : std::nullopt;
+                    w->handleEventType = g == Got::value ? std::optional(handleEventFromCode(code)) : std::nullopt;
                 return g;
             }
             case 3: {
-                qint64 v = 0;
-                const Got g = integer(v);
-                w->widgetId = g == Got::value ? v : 0;
+                qint64 n = 0;
+                const Got g = integer(v, n);
+                w->widgetId = g == Got::value ? n : 0;
                 return g;
             }
             default:
-                return list(w->children, [&](auto& l) { return interactionItem(l, depth + 1); });
+                return list(v, w->children, [&](auto& l, od::value& item) { return interactionItem(l, item, depth + 1); });
             }
         });
         if (!ok)
@@ -831,86 +620,86 @@ private:
         "sliderStep", "defaultDisplay", "pressBackgroundColor", "pressBackgroundImagePath", "state"};
 
     template <class T>
-    Got field(T& dst, Got (Walker::*read)(T&), T fallback = T())
+    Got field(od::value& v, T& dst, Got (Walker::*read)(od::value&, T&), T fallback = T())
     {
-        T v = fallback;
-        const Got g = (this->*read)(v);
-        dst = g == Got::value ? v : fallback;
+        T got = fallback;
+        const Got g = (this->*read)(v, got);
+        dst = g == Got::value ? got : fallback;
         return g;
     }
     // A text field; `slot` names the field's memory of its last value, for fields whose values
     // repeat from record to record (-1: none).
-    Got textField(QString& dst, int slot)
+    Got textField(od::value& v, QString& dst, int slot)
     {
-        return text(dst, slot < 0 ? nullptr : &m_last[static_cast<size_t>(slot)]);
+        return text(v, dst, slot < 0 ? nullptr : &m_last[static_cast<size_t>(slot)]);
     }
 
-    bool nodeItem(std::vector<WidgetNodePtr>& out, int depth)
+    bool nodeItem(std::vector<WidgetNodePtr>& out, od::value& value, int depth)
     {
         if (depth > kMaxNesting) {
-            skipValue();
+            check(value);
             return false;
         }
         auto n = Access::node();
         WidgetNode& r = *n;
-        const bool ok = record(kNodeKeys, [&](int index) -> Got {
+        const bool ok = record(value, kNodeKeys, [&](int index, od::value& v) -> Got {
             switch (index) {
-            case 0: return field(r.id, &Walker::integer);
-            case 1: return field(r.parentId, &Walker::integer);
+            case 0: return field(v, r.id, &Walker::integer);
+            case 1: return field(v, r.parentId, &Walker::integer);
             case 2: {
-                qint64 v = 0;
-                const Got g = kindCode(v);
-                r.type = widgetTypeFromCode(g == Got::value ? v : 0);
+                qint64 code = 0;
+                const Got g = kindCode(v, code);
+                r.type = widgetTypeFromCode(g == Got::value ? code : 0);
                 return g;
             }
-            case 3: return field(r.width, &Walker::int32);
-            case 4: return field(r.height, &Walker::int32);
-            case 5: return field(r.x, &Walker::real);
-            case 6: return field(r.y, &Walker::real);
-            case 7: return field(r.backgroundColor, &Walker::colour);
-            case 8: return list(r.children, [&](auto& l) { return nodeItem(l, depth + 1); });
-            case 9: return list(r.interactionList, [&](auto& l) { return interactionItem(l, depth + 1); });
-            case 10: return textField(r.name, -1);
-            case 11: return field(r.isExpanded, &Walker::flag);
-            case 12: return field(r.isSelected, &Walker::flag);
-            case 13: return field(r.isBackgroundColorShow, &Walker::flag);
-            case 14: return textField(r.backgroundImagePath, 1);
-            case 15: return field(r.fontSize, &Walker::int32);
-            case 16: return textField(r.text, 2);
-            case 17: return textField(r.pressText, 3);
-            case 18: return field(r.isItalic, &Walker::flag);
-            case 19: return field(r.isBold, &Walker::flag);
-            case 20: return field(r.isUnderline, &Walker::flag);
-            case 21: return field(r.align, &Walker::int32);
-            case 22: return field(r.fontColor, &Walker::colour);
-            case 23: return field(r.isFontColorShow, &Walker::flag);
-            case 24: return field(r.lineSpace, &Walker::int32);
-            case 25: return field(r.letterSpace, &Walker::int32);
-            case 26: return textField(r.fontFamily, 4);
-            case 27: return field(r.isImageBorderColorShow, &Walker::flag);
-            case 28: return field(r.imageBorderColor, &Walker::colour);
-            case 29: return field(r.borderWidth, &Walker::int32);
-            case 30: return field(r.borderLeft, &Walker::flag);
-            case 31: return field(r.borderRight, &Walker::flag);
-            case 32: return field(r.borderTop, &Walker::flag);
-            case 33: return field(r.borderBottom, &Walker::flag);
-            case 34: return field(r.borderStyle, &Walker::int32);
-            case 35: return textField(r.imagePath, -1);
-            case 36: return field(r.borderRadiusTopLeft, &Walker::int32);
-            case 37: return field(r.borderRadiusTopRight, &Walker::int32);
-            case 38: return field(r.borderRadiusBottomLeft, &Walker::int32);
-            case 39: return field(r.borderRadiusBottomRight, &Walker::int32);
-            case 40: return textField(r.videoPath, -1);
-            case 41: return textField(r.videoFirstImagePath, -1);
-            case 42: return field(r.sliderDefaultValue, &Walker::int32);
-            case 43: return field(r.sliderMaxValue, &Walker::int32);
-            case 44: return field(r.sliderMinValue, &Walker::int32);
-            case 45: return field(r.sliderDirection, &Walker::int32);
-            case 46: return field(r.sliderStep, &Walker::int32);
-            case 47: return field(r.defaultDisplay, &Walker::int32);
-            case 48: return field(r.pressBackgroundColor, &Walker::colour);
-            case 49: return textField(r.pressBackgroundImagePath, -1);
-            default: return field(r.state, &Walker::int32);
+            case 3: return field(v, r.width, &Walker::int32);
+            case 4: return field(v, r.height, &Walker::int32);
+            case 5: return field(v, r.x, &Walker::real);
+            case 6: return field(v, r.y, &Walker::real);
+            case 7: return field(v, r.backgroundColor, &Walker::colour);
+            case 8: return list(v, r.children, [&](auto& l, od::value& item) { return nodeItem(l, item, depth + 1); });
+            case 9: return list(v, r.interactionList, [&](auto& l, od::value& item) { return interactionItem(l, item, depth + 1); });
+            case 10: return textField(v, r.name, -1);
+            case 11: return field(v, r.isExpanded, &Walker::flag);
+            case 12: return field(v, r.isSelected, &Walker::flag);
+            case 13: return field(v, r.isBackgroundColorShow, &Walker::flag);
+            case 14: return textField(v, r.backgroundImagePath, 1);
+            case 15: return field(v, r.fontSize, &Walker::int32);
+            case 16: return textField(v, r.text, 2);
+            case 17: return textField(v, r.pressText, 3);
+            case 18: return field(v, r.isItalic, &Walker::flag);
+            case 19: return field(v, r.isBold, &Walker::flag);
+            case 20: return field(v, r.isUnderline, &Walker::flag);
+            case 21: return field(v, r.align, &Walker::int32);
+            case 22: return field(v, r.fontColor, &Walker::colour);
+            case 23: return field(v, r.isFontColorShow, &Walker::flag);
+            case 24: return field(v, r.lineSpace, &Walker::int32);
+            case 25: return field(v, r.letterSpace, &Walker::int32);
+            case 26: return textField(v, r.fontFamily, 4);
+            case 27: return field(v, r.isImageBorderColorShow, &Walker::flag);
+            case 28: return field(v, r.imageBorderColor, &Walker::colour);
+            case 29: return field(v, r.borderWidth, &Walker::int32);
+            case 30: return field(v, r.borderLeft, &Walker::flag);
+            case 31: return field(v, r.borderRight, &Walker::flag);
+            case 32: return field(v, r.borderTop, &Walker::flag);
+            case 33: return field(v, r.borderBottom, &Walker::flag);
+            case 34: return field(v, r.borderStyle, &Walker::int32);
+            case 35: return textField(v, r.imagePath, -1);
+            case 36: return field(v, r.borderRadiusTopLeft, &Walker::int32);
+            case 37: return field(v, r.borderRadiusTopRight, &Walker::int32);
+            case 38: return field(v, r.borderRadiusBottomLeft, &Walker::int32);
+            case 39: return field(v, r.borderRadiusBottomRight, &Walker::int32);
+            case 40: return textField(v, r.videoPath, -1);
+            case 41: return textField(v, r.videoFirstImagePath, -1);
+            case 42: return field(v, r.sliderDefaultValue, &Walker::int32);
+            case 43: return field(v, r.sliderMaxValue, &Walker::int32);
+            case 44: return field(v, r.sliderMinValue, &Walker::int32);
+            case 45: return field(v, r.sliderDirection, &Walker::int32);
+            case 46: return field(v, r.sliderStep, &Walker::int32);
+            case 47: return field(v, r.defaultDisplay, &Walker::int32);
+            case 48: return field(v, r.pressBackgroundColor, &Walker::colour);
+            case 49: return textField(v, r.pressBackgroundImagePath, -1);
+            default: return field(v, r.state, &Walker::int32);
             }
         });
         if (!ok)
@@ -924,28 +713,28 @@ private:
                                            "protocolContent", "remark", "isSelect", "delay", "combinedList",
                                            "uniqueCode", "isIrCommand", "isIrCommandSaved"};
 
-    bool commandItem(std::vector<CommandInfo>& out, int depth)
+    bool commandItem(std::vector<CommandInfo>& out, od::value& value, int depth)
     {
         if (depth > kMaxNesting) {
-            skipValue();
+            check(value);
             return false;
         }
         CommandInfo::Init init;
         init.commandId.clear();
-        const bool ok = record(kCommandKeys, [&](int index) -> Got {
+        const bool ok = record(value, kCommandKeys, [&](int index, od::value& v) -> Got {
             switch (index) {
-            case 0: return textField(init.commandId, -1);
-            case 1: return textField(init.deviceName, 10);
-            case 2: return textField(init.commandName, -1);
-            case 3: return field(init.protocolType, &Walker::int32);
-            case 4: return textField(init.protocolContent, -1);
-            case 5: return textField(init.remark, 13);
-            case 6: return field(init.isSelect, &Walker::flag);
-            case 7: return field(init.delay, &Walker::int32, CommandInfo::kDefaultDelay);
-            case 8: return list(init.combinedList, [&](auto& l) { return commandItem(l, depth + 1); });
-            case 9: return textField(init.uniqueCode, -1);
-            case 10: return field(init.isIrCommand, &Walker::flag);
-            default: return field(init.isIrCommandSaved, &Walker::flag);
+            case 0: return textField(v, init.commandId, -1);
+            case 1: return textField(v, init.deviceName, 10);
+            case 2: return textField(v, init.commandName, -1);
+            case 3: return field(v, init.protocolType, &Walker::int32);
+            case 4: return textField(v, init.protocolContent, -1);
+            case 5: return textField(v, init.remark, 13);
+            case 6: return field(v, init.isSelect, &Walker::flag);
+            case 7: return field(v, init.delay, &Walker::int32, CommandInfo::kDefaultDelay);
+            case 8: return list(v, init.combinedList, [&](auto& l, od::value& item) { return commandItem(l, item, depth + 1); });
+            case 9: return textField(v, init.uniqueCode, -1);
+            case 10: return field(v, init.isIrCommand, &Walker::flag);
+            default: return field(v, init.isIrCommandSaved, &Walker::flag);
             }
         });
         if (!ok)
@@ -966,29 +755,29 @@ private:
     static constexpr Keys<12> kDeviceKeys{"id", "name", "interfaceType", "interfaceNum", "ip", "port",
                                           "baudRate", "portParity", "stopBits", "note", "isSelect", "commands"};
 
-    bool deviceItem(std::vector<Device>& out)
+    bool deviceItem(std::vector<Device>& out, od::value& value)
     {
         Device d = Access::device();
         d.port = QStringLiteral("0");
-        const bool ok = record(kDeviceKeys, [&](int index) -> Got {
+        const bool ok = record(value, kDeviceKeys, [&](int index, od::value& v) -> Got {
             switch (index) {
-            case 0: return textField(d.id, -1);
-            case 1: return textField(d.name, 16);
-            case 2: return textField(d.interfaceType, 17);
-            case 3: return textField(d.interfaceNum, 18);
-            case 4: return textField(d.ip, 19);
+            case 0: return textField(v, d.id, -1);
+            case 1: return textField(v, d.name, 16);
+            case 2: return textField(v, d.interfaceType, 17);
+            case 3: return textField(v, d.interfaceNum, 18);
+            case 4: return textField(v, d.ip, 19);
             case 5: {
-                const Got g = textField(d.port, 20);
+                const Got g = textField(v, d.port, 20);
                 if (g != Got::value)
                     d.port = QStringLiteral("0");
                 return g;
             }
-            case 6: return textField(d.baudRate, 21);
-            case 7: return textField(d.portParity, 22);
-            case 8: return textField(d.stopBits, 23);
-            case 9: return textField(d.note, 24);
-            case 10: return field(d.isSelect, &Walker::flag);
-            default: return list(d.commands, [&](auto& l) { return commandItem(l, 0); });
+            case 6: return textField(v, d.baudRate, 21);
+            case 7: return textField(v, d.portParity, 22);
+            case 8: return textField(v, d.stopBits, 23);
+            case 9: return textField(v, d.note, 24);
+            case 10: return field(v, d.isSelect, &Walker::flag);
+            default: return list(v, d.commands, [&](auto& l, od::value& item) { return commandItem(l, item, 0); });
             }
         });
         if (!ok)
@@ -1002,26 +791,26 @@ private:
                                               "subnetmask", "gateway", "communicateType", "networkType",
                                               "customIp", "customPort", "port", "name"};
 
-    bool controller(ControllerInfo& out)
+    bool controller(od::value& value, ControllerInfo& out)
     {
         ControllerInfo::Init init;
         init.ip.clear();
         init.customIp.clear();
-        const bool ok = record(kControllerKeys, [&](int index) -> Got {
+        const bool ok = record(value, kControllerKeys, [&](int index, od::value& v) -> Got {
             switch (index) {
-            case 0: return textField(init.controllertype, 25);
-            case 1: return textField(init.barcode, 26);
-            case 2: return textField(init.pid, 27);
-            case 3: return textField(init.ipmode, 28);
-            case 4: return textField(init.ip, 29);
-            case 5: return textField(init.subnetmask, 30);
-            case 6: return textField(init.gateway, 31);
-            case 7: return field(init.communicateType, &Walker::int32);
-            case 8: return field(init.networkType, &Walker::int32);
-            case 9: return textField(init.customIp, 32);
-            case 10: return field(init.customPort, &Walker::int32, ControllerInfo::kDefaultCustomPort);
-            case 11: return textField(init.port, 33);
-            default: return textField(init.name, 34);
+            case 0: return textField(v, init.controllertype, 25);
+            case 1: return textField(v, init.barcode, 26);
+            case 2: return textField(v, init.pid, 27);
+            case 3: return textField(v, init.ipmode, 28);
+            case 4: return textField(v, init.ip, 29);
+            case 5: return textField(v, init.subnetmask, 30);
+            case 6: return textField(v, init.gateway, 31);
+            case 7: return field(v, init.communicateType, &Walker::int32);
+            case 8: return field(v, init.networkType, &Walker::int32);
+            case 9: return textField(v, init.customIp, 32);
+            case 10: return field(v, init.customPort, &Walker::int32, ControllerInfo::kDefaultCustomPort);
+            case 11: return textField(v, init.port, 33);
+            default: return textField(v, init.name, 34);
             }
         });
         if (ok)
@@ -1031,23 +820,23 @@ private:
 
     static constexpr Keys<4> kHostKeys{"name", "hostInfo", "deviceList", "isSelect"};
 
-    bool hostItem(std::vector<Host>& out)
+    bool hostItem(std::vector<Host>& out, od::value& value)
     {
         QString name;
         ControllerInfo info;
         std::vector<Device> devices;
         bool isSelect = false;
-        const bool ok = record(kHostKeys, [&](int index) -> Got {
+        const bool ok = record(value, kHostKeys, [&](int index, od::value& v) -> Got {
             switch (index) {
-            case 0: return textField(name, -1);
+            case 0: return textField(v, name, -1);
             case 1:
-                if (takeNull()) {
+                if (isNull(v)) {
                     info = ControllerInfo();
-                    return Got::none;
+                    return takeNull(v);
                 }
-                return controller(info) ? Got::value : Got::wrongKind;
-            case 2: return list(devices, [&](auto& l) { return deviceItem(l); });
-            default: return field(isSelect, &Walker::flag);
+                return controller(v, info) ? Got::value : Got::wrongKind;
+            case 2: return list(v, devices, [&](auto& l, od::value& item) { return deviceItem(l, item); });
+            default: return field(v, isSelect, &Walker::flag);
             }
         });
         if (!ok)
@@ -1060,34 +849,32 @@ private:
                                           "widgetNodeList", "hostList", "widgetGroup"};
 
     std::array<LastText, 40> m_last;
-    std::string m_scratch;
-    std::string m_keyScratch;
-
-    const uint8_t* m_buf;
-    size_t m_len;
-    const uint32_t* m_idx;
-    uint32_t m_count;
-    uint32_t m_pos = 0;
     int m_depth = 0;
 };
 
-std::optional<ProjectFields> Walker::readProject()
+std::optional<ProjectFields> Walker::readProject(od::document& doc)
 {
+    od::object root;
+    if (!enter() || failed(doc.get_object().get(root)))
+        return std::nullopt;
     ProjectFields p;
-    const bool ok = record(kProjectKeys, [&](int index) -> Got {
+    const bool ok = recordFields(root, kProjectKeys, [&](int index, od::value& v) -> Got {
         switch (index) {
-        case 0: return textField(p.name, 36);
-        case 1: return field(p.width, &Walker::int32);
-        case 2: return field(p.height, &Walker::int32);
-        case 3: return field(p.direction, &Walker::int32);
-        case 4: return textField(p.savePath, 37);
-        case 5: return textField(p.time, 38);
-        case 6: return list(p.widgetNodeList, [&](auto& l) { return nodeItem(l, 0); });
-        case 7: return list(p.hostList, [&](auto& l) { return hostItem(l); });
-        default: return list(p.widgetGroup, [&](auto& l) { return nodeItem(l, 0); });
+        case 0: return textField(v, p.name, 36);
+        case 1: return field(v, p.width, &Walker::int32);
+        case 2: return field(v, p.height, &Walker::int32);
+        case 3: return field(v, p.direction, &Walker::int32);
+        case 4: return textField(v, p.savePath, 37);
+        case 5: return textField(v, p.time, 38);
+        case 6: return list(v, p.widgetNodeList, [&](auto& l, od::value& item) { return nodeItem(l, item, 0); });
+        case 7: return list(v, p.hostList, [&](auto& l, od::value& item) { return hostItem(l, item); });
+        default: return list(v, p.widgetGroup, [&](auto& l, od::value& item) { return nodeItem(l, item, 0); });
         }
     });
     if (!ok || broken)
+        return std::nullopt;
+    // Anything after the project's object is no JSON.
+    if (doc.current_location().error() == simdjson::SUCCESS)
         return std::nullopt;
     return p;
 }
@@ -1096,50 +883,47 @@ std::optional<ProjectFields> Walker::readProject()
 
 std::optional<ProjectFields> readProjectFields(const char* data, size_t size)
 {
-    const auto* buf = reinterpret_cast<const uint8_t*>(data);
+    const auto* buf = data;
     size_t len = size;
     // The tree reader skips a byte-order mark and takes a NUL byte as the end of the text.
-    if (len >= 3 && buf[0] == 0xEF && buf[1] == 0xBB && buf[2] == 0xBF) {
+    if (len >= 3 && static_cast<uint8_t>(buf[0]) == 0xEF && static_cast<uint8_t>(buf[1]) == 0xBB
+        && static_cast<uint8_t>(buf[2]) == 0xBF) {
         buf += 3;
         len -= 3;
     }
     if (const void* nul = std::memchr(buf, 0, len))
-        len = static_cast<size_t>(static_cast<const uint8_t*>(nul) - buf);
+        len = static_cast<size_t>(static_cast<const char*>(nul) - buf);
     if (len == 0 || len > std::numeric_limits<uint32_t>::max() - 64)
         return std::nullopt;
-    // The structural indexes are one per token; the kernel is the best one the processor runs.
-    // A thread keeps its scanner for texts of ordinary size (the recent list reads many files in
-    // a row); the memory of a larger one is given back at once.
+    // A thread keeps its parser for texts of ordinary size (the recent list reads many files in a
+    // row); the memory of a larger one is given back at once.
     constexpr size_t kKeptCapacity = size_t(32) << 20;
-    thread_local std::unique_ptr<simdjson::internal::dom_parser_implementation> kept;
-    thread_local size_t keptCapacity = 0;
-    std::unique_ptr<simdjson::internal::dom_parser_implementation> scanner;
-    if (kept && keptCapacity >= len) {
-        scanner = std::move(kept);
+    thread_local std::unique_ptr<od::parser> kept;
+    std::unique_ptr<od::parser> parser;
+    if (kept && kept->capacity() >= len) {
+        parser = std::move(kept);
     } else {
+        parser = std::make_unique<od::parser>();
         const size_t capacity = len <= kKeptCapacity ? std::max(len, size_t(1) << 20) : len;
-        if (simdjson::get_active_implementation()->create_dom_parser_implementation(capacity, kMaxDocumentDepth + 1,
-                                                                                    scanner)
-            != simdjson::SUCCESS)
+        // The parser counts the document itself as a level.
+        if (parser->allocate(capacity, kMaxDocumentDepth + 2) != simdjson::SUCCESS)
             return std::nullopt;
-        keptCapacity = capacity;
     }
-    struct KeepScanner {
-        std::unique_ptr<simdjson::internal::dom_parser_implementation>& scanner;
-        size_t capacity;
-        ~KeepScanner()
+    struct KeepParser {
+        std::unique_ptr<od::parser>& parser;
+        ~KeepParser()
         {
-            if (capacity <= kKeptCapacity)
-                kept = std::move(scanner);
+            if (parser->capacity() <= kKeptCapacity)
+                kept = std::move(parser);
         }
-    } keep{scanner, keptCapacity};
-    if (scanner->stage1(buf, len, simdjson::stage1_mode::regular) != simdjson::SUCCESS)
+    } keep{parser};
+    od::document doc;
+    if (parser->iterate(buf, len, len + kReadPadding).get(doc) != simdjson::SUCCESS)
         return std::nullopt;
-    Walker walker(buf, len, scanner->structural_indexes.get(), scanner->n_structural_indexes);
-    auto fields = walker.readProject();
+    Walker walker;
+    auto fields = walker.readProject(doc);
     IdSource::shared().markUsedAll(walker.usedIds);
-    // Anything after the project's object is no JSON.
-    if (!fields || walker.broken || !walker.atEnd())
+    if (!fields || walker.broken)
         return std::nullopt;
     return fields;
 }

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QUdpSocket>
 #include <qcoro/qcorotimer.h>
@@ -191,61 +190,69 @@ void DeviceDiscoverer::_sendMultipleMsg(quint64 generation, int left)
         QTimer::singleShot(m_env->sendSpacingMs, this, [this, generation, left] { _sendMultipleMsg(generation, left - 1); });
 }
 
-bool DeviceDiscoverer::nextInBatch(int& left, void (DeviceDiscoverer::*reader)())
+void DeviceDiscoverer::readDatagrams(void (DeviceDiscoverer::*handle)(QByteArrayView, const QHostAddress&))
 {
-    if (!m_socket || !m_socket->hasPendingDatagrams())
-        return false;
-    if (left-- > 0)
-        return true;
+    // Every call reads at least once. Qt watches the socket again only after a read, also one that
+    // finds nothing: a notification that arrives once a batch from the queue has emptied the
+    // socket would otherwise leave it unwatched for the rest of the exchange.
+    const quint64 generation = m_generation;
+    if (m_datagram.isEmpty())
+        m_datagram = QByteArray(65536, Qt::Uninitialized);
+    for (int n = 0; n < kDatagramBatch; ++n) {
+        if (!m_socket || generation != m_generation)
+            return;
+        QHostAddress sender;
+        const qint64 size = m_socket->readDatagram(m_datagram.data(), m_datagram.size(), &sender);
+        if (size < 0)
+            return; // empty (or a socket error): the notification is armed again
+        (this->*handle)(QByteArrayView(m_datagram.constData(), size), sender);
+    }
     // A flood must not hold the thread: the rest waits for the next turn of the event loop, so
-    // timers and input run in between.
-    if (!m_drainScheduled) {
+    // timers and input run in between, and is read then whether or not a notification comes.
+    if (!m_drainScheduled && m_socket && generation == m_generation && m_socket->hasPendingDatagrams()) {
         m_drainScheduled = true;
-        const quint64 generation = m_generation;
-        QTimer::singleShot(0, this, [this, generation, reader] {
+        QTimer::singleShot(0, this, [this, generation, handle] {
             m_drainScheduled = false;
             if (generation == m_generation)
-                (this->*reader)();
+                readDatagrams(handle);
         });
     }
-    return false;
 }
 
 void DeviceDiscoverer::onHostDatagrams()
 {
-    int left = kDatagramBatch;
-    while (nextInBatch(left, &DeviceDiscoverer::onHostDatagrams)) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        const auto text = HandlePacketsUtils::decodeReceivePacket(datagram.data());
-        if (!text || *text == m_requestText)
-            continue; // no packet, or our own broadcast coming back
-        auto reply = CommandRes::fromText(*text);
-        if (!reply)
-            continue;
-        if (reply->name == request_name::kSearchController) {
-            auto* info = std::get_if<model::ControllerInfo>(&reply->output);
-            if (!info || !m_stream)
-                continue;
-            // The reported address is kept only when it can be used as one.
-            if (!isIpv4Literal(info->ip))
-                info->ip.clear();
-            m_stream->push(*info);
-            continue;
-        }
-        if (m_kind != Kind::HostRequest || reply->name != m_requestName || reply->id != m_requestId)
-            continue;
-        const QHostAddress sender = datagram.senderAddress();
-        const bool fromHost = sender.isEqual(m_requestAddress, QHostAddress::ConvertV4MappedToIPv4);
-        const bool fromNewAddress = !m_alsoFromAddress.isNull() && !m_alsoFromBarcode.isEmpty()
-            && sender.isEqual(m_alsoFromAddress, QHostAddress::ConvertV4MappedToIPv4)
-            && reply->barcode == m_alsoFromBarcode;
-        if (!fromHost && !fromNewAddress)
-            continue;
-        if (m_stream)
-            m_stream->push(*reply);
-        stopNow(kFinish);
+    readDatagrams(&DeviceDiscoverer::onHostDatagram);
+}
+
+void DeviceDiscoverer::onHostDatagram(QByteArrayView bytes, const QHostAddress& sender)
+{
+    const auto text = HandlePacketsUtils::decodeReceivePacket(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    if (!text || *text == m_requestText)
+        return; // no packet, or our own broadcast coming back
+    auto reply = CommandRes::fromText(*text);
+    if (!reply)
+        return;
+    if (reply->name == request_name::kSearchController) {
+        auto* info = std::get_if<model::ControllerInfo>(&reply->output);
+        if (!info || !m_stream)
+            return;
+        // The reported address is kept only when it can be used as one.
+        if (!isIpv4Literal(info->ip))
+            info->ip.clear();
+        m_stream->push(*info);
         return;
     }
+    if (m_kind != Kind::HostRequest || reply->name != m_requestName || reply->id != m_requestId)
+        return;
+    const bool fromHost = sender.isEqual(m_requestAddress, QHostAddress::ConvertV4MappedToIPv4);
+    const bool fromNewAddress = !m_alsoFromAddress.isNull() && !m_alsoFromBarcode.isEmpty()
+        && sender.isEqual(m_alsoFromAddress, QHostAddress::ConvertV4MappedToIPv4)
+        && reply->barcode == m_alsoFromBarcode;
+    if (!fromHost && !fromNewAddress)
+        return;
+    if (m_stream)
+        m_stream->push(*reply);
+    stopNow(kFinish);
 }
 
 DiscoveryStreamPtr DeviceDiscoverer::discoverControllers(bool broadcast, const QString& ip)
@@ -423,21 +430,22 @@ void DeviceDiscoverer::_updateDeviceCache(const DeviceInfo& info)
 
 void DeviceDiscoverer::onPanelDatagrams()
 {
-    int left = kDatagramBatch;
-    while (nextInBatch(left, &DeviceDiscoverer::onPanelDatagrams)) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        const QString text = QString::fromUtf8(datagram.data());
-        if (!DeviceCommand::isReturnDeviceInfo(text))
-            continue;
-        auto panel = DeviceCommand::getDevice(text);
-        // A panel is reached at the address it reports; one that reports none usable is no target.
-        if (!panel || !isIpv4Literal(panel->ip))
-            continue;
-        panel->isSelected = false;
-        if (m_stream)
-            m_stream->push(*panel);
-        _updateDeviceCache(*panel);
-    }
+    readDatagrams(&DeviceDiscoverer::onPanelDatagram);
+}
+
+void DeviceDiscoverer::onPanelDatagram(QByteArrayView bytes, const QHostAddress&)
+{
+    const QString text = QString::fromUtf8(bytes);
+    if (!DeviceCommand::isReturnDeviceInfo(text))
+        return;
+    auto panel = DeviceCommand::getDevice(text);
+    // A panel is reached at the address it reports; one that reports none usable is no target.
+    if (!panel || !isIpv4Literal(panel->ip))
+        return;
+    panel->isSelected = false;
+    if (m_stream)
+        m_stream->push(*panel);
+    _updateDeviceCache(*panel);
 }
 
 } // namespace net

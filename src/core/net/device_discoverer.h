@@ -7,6 +7,8 @@
 #include "core/net/net_environment.h"
 #include "core/net/protocol_index.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -102,11 +104,15 @@ private:
     void stopNow(const DiscoveryEvent& reason);
     void onHostDatagrams();
     void onPanelDatagrams();
-    // Whether the reader may take one more datagram this turn; past the batch it yields to the
-    // event loop and comes back for the rest.
-    bool nextInBatch(int& left, void (DeviceDiscoverer::*reader)());
+    void onHostDatagram(QByteArrayView bytes, const QHostAddress& sender);
+    void onPanelDatagram(QByteArrayView bytes, const QHostAddress& sender);
+    // Reads what waits on the socket, at most one batch per turn of the event loop, and comes
+    // back in the next turn while more waits.
+    void readDatagrams(void (DeviceDiscoverer::*handle)(QByteArrayView, const QHostAddress&));
     static constexpr int kDatagramBatch = 32;
     bool m_drainScheduled = false;
+    // Room for the largest datagram there is, made at the first read.
+    QByteArray m_datagram;
 
     NetEnvironmentPtr m_env;
     std::shared_ptr<ProtocolIndex> m_index;

@@ -52,11 +52,18 @@ bool nestedTooDeep(const QByteArray& text)
     return false;
 }
 
-QString tooLarge(size_t size)
+// Both name the limit on the text, the one a user can act on.
+QString fileTooLarge(size_t size, size_t maxJsonBytes)
 {
-    return QStringLiteral("the file holds %1 bytes, more than a project file may (%2)")
+    return QStringLiteral("the file holds %1 bytes, more than a project file may whose text is within the limit of "
+                          "%2 bytes")
         .arg(size)
-        .arg(FileConfig::kMaxProjectFileBytes);
+        .arg(maxJsonBytes);
+}
+
+QString textTooLong(size_t size, size_t maxJsonBytes)
+{
+    return QStringLiteral("the project text is %1 bytes long, more than the limit of %2 bytes").arg(size).arg(maxJsonBytes);
 }
 
 // A text the JSON reader may scan past its end by its padding.
@@ -84,7 +91,8 @@ struct PaddedText {
 // itself. `read` hands out the content after its first `headLength` bytes (already in `head`);
 // `whole`, when given, is all of the content at once, which is then decoded in slices side by side.
 std::optional<PaddedText> openContent(size_t size, const QByteArray& head, const char* last2,
-                                      const EncryptUtil::ReadText& read, QString* error, const char* whole = nullptr)
+                                      const EncryptUtil::ReadText& read, size_t maxJsonBytes, QString* error,
+                                      const char* whole = nullptr)
 {
     const size_t headerLength = EncryptUtil::kHeaderLength;
     if (head.size() >= static_cast<qsizetype>(headerLength) && head.startsWith(EncryptUtil::kHeader)) {
@@ -100,13 +108,17 @@ std::optional<PaddedText> openContent(size_t size, const QByteArray& head, const
             qWarning().noquote() << QStringLiteral("Decrypt string error: ") + *error;
             return std::nullopt;
         }
+        if (*opened > maxJsonBytes) {
+            *error = textTooLong(*opened, maxJsonBytes);
+            return std::nullopt;
+        }
         plain.size = *opened;
         plain.pad();
         return plain;
     }
     qWarning().noquote() << QStringLiteral("Decrypt string error: Invalid header or not encrypted by this app.");
-    if (size > FileConfig::kMaxProjectJsonBytes) {
-        *error = tooLarge(size);
+    if (size > maxJsonBytes) {
+        *error = textTooLong(size, maxJsonBytes);
         return std::nullopt;
     }
     PaddedText plain(size);
@@ -397,7 +409,7 @@ std::optional<Json> FileConfig::decodeProjectFile(const QByteArray& content)
     if (static_cast<size_t>(content.size()) > kMaxProjectFileBytes)
         return std::nullopt;
     const QByteArray text = EncryptUtil::decryptBytes(content);
-    if (nestedTooDeep(text))
+    if (static_cast<size_t>(text.size()) > kMaxProjectJsonBytes || nestedTooDeep(text))
         return std::nullopt;
     const auto doc = model::json::parse(text);
     if (!doc || !doc->is_object())
@@ -413,10 +425,10 @@ struct Decoded {
     QString error;
 };
 
-Decoded decodeContent(const char* content, size_t size)
+Decoded decodeContent(const char* content, size_t size, size_t maxJsonBytes = FileConfig::kMaxProjectJsonBytes)
 {
-    if (size > FileConfig::kMaxProjectFileBytes)
-        return {std::nullopt, tooLarge(size)};
+    if (size > projectFileBytesFor(maxJsonBytes))
+        return {std::nullopt, fileTooLarge(size, maxJsonBytes)};
     const size_t headLength = std::min(size, EncryptUtil::kHeaderLength);
     size_t at = headLength;
     const auto read = [&](char* dst, size_t n) {
@@ -426,7 +438,8 @@ Decoded decodeContent(const char* content, size_t size)
     };
     QString error;
     const auto plain = openContent(size, QByteArray(content, static_cast<qsizetype>(headLength)),
-                                   content + size - std::min<size_t>(size - headLength, 2), read, &error, content);
+                                   content + size - std::min<size_t>(size - headLength, 2), read, maxJsonBytes, &error,
+                                   content);
     if (!plain)
         return {std::nullopt, error};
     auto fields = model::json::readProjectFields(plain->data, plain->size);
@@ -446,7 +459,7 @@ Decoded decodeOne(const QString& path)
         return {std::nullopt, file.errorString()};
     const qint64 fileSize = file.size();
     if (fileSize < 0 || static_cast<quint64>(fileSize) > FileConfig::kMaxProjectFileBytes)
-        return {std::nullopt, tooLarge(static_cast<size_t>(std::max<qint64>(fileSize, 0)))};
+        return {std::nullopt, fileTooLarge(static_cast<size_t>(std::max<qint64>(fileSize, 0)), FileConfig::kMaxProjectJsonBytes)};
     const size_t size = static_cast<size_t>(fileSize);
     if (fileSize <= kWholeFileBytes) {
         // Read, not mapped: a file cut short by someone else meanwhile must not crash the reader.
@@ -479,7 +492,7 @@ Decoded decodeOne(const QString& path)
         return true;
     };
     QString error;
-    const auto plain = openContent(size, head, last2, read, &error);
+    const auto plain = openContent(size, head, last2, read, FileConfig::kMaxProjectJsonBytes, &error);
     if (!plain)
         return {std::nullopt, error.isEmpty() ? QStringLiteral("not a project file") : error};
     file.close();
@@ -531,9 +544,18 @@ std::vector<model::Project> collect(const QStringList& paths, std::vector<Decode
 
 std::optional<model::Project> FileConfig::projectFromFileContent(const QByteArray& content)
 {
-    Decoded decoded = decodeContent(content.constData(), static_cast<size_t>(content.size()));
-    if (!decoded.fields)
+    return projectFromFileContent(content, kMaxProjectJsonBytes, nullptr);
+}
+
+std::optional<model::Project> FileConfig::projectFromFileContent(const QByteArray& content, size_t maxJsonBytes,
+                                                                 QString* error)
+{
+    Decoded decoded = decodeContent(content.constData(), static_cast<size_t>(content.size()), maxJsonBytes);
+    if (!decoded.fields) {
+        if (error)
+            *error = decoded.error;
         return std::nullopt;
+    }
     return model::Project::fromFields(std::move(*decoded.fields));
 }
 

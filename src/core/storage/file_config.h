@@ -11,6 +11,14 @@
 
 namespace storage {
 
+// The largest project file that holds a JSON text of at most `maxJsonBytes`: the header and the
+// Base64 of the ciphertext, which PKCS#7 pads to the next whole block (a whole block more when the
+// text fills its last).
+constexpr size_t projectFileBytesFor(size_t maxJsonBytes)
+{
+    return 15 + ((maxJsonBytes / 16 + 1) * 16 + 2) / 3 * 4;
+}
+
 // The folders and files of projects: the application-data folder, the projects folder below it,
 // each project's folder with its "images" and "videos", the encrypted project file and the list
 // of recent project files. Static operations; the one state is the application-data folder once
@@ -21,11 +29,12 @@ public:
     static inline const QString kImagesFolder = QStringLiteral("images");
     static inline const QString kVideosFolder = QStringLiteral("videos");
 
-    // The largest project JSON text that is written or read: 1 GiB. A project file holds at most
-    // its encrypted form (the header and the Base64 of the ciphertext); a larger file is refused
-    // before anything of it is decoded, and a save that would write one fails.
+    // The largest project JSON text that is written or read: 1 GiB (1,073,741,824 bytes), counted
+    // on the text itself, decrypted. A save that would write a longer one fails. A file too large
+    // to hold a text within the limit (its header and the Base64 of the ciphertext of such a text)
+    // is refused before anything of it is decoded.
     static constexpr size_t kMaxProjectJsonBytes = size_t(1) << 30;
-    static constexpr size_t kMaxProjectFileBytes = 15 + (kMaxProjectJsonBytes + 16 + 2) / 3 * 4;
+    static constexpr size_t kMaxProjectFileBytes = projectFileBytesFor(kMaxProjectJsonBytes);
 
     // Resolves the application-data folder and keeps it for the rest of the run.
     static QCoro::Task<> initTempDir();
@@ -74,6 +83,10 @@ public:
     static std::optional<QByteArray> encodeProjectFile(const model::Project& project);
     // A file's content read the way the project file is read; none when it is no project.
     static std::optional<model::Project> projectFromFileContent(const QByteArray& content);
+    // The same under another limit on the JSON text (a small one shows the edge), with the reason
+    // of a refusal.
+    static std::optional<model::Project> projectFromFileContent(const QByteArray& content, size_t maxJsonBytes,
+                                                                QString* error);
     // The same through a JSON document tree (the form other callers of the records use): the
     // document of a file's content (decrypted, or the content itself), or none.
     static std::optional<model::json::Json> decodeProjectFile(const QByteArray& content);

@@ -1,0 +1,85 @@
+#include "tour/tour_fakes.h"
+
+#include "tour/tour.h"
+#include "ui/pages/main/create_project/create_project_page.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace tour {
+
+std::shared_ptr<net::NetEnvironment> loopbackNetwork(const QHostAddress& firstPanel, const QHostAddress& secondPanel)
+{
+    auto env = std::make_shared<net::NetEnvironment>(*net::NetEnvironment::production());
+    const QHostAddress local(QHostAddress::LocalHost);
+    env->bindAddress = local;
+    env->hostLocalPort = 0;
+    env->hostBroadcastTarget = local;
+    env->panelLocalPort = 0;
+    env->multicastGroup = QHostAddress();
+    env->multicastTarget = secondPanel;
+    env->multicastRepeatCount = 10;
+    env->wifiAddress = [] { return QString(); };
+    env->panelBroadcastTarget = [firstPanel](const QString&) { return firstPanel; };
+    env->scanTargets = [](const QString&) { return QList<QString>(); };
+    env->unicastFilter = [](const QString& a) { return a.startsWith(QLatin1String("127.")); };
+    env->destinationGuard = [](const QHostAddress& a) {
+        bool v4 = false;
+        const quint32 ip = a.toIPv4Address(&v4);
+        return v4 && (ip >> 24) == 127;
+    };
+    return env;
+}
+
+QString writeFirmwareFile(const QString& path)
+{
+    QByteArray b(512 * 24, char(0x5A));
+    b[18] = char(6004 & 0xFF);
+    b[19] = char(6004 >> 8);
+    const QByteArray version("\x00\x04\x02\x00", 4);
+    for (int i = 0; i < 4; ++i)
+        b[23 + i] = version[i];
+    const QByteArray time("2026-02-18 14:05:33");
+    for (int i = 0; i < 19; ++i)
+        b[39 + i] = time[i];
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(b);
+    return path;
+}
+
+void writeLargePicture(const QString& path)
+{
+    QImage image(1600, 1000, QImage::Format_ARGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 1600, 1000);
+    g.setColorAt(0, QColor(0x28, 0x5F, 0x94));
+    g.setColorAt(1, QColor(0x74, 0x60, 0xEE));
+    p.fillRect(image.rect(), g);
+    p.end();
+    image.save(path, "PNG", 100);
+}
+
+QCoro::Task<ui::CreateProjectPage*> shownCreateWindow(Tour& tour, std::function<bool(const ui::CreateProjectPage&)> ready,
+                                                     int settleMs)
+{
+    ui::CreateProjectPage* found = nullptr;
+    co_await tour.waitUntil([&] {
+        found = nullptr;
+        for (int id : tour.windowIds()) {
+            QWidget* w = tour.window(id);
+            if (id == 0 || !w || !w->isVisible())
+                continue;
+            auto* page = w->findChild<ui::CreateProjectPage*>();
+            if (page && !page->logic()->value().savePath.isEmpty() && ready(*page))
+                found = page;
+        }
+        return found != nullptr;
+    });
+    co_await tour.settle(settleMs);
+    co_return found;
+}
+
+} // namespace tour

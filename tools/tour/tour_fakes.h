@@ -1,0 +1,37 @@
+#pragma once
+// What several tour steps set up alike: a network that stays on loopback, a firmware file, a
+// picture large enough that an upload takes a moment, and the wait for the create-project window.
+#include "core/net/net_environment.h"
+
+#include <qcoro/qcorotask.h>
+#include <QHostAddress>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace ui {
+class CreateProjectPage;
+}
+
+namespace tour {
+
+// Every destination in 127/8: host searches and direct links go to 127.0.0.1, the panel search
+// broadcasts to `firstPanel` and multicasts to `secondPanel`, and local ports are picked freely.
+// The caller points `hostRemotePort` at a fake host when it has one.
+std::shared_ptr<net::NetEnvironment> loopbackNetwork(const QHostAddress& firstPanel, const QHostAddress& secondPanel);
+
+// Writes a firmware file for the tour hosts' controller type (6004) at `path`: version 2.4.0,
+// built 2026-02-18 14:05:33. Gives the path.
+QString writeFirmwareFile(const QString& path);
+
+// Writes a 1600 x 1000 gradient as an uncompressed PNG (about 6 MB) at `path`.
+void writeLargePicture(const QString& path);
+
+class Tour;
+
+// The create-project window that is shown, once it has its default folder and `ready` holds for
+// it, after `settleMs` more; nullptr when none comes within the tour's usual wait.
+QCoro::Task<ui::CreateProjectPage*> shownCreateWindow(Tour& tour, std::function<bool(const ui::CreateProjectPage&)> ready,
+                                                     int settleMs);
+
+} // namespace tour
