@@ -7,9 +7,13 @@ source scripts/deps.sh
 qv_ensure_deps
 
 build="${QV_TEST_BUILD_DIR:-$root/build/test}"
+build_start=$(date +%s)
 # No optimisation and no debug info: the sanitizers still name the functions in a report, and the
-# build (most of a CI run) takes half as long.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQV_SANITIZE=ON >/dev/null
+# build (most of a CI run) takes half as long. The libraries are shared and linked by lld, so each
+# test program's link is small; the benchmarks and the tour are built by their own scripts
+# (scripts/bench.sh, scripts/tour.sh), in Release as they are run. moc reads only our own headers.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQV_SANITIZE=ON \
+  -DQV_SHARED_LIBS=ON -DQV_LINKER=lld -DQV_MOC_PROJECT_INCLUDES=ON -DQV_BUILD_BENCH=OFF -DQV_BUILD_TOUR=OFF >/dev/null
 # QV_BUILD_TARGETS narrows the build (for working on one area); CI builds everything.
 if [ -n "${QV_BUILD_TARGETS:-}" ]; then
   # shellcheck disable=SC2086
@@ -17,6 +21,7 @@ if [ -n "${QV_BUILD_TARGETS:-}" ]; then
 else
   cmake --build "$build"
 fi
+build_end=$(date +%s)
 
 # Tests never see the user's preferences, projects or network.
 sandbox="$(mktemp -d)"
@@ -42,4 +47,10 @@ if ! "${ns[@]}" true 2>/dev/null; then
   echo "test.sh: cannot create a private network namespace (unshare refused); tests are not run." >&2
   exit 1
 fi
-"${ns[@]}" bash -c "$inner"
+tests_start=$(date +%s)
+rc=0
+"${ns[@]}" bash -c "$inner" || rc=$?
+tests_end=$(date +%s)
+echo "build: $((build_end - build_start)) s"
+echo "tests: $((tests_end - tests_start)) s"
+exit "$rc"

@@ -1,0 +1,1 @@
+// Only carries the precompiled headers that the libraries, tests and tools reuse.

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds every benchmark in Release (as they are measured; the test build leaves them out) and runs
+# the one named, with the rest of the arguments handed to it.
+# Usage: scripts/bench.sh [BENCH [ARGS...]]  (for example: scripts/bench.sh bench_storage)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+source scripts/deps.sh
+qv_ensure_deps
+
+build="${QV_BENCH_BUILD_DIR:-$root/build/bench}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=ON -DQV_BUILD_TOUR=OFF \
+  -DQV_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --target benches
+if [ $# -eq 0 ]; then
+  echo "Built in $build/bench:"
+  find "$build/bench" -maxdepth 1 -type f -executable -printf '  %f\n' | sort
+  exit 0
+fi
+bench="$1"
+shift
+if [ ! -x "$build/bench/$bench" ]; then
+  echo "bench.sh: no benchmark named $bench in $build/bench" >&2
+  exit 2
+fi
+exec "$build/bench/$bench" "$@"
