@@ -22,6 +22,7 @@
 #include <QGraphicsScene>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -636,4 +637,83 @@ TEST_F(Screen, MenusOpenOnTheRightButtonAndGreyEntriesStillAct)
     EXPECT_EQ(pageNode()->children.back()->id, b->id);
     if (treeMenu)
         treeMenu->close();
+}
+
+namespace {
+
+// What a tree shows, row by row: id, name, kind, highlight, renaming and whether the view has it open.
+QString shownRows(const ui::DraggableTreeView& tree, const QModelIndex& parent = {}, int depth = 0)
+{
+    QString out;
+    const auto* m = tree.treeModel();
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+        const QModelIndex i = m->index(r, 0, parent);
+        out += QStringLiteral("%1%2 %3 k%4 h%5 r%6 o%7\n")
+                   .arg(QString(depth * 2, QLatin1Char(' ')))
+                   .arg(ui::PageTreeModel::idOf(i))
+                   .arg(i.data(Qt::DisplayRole).toString())
+                   .arg(i.data(ui::PageTreeModel::KindRole).toInt())
+                   .arg(i.data(ui::PageTreeModel::HighlightRole).toBool())
+                   .arg(i.data(ui::PageTreeModel::RenamingRole).toBool())
+                   .arg(m->rowCount(i) > 0 && tree.isExpanded(i));
+        out += shownRows(tree, i, depth + 1);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(Screen, TheTreeAfterUndoAndRedoShowsWhatAFreshTreeShowsAndKeepsItsRowsWhenOnlyFieldsChanged)
+{
+    auto box = add(pageNode(), WidgetType::container, 400, 100, 200, 200);
+    auto inner = addTo(box, WidgetType::text, 10, 10, 50, 20);
+    auto text = add(pageNode(), WidgetType::text, 10, 10, 50, 20);
+    logic().setExpanded(pageNode()->id, true);
+    logic().update({logic().value().draggableTreeViewId});
+    flush();
+    auto* tree = page->tree();
+    QSignalSpy resets(tree->treeModel(), &QAbstractItemModel::modelReset);
+    auto expectFresh = [&](const char* step) {
+        ui::DraggableTreeView fresh(context->registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag),
+                                    window.get());
+        fresh.setLocaleCode([this] { return context->language()->localeCode(); });
+        fresh.rebuild();
+        EXPECT_EQ(shownRows(*tree), shownRows(fresh)) << step;
+    };
+
+    // Edits that keep every row in its place: an expansion, a selection, a rename.
+    logic().setExpanded(box->id, !logic().findWidgetNodeWithId(box->id)->isExpanded);
+    logic().update({logic().value().draggableTreeViewId});
+    flush();
+    logic().treeRowPress(inner->id, false);
+    flush();
+    const QString shownBefore = tree->treeModel()->indexOf(text->id).data(Qt::DisplayRole).toString();
+    logic().commitRename(text->id, QStringLiteral("Renamed"));
+    flush();
+    expectFresh("edited");
+    resets.clear();
+    logic().handlePreviousHistory();
+    flush();
+    expectFresh("undo");
+    EXPECT_EQ(tree->treeModel()->indexOf(text->id).data(Qt::DisplayRole).toString(), shownBefore);
+    logic().handleNextHistory();
+    flush();
+    expectFresh("redo");
+    EXPECT_EQ(resets.count(), 0); // the rows stayed; only their fields were refreshed
+    EXPECT_EQ(tree->treeModel()->indexOf(text->id).data(Qt::DisplayRole).toString(), QStringLiteral("Renamed"));
+
+    // Edits that move rows make them anew, and undo puts them back as a fresh build would.
+    logic().commitRename(inner->id, QStringLiteral("Inner"));
+    flush();
+    auto third = add(pageNode(), WidgetType::image, 200, 10, 50, 20);
+    resets.clear();
+    logic().handlePreviousHistory();
+    flush();
+    EXPECT_GE(resets.count(), 1);
+    EXPECT_FALSE(tree->treeModel()->indexOf(third->id).isValid());
+    expectFresh("undo of an added element");
+    logic().handleNextHistory();
+    flush();
+    EXPECT_TRUE(tree->treeModel()->indexOf(third->id).isValid());
+    expectFresh("redo of an added element");
 }

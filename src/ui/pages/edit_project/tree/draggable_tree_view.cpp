@@ -174,8 +174,10 @@ void DraggableTreeView::rebuild()
     const QString locale = m_locale ? m_locale() : QString();
     const int scroll = verticalScrollBar()->value();
     m_applying = true;
-    m_model->rebuild(m.pageList(), m.project ? m.project->widgetGroup : none, locale);
-    applyExpansion({});
+    if (m_model->rebuild(m.pageList(), m.project ? m.project->widgetGroup : none, locale))
+        applyExpansion({});
+    else
+        syncExpansion({}, true);
     m_applying = false;
     verticalScrollBar()->setValue(scroll);
     syncRenameField();
@@ -194,6 +196,21 @@ void DraggableTreeView::drawRow(QPainter* p, const QStyleOptionViewItem& option,
     QStyleOptionViewItem plain = option;
     plain.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
     QTreeView::drawRow(p, plain, index);
+}
+
+void DraggableTreeView::syncExpansion(const QModelIndex& parent, bool shown)
+{
+    // As a fresh build shows it: a stored expansion counts only below expanded rows.
+    const int rows = m_model->rowCount(parent);
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex i = m_model->index(r, 0, parent);
+        if (m_model->rowCount(i) == 0)
+            continue;
+        const bool open = shown && i.data(PageTreeModel::ExpandedRole).toBool();
+        if (isExpanded(i) != open)
+            setExpanded(i, open);
+        syncExpansion(i, open);
+    }
 }
 
 // --- Rename ---------------------------------------------------------------------------------------

@@ -54,6 +54,7 @@ protected:
 
 private:
     void applyExpansion(const QModelIndex& parent);
+    void syncExpansion(const QModelIndex& parent, bool shown);
     void syncRenameField();
     void placeRenameField();
     void closeRenameField();

@@ -8,6 +8,26 @@ PageTreeModel::PageTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 PageTreeModel::~PageTreeModel() = default;
 
+bool PageTreeModel::fill(Row& row, const model::WidgetNode& n, const QString& localeCode) const
+{
+    const int kind = model::widgetTypeCode(n.type);
+    const bool highlighted = n.isSelected || m_groupIds.count(n.id);
+    bool changed = row.kind != kind || row.highlighted != highlighted || row.expanded != n.isExpanded
+        || row.renaming != n.isRenaming;
+    row.kind = kind;
+    row.highlighted = highlighted;
+    row.expanded = n.isExpanded;
+    row.renaming = n.isRenaming;
+    // A name that is a text key shows that key's text; an unchanged name keeps its translation.
+    if (row.rawName != n.name || localeCode != m_locale || (row.name.isNull() && !n.name.isNull())) {
+        QString shown = i18n::LanguageText::translate(n.name, localeCode);
+        changed = changed || shown != row.name;
+        row.name = std::move(shown);
+        row.rawName = n.name;
+    }
+    return changed;
+}
+
 void PageTreeModel::add(Row* parent, std::vector<std::unique_ptr<Row>>& into,
                         const std::vector<model::WidgetNodePtr>& nodes, const QString& localeCode)
 {
@@ -15,12 +35,7 @@ void PageTreeModel::add(Row* parent, std::vector<std::unique_ptr<Row>>& into,
     for (const auto& n : nodes) {
         auto row = std::make_unique<Row>();
         row->id = n->id;
-        row->kind = model::widgetTypeCode(n->type);
-        // A name that is a text key shows that key's text.
-        row->name = i18n::LanguageText::translate(n->name, localeCode);
-        row->highlighted = n->isSelected || m_groupIds.count(n->id);
-        row->expanded = n->isExpanded;
-        row->renaming = n->isRenaming;
+        fill(*row, *n, localeCode);
         row->parent = parent;
         row->row = int(into.size());
         m_byId[row->id] = row.get();
@@ -30,18 +45,51 @@ void PageTreeModel::add(Row* parent, std::vector<std::unique_ptr<Row>>& into,
     }
 }
 
-void PageTreeModel::rebuild(const std::vector<model::WidgetNodePtr>& pages,
+bool PageTreeModel::sameShape(const std::vector<std::unique_ptr<Row>>& rows,
+                              const std::vector<model::WidgetNodePtr>& nodes)
+{
+    if (rows.size() != nodes.size())
+        return false;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]->id != nodes[i]->id || !sameShape(rows[i]->children, nodes[i]->children))
+            return false;
+    return true;
+}
+
+void PageTreeModel::refresh(std::vector<std::unique_ptr<Row>>& rows, const std::vector<model::WidgetNodePtr>& nodes,
+                            const QString& localeCode, std::vector<Row*>& changed)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (fill(*rows[i], *nodes[i], localeCode))
+            changed.push_back(rows[i].get());
+        refresh(rows[i]->children, nodes[i]->children, localeCode, changed);
+    }
+}
+
+bool PageTreeModel::rebuild(const std::vector<model::WidgetNodePtr>& pages,
                             const std::vector<model::WidgetNodePtr>& group, const QString& localeCode)
 {
-    beginResetModel();
-    m_rows.clear();
-    m_byId.clear();
     m_groupIds.clear();
     if (group.size() >= 2)
         for (const auto& g : group)
             m_groupIds[g->id] = true;
+    if (!m_rows.empty() && sameShape(m_rows, pages)) {
+        std::vector<Row*> changed;
+        refresh(m_rows, pages, localeCode, changed);
+        m_locale = localeCode;
+        for (Row* r : changed) {
+            const QModelIndex i = createIndex(r->row, 0, r);
+            emit dataChanged(i, i);
+        }
+        return false;
+    }
+    beginResetModel();
+    m_rows.clear();
+    m_byId.clear();
     add(nullptr, m_rows, pages, localeCode);
+    m_locale = localeCode;
     endResetModel();
+    return true;
 }
 
 PageTreeModel::Row* PageTreeModel::rowOf(const QModelIndex& index) const

@@ -24,8 +24,11 @@ public:
     explicit PageTreeModel(QObject* parent = nullptr);
     ~PageTreeModel() override;
 
-    // Rows anew from the page list; names translated into `localeCode`.
-    void rebuild(const std::vector<model::WidgetNodePtr>& pages, const std::vector<model::WidgetNodePtr>& group,
+    // Rows from the page list; names translated into `localeCode`. When the rows stand as before
+    // (the same ids in the same places) they keep their places and only what changed is announced:
+    // an undo, a selection or a rename of one element costs that element, not the whole tree.
+    // Returns true when the rows were made anew (the view's expansion starts over).
+    bool rebuild(const std::vector<model::WidgetNodePtr>& pages, const std::vector<model::WidgetNodePtr>& group,
                  const QString& localeCode);
 
     QModelIndex indexOf(qint64 id) const;
@@ -43,6 +46,7 @@ private:
         qint64 id = 0;
         int kind = 0;
         QString name;
+        QString rawName; // the record's name before translation
         bool highlighted = false;
         bool expanded = false;
         bool renaming = false;
@@ -53,10 +57,17 @@ private:
     void add(Row* parent, std::vector<std::unique_ptr<Row>>& into, const std::vector<model::WidgetNodePtr>& nodes,
              const QString& localeCode);
     Row* rowOf(const QModelIndex& index) const;
+    // The rows in the same places as `nodes`, level by level (ids and counts alike).
+    static bool sameShape(const std::vector<std::unique_ptr<Row>>& rows, const std::vector<model::WidgetNodePtr>& nodes);
+    // The fields of rows in place; the rows whose shown data changed go to `changed`.
+    void refresh(std::vector<std::unique_ptr<Row>>& rows, const std::vector<model::WidgetNodePtr>& nodes,
+                 const QString& localeCode, std::vector<Row*>& changed);
+    bool fill(Row& row, const model::WidgetNode& n, const QString& localeCode) const;
 
     std::vector<std::unique_ptr<Row>> m_rows;
     std::unordered_map<qint64, Row*> m_byId;
     std::unordered_map<qint64, bool> m_groupIds;
+    QString m_locale;
 };
 
 } // namespace ui
