@@ -30,6 +30,16 @@ MultiWindowService::~MultiWindowService()
     windows.clear();
 }
 
+std::any MultiWindowService::takeRecords(int windowId)
+{
+    auto it = m_windows.find(windowId);
+    if (it == m_windows.end())
+        return {};
+    std::any out = std::move(it->second.records);
+    it->second.records.reset();
+    return out;
+}
+
 void MultiWindowService::setWindowFactory(WindowFactory factory) { m_factory = std::move(factory); }
 
 WindowController MultiWindowService::adoptWindow(int windowId, std::unique_ptr<WindowHandle> handle)
@@ -40,7 +50,7 @@ WindowController MultiWindowService::adoptWindow(int windowId, std::unique_ptr<W
     return WindowController(this, windowId);
 }
 
-std::optional<WindowController> MultiWindowService::createWindow(const QString& argumentJson)
+std::optional<WindowController> MultiWindowService::createWindow(const QString& argumentJson, std::any records)
 {
     if (!m_factory) {
         qWarning() << "multi-window: no window factory, cannot open" << argumentJson;
@@ -49,7 +59,7 @@ std::optional<WindowController> MultiWindowService::createWindow(const QString& 
     const int id = m_nextId++;
     // The entry exists before the factory runs, so the new window can install its handler
     // and send messages while it is being built.
-    m_windows[id];
+    m_windows[id].records = std::move(records);
     auto handle = m_factory(id, argumentJson);
     auto it = m_windows.find(id);
     if (!handle) {

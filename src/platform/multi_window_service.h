@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,8 +78,12 @@ public:
     // Registers an existing window (the home window at start) under the given id.
     WindowController adoptWindow(int windowId, std::unique_ptr<WindowHandle> handle);
     // Creates a new window from its JSON argument text through the factory; ids count up from 1.
-    // Empty when there is no factory or the factory made nothing.
-    std::optional<WindowController> createWindow(const QString& argumentJson);
+    // Empty when there is no factory or the factory made nothing. `records` travel beside the
+    // text to a window of this process that takes them (takeRecords): what would otherwise be
+    // written out and read back, handed over as it stands. The opener gives up its hold on them.
+    std::optional<WindowController> createWindow(const QString& argumentJson, std::any records = {});
+    // The records handed to a window at its creation, once; empty after that or when none came.
+    std::any takeRecords(int windowId);
 
     bool contains(int windowId) const;
     WindowHandle* handle(int windowId) const;
@@ -115,6 +120,7 @@ private:
     struct Entry {
         std::unique_ptr<WindowHandle> handle;
         MethodHandler handler;
+        std::any records;
     };
     WindowFactory m_factory;
     std::map<int, Entry> m_windows;

@@ -1,4 +1,5 @@
 #include "command_fixture.h"
+#include "core/model/window_messages.h"
 #include "ui/base/app_window.h"
 #include "ui/base/window_start.h"
 #include "ui/pages/command/command_main_page.h"
@@ -210,6 +211,36 @@ TEST_F(CommandWindow, AnOpenOverlayHoldsTheKeyboardAndEscapeIsItsCancel)
     EXPECT_EQ(QApplication::focusWidget(), ip->input());
     logic->dismissDialog();
     flush();
+}
+
+TEST_F(CommandWindow, RecordsHandedOverInProcessAreTheWindowsOwnAndTakenOnce)
+{
+    // The text and the records name different hosts: the window shows the records.
+    const Json arg = {{"pageName", "startCommandWindowPage"},
+                      {"project", project({host("A", true), host("B")}).toJsonText().toStdString()}};
+    auto open = [&](std::any records) -> ui::CommandLogic* {
+        auto controller = windows->createWindow(QString::fromStdString(arg.dump()), std::move(records));
+        if (!controller)
+            return nullptr;
+        // Taken by the window as it was built: nothing is left to take again.
+        EXPECT_FALSE(windows->takeRecords(controller->windowId()).has_value());
+        auto* handle = dynamic_cast<ui::AppWindowHandle*>(windows->handle(controller->windowId()));
+        auto* other = handle ? handle->window()->findChild<ui::CommandPage*>() : nullptr;
+        return other ? other->logic() : nullptr;
+    };
+    auto handed = std::make_shared<model::Project>(project({host("C", true)}));
+    std::weak_ptr<model::Project> held = handed;
+    auto* logic = open(model::messages::CommandWindowRecords(std::move(handed)));
+    ASSERT_TRUE(logic && logic->value().project);
+    ASSERT_EQ(logic->hostList()->size(), 1u);
+    EXPECT_EQ(logic->hostList()->at(0).name, QStringLiteral("C"));
+    EXPECT_TRUE(held.expired()); // the window keeps its copy, not the opener's handle to it
+
+    // Anything else beside the text is no project: the window reads the text.
+    auto* fromText = open(std::any(42));
+    ASSERT_TRUE(fromText && fromText->value().project);
+    ASSERT_EQ(fromText->hostList()->size(), 2u);
+    EXPECT_EQ(fromText->hostList()->at(0).name, QStringLiteral("A"));
 }
 
 TEST(DropDownSelector, OpensBelowItsBoxAndReportsTheChoice)

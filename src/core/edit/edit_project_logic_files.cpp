@@ -335,7 +335,10 @@ void EditProjectLogic::startCommandWindowPage()
     const auto& m = value();
     if (!m.project)
         return;
-    showNewWindow(model::messages::commandWindowArguments(*m.project), QSizeF(1366, 728), false);
+    // The window lives in this process: its copy of the records goes beside the arguments.
+    auto records = std::make_shared<model::Project>(m.project->clone());
+    showNewWindow(model::messages::commandWindowArguments(*m.project), QSizeF(1366, 728), false,
+                  model::messages::CommandWindowRecords(std::move(records)));
 }
 
 void EditProjectLogic::showUploadPageDialog(std::vector<net::DeviceInfo> panels)

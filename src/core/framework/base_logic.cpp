@@ -203,14 +203,15 @@ QCoro::Task<QVariant> BaseLogic::showCustomDialog(DialogContentBuilder builder, 
     co_return co_await u->showCustomDialog(std::move(builder), options);
 }
 
-std::optional<platform::WindowController> BaseLogic::showNewWindow(const QString& argumentJson, QSizeF size, bool center)
+std::optional<platform::WindowController> BaseLogic::showNewWindow(const QString& argumentJson, QSizeF size, bool center,
+                                                                   std::any records)
 {
     if (!m_context || !m_context->windows()) {
         qWarning() << "showNewWindow: no window service for" << argumentJson;
         return std::nullopt;
     }
     m_context->showMask(true);
-    auto controller = m_context->windows()->createWindow(argumentJson);
+    auto controller = m_context->windows()->createWindow(argumentJson, std::move(records));
     if (!m_context) // the opener's window went while the new one was built
         return controller;
     if (!controller) {

@@ -81,8 +81,9 @@ public:
     // Opens a child window: masks the home window, creates the window from `argumentJson`,
     // lists it in "window_config", sets its frame to (0, 0, size), centres it if asked, shows it.
     // `size` is in logical pixels. Empty (mask cleared again) when the window cannot be made.
+    // `records` go beside the text to the new window (MultiWindowService::createWindow).
     std::optional<platform::WindowController> showNewWindow(const QString& argumentJson, QSizeF size,
-                                                            bool center = true);
+                                                            bool center = true, std::any records = {});
 
     // Sends a named method call with an argument map to a window (queued, as JSON text).
     bool sendMethod(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments = nullptr) const;

@@ -2,6 +2,7 @@
 #include "core/model/json_utils.h"
 #include "core/model/widget_interaction.h"
 
+#include <memory>
 #include <QString>
 #include <optional>
 #include <string_view>
@@ -127,6 +128,9 @@ QString pageNameOf(const Json& arguments);
 // Start arguments: "pageName", "project" (the project's JSON text), written straight from the
 // records.
 QString commandWindowArguments(const Project& project);
+// What a command window of this process takes beside its start arguments: its own copy of the
+// records, so it never reads the text back (the text stays the same for any other reader).
+using CommandWindowRecords = std::shared_ptr<Project>;
 
 // "saveCommands" ("project", the project's JSON text, and "showMask" true) and
 // "closeCommandPage" ("project" only).

@@ -41,7 +41,13 @@ WindowRoute routeForPage(const QString& pageName)
                 }};
     if (pageName == QLatin1String("startCommandWindowPage"))
         return {{1366, 728}, [](framework::WindowContext& ctx, QWidget* parent) -> QWidget* {
-                    // As UTF-8, as the window reads it: the project's text never becomes a QString.
+                    // An opener of this process hands the records over; from elsewhere the
+                    // project comes as text, read as UTF-8 (it never becomes a QString).
+                    if (ctx.windows()) {
+                        std::any records = ctx.windows()->takeRecords(ctx.windowId());
+                        if (auto* r = std::any_cast<model::messages::CommandWindowRecords>(&records); r && *r)
+                            return new CommandPage(std::move(*r), parent);
+                    }
                     return new CommandPage(textArgument(ctx, "project"), parent);
                 }};
     // Every other name, "changeColorPage" among them: its own name is never tested.

@@ -30,12 +30,22 @@ CommandLogic::CommandLogic(std::string projectJson)
 
 CommandLogic::CommandLogic(const QString& projectJson) : CommandLogic(projectJson.toStdString()) {}
 
+CommandLogic::CommandLogic(std::shared_ptr<model::Project> records)
+{
+    value().handedOver = std::move(records);
+}
+
 // ---- start and close ---------------------------------------------------------------------------
 
 void CommandLogic::onInit()
 {
     CommandModel& m = value();
-    m.project = model::Project::fromJsonBytes(m.projectJson.data(), m.projectJson.size());
+    if (m.handedOver) {
+        m.project = std::move(*m.handedOver);
+        m.handedOver.reset();
+    } else {
+        m.project = model::Project::fromJsonBytes(m.projectJson.data(), m.projectJson.size());
+    }
     if (!m.project) {
         // Handing back a made-up project would replace the user's design and save it: the window
         // stays inert and its close only clears the home window's mask.

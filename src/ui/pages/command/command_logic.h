@@ -21,6 +21,8 @@ class CommandLogic : public framework::ScreenLogic<CommandModel> {
 public:
     explicit CommandLogic(std::string projectJson);
     explicit CommandLogic(const QString& projectJson);
+    // Opened with the records of a window of this process (its own copy, never shared).
+    explicit CommandLogic(std::shared_ptr<model::Project> records);
 
     // The window start: reads the project, repairs the selection, fills the property text.
     void onInit() override;

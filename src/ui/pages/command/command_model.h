@@ -19,6 +19,8 @@ public:
 
     // The JSON text (UTF-8) the window was opened with.
     std::string projectJson;
+    // Or the records themselves, handed over by an opener of this process: the window's own copy.
+    std::shared_ptr<model::Project> handedOver;
     // The copy the window edits; none when the window was opened without a readable project
     // (the window is then inert and hands nothing back).
     std::optional<model::Project> project;

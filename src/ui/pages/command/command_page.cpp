@@ -46,11 +46,21 @@ protected:
 
 } // namespace
 
-CommandPage::CommandPage(std::string project, QWidget* parent) : BasePageState(parent)
+CommandPage::CommandPage(std::string project, QWidget* parent)
+    : CommandPage([&project] { return std::make_shared<CommandLogic>(std::move(project)); }, parent)
+{
+}
+
+CommandPage::CommandPage(std::shared_ptr<model::Project> records, QWidget* parent)
+    : CommandPage([&records] { return std::make_shared<CommandLogic>(std::move(records)); }, parent)
+{
+}
+
+CommandPage::CommandPage(const std::function<std::shared_ptr<CommandLogic>()>& makeLogic, QWidget* parent)
+    : BasePageState(parent)
 {
     setObjectName(QStringLiteral("commandPage"));
-    m_logic = initState<CommandLogic>(QStringLiteral("CommandPageState"),
-                                      [&project] { return std::make_shared<CommandLogic>(std::move(project)); });
+    m_logic = initState<CommandLogic>(QStringLiteral("CommandPageState"), makeLogic);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

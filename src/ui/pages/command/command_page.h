@@ -16,6 +16,8 @@ class CommandPage : public BasePageState {
 public:
     // `project`: the project's JSON text as UTF-8.
     CommandPage(std::string project, QWidget* parent);
+    // Built with the records an opener of this process handed over (the window's own copy).
+    CommandPage(std::shared_ptr<model::Project> records, QWidget* parent);
     ~CommandPage() override;
 
     CommandLogic* logic() const { return m_logic.get(); }
@@ -27,6 +29,7 @@ public:
     CommandOverlayView* buildOverlay(CommandState state, QWidget* parent);
 
 private:
+    CommandPage(const std::function<std::shared_ptr<CommandLogic>()>& makeLogic, QWidget* parent);
     void rebuildContent();
     void syncOverlay();
 
