@@ -162,12 +162,6 @@ void setUpNetwork()
 
 // ---- Finding things ------------------------------------------------------------------------
 
-ui::MainPage* mainPage(tour::Tour& t)
-{
-    QWidget* home = t.window(0);
-    return home ? home->findChild<ui::MainPage*>() : nullptr;
-}
-
 ui::EditProjectPage* editPage(tour::Tour& t)
 {
     ui::MainPage* m = mainPage(t);
@@ -404,12 +398,7 @@ void styleButton(edit::EditProjectLogic* l, qint64 id, const QString& text, quin
 QV_GUIDE_STEP(1000, "home-welcome", "the home window at the first start")
 {
     setUpNetwork();
-    ui::MainPage* page = mainPage(tour);
-    if (!page || !page->welcomePage())
-        co_return Shot::fail(QStringLiteral("no welcome page"));
-    co_await tour.waitUntil([&] { return page->welcomePage()->emptyView()->isVisible(); });
-    co_await tour.settle(300);
-    co_return Shot::of(page);
+    co_return co_await tour::emptyWelcomeShot(tour);
 }
 
 QV_GUIDE_STEP(1010, "home-menu-project", "the Project menu")

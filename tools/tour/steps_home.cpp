@@ -24,12 +24,6 @@ using tour::Shot;
 
 namespace {
 
-ui::MainPage* mainPage(tour::Tour& tour)
-{
-    QWidget* home = tour.window(0);
-    return home ? home->findChild<ui::MainPage*>() : nullptr;
-}
-
 void closePopups(tour::Tour& tour)
 {
     for (QWidget* p : tour.popups())
@@ -108,12 +102,7 @@ QCoro::Task<bool> chooseLanguage(tour::Tour& tour, const char* entryName)
 
 QV_TOUR_STEP(110, "home-empty", "the home window at first start, no recent projects")
 {
-    ui::MainPage* page = mainPage(tour);
-    if (!page || !page->welcomePage())
-        co_return Shot::fail(QStringLiteral("no welcome page"));
-    co_await tour.waitUntil([&] { return page->welcomePage()->emptyView()->isVisible(); });
-    co_await tour.settle(300);
-    co_return Shot::of(page);
+    co_return co_await tour::emptyWelcomeShot(tour);
 }
 
 QV_TOUR_STEP(120, "home-menu-project", "the Project menu open; the save entries grey without a project")

@@ -2,6 +2,8 @@
 
 #include "tour/tour.h"
 #include "ui/pages/main/create_project/create_project_page.h"
+#include "ui/pages/main/main_page.h"
+#include "ui/pages/main/welcome_page.h"
 
 #include <QFile>
 #include <QImage>
@@ -80,6 +82,22 @@ QCoro::Task<ui::CreateProjectPage*> shownCreateWindow(Tour& tour, std::function<
     });
     co_await tour.settle(settleMs);
     co_return found;
+}
+
+ui::MainPage* mainPage(Tour& tour)
+{
+    QWidget* home = tour.window(0);
+    return home ? home->findChild<ui::MainPage*>() : nullptr;
+}
+
+QCoro::Task<Shot> emptyWelcomeShot(Tour& tour)
+{
+    ui::MainPage* page = mainPage(tour);
+    if (!page || !page->welcomePage())
+        co_return Shot::fail(QStringLiteral("no welcome page"));
+    co_await tour.waitUntil([&] { return page->welcomePage()->emptyView()->isVisible(); });
+    co_await tour.settle(300);
+    co_return Shot::of(page);
 }
 
 } // namespace tour

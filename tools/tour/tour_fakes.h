@@ -1,6 +1,7 @@
 #pragma once
 // What several tour steps set up alike: a network that stays on loopback, a firmware file, a
-// picture large enough that an upload takes a moment, and the wait for the create-project window.
+// picture large enough that an upload takes a moment, the home window's page, and the waits for the
+// welcome page and the create-project window.
 #include "core/net/net_environment.h"
 
 #include <qcoro/qcorotask.h>
@@ -11,6 +12,7 @@
 
 namespace ui {
 class CreateProjectPage;
+class MainPage;
 }
 
 namespace tour {
@@ -28,6 +30,13 @@ QString writeFirmwareFile(const QString& path);
 void writeLargePicture(const QString& path);
 
 class Tour;
+struct Shot;
+
+// The home window's page; nullptr before the home window exists.
+ui::MainPage* mainPage(Tour& tour);
+
+// The home window once its welcome page shows the empty recent list and has settled.
+QCoro::Task<Shot> emptyWelcomeShot(Tour& tour);
 
 // The create-project window that is shown, once it has its default folder and `ready` holds for
 // it, after `settleMs` more; nullptr when none comes within the tour's usual wait.
