@@ -60,13 +60,35 @@ void connectTaps(TapDetector& taps, QObject* owner, model::WidgetNodePtr node, P
     });
 }
 
+PreviewTaps::PreviewTaps(QWidget* owner, const model::WidgetNodePtr& node, const PreviewBuildContext& context)
+    : m_owner(owner), m_node(node), m_context(context)
+{
+}
+
+void PreviewTaps::handleEvent(const QEvent* event)
+{
+    if (!m_detector) {
+        // Until the first press there is nothing to detect (a release, a move or a cancel alone
+        // makes no tap).
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return;
+        m_detector = new TapDetector(m_owner, m_context.tapIntervalMs);
+        connectTaps(*m_detector, m_owner, m_node, m_context.sink);
+    }
+    m_detector->handleEvent(event);
+}
+
 PreviewNodeView::PreviewNodeView(model::WidgetNodePtr node, const PreviewBuildContext& context, QWidget* parent)
-    : QWidget(parent), m_node(std::move(node)), m_context(context), m_taps(this, context.tapIntervalMs)
+    : QWidget(parent), m_node(std::move(node)), m_context(context), m_taps(this, m_node, m_context)
 {
     setObjectName(previewObjectName(*m_node));
     setAttribute(Qt::WA_NoSystemBackground);
-    m_taps.watch(this);
-    connectTaps(m_taps, this, m_node, m_context.sink);
+}
+
+bool PreviewNodeView::event(QEvent* event)
+{
+    m_taps.handleEvent(event);
+    return QWidget::event(event);
 }
 
 } // namespace ui

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/window_context.h"
 #include "core/model/widget_node.h"
 #include "ui/pages/edit_project/painter/widget_painter.h"
 #include "ui/pages/preview/preview_logic.h"
@@ -56,6 +57,22 @@ struct PreviewBuildContext {
     painter::WidgetPaintParams paintParams(QString text = {}, painter::TextLayoutCache* layout = nullptr) const;
 };
 
+// The tap detector of one renderer, made at its first press: a page of thousands of elements
+// makes none until the user touches one. It sees the renderer's events before the renderer does.
+class PreviewTaps {
+public:
+    // `node` and `context` are the owner's own and live as long as it does.
+    PreviewTaps(QWidget* owner, const model::WidgetNodePtr& node, const PreviewBuildContext& context);
+    void handleEvent(const QEvent* event);
+    TapDetector* detector() const { return m_detector; }
+
+private:
+    QWidget* m_owner;
+    const model::WidgetNodePtr& m_node;
+    const PreviewBuildContext& m_context;
+    TapDetector* m_detector = nullptr;
+};
+
 // Base of the renderers that take taps: the whole box takes them, also where nothing is drawn;
 // a lone tap is reported once it can no longer become a double tap.
 class PreviewNodeView : public QWidget {
@@ -68,15 +85,28 @@ public:
     // What the painters draw (the node, or its scaled copy).
     const model::WidgetNode& drawNode() { return drawable(m_node, m_context.scale, m_scaledCopy); }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     model::WidgetNodePtr m_node;
     PreviewBuildContext m_context;
     std::optional<model::WidgetNode> m_scaledCopy;
-    TapDetector m_taps;
+    PreviewTaps m_taps;
 };
 
 // Reports a detector's taps and double taps to the sink with the node.
 void connectTaps(TapDetector& taps, QObject* owner, model::WidgetNodePtr node, PreviewGestureSink sink);
+
+// The logic that the views of one kind share: the registered one, else a new one to register. A
+// page of thousands of such views makes one logic, not one per view that registering would drop.
+template <class L>
+std::shared_ptr<L> sharedPreviewLogic(framework::WindowContext& window, const QString& tag)
+{
+    if (auto registered = window.registry().find<L>(tag))
+        return registered;
+    return std::make_shared<L>();
+}
 
 // The object name under which tests and the tour find a node's view.
 QString previewObjectName(const model::WidgetNode& node);

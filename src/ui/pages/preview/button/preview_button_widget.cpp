@@ -10,7 +10,7 @@ PreviewButtonWidget::PreviewButtonWidget(model::WidgetNodePtr node, const Previe
     : BaseViewState(*context.window, parent)
     , m_node(std::move(node))
     , m_context(context)
-    , m_taps(this, context.tapIntervalMs)
+    , m_taps(this, m_node, m_context)
     , m_text(i18n::LanguageText::translate(m_node->text))
     , m_pressText(i18n::LanguageText::translate(m_node->pressText))
 {
@@ -22,8 +22,6 @@ PreviewButtonWidget::PreviewButtonWidget(model::WidgetNodePtr node, const Previe
         PreviewButtonLogic::kTagPrefix, [] { return std::make_shared<PreviewButtonLogic>(); },
         QStringLiteral("#") + QString::number(++serial));
     listen(m_logic ? m_logic->value().viewId : QString(), [this] { update(); });
-    m_taps.watch(this);
-    connectTaps(m_taps, this, m_node, m_context.sink);
     if (m_logic)
         m_logic->preloadImage(m_node); // not awaited: a first press draws the file meanwhile
 }
@@ -58,6 +56,7 @@ void PreviewButtonWidget::mouseReleaseEvent(QMouseEvent* event)
 
 bool PreviewButtonWidget::event(QEvent* event)
 {
+    m_taps.handleEvent(event);
     // A pointer taken away (a grab elsewhere, the view hidden) cancels the press.
     if ((event->type() == QEvent::UngrabMouse || event->type() == QEvent::Hide) && m_logic)
         m_logic->setPressed(false);

@@ -27,7 +27,7 @@ private:
     PreviewBuildContext m_context;
     std::optional<model::WidgetNode> m_scaledCopy;
     std::shared_ptr<PreviewButtonLogic> m_logic;
-    TapDetector m_taps;
+    PreviewTaps m_taps;
     QString m_text;
     QString m_pressText;
     painter::TextLayoutCache m_layout;

@@ -10,7 +10,9 @@ PreviewContainerWidget::PreviewContainerWidget(model::WidgetNodePtr node, const 
 {
     setObjectName(previewObjectName(*m_node));
     setAttribute(Qt::WA_NoSystemBackground);
-    initState<PreviewContainerLogic>(PreviewContainerLogic::kTag, [] { return std::make_shared<PreviewContainerLogic>(); });
+    initState<PreviewContainerLogic>(PreviewContainerLogic::kTag, [window = context.window] {
+        return sharedPreviewLogic<PreviewContainerLogic>(*window, PreviewContainerLogic::kTag);
+    });
     std::weak_ptr<model::WidgetNode> weak = m_node;
     const std::function<bool()> shown = [weak] {
         auto n = weak.lock();

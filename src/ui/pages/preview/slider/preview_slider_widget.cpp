@@ -12,8 +12,9 @@ PreviewSliderWidget::PreviewSliderWidget(model::WidgetNodePtr node, const Previe
 {
     setObjectName(previewObjectName(*m_node));
     setAttribute(Qt::WA_NoSystemBackground);
-    m_logic = initState<PreviewSliderLogic>(PreviewSliderLogic::kTag,
-                                            [] { return std::make_shared<PreviewSliderLogic>(); });
+    m_logic = initState<PreviewSliderLogic>(PreviewSliderLogic::kTag, [window = context.window] {
+        return sharedPreviewLogic<PreviewSliderLogic>(*window, PreviewSliderLogic::kTag);
+    });
     listen(m_logic ? m_logic->value().viewId : QString(), [this] { update(); });
 }
 
