@@ -268,6 +268,41 @@ TEST_F(PreviewView, VideosOpenByVisibilityAndAnEmptyPathMakesNoPlayer)
     EXPECT_TRUE(players[0]->released && players[1]->released);
 }
 
+TEST_F(PreviewView, WhatLiesWhollyOutsideItsBoxGetsNoRendererExceptAVideo)
+{
+    Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
+    auto pg = p.widgetNodeList.front();
+    auto inside = addNode(pg, WidgetType::text, 10, 10, 50, 30);
+    auto edge = addNode(pg, WidgetType::button, 580, 390, 50, 30); // its corner on the page
+    auto below = addNode(pg, WidgetType::text, 10, 450, 50, 30);
+    auto right = addNode(pg, WidgetType::image, 700, 10, 50, 30);
+    auto farVideo = addNode(pg, WidgetType::video, 10, 500, 100, 60);
+    farVideo->videoPath = QStringLiteral("C:\\p\\videos\\far.mp4");
+    auto farBox = addNode(pg, WidgetType::container, 700, 300, 100, 100);
+    auto farBoxVideo = addNode(farBox, WidgetType::video, 0, 0, 50, 50);
+    farBoxVideo->videoPath = QStringLiteral("C:\\p\\videos\\box.mp4");
+    auto farBoxPlain = addNode(pg, WidgetType::container, 700, 100, 100, 100);
+    addNode(farBoxPlain, WidgetType::text, 0, 0, 50, 50);
+    auto box = addNode(pg, WidgetType::container, 100, 100, 100, 100);
+    auto outOfBox = addNode(box, WidgetType::text, 150, 0, 40, 40);
+    auto overBoxEdge = addNode(box, WidgetType::slider, 50, 50, 100, 100);
+    open(p);
+    auto has = [&](const WidgetNodePtr& n) { return page()->findChild<QWidget*>(ui::previewObjectName(*n)) != nullptr; };
+    for (const auto& n : {inside, edge, farVideo, farBox, farBoxVideo, box, overBoxEdge})
+        EXPECT_TRUE(has(n)) << n->id;
+    for (const auto& n : {below, right, farBoxPlain, outOfBox})
+        EXPECT_FALSE(has(n)) << n->id;
+    // The videos play wherever they lie; the one in a shown container plays too.
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0]->playing, std::vector<bool>{true});
+    EXPECT_EQ(players[1]->playing, std::vector<bool>{true});
+    // What shows of the edge button still takes its taps.
+    tapAt(page(), {590, 395});
+    settle(kTapMs * 3);
+    const std::vector<std::pair<qint64, TriggerEvent>> expected{{edge->id, TriggerEvent::click}};
+    EXPECT_EQ(fired, expected);
+}
+
 TEST_F(PreviewView, ALatePressImageNeverReachesAGoneButton)
 {
     QTemporaryDir dir;

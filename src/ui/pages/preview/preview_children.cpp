@@ -5,6 +5,7 @@
 #include "ui/pages/preview/slider/preview_slider_widget.h"
 #include "ui/pages/preview/text/preview_text_widget.h"
 #include "ui/pages/preview/video/preview_video_widget.h"
+#include <algorithm>
 
 namespace ui {
 
@@ -43,15 +44,35 @@ QWidget* buildPreviewChild(const model::WidgetNodePtr& node, const PreviewBuildC
     return view;
 }
 
+namespace {
+// A video renderer of the node: its own, or one of a container's children (a container inside a
+// container draws nothing, so its videos are never built).
+bool playsVideo(const model::WidgetNode& node, bool insideContainer)
+{
+    if (node.type == model::WidgetType::video)
+        return true;
+    if (node.type != model::WidgetType::container || insideContainer)
+        return false;
+    return std::any_of(node.children.begin(), node.children.end(),
+                       [](const model::WidgetNodePtr& c) { return c && c->type == model::WidgetType::video; });
+}
+} // namespace
+
 std::vector<QWidget*> buildPreviewChildren(const std::vector<model::WidgetNodePtr>& children,
                                            const PreviewBuildContext& context, bool insideContainer,
-                                           const std::function<bool()>& shownQuery, QWidget* parent)
+                                           const std::function<bool()>& shownQuery, QWidget* parent,
+                                           const QRect& bounds)
 {
     std::vector<QWidget*> views;
+    views.reserve(children.size());
     // Later siblings lie above earlier ones: building from the last child up puts the first on top.
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (QWidget* v = buildPreviewChild(*it, context, insideContainer, shownQuery, parent))
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const auto& node = *it;
+        if (!node || (!context.scale.place(*node).intersects(bounds) && !playsVideo(*node, insideContainer)))
+            continue;
+        if (QWidget* v = buildPreviewChild(node, context, insideContainer, shownQuery, parent))
             views.push_back(v);
+    }
     return views;
 }
 

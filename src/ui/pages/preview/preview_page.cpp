@@ -35,7 +35,7 @@ PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, const model::P
         if (self)
             self->onGesture(source, gesture);
     };
-    for (QWidget* view : buildPreviewChildren(m.currentPage->children, context, false, {}, this))
+    for (QWidget* view : buildPreviewChildren(m.currentPage->children, context, false, {}, this, rect()))
         if (auto* c = qobject_cast<PreviewContainerWidget*>(view))
             m_containers.emplace_back(c);
     const QList<QWidget*> shown = findChildren<QWidget*>();
@@ -79,7 +79,10 @@ bool PreviewPage::eventFilter(QObject* watched, QEvent* event)
     // shown together with it, the page's own first repaint covers them all: one widget to repaint
     // instead of thousands, each of which the window would clip against all its siblings.
     if (event->type() == QEvent::UpdateLater && !m_firstShown.empty()) {
-        update();
+        if (!m_firstUpdateAsked) {
+            m_firstUpdateAsked = true;
+            update();
+        }
         return true;
     }
     return BaseViewState::eventFilter(watched, event);

@@ -40,6 +40,7 @@ private:
     std::vector<QPointer<PreviewContainerWidget>> m_containers;
     // The widgets whose first repaint the page takes over (see eventFilter), until it first paints.
     std::vector<QPointer<QWidget>> m_firstShown;
+    bool m_firstUpdateAsked = false;
 };
 
 } // namespace ui

@@ -18,7 +18,8 @@ PreviewContainerWidget::PreviewContainerWidget(model::WidgetNodePtr node, const 
         auto n = weak.lock();
         return n && n->defaultDisplay == 1;
     };
-    buildPreviewChildren(m_node->children, context, true, shown, this);
+    buildPreviewChildren(m_node->children, context, true, shown, this,
+                         QRect(QPoint(0, 0), context.scale.place(*m_node).size()));
     sync();
 }
 
