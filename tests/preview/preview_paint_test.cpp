@@ -42,11 +42,12 @@ QImage canvasImage(const WidgetNode& n, const QString& label, ui::painter::Image
 
 // The preview: its renderer widget, the pressed look from a pointer held down on it.
 QImage previewImage(const WidgetNodePtr& n, framework::WindowContext& window, QWidget* host,
-                    ui::painter::ImageCache& images)
+                    ui::painter::ImageCache& images, ui::painter::TextLayoutStore* layouts = nullptr)
 {
     ui::PreviewBuildContext context;
     context.window = &window;
     context.images = &images;
+    context.textLayouts = layouts;
     std::unique_ptr<QWidget> view(ui::buildPreviewChild(n, context, false, {}, host));
     if (!view)
         return {};
@@ -233,6 +234,8 @@ TEST(SharedPainters, CanvasAndPreviewDrawTheSame)
                         }});
     }
 
+    // The layouts the views of a preview share, kept from one view to the next.
+    ui::painter::TextLayoutStore layouts;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         // The canvas's label rule: the stored text of the look, translated.
@@ -243,5 +246,8 @@ TEST(SharedPainters, CanvasAndPreviewDrawTheSame)
         row.check(canvas);
         row.check(preview);
         EXPECT_EQ(canvas, preview);
+        EXPECT_EQ(canvas, previewImage(row.node, *window, &host, images, &layouts));
+        EXPECT_EQ(canvas, previewImage(row.node, *window, &host, images, &layouts)); // laid out before
     }
+    EXPECT_GT(layouts.size(), 0);
 }

@@ -357,3 +357,48 @@ TEST(PreviewWindow, OpensFromTheEditingLogicAndClosesOnlyByItsOwnPath)
     windows.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The dialog opened from the editing screen runs on a copy of its own: what the preview changes
+// never reaches the open project, which the preview can no longer change either.
+TEST(PreviewWindow, RunsOnACopyTheOpenProjectNeverSees)
+{
+    auto windows = std::make_unique<platform::MultiWindowService>();
+    windows->adoptWindow(0, nullptr);
+    auto homeHandle = ui::startWindow(*windows, 0, {"quorvane"});
+    ASSERT_TRUE(homeHandle);
+    windows->adoptWindow(0, std::move(homeHandle));
+    auto* home = dynamic_cast<ui::AppWindowHandle*>(windows->handle(0))->window();
+    auto& ctx = home->context();
+    i18n::ScopedLanguage scope(ctx.language());
+    auto logic = framework::registerLogic<edit::EditProjectLogic>(ctx, QStringLiteral("PreviewCopyEditing"),
+                                                                  std::make_shared<edit::EditProjectLogic>());
+    auto project = std::make_shared<Project>(QStringLiteral("Demo"), 640, 360, 0, QString(), QString());
+    auto pg = project->widgetNodeList.front();
+    auto button = addNode(pg, WidgetType::button, 10, 10, 100, 40);
+    auto box = addNode(pg, WidgetType::container, 200, 10, 100, 100);
+    box->defaultDisplay = 0;
+    addGroup(button, TriggerEvent::click, {{HandleEvent::showContainer, box->id}});
+    logic->value().project = project;
+    logic->showPreviewDialog();
+    auto* dialog = home->findChild<ui::PreviewDialog*>();
+    ASSERT_TRUE(dialog && dialog->topLayer());
+    const auto& copy = dialog->topLayer()->page()->logic()->value().projectCopy;
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.get(), project.get());
+    EXPECT_EQ(copy->toJsonText(), project->toJsonText());
+    // An edit after the preview opened does not show in it.
+    project->widgetNodeList.front()->children.front()->name = QStringLiteral("Renamed");
+    EXPECT_NE(ui::PreviewLogic::findWidgetNodeWithId(button->id, copy->widgetNodeList)->name, QStringLiteral("Renamed"));
+
+    QWidget* page = dialog->topLayer()->page();
+    tapAt(page, {20, 20});
+    auto copyBox = ui::PreviewLogic::findWidgetNodeWithId(box->id, copy->widgetNodeList);
+    ASSERT_TRUE(copyBox);
+    EXPECT_TRUE(qvtest::waitUntil([&] { return copyBox->defaultDisplay == 1; }, 3000));
+    EXPECT_EQ(box->defaultDisplay, 0);
+    dialog->closePreview();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    windows.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+

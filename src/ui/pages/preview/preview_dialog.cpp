@@ -2,6 +2,7 @@
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
 #include "ui/pages/preview/preview_dialog_home.h"
+#include "ui/pages/preview/preview_page.h"
 #include "ui/pages/preview/preview_session.h"
 #include <QDebug>
 #include <QGraphicsOpacityEffect>
@@ -11,14 +12,14 @@
 namespace ui {
 
 namespace {
-std::shared_ptr<const model::Project> readPreviewProject(const QString& text)
+std::shared_ptr<model::Project> readPreviewProject(const QString& text)
 {
     auto project = model::Project::fromJsonText(text);
     if (!project) {
         qWarning() << "preview: the project text holds no project";
         return nullptr;
     }
-    return std::make_shared<const model::Project>(std::move(*project));
+    return std::make_shared<model::Project>(std::move(*project));
 }
 } // namespace
 
@@ -29,7 +30,7 @@ PreviewDialog::PreviewDialog(framework::WindowContext& window, const QString& pr
 {
 }
 
-PreviewDialog::PreviewDialog(framework::WindowContext& window, std::shared_ptr<const model::Project> project,
+PreviewDialog::PreviewDialog(framework::WindowContext& window, std::shared_ptr<model::Project> project,
                              qint64 pageId, QSize projectSize, framework::DialogCloser* closer,
                              const std::function<void(PreviewSession&)>& configure, QWidget* parent)
     : QWidget(parent), m_session(std::make_shared<PreviewSession>(&window)), m_projectSize(projectSize),
@@ -42,8 +43,11 @@ PreviewDialog::PreviewDialog(framework::WindowContext& window, std::shared_ptr<c
     QPointer<PreviewDialog> self(this);
     m_session->setPushLayer([self](const model::Project& project, qint64 id, std::function<void()>) {
         // A layer is only ever taken off with the whole preview, so `popped` never runs here.
-        if (self)
-            self->pushLayer(&project, id);
+        if (!self)
+            return;
+        PreviewLayerSource source;
+        source.copyOf = &project;
+        self->pushLayer(std::move(source), id);
     });
     if (closer)
         closer->setDismissHandler([self] {
@@ -51,7 +55,7 @@ PreviewDialog::PreviewDialog(framework::WindowContext& window, std::shared_ptr<c
                 self->closePreview();
         });
     if (parent || !project) {
-        pushLayer(project.get(), pageId);
+        pushLayer(firstSource(std::move(project)), pageId);
     } else {
         m_first = std::move(project);
         m_firstPageId = pageId;
@@ -63,9 +67,22 @@ void PreviewDialog::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_first)
         return;
-    const auto first = std::move(m_first);
+    auto first = std::move(m_first);
     m_first.reset();
-    pushLayer(first.get(), m_firstPageId);
+    pushLayer(firstSource(std::move(first)), m_firstPageId);
+}
+
+PreviewLayerSource PreviewDialog::firstSource(std::shared_ptr<model::Project> project) const
+{
+    // Nothing else can change or read a copy no one else holds: the layer needs none of its own.
+    PreviewLayerSource source;
+    if (project && project.use_count() == 1) {
+        source.own = std::move(project);
+    } else {
+        source.copyOf = project.get();
+        source.keepAlive = std::move(project);
+    }
+    return source;
 }
 
 PreviewDialog::~PreviewDialog()
@@ -81,7 +98,7 @@ PreviewDialogHome* PreviewDialog::layer(int index) const
 
 PreviewDialogHome* PreviewDialog::topLayer() const { return m_layers.empty() ? nullptr : m_layers.back().data(); }
 
-void PreviewDialog::pushLayer(const model::Project* project, qint64 pageId)
+void PreviewDialog::pushLayer(PreviewLayerSource source, qint64 pageId)
 {
     if (m_closing || m_session->isClosed())
         return;
@@ -90,7 +107,7 @@ void PreviewDialog::pushLayer(const model::Project* project, qint64 pageId)
     if (auto* window = m_session->window(); window && window->language())
         language.emplace(window->language());
     QPointer<PreviewDialog> self(this);
-    auto* layer = new PreviewDialogHome(m_session, project, pageId, m_projectSize,
+    auto* layer = new PreviewDialogHome(m_session, std::move(source), pageId, m_projectSize,
                                         [self] {
                                             if (self)
                                                 self->closePreview();
@@ -161,19 +178,19 @@ framework::DialogContentBuilder previewDialogBuilder(const std::shared_ptr<model
 {
     if (!project || !page)
         return {};
-    // A record of its own, not text: the preview lives in this window, and the first layer copies
-    // it once more as every layer copies the project it is opened with.
-    const auto copy = std::make_shared<const model::Project>(project->clone());
+    // A record of its own, not text: the preview lives in this window. Handed to the dialog it
+    // opens, which then holds it alone, so its first layer runs on it without copying it again.
+    auto copy = std::make_shared<model::Project>(project->clone());
     const qint64 pageId = page->id;
     const QSize size(project->width, project->height);
-    return [copy, pageId, size](framework::DialogCloser& closer) -> QWidget* {
+    return [copy = std::move(copy), pageId, size](framework::DialogCloser& closer) mutable -> QWidget* {
         auto* holder = dynamic_cast<QObject*>(&closer);
         framework::WindowContext* window = holder ? framework::WindowContext::find(holder) : nullptr;
         if (!window) {
             closer.close();
             return nullptr;
         }
-        return new PreviewDialog(*window, copy, pageId, size, &closer);
+        return new PreviewDialog(*window, std::move(copy), pageId, size, &closer);
     };
 }
 

@@ -15,6 +15,7 @@ namespace ui {
 
 class PreviewDialogHome;
 class PreviewSession;
+struct PreviewLayerSource;
 
 // The preview dialog's content: its own stack of layers, the first on the page it was opened
 // with, each navigation a further layer on top (fading in), the layers beneath kept alive and
@@ -27,10 +28,12 @@ public:
 
     // `closer` closes the dialog that holds this content (none: the content is only deleted).
     // `configure` adjusts the session before the first layer is made (tests).
-    // The first layer copies `project` (none: it shows nothing): at once when the dialog is made
-    // inside its window, else when it is first shown there, so that its widgets are made where
-    // they stay (moving thousands of widgets into a window walks all of them again).
-    PreviewDialog(framework::WindowContext& window, std::shared_ptr<const model::Project> project, qint64 pageId,
+    // `project` is a copy made for the preview (none: it shows nothing); the first layer runs on
+    // it, without a copy of its own, when nothing else holds it. The layer is made at once when
+    // the dialog is made inside its window, else when it is first shown there, so that its
+    // widgets are made where they stay (moving thousands of widgets into a window walks all of
+    // them again).
+    PreviewDialog(framework::WindowContext& window, std::shared_ptr<model::Project> project, qint64 pageId,
                   QSize projectSize, framework::DialogCloser* closer,
                   const std::function<void(PreviewSession&)>& configure = {}, QWidget* parent = nullptr);
     // The same from the project's JSON text.
@@ -57,14 +60,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void pushLayer(const model::Project* project, qint64 pageId);
+    void pushLayer(PreviewLayerSource source, qint64 pageId);
+    // The first layer's source: the copy itself while it is the only holder, else a copy of it.
+    PreviewLayerSource firstSource(std::shared_ptr<model::Project> project) const;
 
     std::shared_ptr<PreviewSession> m_session;
     QSize m_projectSize;
     framework::DialogCloser* m_closer = nullptr;
     std::vector<QPointer<PreviewDialogHome>> m_layers;
     // The first layer's project until the dialog is shown in its window.
-    std::shared_ptr<const model::Project> m_first;
+    std::shared_ptr<model::Project> m_first;
     qint64 m_firstPageId = 0;
     bool m_closing = false;
 };

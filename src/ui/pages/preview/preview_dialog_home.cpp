@@ -10,7 +10,7 @@
 
 namespace ui {
 
-PreviewDialogHome::PreviewDialogHome(std::shared_ptr<PreviewSession> session, const model::Project* project,
+PreviewDialogHome::PreviewDialogHome(std::shared_ptr<PreviewSession> session, PreviewLayerSource source,
                                      qint64 pageId, QSize projectSize, std::function<void()> onClose,
                                      QWidget* parent)
     : QWidget(parent), m_projectSize(projectSize)
@@ -51,7 +51,7 @@ PreviewDialogHome::PreviewDialogHome(std::shared_ptr<PreviewSession> session, co
     m_area->setAutoFillBackground(false);
     m_area->viewport()->setAutoFillBackground(false);
     column->addWidget(m_area, 1);
-    m_page = new PreviewPage(std::move(session), project, pageId, m_area->viewport());
+    m_page = new PreviewPage(std::move(session), std::move(source), pageId, m_area->viewport());
     m_area->setWidget(m_page);
 }
 

@@ -12,6 +12,7 @@ namespace ui {
 
 class PreviewPage;
 class PreviewSession;
+struct PreviewLayerSource;
 
 // One layer of the preview: a title bar that moves the window and closes the preview, over a
 // scrollable page area holding the page view at the project's size. Lengths are logical pixels.
@@ -21,8 +22,8 @@ public:
     static constexpr int kTitleHeight = 30;
     static constexpr QRgb kTitleColor = 0xFF285F94;
 
-    // `project` (none: nothing to show) is copied by the layer before this returns.
-    PreviewDialogHome(std::shared_ptr<PreviewSession> session, const model::Project* project, qint64 pageId,
+    // The layer copies `source.copyOf` before this returns (none at all: nothing to show).
+    PreviewDialogHome(std::shared_ptr<PreviewSession> session, PreviewLayerSource source, qint64 pageId,
                       QSize projectSize, std::function<void()> onClose, QWidget* parent);
 
     PreviewPage* page() const { return m_page; }

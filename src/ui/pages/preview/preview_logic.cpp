@@ -64,7 +64,7 @@ bool PreviewLogic::initLayer(const QString& projectText, qint64 pageId)
         qWarning() << "preview: the layer's project text holds no project";
         return false;
     }
-    return adoptCopy(std::move(*copy), pageId);
+    return adoptCopy(std::make_shared<model::Project>(std::move(*copy)), pageId);
 }
 
 bool PreviewLogic::initLayer(const model::Project* project, qint64 pageId)
@@ -73,15 +73,24 @@ bool PreviewLogic::initLayer(const model::Project* project, qint64 pageId)
         qWarning() << "preview: the layer has no project";
         return false;
     }
-    return adoptCopy(project->clone(), pageId);
+    return adoptCopy(std::make_shared<model::Project>(project->clone()), pageId);
 }
 
-bool PreviewLogic::adoptCopy(model::Project copy, qint64 pageId)
+bool PreviewLogic::initLayer(std::shared_ptr<model::Project> ownCopy, qint64 pageId)
+{
+    if (!ownCopy) {
+        qWarning() << "preview: the layer has no project";
+        return false;
+    }
+    return adoptCopy(std::move(ownCopy), pageId);
+}
+
+bool PreviewLogic::adoptCopy(std::shared_ptr<model::Project> copy, qint64 pageId)
 {
     auto& m = value();
-    if (copy.widgetNodeList.empty())
+    if (copy->widgetNodeList.empty())
         return false;
-    m.projectCopy = std::make_shared<model::Project>(std::move(copy));
+    m.projectCopy = std::move(copy);
     m.currentPage = getWidgetNodeWithId(pageId, m.projectCopy->widgetNodeList);
     return m.currentPage != nullptr;
 }

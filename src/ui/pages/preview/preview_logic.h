@@ -40,6 +40,8 @@ public:
     // The same from the record of the layer (or the editing screen) that opens it: the layer takes
     // a copy of its own, without text in between. None: no project (false).
     bool initLayer(const model::Project* project, qint64 pageId);
+    // The same from a copy made for this layer alone, which it keeps as its own.
+    bool initLayer(std::shared_ptr<model::Project> ownCopy, qint64 pageId);
 
     // Depth first, each node before its children; the first element when nothing matches.
     static model::WidgetNodePtr getWidgetNodeWithId(qint64 id, const std::vector<model::WidgetNodePtr>& list);
@@ -72,7 +74,7 @@ signals:
     void groupFinished();
 
 private:
-    bool adoptCopy(model::Project copy, qint64 pageId);
+    bool adoptCopy(std::shared_ptr<model::Project> copy, qint64 pageId);
     QCoro::Task<> runCommand(QPointer<QObject> layerContext, model::WidgetNodePtr source, qint64 uniqueCode);
     QCoro::Task<> delay(int ms);
     void navigate(qint64 pageId);

@@ -33,12 +33,12 @@ const model::WidgetNode& drawable(const model::WidgetNodePtr& node, const Previe
     return *copy;
 }
 
-painter::WidgetPaintParams PreviewBuildContext::paintParams(QString text, painter::TextLayoutCache* layout) const
+painter::WidgetPaintParams PreviewBuildContext::paintParams(QString text) const
 {
     painter::WidgetPaintParams params;
     params.text = std::move(text);
     params.images = images;
-    params.textLayout = layout;
+    params.textLayouts = textLayouts;
     params.iconUnit = iconUnit;
     return params;
 }

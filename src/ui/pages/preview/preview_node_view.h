@@ -48,13 +48,14 @@ struct PreviewBuildContext {
     PreviewGestureSink sink;
     VideoPlayerFactory playerFactory;
     int tapIntervalMs = -1;
-    // The preview's decoded media, shared by its layers.
+    // The preview's decoded media and text layouts, shared by its layers.
     painter::ImageCache* images = nullptr;
+    painter::TextLayoutStore* textLayouts = nullptr;
     // Logical pixels per design unit of the window (the placeholder icons are sized in them).
     double iconUnit = 1.0;
 
     // What the shared painters are given besides the node.
-    painter::WidgetPaintParams paintParams(QString text = {}, painter::TextLayoutCache* layout = nullptr) const;
+    painter::WidgetPaintParams paintParams(QString text = {}) const;
 };
 
 // The tap detector of one renderer, made at its first press: a page of thousands of elements

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, const model::Project* project, qint64 pageId,
+PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, PreviewLayerSource source, qint64 pageId,
                          QWidget* parent)
     : BaseViewState(*session->window(), parent)
 {
@@ -17,7 +17,9 @@ PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, const model::P
     m_logic = initState<PreviewLogic>(
         PreviewLogic::kTagPrefix, [session] { return std::make_shared<PreviewLogic>(session); },
         QStringLiteral("#") + QString::number(++serial));
-    if (!m_logic || !m_logic->initLayer(project, pageId))
+    if (!m_logic
+        || !(source.own ? m_logic->initLayer(std::move(source.own), pageId)
+                        : m_logic->initLayer(source.copyOf, pageId)))
         return;
     const auto& m = m_logic->value();
     setFixedSize(m.projectCopy->width, m.projectCopy->height);
@@ -28,6 +30,7 @@ PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, const model::P
     context.playerFactory = session->playerFactory();
     context.tapIntervalMs = session->tapInterval();
     context.images = &session->images();
+    context.textLayouts = &session->textLayouts();
     context.iconUnit = session->window()->scale().w(1.0);
     m_paint = context;
     QPointer<PreviewPage> self(this);

@@ -9,6 +9,14 @@ namespace ui {
 
 class PreviewContainerWidget;
 
+// What a layer starts from: a project it copies, or a copy made for it alone that it keeps.
+struct PreviewLayerSource {
+    const model::Project* copyOf = nullptr;
+    std::shared_ptr<model::Project> own;
+    // What holds `copyOf` until the layer has copied it.
+    std::shared_ptr<const model::Project> keepAlive;
+};
+
 // The page view of one layer: registers the layer's engine under a tag of its own, makes the
 // layer's copy of the project it is given and draws the page with its widgets, which report their
 // gestures to the engine. Its scale factors come from its own size (the window's stored layout
@@ -17,9 +25,8 @@ class PreviewPage : public BaseViewState {
     Q_OBJECT
 public:
     // Made before it is in the window: the window comes with the session.
-    // `project` (none: nothing to show) is copied before this returns.
-    PreviewPage(std::shared_ptr<PreviewSession> session, const model::Project* project, qint64 pageId,
-                QWidget* parent);
+    // `source.copyOf` is copied before this returns; none at all: nothing to show.
+    PreviewPage(std::shared_ptr<PreviewSession> session, PreviewLayerSource source, qint64 pageId, QWidget* parent);
 
     PreviewLogic* logic() const { return m_logic.get(); }
     const PreviewScale& previewScale() const { return m_scale; }

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/pages/edit_project/painter/image_cache.h"
+#include "ui/pages/edit_project/painter/widget_painter.h"
 #include "ui/pages/preview/video/video_player.h"
 #include <QObject>
 #include <QPointer>
@@ -69,6 +70,8 @@ public:
 
     // The decoded media of every layer (each file decoded once, within a budget).
     painter::ImageCache& images() { return m_images; }
+    // The text layouts of every layer: one per label drawn alike, however many views draw it.
+    painter::TextLayoutStore& textLayouts() { return m_textLayouts; }
 
     // Below 0: the platform's double-click interval.
     void setTapInterval(int ms) { m_tapInterval = ms; }
@@ -86,6 +89,7 @@ private:
     DelayHook m_delayHook;
     VideoPlayerFactory m_playerFactory;
     painter::ImageCache m_images;
+    painter::TextLayoutStore m_textLayouts;
     int m_tapInterval = -1;
     int m_inFlight = 0;
     bool m_spinnerAsked = false;

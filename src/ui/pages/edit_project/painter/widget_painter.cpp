@@ -127,7 +127,9 @@ void paintLabel(QPainter& p, const QRectF& box, const WidgetNode& n, const Widge
     TextLayoutCache::Key key{params.text, n.fontFamily, n.fontSize, n.isBold, n.isItalic, n.isUnderline, n.align,
                              n.lineSpace, n.letterSpace, n.width, n.height};
     TextLayoutCache local;
-    TextLayoutCache& cache = params.textLayout ? *params.textLayout : local;
+    TextLayoutCache& cache = params.textLayout ? *params.textLayout
+        : params.textLayouts                   ? params.textLayouts->cacheFor(key)
+                                               : local;
     const QTextLayout& layout = cache.layout(key);
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
@@ -183,6 +185,20 @@ const QTextLayout& TextLayoutCache::layout(const Key& key)
     m_layout->endLayout();
     m_top = y <= key.height ? (key.height - y) / 2 : 0;
     return *m_layout;
+}
+
+size_t TextLayoutStore::KeyHash::operator()(const TextLayoutCache::Key& k) const
+{
+    return qHashMulti(0, k.text, k.family, k.fontSize, k.bold, k.italic, k.underline, k.align, k.lineSpace,
+                      k.letterSpace, k.width, k.height);
+}
+
+TextLayoutCache& TextLayoutStore::cacheFor(const TextLayoutCache::Key& key)
+{
+    auto& cache = m_caches[key];
+    if (!cache)
+        cache = std::make_unique<TextLayoutCache>();
+    return *cache;
 }
 
 // --- Renderers ------------------------------------------------------------------------------------

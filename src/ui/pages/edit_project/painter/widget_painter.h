@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class QPainter;
 
@@ -40,6 +41,21 @@ private:
     double m_top = 0;
 };
 
+// Text layouts by what they depend on, shared by every view that draws the same label the same
+// way (a page of identical buttons lays their label out once). Kept until cleared.
+class TextLayoutStore {
+public:
+    TextLayoutCache& cacheFor(const TextLayoutCache::Key& key);
+    int size() const { return int(m_caches.size()); }
+    void clear() { m_caches.clear(); }
+
+private:
+    struct KeyHash {
+        size_t operator()(const TextLayoutCache::Key& k) const;
+    };
+    std::unordered_map<TextLayoutCache::Key, std::unique_ptr<TextLayoutCache>, KeyHash> m_caches;
+};
+
 // What a renderer is given besides its node. Everything in it is resolved before painting (the
 // label is translated when the item is brought up to date), so painting reads no language.
 struct WidgetPaintParams {
@@ -49,6 +65,8 @@ struct WidgetPaintParams {
     ImageCache* images = nullptr;
     // Optional: keeps the text layout between paints.
     TextLayoutCache* textLayout = nullptr;
+    // Optional, when there is no textLayout: keeps the layouts of many views between paints.
+    TextLayoutStore* textLayouts = nullptr;
     // Logical pixels per design unit, for the placeholder icons.
     double iconUnit = 1.0;
 

@@ -30,7 +30,7 @@ void PreviewButtonWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const bool pressed = isPressed();
-    auto params = m_context.paintParams(pressed ? m_pressText : m_text, &m_layout);
+    auto params = m_context.paintParams(pressed ? m_pressText : m_text);
     params.pressed = pressed;
     if (pressed && m_logic)
         params.pressImage = m_logic->value().pressImage;

@@ -30,7 +30,6 @@ private:
     PreviewTaps m_taps;
     QString m_text;
     QString m_pressText;
-    painter::TextLayoutCache m_layout;
 };
 
 } // namespace ui

@@ -12,7 +12,7 @@ PreviewTextWidget::PreviewTextWidget(model::WidgetNodePtr node, const PreviewBui
 void PreviewTextWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    painter::paintTextWidget(p, drawNode(), buildContext().paintParams(m_text, &m_layout));
+    painter::paintTextWidget(p, drawNode(), buildContext().paintParams(m_text));
 }
 
 } // namespace ui

@@ -14,7 +14,6 @@ protected:
 
 private:
     QString m_text;
-    painter::TextLayoutCache m_layout;
 };
 
 } // namespace ui
