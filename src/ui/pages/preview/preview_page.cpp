@@ -1,6 +1,7 @@
 #include "ui/pages/preview/preview_page.h"
 #include "ui/pages/preview/container/preview_container_widget.h"
 #include "core/framework/window_context.h"
+#include <QCoreApplication>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -41,13 +42,18 @@ PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, PreviewLayerSo
     for (QWidget* view : buildPreviewChildren(m.currentPage->children, context, false, {}, this, rect()))
         if (auto* c = qobject_cast<PreviewContainerWidget*>(view))
             m_containers.emplace_back(c);
-    const QList<QWidget*> shown = findChildren<QWidget*>();
-    m_firstShown.reserve(size_t(shown.size()));
-    for (QWidget* w : shown) {
-        w->installEventFilter(this);
-        m_firstShown.emplace_back(w);
+    if (!children().isEmpty()) {
+        // One filter for the whole first show, not one on each of thousands of widgets.
+        m_firstShowPending = true;
+        QCoreApplication::instance()->installEventFilter(this);
     }
     listen(m.viewId, [this] { rebuild(); });
+}
+
+PreviewPage::~PreviewPage()
+{
+    if (m_firstShowPending)
+        QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void PreviewPage::onGesture(const model::WidgetNodePtr& source, PreviewGesture gesture)
@@ -81,7 +87,8 @@ bool PreviewPage::eventFilter(QObject* watched, QEvent* event)
     // Every widget that is shown asks for a repaint of its own. For the thousands of a big page,
     // shown together with it, the page's own first repaint covers them all: one widget to repaint
     // instead of thousands, each of which the window would clip against all its siblings.
-    if (event->type() == QEvent::UpdateLater && !m_firstShown.empty()) {
+    if (event->type() == QEvent::UpdateLater && m_firstShowPending && watched != this && watched->isWidgetType()
+        && isAncestorOf(static_cast<QWidget*>(watched))) {
         if (!m_firstUpdateAsked) {
             m_firstUpdateAsked = true;
             update();
@@ -93,11 +100,9 @@ bool PreviewPage::eventFilter(QObject* watched, QEvent* event)
 
 void PreviewPage::paintEvent(QPaintEvent*)
 {
-    if (!m_firstShown.empty()) {
-        for (const auto& w : m_firstShown)
-            if (w)
-                w->removeEventFilter(this);
-        m_firstShown.clear();
+    if (m_firstShowPending) {
+        m_firstShowPending = false;
+        QCoreApplication::instance()->removeEventFilter(this);
     }
     if (!m_logic || !m_logic->value().currentPage)
         return;

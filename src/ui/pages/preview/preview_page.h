@@ -27,6 +27,7 @@ public:
     // Made before it is in the window: the window comes with the session.
     // `source.copyOf` is copied before this returns; none at all: nothing to show.
     PreviewPage(std::shared_ptr<PreviewSession> session, PreviewLayerSource source, qint64 pageId, QWidget* parent);
+    ~PreviewPage() override;
 
     PreviewLogic* logic() const { return m_logic.get(); }
     const PreviewScale& previewScale() const { return m_scale; }
@@ -45,8 +46,8 @@ private:
     PreviewBuildContext m_paint;
     std::optional<model::WidgetNode> m_scaledPage;
     std::vector<QPointer<PreviewContainerWidget>> m_containers;
-    // The widgets whose first repaint the page takes over (see eventFilter), until it first paints.
-    std::vector<QPointer<QWidget>> m_firstShown;
+    // The page takes over the first repaint of its widgets (see eventFilter) until it first paints.
+    bool m_firstShowPending = false;
     bool m_firstUpdateAsked = false;
 };
 
