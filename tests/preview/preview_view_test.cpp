@@ -322,20 +322,40 @@ TEST_F(PreviewView, ALatePressImageNeverReachesAGoneButton)
     EXPECT_TRUE(qvtest::waitUntil([&] { return !view->logic()->value().pressImage.isNull(); }));
 }
 
+// The real home window with an editing logic on a project of its own.
+class PreviewWindow : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        windows = std::make_unique<platform::MultiWindowService>();
+        windows->adoptWindow(0, nullptr);
+        auto homeHandle = ui::startWindow(*windows, 0, {"quorvane"});
+        ASSERT_TRUE(homeHandle);
+        windows->adoptWindow(0, std::move(homeHandle));
+        home = dynamic_cast<ui::AppWindowHandle*>(windows->handle(0))->window();
+        auto& ctx = home->context();
+        scope = std::make_unique<i18n::ScopedLanguage>(ctx.language());
+        logic = framework::registerLogic<edit::EditProjectLogic>(ctx, QStringLiteral("PreviewTestEditing"),
+                                                                 std::make_shared<edit::EditProjectLogic>());
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        logic.reset();
+        scope.reset();
+    }
+
+    std::unique_ptr<platform::MultiWindowService> windows;
+    ui::AppWindow* home = nullptr;
+    std::unique_ptr<i18n::ScopedLanguage> scope;
+    std::shared_ptr<edit::EditProjectLogic> logic;
+};
+
 // The real window: the editing screen's preview control opens the dialog through the factory the
 // window start installs; a click beside it does not close it, Escape does, by the same path.
-TEST(PreviewWindow, OpensFromTheEditingLogicAndClosesOnlyByItsOwnPath)
+TEST_F(PreviewWindow, OpensFromTheEditingLogicAndClosesOnlyByItsOwnPath)
 {
-    auto windows = std::make_unique<platform::MultiWindowService>();
-    windows->adoptWindow(0, nullptr);
-    auto homeHandle = ui::startWindow(*windows, 0, {"quorvane"});
-    ASSERT_TRUE(homeHandle);
-    windows->adoptWindow(0, std::move(homeHandle));
-    auto* home = dynamic_cast<ui::AppWindowHandle*>(windows->handle(0))->window();
-    auto& ctx = home->context();
-    i18n::ScopedLanguage scope(ctx.language());
-    auto logic = framework::registerLogic<edit::EditProjectLogic>(ctx, QStringLiteral("PreviewTestEditing"),
-                                                                  std::make_shared<edit::EditProjectLogic>());
     logic->value().project = std::make_shared<Project>(QStringLiteral("Demo"), 640, 360, 0, QString(), QString());
     logic->showPreviewDialog();
     auto* dialog = home->findChild<ui::PreviewDialog*>();
@@ -354,24 +374,12 @@ TEST(PreviewWindow, OpensFromTheEditingLogicAndClosesOnlyByItsOwnPath)
     EXPECT_TRUE(dialog->session().isClosed());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
-    windows.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The dialog opened from the editing screen runs on a copy of its own: what the preview changes
 // never reaches the open project, which the preview can no longer change either.
-TEST(PreviewWindow, RunsOnACopyTheOpenProjectNeverSees)
+TEST_F(PreviewWindow, RunsOnACopyTheOpenProjectNeverSees)
 {
-    auto windows = std::make_unique<platform::MultiWindowService>();
-    windows->adoptWindow(0, nullptr);
-    auto homeHandle = ui::startWindow(*windows, 0, {"quorvane"});
-    ASSERT_TRUE(homeHandle);
-    windows->adoptWindow(0, std::move(homeHandle));
-    auto* home = dynamic_cast<ui::AppWindowHandle*>(windows->handle(0))->window();
-    auto& ctx = home->context();
-    i18n::ScopedLanguage scope(ctx.language());
-    auto logic = framework::registerLogic<edit::EditProjectLogic>(ctx, QStringLiteral("PreviewCopyEditing"),
-                                                                  std::make_shared<edit::EditProjectLogic>());
     auto project = std::make_shared<Project>(QStringLiteral("Demo"), 640, 360, 0, QString(), QString());
     auto pg = project->widgetNodeList.front();
     auto button = addNode(pg, WidgetType::button, 10, 10, 100, 40);
@@ -398,7 +406,4 @@ TEST(PreviewWindow, RunsOnACopyTheOpenProjectNeverSees)
     EXPECT_EQ(box->defaultDisplay, 0);
     dialog->closePreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    windows.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-
