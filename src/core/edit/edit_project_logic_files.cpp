@@ -179,7 +179,7 @@ void EditProjectLogic::toEditProjectPage(Project project)
     m.zoomText = QStringLiteral("100%");
     m.isModified = false;
     m.history.clear();
-    m_allTouched = true;
+    markAllTouched();
     m_savedMedia = mediaOf(*m.project);
     addHistory();
     update({m.projectViewId});
@@ -299,7 +299,7 @@ void EditProjectLogic::saveCommands(std::string_view projectJson)
         return;
     }
     replaceProject(std::move(*project));
-    m_allTouched = true;
+    markAllTouched();
     markModified();
     addHistory();
     update({m.projectViewId});

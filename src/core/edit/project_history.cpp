@@ -142,27 +142,40 @@ ProjectHistory::PagePiecePtr ProjectHistory::makePage(const WidgetNode& page, co
     }
 
     const std::vector<PiecePtr> none;
+    const std::vector<qint64> noIds;
     const std::vector<PiecePtr>& before = old ? old->children : none;
+    const std::vector<qint64>& beforeIds = old ? old->ids : noIds;
     if (before.size() != page.children.size())
         worsen(difference, StoredDifference::content);
+    // What an edit touched is a handful of ids: looked through in a row, not hashed per element.
+    std::vector<qint64> touchedIds;
+    const bool fewTouched = touched && touched->size() <= 16;
+    if (fewTouched)
+        touchedIds.assign(touched->begin(), touched->end());
+    const auto isTouched = [&](qint64 id) {
+        if (fewTouched)
+            return std::find(touchedIds.begin(), touchedIds.end(), id) != touchedIds.end();
+        return touched->count(id) != 0;
+    };
     // The old pieces by id, made only when the children no longer stand where they stood.
     std::unordered_map<qint64, PiecePtr> byId;
     bool indexed = false;
     auto piece = std::make_shared<PagePiece>();
     piece->shell = shell;
     piece->children.reserve(page.children.size());
+    piece->ids.reserve(page.children.size());
     bool same = old && shell == old->shell && before.size() == page.children.size();
     for (size_t k = 0; k < page.children.size(); ++k) {
         const WidgetNode& child = *page.children[k];
         PiecePtr prev;
         bool inPlace = false;
-        if (k < before.size() && before[k]->id() == child.id) {
+        if (k < before.size() && beforeIds[k] == child.id) {
             prev = before[k];
             inPlace = true;
         } else if (!before.empty()) {
             if (!indexed) {
-                for (const PiecePtr& p : before)
-                    byId.emplace(p->id(), p);
+                for (size_t i = 0; i < before.size(); ++i)
+                    byId.emplace(beforeIds[i], before[i]);
                 indexed = true;
             }
             auto it = byId.find(child.id);
@@ -174,7 +187,7 @@ ProjectHistory::PagePiecePtr ProjectHistory::makePage(const WidgetNode& page, co
         if (!prev) {
             worsen(difference, StoredDifference::content);
             now = makePiece(child);
-        } else if (inPlace && touched && !touched->count(child.id)) {
+        } else if (inPlace && touched && !isTouched(child.id)) {
             now = prev;
         } else {
             const StoredDifference d = WidgetNode::compareStored(child, *prev->node);
@@ -183,6 +196,7 @@ ProjectHistory::PagePiecePtr ProjectHistory::makePage(const WidgetNode& page, co
         }
         same = same && now == before[k];
         piece->children.push_back(std::move(now));
+        piece->ids.push_back(child.id);
     }
     return same ? old : piece;
 }

@@ -78,6 +78,7 @@ private:
     struct PagePiece {
         PiecePtr shell; // the page with an empty child list
         std::vector<PiecePtr> children;
+        std::vector<qint64> ids; // the children's, side by side: a push reads them without a visit to each piece
     };
     using PagePiecePtr = std::shared_ptr<const PagePiece>;
     using HostsPtr = std::shared_ptr<const std::vector<model::Host>>;
