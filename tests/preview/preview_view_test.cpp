@@ -268,7 +268,7 @@ TEST_F(PreviewView, VideosOpenByVisibilityAndAnEmptyPathMakesNoPlayer)
     EXPECT_TRUE(players[0]->released && players[1]->released);
 }
 
-TEST_F(PreviewView, WhatLiesWhollyOutsideItsBoxGetsNoRendererExceptAVideo)
+TEST_F(PreviewView, WhatLiesWhollyOutsideItsBoxGetsNoRendererExceptAVideoFile)
 {
     Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
     auto pg = p.widgetNodeList.front();
@@ -283,6 +283,8 @@ TEST_F(PreviewView, WhatLiesWhollyOutsideItsBoxGetsNoRendererExceptAVideo)
     farBoxVideo->videoPath = QStringLiteral("C:\\p\\videos\\box.mp4");
     auto farBoxPlain = addNode(pg, WidgetType::container, 700, 100, 100, 100);
     addNode(farBoxPlain, WidgetType::text, 0, 0, 50, 50);
+    addNode(farBoxPlain, WidgetType::video, 0, 50, 50, 50); // no file: nothing to hear
+    auto farSilentVideo = addNode(pg, WidgetType::video, 10, 600, 100, 60);
     auto box = addNode(pg, WidgetType::container, 100, 100, 100, 100);
     auto outOfBox = addNode(box, WidgetType::text, 150, 0, 40, 40);
     auto overBoxEdge = addNode(box, WidgetType::slider, 50, 50, 100, 100);
@@ -290,7 +292,7 @@ TEST_F(PreviewView, WhatLiesWhollyOutsideItsBoxGetsNoRendererExceptAVideo)
     auto has = [&](const WidgetNodePtr& n) { return page()->findChild<QWidget*>(ui::previewObjectName(*n)) != nullptr; };
     for (const auto& n : {inside, edge, farVideo, farBox, farBoxVideo, box, overBoxEdge})
         EXPECT_TRUE(has(n)) << n->id;
-    for (const auto& n : {below, right, farBoxPlain, outOfBox})
+    for (const auto& n : {below, right, farBoxPlain, outOfBox, farSilentVideo})
         EXPECT_FALSE(has(n)) << n->id;
     // The videos play wherever they lie; the one in a shown container plays too.
     ASSERT_EQ(players.size(), 2u);

@@ -45,16 +45,22 @@ QWidget* buildPreviewChild(const model::WidgetNodePtr& node, const PreviewBuildC
 }
 
 namespace {
-// A video renderer of the node: its own, or one of a container's children (a container inside a
-// container draws nothing, so its videos are never built).
+// A video with a file: a player is made for it, and it is heard wherever it lies.
+bool hasVideoFile(const model::WidgetNode& node)
+{
+    return node.type == model::WidgetType::video && !node.videoPath.isEmpty();
+}
+
+// A player among the node's renderers: its own, or one of a container's children (a container
+// inside a container draws nothing, so its videos are never built).
 bool playsVideo(const model::WidgetNode& node, bool insideContainer)
 {
-    if (node.type == model::WidgetType::video)
+    if (hasVideoFile(node))
         return true;
     if (node.type != model::WidgetType::container || insideContainer)
         return false;
     return std::any_of(node.children.begin(), node.children.end(),
-                       [](const model::WidgetNodePtr& c) { return c && c->type == model::WidgetType::video; });
+                       [](const model::WidgetNodePtr& c) { return c && hasVideoFile(*c); });
 }
 } // namespace
 

@@ -16,8 +16,8 @@ QWidget* buildPreviewChild(const model::WidgetNodePtr& node, const PreviewBuildC
 
 // The renderers of `children` in reverse list order, so that the first child lies on top and takes
 // a tap first. `bounds` is the box they are clipped to, in the parent's coordinates: a child wholly
-// outside it can never be seen or touched and gets no renderer, unless it plays a video (whose
-// sound is heard wherever it lies).
+// outside it can never be seen or touched and gets no renderer, unless it plays a video file
+// (heard wherever it lies).
 std::vector<QWidget*> buildPreviewChildren(const std::vector<model::WidgetNodePtr>& children,
                                            const PreviewBuildContext& context, bool insideContainer,
                                            const std::function<bool()>& shownQuery, QWidget* parent,
