@@ -67,8 +67,8 @@ private:
 
 // Every top-level window of the process by integer id (the home window is 0), and the named
 // method calls between them. Windows share no objects: the receiver gets a copy of the argument
-// map of its own, made when the call is sent, and the call is always queued so the sender never
-// runs the receiver's code on its own stack. No widgets here: the window part comes from the factory.
+// map of its own, made when the call is sent (or written from records the sender gave up), and
+// the call is always queued so the sender never runs the receiver's code on its own stack. No widgets here: the window part comes from the factory.
 class MultiWindowService : public QObject {
     Q_OBJECT
 public:
