@@ -28,6 +28,7 @@
 #include <functional>
 #include <malloc.h>
 #include <memory>
+#include <vector>
 
 using model::Project;
 using model::WidgetNode;
@@ -105,7 +106,9 @@ Project makeProject(const QString& name, int pages, int perPage, int hosts, int 
         page->isExpanded = true;
         for (int k = 0; k < perPage; ++k) {
             const WidgetType kind = kinds[k % 6];
-            auto n = WidgetNode::create(kind, 40, 20, (k % 60) * 21.0, (k / 60) * 13.0);
+            // Apart, as on a panel: an edit repaints the element and its frame, on either page
+            // alike, not neighbours that happen to lie under it.
+            auto n = WidgetNode::create(kind, 40, 20, (k % 25) * 50.0, (k / 25) * 30.0);
             n->parentId = page->id;
             n->name = QStringLiteral("Element%1").arg(k + 1);
             if (kind == WidgetType::text)
@@ -177,21 +180,25 @@ struct App {
     }
 };
 
-// The mean time of one action up to the painted window, after a few to warm up.
+// The median time of one action up to the painted window, after a few to warm up: an action of a
+// tenth of a millisecond is easily stretched by an interrupt or a neighbour, which the median
+// leaves out.
 double timeAction(App& app, const std::function<void(int)>& action, int runs)
 {
     for (int i = 0; i < 3; ++i) {
         action(i);
         app.settle(app.home);
     }
-    double total = 0;
+    std::vector<double> times;
+    times.reserve(size_t(runs));
     for (int i = 0; i < runs; ++i) {
         const auto start = ThreadClock::now();
         action(i);
         app.settle(app.home);
-        total += msSince(start);
+        times.push_back(msSince(start));
     }
-    return total / runs;
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[size_t(runs / 2)];
 }
 
 struct EditFigures {
@@ -213,7 +220,7 @@ EditFigures measureEdits(App& app, Project project)
     // A width typed into the layout panel of the selected element.
     edit->treeRowPress(a, false);
     app.settle(app.home);
-    f.propertyEdit = timeAction(app, [&](int i) { edit->setNodeWidth(a, 40 + i % 2); }, 40);
+    f.propertyEdit = timeAction(app, [&](int i) { edit->setNodeWidth(a, 40 + i % 2); }, 400);
     // Undo and redo of that edit, in turn.
     f.undo = timeAction(
         app,

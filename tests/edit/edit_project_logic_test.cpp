@@ -1,5 +1,7 @@
 #include "edit_fixture.h"
 
+#include <functional>
+
 using namespace edittest;
 using model::Location;
 
@@ -280,4 +282,40 @@ TEST_F(EditLogic, UndoRestoresFlagsMarksTheProjectModifiedAndNeverSharesNodes)
     const int index = m().historyIndex();
     logic->handleNextHistory();
     EXPECT_EQ(m().historyIndex(), index);
+}
+
+TEST_F(EditLogic, AfterUndoAndRedoEveryNodeIsFoundWhereItLiesAndNothingGoneIsFound)
+{
+    load(QStringLiteral("Lookups"), 3);
+    auto box = add(page(0), WidgetType::container, 0, 0, 300, 300);
+    auto inner = add(box, WidgetType::text, 10, 10);
+    auto other = add(page(1), WidgetType::image, 0, 0);
+    auto kept = add(page(2), WidgetType::button, 0, 0);
+    auto late = add(box, WidgetType::image, 50, 50); // undone below: gone again
+    // Every node the tree holds is found as that very object, with its place; the ids the present
+    // tree lacks are not found.
+    auto expectFound = [&](const char* step, const std::vector<qint64>& absent) {
+        std::function<void(const std::vector<WidgetNodePtr>&)> walk = [&](const std::vector<WidgetNodePtr>& list) {
+            for (const auto& n : list) {
+                EXPECT_EQ(logic->findWidgetNodeWithId(n->id), n) << step << " " << n->id;
+                walk(n->children);
+            }
+        };
+        walk(project().widgetNodeList);
+        for (qint64 id : absent)
+            EXPECT_EQ(logic->findWidgetNodeWithId(id), nullptr) << step << " " << id;
+    };
+    expectFound("edited", {});
+    logic->handlePreviousHistory();
+    expectFound("undo of an added element", {late->id});
+    inner->width = 1; // the object undo left behind: not the one in the tree any more
+    logic->handlePreviousHistory();
+    logic->handlePreviousHistory();
+    expectFound("undo on other pages", {late->id, kept->id, other->id});
+    logic->handleNextHistory();
+    logic->handleNextHistory();
+    logic->handleNextHistory();
+    expectFound("redo", {});
+    EXPECT_NE(logic->findWidgetNodeWithId(late->id), late);
+    EXPECT_EQ(logic->findWidgetNodeWithId(box->id)->children.size(), 2u);
 }

@@ -19,6 +19,7 @@
 #include "ui/shared/widgets/popup_menu.h"
 
 #include <QApplication>
+#include <functional>
 #include <QGraphicsScene>
 #include <QLineEdit>
 #include <QPainter>
@@ -716,4 +717,100 @@ TEST_F(Screen, TheTreeAfterUndoAndRedoShowsWhatAFreshTreeShowsAndKeepsItsRowsWhe
     flush();
     EXPECT_TRUE(tree->treeModel()->indexOf(third->id).isValid());
     expectFresh("redo of an added element");
+}
+
+namespace {
+
+// What a canvas shows of each element: where, above what, in what, and what it draws.
+QStringList shownItems(ui::CanvasView& canvas, const WidgetNodePtr& page)
+{
+    QStringList rows;
+    std::function<void(const std::vector<WidgetNodePtr>&)> walk = [&](const std::vector<WidgetNodePtr>& list) {
+        for (const auto& n : list) {
+            ui::ElementItem* item = canvas.itemFor(n->id);
+            if (!item) {
+                rows << QStringLiteral("%1 none").arg(n->id);
+                continue;
+            }
+            auto* holder = item->parentItem();
+            const qint64 in = holder && holder->type() == ui::kElementItemType
+                ? static_cast<ui::ElementItem*>(holder)->nodeId()
+                : 0;
+            const QRectF r = item->visibleRect();
+            rows << QStringLiteral("%1 in %2 at %3,%4 z %5 box %6x%7 %8 '%9' w %10")
+                        .arg(n->id)
+                        .arg(in)
+                        .arg(item->pos().x())
+                        .arg(item->pos().y())
+                        .arg(item->zValue())
+                        .arg(r.width())
+                        .arg(r.height())
+                        .arg(item->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                        .arg(item->label())
+                        .arg(item->look() ? item->look()->width : -1);
+            walk(n->children);
+        }
+    };
+    walk(page->children);
+    rows << QStringLiteral("items %1").arg(canvas.itemCount());
+    return rows;
+}
+
+} // namespace
+
+TEST_F(Screen, TheCanvasAfterEditsOfSomeElementsShowsWhatAFreshCanvasShows)
+{
+    auto box = add(pageNode(), WidgetType::container, 400, 100, 200, 200);
+    auto inner = addTo(box, WidgetType::text, 10, 10, 50, 20);
+    auto text = add(pageNode(), WidgetType::text, 10, 10, 50, 20);
+    auto image = add(pageNode(), WidgetType::image, 100, 10, 50, 20);
+    auto expectFresh = [&](const char* step) {
+        flush();
+        ui::CanvasView fresh(context->registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag),
+                             window.get());
+        fresh.rebuildPage();
+        EXPECT_EQ(shownItems(canvas(), pageNode()), shownItems(fresh, pageNode())) << step;
+    };
+    expectFresh("added");
+    logic().treeRowPress(text->id, false);
+
+    // Edits of one element each, named as they are made.
+    logic().setNodeWidth(text->id, 80);
+    expectFresh("width");
+    logic().setText(inner->id, QStringLiteral("Inside"));
+    expectFresh("text inside a container");
+    logic().setNodePosition(image->id, 300, 40);
+    expectFresh("position");
+
+    // In one turn: an element another edit wrote and said so, and a named edit of a third.
+    auto second = addTo(box, WidgetType::button, 60, 60, 40, 20);
+    logic().touchNode(*box);
+    image->width = 70;
+    logic().touchNode(*image);
+    logic().setNodeWidth(text->id, 90);
+    expectFresh("a container's new element beside a named edit");
+    box->children.erase(box->children.begin());
+    logic().touchNode(*box);
+    logic().setNodeWidth(text->id, 91);
+    expectFresh("a container's element removed beside a named edit");
+
+    // The selected element is where the panels and gestures write, also before any snapshot
+    // says so: it is brought up to date too.
+    logic().treeRowPress(image->id, false);
+    flush();
+    image->height = 33;
+    logic().update({logic().value().previewViewId, QString::number(text->id)});
+    expectFresh("the selected element");
+
+    // Elements that came, went or moved on the page, and undo, go through the whole page.
+    auto late = addTo(pageNode(), WidgetType::slider, 500, 500, 100, 20);
+    logic().setNodeWidth(text->id, 93);
+    expectFresh("a new element on the page");
+    logic().pinToTop(*late);
+    expectFresh("restacked");
+    logic().handlePreviousHistory();
+    expectFresh("undo");
+    logic().handleNextHistory();
+    expectFresh("redo");
+    EXPECT_TRUE(canvas().itemFor(second->id));
 }

@@ -123,26 +123,48 @@ std::optional<EditProjectLogic::Located> EditProjectLogic::locate(qint64 id) con
     m_index.clear();
     m_index.reserve(m_indexedNodes);
     std::optional<Located> found;
-    const std::function<void(std::vector<WidgetNodePtr>&, const WidgetNodePtr&, WidgetNode*, WidgetNode*)> index =
-        [&](std::vector<WidgetNodePtr>& list, const WidgetNodePtr& parent, WidgetNode* page, WidgetNode* top) {
-            for (size_t i = 0; i < list.size(); ++i) {
-                const WidgetNodePtr& n = list[i];
-                WidgetNode* pg = page ? page : n.get();
-                WidgetNode* tp = !page ? nullptr : (top ? top : n.get());
-                IndexEntry& e = m_index[n->id];
-                e.node = n;
-                e.parent = parent;
-                e.isPage = parent == nullptr;
-                if (!found && n->id == id)
-                    found = Located{n, parent.get(), pg, tp, &list, i};
-                index(n->children, n, pg, tp);
-            }
-        };
-    index(m.project->widgetNodeList, nullptr, nullptr, nullptr);
+    indexNodes(m.project->widgetNodeList, nullptr, nullptr, nullptr, id, &found);
     m_indexedNodes = m_index.size();
     if (!found)
         m_absent.insert(id);
     return found;
+}
+
+void EditProjectLogic::indexNodes(std::vector<WidgetNodePtr>& list, const WidgetNodePtr& parent, WidgetNode* page,
+                                   WidgetNode* top, qint64 wanted, std::optional<Located>* found) const
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        const WidgetNodePtr& n = list[i];
+        WidgetNode* pg = page ? page : n.get();
+        WidgetNode* tp = !page ? nullptr : (top ? top : n.get());
+        IndexEntry& e = m_index[n->id];
+        e.node = n;
+        e.parent = parent;
+        e.isPage = parent == nullptr;
+        if (found && !*found && n->id == wanted)
+            *found = Located{n, parent.get(), pg, tp, &list, i};
+        indexNodes(n->children, n, pg, tp, wanted, found);
+    }
+}
+
+void EditProjectLogic::reindexReplacedPages()
+{
+    const auto& m = value();
+    if (!m.project || m_indexProject != m.project.get() || m_indexGeneration + 1 != m_generation)
+        return; // not indexed as the project stood before this step: the next look-up walks it all
+    // Undo and redo give a changed page a new object and keep the others as they were: only the
+    // new pages are walked, not the whole project. Nodes gone with them fail the check on use.
+    m_indexGeneration = m_generation;
+    m_absent.clear(); // what was not there may have come back
+    for (const WidgetNodePtr& page : m.project->widgetNodeList) {
+        auto it = m_index.find(page->id);
+        if (it != m_index.end() && it->second.node.lock() == page && it->second.isPage)
+            continue;
+        // Walked as the list of this page alone: only the node entries are kept.
+        std::vector<WidgetNodePtr> one{page};
+        indexNodes(one, nullptr, nullptr, nullptr, 0, nullptr);
+    }
+    m_indexedNodes = m_index.size();
 }
 
 void EditProjectLogic::markTouched(const WidgetNode& node)
@@ -150,7 +172,7 @@ void EditProjectLogic::markTouched(const WidgetNode& node)
     if (auto loc = locate(node.id))
         markTouched(*loc);
     else
-        m_allTouched = true; // not in the tree: be safe and re-read everything
+        markAllTouched(); // not in the tree: be safe and re-read everything
 }
 
 void EditProjectLogic::markTouched(const Located& loc)
@@ -158,6 +180,13 @@ void EditProjectLogic::markTouched(const Located& loc)
     m_touchedPages.insert(loc.page->id);
     if (loc.top)
         m_touchedPages.insert(loc.top->id);
+    m_touchLog.note(loc.top ? loc.top->id : loc.page->id);
+}
+
+void EditProjectLogic::markAllTouched()
+{
+    m_allTouched = true;
+    m_touchLog.noteEverything();
 }
 
 void EditProjectLogic::touchNode(const WidgetNode& node)
@@ -167,7 +196,7 @@ void EditProjectLogic::touchNode(const WidgetNode& node)
 
 void EditProjectLogic::touchAll()
 {
-    m_allTouched = true;
+    markAllTouched();
     ++m_treeChanges;
 }
 
@@ -211,6 +240,7 @@ void EditProjectLogic::replaceProject(Project project)
     auto& m = value();
     m.project = std::make_shared<Project>(std::move(project));
     ++m_generation;
+    m_touchLog.noteEverything();
     m_touchedPages.clear();
     m_trail = {};
 }
@@ -233,6 +263,8 @@ void EditProjectLogic::stepHistory(bool forward)
     if (!moved)
         return;
     ++m_generation; // nodes may have been replaced: every cached place is looked up anew
+    reindexReplacedPages();
+    m_touchLog.noteEverything();
     m_touchedPages.clear();
     m_allTouched = false; // the present equals the entry at the new index
     m_trail = {};
@@ -428,6 +460,7 @@ void EditProjectLogic::selectNode(const WidgetNodePtr& node)
                  m_touchedPages.insert(page->id);
                  if (top)
                      m_touchedPages.insert(top->id);
+                 m_touchLog.note(top ? top->id : page->id);
              }
              return false;
          });
@@ -482,7 +515,7 @@ void EditProjectLogic::initNodeState()
              n->state = 0;
              return false;
          });
-    m_allTouched = true;
+    markAllTouched();
 }
 
 void EditProjectLogic::nodeDoubleClick(const WidgetNodePtr& node)

@@ -4,6 +4,7 @@
 #include "core/edit/edit_shortcut.h"
 #include "core/edit/group_border_mixin.h"
 #include "core/edit/media_copier.h"
+#include "core/edit/touch_log.h"
 #include "core/edit/video_thumbnailer.h"
 #include "core/framework/base_logic.h"
 #include "core/model/project.h"
@@ -346,6 +347,9 @@ public:
 
     // Bumped whenever another project object takes the open project's place.
     quint64 generation() const { return m_generation; }
+    // The elements written in place since a view last looked (replacing the project, undo and
+    // redo count as everything).
+    const TouchLog& touchLog() const { return m_touchLog; }
 
 signals:
     // The guides were replaced: the guide layer repaints.
@@ -364,12 +368,18 @@ private:
     };
     std::optional<Located> locate(qint64 id) const;
     std::optional<Located> locateCached(qint64 id, int depth) const;
+    // Remembers where every node of the list lies; `found` takes the first node of id `wanted`.
+    void indexNodes(std::vector<model::WidgetNodePtr>& list, const model::WidgetNodePtr& parent, model::WidgetNode* page,
+                    model::WidgetNode* top, qint64 wanted, std::optional<Located>* found) const;
+    void reindexReplacedPages();
     std::optional<Located> selectionHint() const;
     // What changed since the present snapshot, with where the property panels edit (the focus
     // page, the selected node and the multi-selection); none when everything may have.
     ProjectHistory::TouchedPages pendingChanges();
     void markTouched(const model::WidgetNode& node);
     void markTouched(const Located& loc);
+    // Anything may have changed: the next snapshot and every view read everything anew.
+    void markAllTouched();
     QCoro::Task<> createProject(model::Project project);
     // The node a side window's message names, or null with a console line.
     model::WidgetNodePtr messageTarget(const char* method, qint64 nodeId) const;
@@ -458,6 +468,7 @@ private:
     UploadDialogFactory m_uploadFactory;
     std::unordered_set<qint64> m_touchedPages;
     bool m_allTouched = true;
+    TouchLog m_touchLog;
     quint64 m_generation = 0;
     quint64 m_editCount = 0;
     DragTrail m_trail;

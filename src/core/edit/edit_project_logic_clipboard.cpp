@@ -137,7 +137,7 @@ void EditProjectLogic::treeDeleteNode(const WidgetNodePtr& node)
     if (!loc)
         return;
     if (node->type == WidgetType::page)
-        m_allTouched = true;
+        markAllTouched();
     else
         markTouched(*loc);
     if (!removeNode(m.pageList(), *node))
@@ -504,7 +504,7 @@ QCoro::Task<> EditProjectLogic::copyPage(WidgetNodePtr page)
     }
     mm.project->widgetNodeList.push_back(copy);
     renewSubtree(*copy, std::nullopt);
-    m_allTouched = true;
+    markAllTouched();
     selectNode(copy);
     clearClipboard();
     markModified();

@@ -179,7 +179,7 @@ void EditProjectLogic::toEditProjectPage(Project project)
     m.zoomText = QStringLiteral("100%");
     m.isModified = false;
     m.history.clear();
-    m_allTouched = true;
+    markAllTouched();
     m_savedMedia = mediaOf(*m.project);
     addHistory();
     update({m.projectViewId});
@@ -304,7 +304,7 @@ void EditProjectLogic::saveReturnedProject(Project project)
 {
     auto& m = value();
     replaceProject(std::move(project));
-    m_allTouched = true;
+    markAllTouched();
     markModified();
     addHistory();
     update({m.projectViewId});

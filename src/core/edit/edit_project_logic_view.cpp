@@ -62,7 +62,7 @@ void EditProjectLogic::showProject(Project project)
     initNodeState();
     if (auto selected = getSelectedWidgetNode())
         selectNode(selected);
-    m_allTouched = true;
+    markAllTouched();
     addHistory();
     update({m.projectViewId});
 }

@@ -83,7 +83,7 @@ ElementItem::ElementItem(CanvasView* canvas, qint64 id) : m_canvas(canvas), m_id
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
 }
 
-void ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize)
+void ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize, const QString& locale)
 {
     const bool container = node.type == WidgetType::container;
     const QRectF box(0, 0, std::max(0, node.width), std::max(0, node.height));
@@ -97,17 +97,24 @@ void ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize)
     if (pos() != QPointF(node.x, node.y))
         setPos(node.x, node.y);
     // A hidden container neither draws nor takes any pointer event, and neither do its children.
-    setVisible(!(container && node.defaultDisplay == 0));
-    setFlag(QGraphicsItem::ItemClipsChildrenToShape, container);
+    const bool shown = !(container && node.defaultDisplay == 0);
+    if (isVisible() != shown)
+        setVisible(shown);
+    if (bool(flags() & QGraphicsItem::ItemClipsChildrenToShape) != container)
+        setFlag(QGraphicsItem::ItemClipsChildrenToShape, container);
 
-    const QString source = painter::labelSource(node);
-    const QString locale = m_canvas->localeCode();
-    bool changed = !m_node || !sameLook(*m_node, node);
-    if (source != m_labelSource || locale != m_labelLocale || !m_node) {
-        m_labelSource = source;
-        m_labelLocale = locale;
-        m_label = source.isEmpty() ? QString() : i18n::LanguageText::translate(source, locale);
-        changed = true;
+    // Every element of the page comes here on each edit of one of them: the label is looked at
+    // again only when what it is made of changed (its source is part of the look) or the language.
+    const bool sameAsDrawn = m_node && sameLook(*m_node, node);
+    bool changed = !sameAsDrawn;
+    if (!sameAsDrawn || locale != m_labelLocale) {
+        const QString source = painter::labelSource(node);
+        if (source != m_labelSource || locale != m_labelLocale || !m_node) {
+            m_labelSource = source;
+            m_labelLocale = locale;
+            m_label = source.isEmpty() ? QString() : i18n::LanguageText::translate(source, locale);
+            changed = true;
+        }
     }
     if (changed) {
         takeLook(m_node, node);

@@ -51,7 +51,11 @@ public:
     // Takes the node's place, size and look; repaints only when what it draws changed. An
     // element lying on the page itself is cut off at `pageSize` (its container cuts off one
     // inside it).
-    void sync(const model::WidgetNode& node, std::optional<QSizeF> pageSize);
+    // The locale is the canvas's present one, looked up once by the caller for all its items.
+    void sync(const model::WidgetNode& node, std::optional<QSizeF> pageSize, const QString& locale);
+    // The rebuild that last found this element on the page.
+    quint64 seenIn() const { return m_seenIn; }
+    void markSeen(quint64 rebuild) { m_seenIn = rebuild; }
     // The part of its box that shows: the box cut to the page.
     QRectF visibleRect() const { return m_visible; }
 
@@ -74,6 +78,7 @@ private:
     QString m_label;
     QString m_labelSource;
     QString m_labelLocale;
+    quint64 m_seenIn = 0;
     painter::TextLayoutCache m_layout;
     PressTracker m_press;
 };

@@ -104,7 +104,7 @@ void CanvasView::rebuild(const QSet<QString>& ids, bool all)
     const auto& m = m_logic->value();
     const bool page = all || ids.contains(m.previewViewId) || ids.contains(m.projectViewId);
     if (page) {
-        rebuildPage();
+        rebuildPage(all || ids.contains(m.projectViewId) ? QSet<QString>() : ids);
     } else {
         for (const QString& id : ids) {
             bool ok = false;
@@ -117,8 +117,31 @@ void CanvasView::rebuild(const QSet<QString>& ids, bool all)
         rebuildFrames();
 }
 
+ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale)
+{
+    auto [it, created] = m_items.try_emplace(node.id, nullptr);
+    if (created)
+        it->second = new ElementItem(this, node.id);
+    ElementItem* item = it->second;
+    // On the page: an item of the scene's own; in a container: the container's child.
+    QGraphicsItem* const holder = item->parentItem();
+    if (parent) {
+        if (holder != parent)
+            item->setParentItem(parent);
+    } else if (holder) {
+        item->setParentItem(nullptr);
+    } else if (item->scene() != scene()) {
+        scene()->addItem(item);
+    }
+    if (item->zValue() != z)
+        item->setZValue(z);
+    item->sync(node, parent ? std::nullopt : std::optional<QSizeF>(m_pageSize), locale);
+    item->markSeen(m_rebuilds);
+    return item;
+}
+
 void CanvasView::reconcile(const std::vector<WidgetNodePtr>& list, QGraphicsItem* parent, bool inContainer,
-                           std::unordered_map<qint64, bool>& seen)
+                           const QString& locale)
 {
     const qreal count = qreal(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
@@ -126,49 +149,154 @@ void CanvasView::reconcile(const std::vector<WidgetNodePtr>& list, QGraphicsItem
         // A container holds no container: one found there draws nothing.
         if (inContainer && node.type == WidgetType::container)
             continue;
-        auto [it, created] = m_items.try_emplace(node.id, nullptr);
-        if (created)
-            it->second = new ElementItem(this, node.id);
-        ElementItem* item = it->second;
-        // On the page: an item of the scene's own; in a container: the container's child.
-        if (parent) {
-            if (item->parentItem() != parent)
-                item->setParentItem(parent);
-        } else if (item->parentItem()) {
-            item->setParentItem(nullptr);
-        } else if (item->scene() != scene()) {
-            scene()->addItem(item);
-        }
         // The first entry of a list is drawn on top.
-        const qreal z = count - qreal(i);
-        if (item->zValue() != z)
-            item->setZValue(z);
-        item->sync(node, parent ? std::nullopt : std::optional<QSizeF>(m_pageSize));
-        seen[node.id] = true;
+        ElementItem* item = place(node, parent, count - qreal(i), locale);
         if (node.type == WidgetType::container)
-            reconcile(node.children, item, true, seen);
+            reconcile(node.children, item, true, locale);
+    }
+}
+
+bool CanvasView::rebuildChanged(const WidgetNodePtr& page, const QString& locale, const QSet<QString>& ids)
+{
+    // Asked by an edit that names the elements it wrote; a bare request for the page may follow
+    // writes no log has seen.
+    bool named = false;
+    for (const QString& id : ids) {
+        bool ok = false;
+        id.toLongLong(&ok);
+        if (ok) {
+            named = true;
+            break;
+        }
+    }
+    if (!named || !m_pass.valid || m_pass.page != page.get() || m_pass.pageId != page->id || m_pass.locale != locale
+        || m_pass.pageSize != QSizeF(std::max(0, page->width), std::max(0, page->height)))
+        return false;
+    const auto written = m_logic->touchLog().since(m_pass.serial);
+    if (!written)
+        return false;
+    // The same elements in the same order: nothing came, went or moved on the page.
+    const auto& list = page->children;
+    if (list.size() != m_pass.order.size())
+        return false;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() != m_pass.order[i].first || list[i]->id != m_pass.order[i].second)
+            return false;
+
+    // The elements to bring up to date: those written, those named, and those the property
+    // panels edit (the selected element and the multi-selection), each as its top element.
+    std::vector<qint64> tops = *written;
+    for (const QString& id : ids) {
+        bool ok = false;
+        const qint64 n = id.toLongLong(&ok);
+        if (ok)
+            tops.push_back(n);
+    }
+    const auto& m = m_logic->value();
+    if (auto selected = m_logic->getSelectedWidgetNode())
+        tops.push_back(selected->id);
+    if (m.project)
+        for (const auto& member : m.project->widgetGroup)
+            if (member)
+                tops.push_back(member->id);
+    std::vector<size_t> indices;
+    indices.reserve(tops.size());
+    for (qint64 id : tops) {
+        if (id == page->id)
+            return false; // the page itself: its size and look reach every element
+        auto at = m_pass.indexOf.find(id);
+        if (at == m_pass.indexOf.end()) {
+            // Inside a container of this page, or on another page.
+            auto node = m_logic->findWidgetNodeWithId(id);
+            if (!node || node->parentId == page->id)
+                continue;
+            at = m_pass.indexOf.find(node->parentId);
+            if (at == m_pass.indexOf.end())
+                continue;
+        }
+        indices.push_back(at->second);
+    }
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+
+    ++m_rebuilds;
+    const qreal count = qreal(list.size());
+    for (size_t i : indices) {
+        const WidgetNode& node = *list[i];
+        ElementItem* item = place(node, nullptr, count - qreal(i), locale);
+        if (node.type != WidgetType::container)
+            continue;
+        // The container's own elements may have come and gone: those not found again go.
+        std::vector<ElementItem*> before;
+        for (QGraphicsItem* child : item->childItems())
+            if (child->type() == kElementItemType)
+                before.push_back(static_cast<ElementItem*>(child));
+        reconcile(node.children, item, true, locale);
+        for (ElementItem* child : before) {
+            if (child->seenIn() == m_rebuilds || child->parentItem() != item)
+                continue;
+            auto entry = m_items.find(child->nodeId());
+            if (entry != m_items.end() && entry->second == child)
+                m_items.erase(entry);
+            delete child;
+        }
+    }
+    m_pass.serial = m_logic->touchLog().serial();
+    return true;
+}
+
+void CanvasView::rememberPass(const WidgetNodePtr& page, const QString& locale, quint64 serial)
+{
+    m_pass.valid = page != nullptr;
+    m_pass.order.clear();
+    m_pass.indexOf.clear();
+    if (!page)
+        return;
+    m_pass.page = page.get();
+    m_pass.pageId = page->id;
+    m_pass.pageSize = m_pageSize;
+    m_pass.locale = locale;
+    m_pass.serial = serial;
+    m_pass.order.reserve(page->children.size());
+    m_pass.indexOf.reserve(page->children.size());
+    for (size_t i = 0; i < page->children.size(); ++i) {
+        m_pass.order.emplace_back(page->children[i].get(), page->children[i]->id);
+        m_pass.indexOf.emplace(page->children[i]->id, i);
     }
 }
 
 void CanvasView::rebuildPage()
 {
+    rebuildPage({});
+}
+
+void CanvasView::rebuildPage(const QSet<QString>& ids)
+{
     applyTransform();
     const WidgetNodePtr page = m_logic ? m_logic->getFocusPage() : nullptr;
-    std::unordered_map<qint64, bool> seen;
-    seen.reserve(m_items.size());
+    const QString locale = localeCode();
     if (page) {
         m_page->setVisible(true);
         m_page->sync(*page);
+        if (rebuildChanged(page, locale, ids)) {
+            updateGuides();
+            return;
+        }
+    }
+    const quint64 serial = m_logic ? m_logic->touchLog().serial() : 0;
+    ++m_rebuilds;
+    if (page) {
         m_pageSize = QSizeF(std::max(0, page->width), std::max(0, page->height));
-        reconcile(page->children, nullptr, false, seen);
+        reconcile(page->children, nullptr, false, locale);
     } else {
         m_page->setVisible(false);
     }
+    rememberPass(page, locale, serial);
     // What is no longer on the page goes; detached first, so that deleting a container never
     // takes along a child that is deleted on its own.
     std::vector<ElementItem*> gone;
     for (auto it = m_items.begin(); it != m_items.end();) {
-        if (seen.count(it->first)) {
+        if (it->second->seenIn() == m_rebuilds) {
             ++it;
             continue;
         }
@@ -201,7 +329,7 @@ void CanvasView::syncNode(qint64 id)
         return;
     }
     ElementItem* item = it->second;
-    item->sync(*node, item->parentItem() ? std::nullopt : std::optional<QSizeF>(m_pageSize));
+    item->sync(*node, item->parentItem() ? std::nullopt : std::optional<QSizeF>(m_pageSize), localeCode());
 }
 
 void CanvasView::rebuildFrames()

@@ -37,6 +37,9 @@ public:
     void rebuild(const QSet<QString>& ids, bool all);
     // The page layer and the guides: reuses, creates, deletes and restacks the items.
     void rebuildPage();
+    // The same, asked with what the logic asked to rebuild: an edit that names the elements it
+    // wrote costs what it changed.
+    void rebuildPage(const QSet<QString>& ids);
     // One element brought up to date (a full rebuild when it is not on the canvas).
     void syncNode(qint64 id);
     void rebuildFrames();
@@ -85,7 +88,12 @@ protected:
 
 private:
     void reconcile(const std::vector<model::WidgetNodePtr>& list, QGraphicsItem* parent, bool inContainer,
-                   std::unordered_map<qint64, bool>& seen);
+                   const QString& locale);
+    ElementItem* place(const model::WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale);
+    // Only what the logic changed since the last pass, when nothing else can have: false (and
+    // nothing done that a whole pass would not redo) when the whole page must be gone through.
+    bool rebuildChanged(const model::WidgetNodePtr& page, const QString& locale, const QSet<QString>& ids);
+    void rememberPass(const model::WidgetNodePtr& page, const QString& locale, quint64 serial);
 
     std::shared_ptr<edit::EditProjectLogic> m_logic;
     QPointer<i18n::LanguageState> m_language;
@@ -96,6 +104,20 @@ private:
     GroupFrameItem* m_group;
     GuideItem* m_guides;
     std::unordered_map<qint64, ElementItem*> m_items;
+    // Counts the page rebuilds; an item not marked with the present one has left the page.
+    quint64 m_rebuilds = 0;
+    // What the last whole pass went through: the page, its elements in order, what else their
+    // items depend on, and how far the logic's log of changes had come.
+    struct Pass {
+        const model::WidgetNode* page = nullptr;
+        qint64 pageId = 0;
+        QSizeF pageSize;
+        QString locale;
+        std::vector<std::pair<const model::WidgetNode*, qint64>> order;
+        std::unordered_map<qint64, size_t> indexOf;
+        quint64 serial = 0;
+        bool valid = false;
+    } m_pass;
     QSizeF m_pageSize;
     // A press on the empty canvas beside the page: a pan once it moves far enough.
     bool m_viewPress = false;
