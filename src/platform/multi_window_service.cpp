@@ -2,6 +2,7 @@
 #include <QDebug>
 #include <QMetaObject>
 #include <QPointer>
+#include <utility>
 
 namespace platform {
 
@@ -50,22 +51,22 @@ WindowController MultiWindowService::adoptWindow(int windowId, std::unique_ptr<W
     return WindowController(this, windowId);
 }
 
-std::optional<WindowController> MultiWindowService::createWindow(const QString& argumentJson, std::any records)
+std::optional<WindowController> MultiWindowService::createWindow(const WindowArgument& argument, std::any records)
 {
     if (!m_factory) {
-        qWarning() << "multi-window: no window factory, cannot open" << argumentJson;
+        qWarning() << "multi-window: no window factory, cannot open" << argument.text();
         return std::nullopt;
     }
     const int id = m_nextId++;
     // The entry exists before the factory runs, so the new window can install its handler
     // and send messages while it is being built.
     m_windows[id].records = std::move(records);
-    auto handle = m_factory(id, argumentJson);
+    auto handle = m_factory(id, argument);
     auto it = m_windows.find(id);
     if (!handle) {
         if (it != m_windows.end())
             m_windows.erase(it);
-        qWarning() << "multi-window: the window could not be made for" << argumentJson;
+        qWarning() << "multi-window: the window could not be made for" << argument.text();
         return std::nullopt;
     }
     if (it == m_windows.end()) // removed while being built
@@ -90,7 +91,7 @@ QList<int> MultiWindowService::windowIds() const
     return ids;
 }
 
-void MultiWindowService::setMethodHandler(int windowId, MethodHandler handler)
+void MultiWindowService::setMethodHandler(int windowId, MethodHandler handler, bool takesRecords)
 {
     auto it = m_windows.find(windowId);
     if (it == m_windows.end()) {
@@ -98,11 +99,12 @@ void MultiWindowService::setMethodHandler(int windowId, MethodHandler handler)
             qWarning() << "multi-window: handler for unknown window" << windowId;
         return;
     }
+    it->second.takesRecords = handler && takesRecords;
     it->second.handler = std::move(handler);
 }
 
 bool MultiWindowService::invokeMethod(int targetWindowId, const QString& method,
-                                      const nlohmann::ordered_json& arguments)
+                                      const nlohmann::ordered_json& arguments, std::any records, ArgumentsWriter inFull)
 {
     if (!contains(targetWindowId)) {
         qWarning() << "multi-window: no window" << targetWindowId << "for" << method;
@@ -116,18 +118,27 @@ bool MultiWindowService::invokeMethod(int targetWindowId, const QString& method,
     // the sender does afterwards reaches it. No text in between: a map that carries a project's
     // text would otherwise be written and read character by character.
     auto copy = std::make_shared<const nlohmann::ordered_json>(arguments);
+    auto beside = std::make_shared<std::any>(std::move(records));
     QPointer<MultiWindowService> self(this);
     QMetaObject::invokeMethod(
         this,
-        [self, targetWindowId, method, copy] {
+        [self, targetWindowId, method, copy, beside, inFull = std::move(inFull)] {
             if (self)
-                self->deliver(targetWindowId, method, *copy);
+                self->deliver(targetWindowId, method, *copy, std::move(*beside), inFull);
         },
         Qt::QueuedConnection);
     return true;
 }
 
-void MultiWindowService::deliver(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments)
+std::any MultiWindowService::takeMessageRecords()
+{
+    std::any out = std::move(m_messageRecords);
+    m_messageRecords.reset();
+    return out;
+}
+
+void MultiWindowService::deliver(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments,
+                                 std::any records, const ArgumentsWriter& inFull)
 {
     auto it = m_windows.find(targetWindowId);
     if (it == m_windows.end() || !it->second.handler) {
@@ -136,7 +147,19 @@ void MultiWindowService::deliver(int targetWindowId, const QString& method, cons
     }
     // Copy: the handler may replace itself while it runs.
     MethodHandler handler = it->second.handler;
+    if (!it->second.takesRecords) {
+        records.reset();
+        if (inFull) {
+            handler(method, inFull());
+            return;
+        }
+        handler(method, arguments);
+        return;
+    }
+    // Only this call's handler sees them: the ones of a call it may start are its own.
+    std::any outer = std::exchange(m_messageRecords, std::move(records));
     handler(method, arguments);
+    m_messageRecords = std::move(outer);
 }
 
 void MultiWindowService::removeWindow(int windowId)

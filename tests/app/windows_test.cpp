@@ -1,4 +1,8 @@
 #include "core/model/project.h"
+#include "core/edit/edit_project_logic.h"
+#include "core/storage/storage_path.h"
+#include "ui/pages/main/main_page_logic.h"
+#include <QTemporaryDir>
 #include "core/framework/base_logic.h"
 #include "core/model/device_config.h"
 #include "core/model/layout_state.h"
@@ -141,6 +145,50 @@ TEST_F(App, ChildWindowsAreSeparateAndTheirCloseMessageReachesTheHomeWindow)
     EXPECT_TRUE(windows->contains(command->windowId()));
     EXPECT_TRUE(qvtest::waitUntil([&] { return !homePage->isMaskShown(); }));
     EXPECT_EQ(home().windowConfig()->windows().size(), 1);
+}
+
+TEST_F(App, TheCommandWindowFromTheEditingScreenTakesItsOwnRecordsAndHandsItsChangeBack)
+{
+    // As main() wires it: the opener's argument reaches the window as it came.
+    windows->setWindowFactory([this](int id, const platform::WindowArgument& arg) {
+        return ui::startChildWindow(*windows, id, arg);
+    });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto main = home().registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);
+    ASSERT_TRUE(main);
+    model::Project project(QStringLiteral("Site"), 800, 480, 0, storage::StoragePath::fromFileSystem(folder.path()),
+                           QStringLiteral("2026-03-01 09:30"));
+    project.hostList.at(0).name = QStringLiteral("Hall");
+    main->toEditProjectPage(std::move(project));
+    std::shared_ptr<edit::EditProjectLogic> edit;
+    ASSERT_TRUE(qvtest::waitUntil([&] {
+        edit = home().registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
+        return edit && edit->value().project;
+    }));
+
+    const QList<int> before = windows->windowIds();
+    edit->startCommandWindowPage();
+    const QList<int> after = windows->windowIds();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    ui::AppWindow* child = window(after.back());
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->context().pageName(), "startCommandWindowPage");
+    auto command = child->context().registry().find<ui::CommandLogic>("CommandPageState");
+    ASSERT_TRUE(command && command->value().project);
+    EXPECT_FALSE(command->isInert());
+    ASSERT_EQ(command->hostList()->size(), 1u);
+    EXPECT_EQ(command->hostList()->at(0).name, QStringLiteral("Hall"));
+
+    command->value().project->hostList.at(0).name = QStringLiteral("Lobby");
+    EXPECT_EQ(edit->value().project->hostList.at(0).name, QStringLiteral("Hall")); // the window's own copy
+    const int history = edit->value().historySize();
+    child->close();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return edit->value().project->hostList.at(0).name == QStringLiteral("Lobby"); }));
+    EXPECT_EQ(edit->value().historySize(), history + 1);
+    EXPECT_FALSE(child->isVisible());
+    // Its text was never needed: the hidden window keeps only the page name.
+    EXPECT_EQ(child->context().startArguments().value(2), R"({"pageName":"startCommandWindowPage"})");
 }
 
 TEST_F(App, SideWindowsSendTheirCancelMessageOnClose)

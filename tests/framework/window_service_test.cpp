@@ -7,6 +7,8 @@
 #include "support/async_wait.h"
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <any>
+#include <optional>
 
 namespace {
 
@@ -127,6 +129,109 @@ TEST_F(ServiceFixture, AWindowThatCannotBeMadeClearsTheMaskAgain)
     EXPECT_FALSE(none);
     EXPECT_EQ(mask, (std::vector<bool>{true, false}));
     EXPECT_TRUE(home.windowConfig()->windows().isEmpty());
+}
+
+TEST_F(ServiceFixture, AnArgumentLeftUnwrittenIsWrittenOnceForTheFirstReader)
+{
+    const QString text = R"({"pageName":"startCommandWindowPage","project":"{}"})";
+    int writes = 0;
+    auto deferred = [&] {
+        return platform::WindowArgument::deferred("startCommandWindowPage", [&] {
+            ++writes;
+            return text;
+        });
+    };
+    // A factory that takes the text has it written for it.
+    ASSERT_TRUE(service.createWindow(deferred()));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(created.back(), text);
+
+    // One that only asks for the page name leaves it unwritten; every copy reads the one text.
+    std::optional<platform::WindowArgument> kept;
+    service.setWindowFactory([&](int id, const platform::WindowArgument& a) -> std::unique_ptr<platform::WindowHandle> {
+        kept = a;
+        return std::make_unique<FakeWindow>(&log, id);
+    });
+    const platform::WindowArgument argument = deferred();
+    ASSERT_TRUE(service.createWindow(argument));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->pageName(), QString("startCommandWindowPage"));
+    EXPECT_FALSE(kept->isWritten());
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(argument.text(), text);
+    EXPECT_TRUE(kept->isWritten());
+    EXPECT_EQ(kept->text(), text);
+    EXPECT_EQ(writes, 2);
+
+    // A text given as it is names no page: it is read for that.
+    EXPECT_FALSE(platform::WindowArgument(text).pageName().has_value());
+}
+
+TEST_F(ServiceFixture, RecordsBesideACallGoToAHandlerThatTakesThemAndTheTextToAnyOther)
+{
+    int written = 0;
+    auto inFull = [&written] {
+        ++written;
+        return json{{"project", "in full"}, {"showMask", true}};
+    };
+    struct Got {
+        json arguments;
+        std::shared_ptr<int> records;
+        bool takenTwice = false;
+    };
+    std::vector<Got> got;
+    auto handler = [&](const QString&, const json& a) {
+        std::any r = service.takeMessageRecords();
+        auto* p = std::any_cast<std::shared_ptr<int>>(&r);
+        got.push_back({a, p ? *p : nullptr, service.takeMessageRecords().has_value()});
+    };
+
+    // A handler that takes records: them, once, and the arguments without their text.
+    service.setMethodHandler(0, handler, true);
+    ASSERT_TRUE(service.invokeMethod(0, "saveCommands", json{{"showMask", true}}, std::make_shared<int>(7), inFull));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_TRUE(got[0].records);
+    EXPECT_EQ(*got[0].records, 7);
+    EXPECT_FALSE(got[0].takenTwice);
+    EXPECT_EQ(got[0].arguments, (json{{"showMask", true}}));
+    EXPECT_EQ(written, 0);
+    EXPECT_FALSE(service.takeMessageRecords().has_value()); // outside a handler there are none
+
+    // Any other: the arguments in full, written as the call arrives, and no records.
+    service.setMethodHandler(0, handler);
+    ASSERT_TRUE(service.invokeMethod(0, "saveCommands", json{{"showMask", true}}, std::make_shared<int>(8), inFull));
+    EXPECT_EQ(written, 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(written, 1);
+    EXPECT_FALSE(got[1].records);
+    EXPECT_EQ(got[1].arguments, (json{{"project", "in full"}, {"showMask", true}}));
+}
+
+TEST(WindowContext, AnArgumentLeftUnwrittenIsWrittenOnlyWhenItsTextIsRead)
+{
+    int writes = 0;
+    auto argument = [&writes] {
+        return platform::WindowArgument::deferred("startCommandWindowPage", [&writes] {
+            ++writes;
+            return QString(R"({"pageName":"startCommandWindowPage","project":"{\"name\":\"p\"}"})");
+        });
+    };
+    framework::WindowContext read(1, {"multi_window", "1"}, argument(), nullptr, nullptr);
+    EXPECT_EQ(read.pageName(), "startCommandWindowPage");
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(read.windowArguments()["project"], "{\"name\":\"p\"}");
+    EXPECT_EQ(read.startArguments().size(), 3);
+    EXPECT_EQ(writes, 1);
+
+    // A window done with it keeps only the name, and nothing is written for that.
+    framework::WindowContext dropped(2, {"multi_window", "2"}, argument(), nullptr, nullptr);
+    dropped.dropWindowArguments();
+    EXPECT_EQ(dropped.startArguments(),
+              (QStringList{"multi_window", "2", R"({"pageName":"startCommandWindowPage"})"}));
+    EXPECT_EQ(dropped.pageName(), "startCommandWindowPage");
+    EXPECT_EQ(writes, 1);
 }
 
 TEST(WindowContext, ReadsThePageNameFromTheThirdArgument)

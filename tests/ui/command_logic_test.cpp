@@ -3,6 +3,7 @@
 #include "core/net/code.h"
 #include "core/net/protocol_index.h"
 #include "core/net/protocol/system_config.h"
+#include "core/model/window_messages.h"
 
 using namespace cmdtest;
 using model::ControllerInfo;
@@ -62,6 +63,30 @@ TEST_F(CommandFixture, StartRepairsTheSelectionAndKeepsTheMarkedOne)
     ASSERT_EQ(back->hostList[0].deviceList.size(), 1);
     EXPECT_TRUE(back->hostList[0].deviceList[0].isCombination());
     EXPECT_FALSE(home[0].arguments.contains("showMask"));
+}
+
+TEST_F(CommandFixture, AHomeWindowThatTakesRecordsGetsTheWindowsProjectWithoutItsText)
+{
+    std::vector<std::shared_ptr<model::Project>> records;
+    windows.setMethodHandler(
+        0,
+        [this, &records](const QString& m, const Json& a) {
+            home.push_back({m, a, int(ui.toasts.size())});
+            std::any r = windows.takeMessageRecords();
+            auto* p = std::any_cast<model::messages::ReturnedProjectRecords>(&r);
+            records.push_back(p ? *p : nullptr);
+        },
+        true);
+    start(project({host("A", true), host("B")}));
+    proj().hostList[1].name = QStringLiteral("Renamed");
+    const std::string expected = proj().toJsonUtf8();
+    logic->sendClosePage();
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !home.empty(); }));
+    EXPECT_EQ(home[0].method, "closeCommandPage");
+    EXPECT_EQ(home[0].arguments, Json::object());
+    ASSERT_TRUE(records[0]);
+    EXPECT_EQ(records[0]->toJsonUtf8(), expected); // the project as the window closed
+    EXPECT_FALSE(logic->value().project); // given up, not copied
 }
 
 TEST_F(CommandFixture, ClickingAHostTakesItsFirstDeviceARightClickKeepsItsChoice)

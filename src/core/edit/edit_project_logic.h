@@ -312,6 +312,8 @@ public:
     static QString copyDirNow(const QString& source, const QString& destination, const QString& skip);
     void saveCommands(const QString& projectJson);
     void saveCommands(std::string_view projectJson);
+    // The same with the project as records: what a window of this process hands back.
+    void saveReturnedProject(model::Project project);
     QCoro::Task<QString> getVideoThumbnail(QString videoPath, int width, int height);
     QString getThumbPath(const QString& videoPath) const;
     void startCommandWindowPage();

@@ -291,14 +291,19 @@ void EditProjectLogic::saveCommands(const QString& projectJson)
 
 void EditProjectLogic::saveCommands(std::string_view projectJson)
 {
-    auto& m = value();
     auto project = Project::fromJsonBytes(projectJson.data(), projectJson.size());
     if (!project) {
         qWarning() << "saveCommands: the project text could not be read";
         showToast(kBadProjectText);
         return;
     }
-    replaceProject(std::move(*project));
+    saveReturnedProject(std::move(*project));
+}
+
+void EditProjectLogic::saveReturnedProject(Project project)
+{
+    auto& m = value();
+    replaceProject(std::move(project));
     markAllTouched();
     markModified();
     addHistory();
@@ -335,10 +340,15 @@ void EditProjectLogic::startCommandWindowPage()
     const auto& m = value();
     if (!m.project)
         return;
-    // The window lives in this process: its copy of the records goes beside the arguments.
+    // The window lives in this process: its copy of the records goes beside the arguments, and
+    // the arguments' text is written only for a reader that asks for it, from the project as it
+    // is now (the window changes its own copy).
     auto records = std::make_shared<model::Project>(m.project->clone());
-    showNewWindow(model::messages::commandWindowArguments(*m.project), QSizeF(1366, 728), false,
-                  model::messages::CommandWindowRecords(std::move(records)));
+    auto asOpened = std::make_shared<const model::Project>(m.project->clone());
+    auto argument = platform::WindowArgument::deferred(
+        model::messages::kStartCommandWindowPage,
+        [asOpened = std::move(asOpened)] { return model::messages::commandWindowArguments(*asOpened); });
+    showNewWindow(argument, QSizeF(1366, 728), false, model::messages::CommandWindowRecords(std::move(records)));
 }
 
 void EditProjectLogic::showUploadPageDialog(std::vector<net::DeviceInfo> panels)

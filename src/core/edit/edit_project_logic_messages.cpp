@@ -17,10 +17,13 @@ void EditProjectLogic::_initMultiWindow()
     if (!ctx || !ctx->windows())
         return; // a logic tested on its own has no window service
     QPointer<EditProjectLogic> self(this);
-    ctx->setMethodHandler([self](const QString& method, const Json& arguments) {
-        if (self)
-            self->handleWindowMessage(method, arguments);
-    });
+    // The command window's project comes back as records (saveReturnedProject).
+    ctx->setMethodHandler(
+        [self](const QString& method, const Json& arguments) {
+            if (self)
+                self->handleWindowMessage(method, arguments);
+        },
+        true);
 }
 
 namespace {
@@ -81,6 +84,12 @@ void EditProjectLogic::handleWindowMessage(const QString& method, const Json& ar
         return;
     }
     if (method == QLatin1String("closeCommandPage") || method == QLatin1String("saveCommands")) {
+        // A window of this process hands the project over as records, without its text.
+        std::any records = ctx && ctx->windows() ? ctx->windows()->takeMessageRecords() : std::any();
+        if (auto* r = std::any_cast<model::messages::ReturnedProjectRecords>(&records); r && *r) {
+            saveReturnedProject(std::move(**r));
+            return;
+        }
         const std::string* project = textOf(arguments, "project");
         if (!project) {
             qWarning() << method << ": no project text";

@@ -203,11 +203,11 @@ QCoro::Task<QVariant> BaseLogic::showCustomDialog(DialogContentBuilder builder, 
     co_return co_await u->showCustomDialog(std::move(builder), options);
 }
 
-std::optional<platform::WindowController> BaseLogic::showNewWindow(const QString& argumentJson, QSizeF size, bool center,
-                                                                   std::any records)
+std::optional<platform::WindowController> BaseLogic::showNewWindow(const platform::WindowArgument& argumentJson,
+                                                                   QSizeF size, bool center, std::any records)
 {
     if (!m_context || !m_context->windows()) {
-        qWarning() << "showNewWindow: no window service for" << argumentJson;
+        qWarning() << "showNewWindow: no window service for" << argumentJson.text();
         return std::nullopt;
     }
     m_context->showMask(true);
@@ -228,13 +228,14 @@ std::optional<platform::WindowController> BaseLogic::showNewWindow(const QString
     return controller;
 }
 
-bool BaseLogic::sendMethod(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments) const
+bool BaseLogic::sendMethod(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments,
+                           std::any records, platform::ArgumentsWriter inFull) const
 {
     if (!m_context) {
         qWarning() << "sendMethod: logic not attached to a window:" << method;
         return false;
     }
-    return m_context->sendMethod(targetWindowId, method, arguments);
+    return m_context->sendMethod(targetWindowId, method, arguments, std::move(records), std::move(inFull));
 }
 
 bool BaseLogic::openPdf(const QString& localPath) const

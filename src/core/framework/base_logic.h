@@ -82,11 +82,13 @@ public:
     // lists it in "window_config", sets its frame to (0, 0, size), centres it if asked, shows it.
     // `size` is in logical pixels. Empty (mask cleared again) when the window cannot be made.
     // `records` go beside the text to the new window (MultiWindowService::createWindow).
-    std::optional<platform::WindowController> showNewWindow(const QString& argumentJson, QSizeF size,
+    std::optional<platform::WindowController> showNewWindow(const platform::WindowArgument& argumentJson, QSizeF size,
                                                             bool center = true, std::any records = {});
 
     // Sends a named method call with an argument map to a window (queued, as JSON text).
-    bool sendMethod(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments = nullptr) const;
+    // `records` go beside the map, `inFull` writes it with their text (MultiWindowService::invokeMethod).
+    bool sendMethod(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments = nullptr,
+                    std::any records = {}, platform::ArgumentsWriter inFull = {}) const;
 
     // Opens a local file with the system's default opener; on failure a console line
     // "无法打开链接: " + the file URI, nothing shown to the user.

@@ -16,6 +16,40 @@ WindowContext::WindowContext(int windowId, QStringList startArguments, platform:
     : QObject(parent), m_windowId(windowId), m_startArguments(std::move(startArguments)), m_windows(windows),
       m_language(new i18n::LanguageState(this))
 {
+    if (m_startArguments.size() >= 3)
+        m_argument = platform::WindowArgument(m_startArguments.at(2));
+}
+
+WindowContext::WindowContext(int windowId, QStringList leadingArguments, platform::WindowArgument argument,
+                             platform::MultiWindowService* windows, QObject* parent)
+    : QObject(parent), m_windowId(windowId), m_startArguments(std::move(leadingArguments)),
+      m_argument(std::move(argument)), m_argumentListed(false), m_windows(windows),
+      m_language(new i18n::LanguageState(this))
+{
+    while (m_startArguments.size() < 2)
+        m_startArguments.append(QString());
+}
+
+const QStringList& WindowContext::startArguments() const
+{
+    if (!m_argumentListed) {
+        m_startArguments.append(m_argument->text());
+        m_argumentListed = true;
+    }
+    return m_startArguments;
+}
+
+QString WindowContext::pageName() const
+{
+    if (!m_pageName) {
+        if (!m_argument)
+            m_pageName = QString();
+        else if (m_argument->pageName())
+            m_pageName = *m_argument->pageName();
+        else
+            m_pageName = pageNameOf(startArguments());
+    }
+    return *m_pageName;
 }
 
 WindowContext::~WindowContext()
@@ -26,7 +60,7 @@ WindowContext::~WindowContext()
         m_windows->setMethodHandler(m_windowId, {});
 }
 
-nlohmann::ordered_json WindowContext::windowArguments() const { return windowArgumentsOf(m_startArguments); }
+nlohmann::ordered_json WindowContext::windowArguments() const { return windowArgumentsOf(startArguments()); }
 
 nlohmann::ordered_json WindowContext::windowArgumentsOf(const QStringList& startArguments)
 {
@@ -40,12 +74,20 @@ nlohmann::ordered_json WindowContext::windowArgumentsOf(const QStringList& start
 
 void WindowContext::dropWindowArguments()
 {
-    if (m_startArguments.size() < 3)
+    if (!m_argument)
         return;
     const QString name = pageName();
     nlohmann::ordered_json kept = nlohmann::ordered_json::object();
     kept["pageName"] = name.toStdString();
-    m_startArguments[2] = QString::fromStdString(kept.dump());
+    const QString text = QString::fromStdString(kept.dump());
+    // An argument never written is never written now: only its name is kept.
+    m_argument = platform::WindowArgument(text, name);
+    if (m_argumentListed) {
+        m_startArguments[2] = text;
+    } else {
+        m_startArguments.append(text);
+        m_argumentListed = true;
+    }
 }
 
 QString WindowContext::pageNameOf(const QStringList& startArguments)
@@ -103,7 +145,7 @@ std::shared_ptr<model::DeviceConfig> WindowContext::deviceConfig() const
     return m_registry.find<model::DeviceConfig>(kDeviceConfigTag);
 }
 
-void WindowContext::setMethodHandler(platform::MethodHandler handler)
+void WindowContext::setMethodHandler(platform::MethodHandler handler, bool takesRecords)
 {
     if (!m_windows) {
         qWarning() << "window" << m_windowId << ": no multi-window service for a method handler";
@@ -118,16 +160,17 @@ void WindowContext::setMethodHandler(platform::MethodHandler handler)
                                                                                   const nlohmann::ordered_json& args) {
         i18n::ScopedLanguage scope(language);
         handler(method, args);
-    });
+    }, takesRecords);
 }
 
-bool WindowContext::sendMethod(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments)
+bool WindowContext::sendMethod(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments,
+                               std::any records, platform::ArgumentsWriter inFull)
 {
     if (!m_windows) {
         qWarning() << "window" << m_windowId << ": cannot send" << method << "without a multi-window service";
         return false;
     }
-    return m_windows->invokeMethod(targetWindowId, method, arguments);
+    return m_windows->invokeMethod(targetWindowId, method, arguments, std::move(records), std::move(inFull));
 }
 
 WindowContext* WindowContext::find(const QObject* object)

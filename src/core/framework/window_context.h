@@ -47,13 +47,19 @@ public:
     // with a console line.
     WindowContext(int windowId, QStringList startArguments, platform::MultiWindowService* windows,
                   QObject* parent = nullptr);
+    // A child window's: its first two start arguments and the opener's argument, the third, which
+    // is written only when something reads it.
+    WindowContext(int windowId, QStringList leadingArguments, platform::WindowArgument argument,
+                  platform::MultiWindowService* windows, QObject* parent);
     ~WindowContext() override;
 
     int windowId() const { return m_windowId; }
     bool isHomeWindow() const { return m_windowId == platform::MultiWindowService::kHomeWindowId; }
-    const QStringList& startArguments() const { return m_startArguments; }
-    // "" with fewer than three start arguments; else "pageName" of the third (JSON) argument.
-    QString pageName() const { return pageNameOf(m_startArguments); }
+    // Writes the third when its opener left it unwritten.
+    const QStringList& startArguments() const;
+    // "" with fewer than three start arguments; else "pageName" of the third (JSON) argument: the
+    // name its opener gave, or read from the text once.
+    QString pageName() const;
     static QString pageNameOf(const QStringList& startArguments);
     // As pageNameOf, but empty when a third argument is there and is no JSON object with a
     // "pageName" text (start-up then stops with a console error).
@@ -109,9 +115,12 @@ public:
     }
 
     // Installs (replaces) this window's one receiver of method calls.
-    void setMethodHandler(platform::MethodHandler handler);
+    // `takesRecords`: MultiWindowService::setMethodHandler.
+    void setMethodHandler(platform::MethodHandler handler, bool takesRecords = false);
     // Sends a method call to a window (always queued); false when it cannot be sent.
-    bool sendMethod(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments = nullptr);
+    // `records` go beside the arguments (MultiWindowService::invokeMethod).
+    bool sendMethod(int targetWindowId, const QString& method, const nlohmann::ordered_json& arguments = nullptr,
+                    std::any records = {}, platform::ArgumentsWriter inFull = {});
 
     // The home window's mask while a child window is open. The home screen installs the hook;
     // elsewhere showMask does nothing.
@@ -128,7 +137,10 @@ public:
 
 private:
     const int m_windowId;
-    QStringList m_startArguments;
+    mutable QStringList m_startArguments; // the third only once it is written
+    std::optional<platform::WindowArgument> m_argument;
+    mutable bool m_argumentListed = true;
+    mutable std::optional<QString> m_pageName;
     QPointer<platform::MultiWindowService> m_windows;
     i18n::LanguageState* m_language; // child of this context
     Registry m_registry;

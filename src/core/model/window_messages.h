@@ -135,6 +135,10 @@ using CommandWindowRecords = std::shared_ptr<Project>;
 // "saveCommands" ("project", the project's JSON text, and "showMask" true) and
 // "closeCommandPage" ("project" only).
 Json projectMessage(const Project& project, bool showMask);
+// What a command window hands the home window of this process with those two messages: the
+// project as records of the home window's own, neither written nor read back; a receiver that
+// reads text gets the message in full instead.
+using ReturnedProjectRecords = std::shared_ptr<Project>;
 
 // --- Reading ------------------------------------------------------------------------------------
 

@@ -24,8 +24,8 @@ QCoro::Task<int> startApplication(const QStringList& args, platform::MultiWindow
                          [&windows] { windows.raise(platform::MultiWindowService::kHomeWindowId); });
     }
 
-    windows.setWindowFactory([&windows](int id, const QString& argumentJson) {
-        return startWindow(windows, id, childWindowArguments(id, argumentJson));
+    windows.setWindowFactory([&windows](int id, const platform::WindowArgument& argument) {
+        return startChildWindow(windows, id, argument);
     });
     // The id exists before the window is built, so its screen can install its handler.
     windows.adoptWindow(platform::MultiWindowService::kHomeWindowId, nullptr);

@@ -13,6 +13,20 @@ AppWindow::AppWindow(platform::MultiWindowService* windows, int windowId, QStrin
     : QWidget(nullptr), m_windows(windows),
       m_context(new framework::WindowContext(windowId, std::move(startArguments), windows, this))
 {
+    init();
+}
+
+AppWindow::AppWindow(platform::MultiWindowService* windows, int windowId, QStringList leadingArguments,
+                     platform::WindowArgument argument)
+    : QWidget(nullptr), m_windows(windows),
+      m_context(new framework::WindowContext(windowId, std::move(leadingArguments), std::move(argument), windows,
+                                             this))
+{
+    init();
+}
+
+void AppWindow::init()
+{
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_ui = std::make_unique<WidgetUiServices>(*m_context, m_navigator);
     m_context->setUi(m_ui.get());

@@ -20,6 +20,9 @@ class AppWindow : public QWidget {
     Q_OBJECT
 public:
     AppWindow(platform::MultiWindowService* windows, int windowId, QStringList startArguments);
+    // A child window: its first two start arguments, and the opener's argument as it came.
+    AppWindow(platform::MultiWindowService* windows, int windowId, QStringList leadingArguments,
+              platform::WindowArgument argument);
     ~AppWindow() override;
 
     // The application window that `widget` is in, or null.
@@ -46,6 +49,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void init();
+
     QPointer<platform::MultiWindowService> m_windows;
     framework::WindowContext* m_context; // child of this window
     NavigatorProvider m_navigator;

@@ -13,9 +13,24 @@
 
 namespace ui {
 
+namespace {
+
+QStringList leadingChildArguments(int windowId) { return {QStringLiteral("multi_window"), QString::number(windowId)}; }
+
+std::unique_ptr<platform::WindowHandle> buildWindow(AppWindow* window, const QString& pageName);
+
+void installWindowParts()
+{
+    installEditingScreenLookup();
+    installSideWindowParts();
+    installPreviewDialog();
+}
+
+} // namespace
+
 QStringList childWindowArguments(int windowId, const QString& argumentJson)
 {
-    return {QStringLiteral("multi_window"), QString::number(windowId), argumentJson};
+    return leadingChildArguments(windowId) << argumentJson;
 }
 
 void installEditingScreenLookup()
@@ -34,19 +49,41 @@ void installEditingScreenLookup()
 std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService& windows, int windowId,
                                                     const QStringList& startArguments)
 {
-    installEditingScreenLookup();
-    installSideWindowParts();
-    installPreviewDialog();
+    installWindowParts();
     const auto pageName = framework::WindowContext::checkedPageNameOf(startArguments);
     if (!pageName) {
         qCritical().noquote() << "start-up: the window argument is no JSON object with a \"pageName\" text:"
                               << startArguments.value(2);
         return nullptr;
     }
-    auto* window = new AppWindow(&windows, windowId, startArguments);
+    return buildWindow(new AppWindow(&windows, windowId, startArguments), *pageName);
+}
+
+std::unique_ptr<platform::WindowHandle> startChildWindow(platform::MultiWindowService& windows, int windowId,
+                                                         const platform::WindowArgument& argument)
+{
+    installWindowParts();
+    // An opener of this process names the page itself; any other text is read for it, once.
+    std::optional<QString> pageName = argument.pageName();
+    if (!pageName)
+        pageName = framework::WindowContext::checkedPageNameOf(childWindowArguments(windowId, argument.text()));
+    if (!pageName) {
+        qCritical().noquote() << "start-up: the window argument is no JSON object with a \"pageName\" text:"
+                              << argument.text();
+        return nullptr;
+    }
+    const platform::WindowArgument named =
+        argument.pageName() ? argument : platform::WindowArgument(argument.text(), *pageName);
+    return buildWindow(new AppWindow(&windows, windowId, leadingChildArguments(windowId), named), *pageName);
+}
+
+namespace {
+
+std::unique_ptr<platform::WindowHandle> buildWindow(AppWindow* window, const QString& pageName)
+{
     auto handle = std::make_unique<AppWindowHandle>(window);
 
-    const auto options = platform::WindowOptions::forPageName(*pageName);
+    const auto options = platform::WindowOptions::forPageName(pageName);
     options.apply(window);
     window->show();
     window->activateWindow();
@@ -57,11 +94,13 @@ std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService
         return nullptr; // the handle ends the window
     i18n::LanguageConfig::load(QLocale(), *ctx.language());
 
-    const WindowRoute route = routeForPage(*pageName);
+    const WindowRoute route = routeForPage(pageName);
     auto* root = new RootFrame(ctx, window->navigator(), route.designSize, route.build, window);
     window->setRootFrame(root);
     root->buildScreen();
     return handle;
 }
+
+} // namespace
 
 } // namespace ui

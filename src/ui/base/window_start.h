@@ -11,6 +11,10 @@ namespace ui {
 // the start arguments are unusable or the catalogue cannot be read.
 std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService& windows, int windowId,
                                                     const QStringList& startArguments);
+// The same for a child window of this process: its start arguments are childWindowArguments',
+// and the opener's argument is read only as far as the window needs it.
+std::unique_ptr<platform::WindowHandle> startChildWindow(platform::MultiWindowService& windows, int windowId,
+                                                         const platform::WindowArgument& argument);
 
 // Lets the shared widgets find a window's editing screen: the hooks registered in the window's
 // registry under type EditingScreenHooks and the tag "EditProjectPageState". Done by startWindow.

@@ -689,22 +689,38 @@ QCoro::Task<> CommandLogic::uploadCommand(QObject* over)
 
 void CommandLogic::saveCommands()
 {
-    if (!value().project)
+    const auto& project = value().project;
+    if (!project)
         return;
-    sendMethod(platform::MultiWindowService::kHomeWindowId, QStringLiteral("saveCommands"),
-               model::messages::projectMessage(*value().project, true));
+    // The window goes on with its project: the home window's records are a copy.
+    handProjectBack(QStringLiteral("saveCommands"), true, std::make_shared<model::Project>(project->clone()));
+}
+
+void CommandLogic::handProjectBack(const QString& method, bool showMask, std::shared_ptr<model::Project> records)
+{
+    // The home window of this process takes the records; the text of the message is written
+    // only for a receiver that reads it instead, from the records as they are sent.
+    nlohmann::ordered_json arguments = nlohmann::ordered_json::object();
+    if (showMask)
+        arguments["showMask"] = true;
+    auto inFull = [records, showMask] { return model::messages::projectMessage(*records, showMask); };
+    sendMethod(platform::MultiWindowService::kHomeWindowId, method, arguments,
+               model::messages::ReturnedProjectRecords(std::move(records)), std::move(inFull));
 }
 
 void CommandLogic::sendClosePage()
 {
     commitRename();
-    const nlohmann::ordered_json args = value().project ? model::messages::projectMessage(*value().project, false)
-                                                         : nlohmann::ordered_json::object();
-    sendMethod(platform::MultiWindowService::kHomeWindowId, QStringLiteral("closeCommandPage"), args);
+    auto& m = value();
+    // The window is done with its project: the home window takes the records themselves.
+    if (m.project)
+        handProjectBack(QStringLiteral("closeCommandPage"), false, std::make_shared<model::Project>(std::move(*m.project)));
+    else
+        sendMethod(platform::MultiWindowService::kHomeWindowId, QStringLiteral("closeCommandPage"),
+                   nlohmann::ordered_json::object());
     // The window is only hidden now and is never shown again (another opening makes a new one):
     // its copy of the project, and the start argument that carried it, need not stay in memory
     // until the home window closes.
-    auto& m = value();
     m.project.reset();
     m.projectJson = std::string();
     if (auto* ctx = context())

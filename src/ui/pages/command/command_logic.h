@@ -112,6 +112,8 @@ public:
     static inline const QString kNoFreeCommandNumberText = QStringLiteral("add_command_no_free_number");
 
 private:
+    // "saveCommands" or "closeCommandPage" with the project: `records`, given up by this window.
+    void handProjectBack(const QString& method, bool showMask, std::shared_ptr<model::Project> records);
     void recomputeSelectAll();
     void rebuild(bool withDeleteButton = false);
     // The host request's reply, or none when the window went while it ran.
