@@ -94,8 +94,14 @@ double residentMiB()
     return 0;
 }
 
+// How the elements of a page lie: apart, as on a panel, where an edit repaints the element and its
+// frame on any page alike, not neighbours that happen to lie under it; or crowded, overlapping in
+// rows of 60, as many as the page can hold and more.
+enum class Layout { apart, crowded };
+
 // Pages of elements of every kind on a grid, and hosts of devices of commands.
-Project makeProject(const QString& name, int pages, int perPage, int hosts, int devices, int commands)
+Project makeProject(const QString& name, int pages, int perPage, int hosts, int devices, int commands,
+                    Layout layout = Layout::apart)
 {
     Project p(name, 1280, 800, 0, QString(), QStringLiteral("2026-01-01 10:00"));
     p.widgetNodeList.clear();
@@ -106,9 +112,8 @@ Project makeProject(const QString& name, int pages, int perPage, int hosts, int 
         page->isExpanded = true;
         for (int k = 0; k < perPage; ++k) {
             const WidgetType kind = kinds[k % 6];
-            // Apart, as on a panel: an edit repaints the element and its frame, on either page
-            // alike, not neighbours that happen to lie under it.
-            auto n = WidgetNode::create(kind, 40, 20, (k % 25) * 50.0, (k / 25) * 30.0);
+            auto n = layout == Layout::apart ? WidgetNode::create(kind, 40, 20, (k % 25) * 50.0, (k / 25) * 30.0)
+                                             : WidgetNode::create(kind, 40, 20, (k % 60) * 21.0, (k / 60) * 13.0);
             n->parentId = page->id;
             n->name = QStringLiteral("Element%1").arg(k + 1);
             if (kind == WidgetType::text)
@@ -318,7 +323,7 @@ int main(int argc, char** argv)
     const double afterCommandMiB = residentMiB();
 
     // The preview of a page of 5,000 elements, beside the editing canvas built anew on that page.
-    app.open(makeProject(QStringLiteral("Crowded"), 1, 5000, 1, 1, 10));
+    app.open(makeProject(QStringLiteral("Crowded"), 1, 5000, 1, 1, 10, Layout::crowded));
     edit = app.edit();
     double canvas = 0;
     double preview = 0;
