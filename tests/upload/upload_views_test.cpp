@@ -60,7 +60,7 @@ TEST_F(UploadViewsTest, TheDialogsButtonCloseButtonAndEscapeCancelAndClose)
                                                        && !logic->value().deviceText.isEmpty(); }));
         logic->flushUpdates();
         auto* detail = dialog->findChild<ui::UploadDetailLabel*>("uploadDialogDetail");
-        EXPECT_EQ(detail->text(), "Panel A(127.0.0.1)Uploading......");
+        EXPECT_EQ(detail->text(), "Panel A(127.0.0.1) Uploading......");
         auto* button = dialog->findChild<QPushButton*>("uploadDialogButton");
         EXPECT_EQ(button->text(), "Cancel");
         if (how == "button")
@@ -93,7 +93,7 @@ TEST_F(UploadViewsTest, TheDialogEndsShowingTheResultAndIsNotDismissedByAClickBe
     ASSERT_TRUE(qvtest::waitUntil([&] { return dialog->logic()->isFinished(); }));
     dialog->logic()->flushUpdates();
     EXPECT_EQ(dialog->findChild<QLabel*>("uploadDialogTitle")->text(), "Upload complete");
-    EXPECT_EQ(dialog->findChild<ui::UploadDetailLabel*>("uploadDialogDetail")->text(), "Panel A(127.0.0.1)Upload complete");
+    EXPECT_EQ(dialog->findChild<ui::UploadDetailLabel*>("uploadDialogDetail")->text(), "Panel A(127.0.0.1) Upload complete");
     EXPECT_EQ(dialog->findChild<QPushButton*>("uploadDialogButton")->text(), "OK");
     EXPECT_EQ(dialog->width(), 312);
     delete dialog;

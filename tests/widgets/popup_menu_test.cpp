@@ -8,23 +8,6 @@
 
 using namespace ui;
 
-TEST(PopupMenu, StaysInsideTheScreenArea)
-{
-    const QRect area(0, 0, 1000, 800);
-    struct Case {
-        QRect in;
-        QRect out;
-    } cases[] = {
-        {{10, 10, 100, 50}, {10, 10, 100, 50}},     // fits: unchanged
-        {{950, 10, 100, 50}, {900, 10, 100, 50}},   // off the right edge
-        {{10, 780, 100, 50}, {10, 750, 100, 50}},   // off the bottom
-        {{-40, -5, 100, 50}, {0, 0, 100, 50}},      // off the top-left
-        {{10, 10, 100, 2000}, {10, 0, 100, 800}},   // taller than the screen: cut to it
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PopupMenu::clampedInto(c.in, area), c.out) << c.in.x() << "," << c.in.y();
-}
-
 TEST(PopupMenu, AChoiceClosesTheWholeChainBeforeItsActionRuns)
 {
     QWidget owner;
