@@ -71,3 +71,33 @@ TEST(PopupMenu, EntriesLieOnTheMenusOwnBackgroundNotThePalettesWindowColour)
     EXPECT_EQ(QColor(shot.pixel(middle)).rgb(), QColor(0xFF323743).rgb());
     menu->close();
 }
+
+// A sub-menu that would leave its window on the right opens on the left of its menu, inside the
+// window (the interaction list's Move sub-menu at the window's right edge); a menu wider than the
+// room the window leaves still stays on the screen.
+TEST(PopupMenu, ASubMenuStaysInsideItsWindowWhereItFits)
+{
+    QWidget owner;
+    owner.resize(500, 300);
+    owner.move(100, 100);
+    owner.show();
+    const QRect window(owner.mapToGlobal(QPoint(0, 0)), owner.size());
+    QPointer<PopupMenu> menu = new PopupMenu(&owner);
+    menu->setMaximumMenuWidth(112);
+    auto* label = new QLabel(QStringLiteral("Move"));
+    label->setFixedSize(112, 30);
+    CustomPopupMenuItem* move = menu->addItem(label, [] {}, false);
+    menu->popupAt(window.topRight() + QPoint(-120, 40));
+    EXPECT_TRUE(window.contains(menu->geometry()));
+
+    QPointer<PopupMenu> sub = new PopupMenu(&owner);
+    auto* up = new QLabel(QStringLiteral("Move up"));
+    up->setFixedSize(92, 30);
+    sub->addItem(up, [] {});
+    sub->popupBeside(move, menu);
+    EXPECT_TRUE(window.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y();
+    EXPECT_LE(sub->geometry().right(), menu->geometry().left());
+    menu->closeChain();
+    sub->closeChain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -208,6 +208,10 @@ void Toast::place()
         const int besides = sizeHint().width() - m_message->sizeHint().width();
         const int oneLine = m_message->fontMetrics().horizontalAdvance(m_message->text()) + 1;
         m_message->setMinimumWidth(std::clamp(available - besides, 0, oneLine));
+        // The bar and this toast ask for the sizes the message now needs (before the toast is
+        // shown nothing passes the change up by itself).
+        m_message->parentWidget()->updateGeometry();
+        layout()->invalidate();
     }
     adjustSize();
     const int w = std::min(sizeHint().width(), available);
