@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -309,6 +310,11 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         ASSERT_TRUE(commandPage);
         qvtest::waitUntil([] { return false; }, 20);
         expectNothingCut(commandPage, "command window", language);
+        // Where the design frame fits, the table is as the design has it: whole, not scrolling.
+        auto* tableScroll = commandPage->findChild<QAbstractScrollArea*>(QStringLiteral("commandTableScroll"));
+        ASSERT_TRUE(tableScroll);
+        const bool fits = area.width() >= 1366 && area.height() >= 728;
+        EXPECT_EQ(tableScroll->horizontalScrollBar()->isVisible(), !fits) << language.toStdString();
         // Neighbouring buttons in one text size: a longer translation widens its button instead.
         for (const char* name : {"commConfigButton", "netConfigButton", "cmdUpdateButton", "firmUpdateButton",
                                  "addCommandButton", "irLearnButton", "batchDeleteButton"}) {

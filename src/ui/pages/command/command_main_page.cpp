@@ -5,6 +5,7 @@
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace ui {
 
@@ -228,16 +230,15 @@ std::vector<Column> columnsOf(bool combined)
             {QStringLiteral("command_page_title_6_5"), 0}};
 }
 
-// The Operation cell's three text buttons with their dividers.
+// What the Operation cell's three text buttons ask for, with their two dividers.
 int operationMinimumWidth()
 {
-    QFont f;
-    f.setPixelSize(14);
-    const QFontMetrics fm(f);
-    int width = 2; // the two dividers
-    for (const char* key : {"command_page_title_7_1", "command_page_title_7_2", "command_page_title_7_3"})
-        width += fm.horizontalAdvance(tr_(QString::fromLatin1(key))) + 12; // 6 of padding each side
-    return width + 2 * kBoxButtonPadding;
+    int width = 2;
+    for (const char* key : {"command_page_title_7_1", "command_page_title_7_2", "command_page_title_7_3"}) {
+        const std::unique_ptr<QPushButton> button(textButton(QString::fromLatin1(key), kAccent, nullptr));
+        width += button->sizeHint().width();
+    }
+    return width;
 }
 
 // The mark column, every column at its width with the divider before it, and the Operation cell.
@@ -409,6 +410,7 @@ QWidget* CommandMainPage::buildMiddle()
     tableScroll->setObjectName(QStringLiteral("commandTableScroll"));
     tableScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tableScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    applyThinScrollBarStyle(tableScroll->horizontalScrollBar());
     m_table = new QWidget;
     m_table->setObjectName(QStringLiteral("commandTable"));
     m_tableLayout = new QVBoxLayout(m_table);

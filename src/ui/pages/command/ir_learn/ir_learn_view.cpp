@@ -173,10 +173,11 @@ QWidget* IrLearnView::row(int index)
     }
     auto* type = cell(tr_(c.protocolType != 0 ? QStringLiteral("command_page_title_8_2")
                                                : QStringLiteral("command_page_title_8_1")),
-                      kTypeColumn, row, 3);
-    type->setPixelSize(13); // "Hexadecimal" in full
+                      kTypeColumn, row, 0);
+    type->setPixelSize(13); // "Hexadecimal" in full: it takes its whole column
     line->addWidget(type);
-    line->addWidget(cell(c.protocolContent, kContentColumn, row));
+    // The content keeps more room on its sides, so it stands apart from the type beside it.
+    line->addWidget(cell(c.protocolContent, kContentColumn, row, 8));
 
     auto* ops = new QWidget(row);
     auto* opsRow = new QHBoxLayout(ops);
