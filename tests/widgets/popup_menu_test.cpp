@@ -90,7 +90,8 @@ TEST(PopupMenu, ASubMenuStaysInsideItsWindowWhereItFits)
     menu->popupAt(window.topRight() + QPoint(-120, 40));
     EXPECT_TRUE(window.contains(menu->geometry()));
 
-    QPointer<PopupMenu> sub = new PopupMenu(&owner);
+    // Owned by its entry, as the menus' sub-menus are: it lies in the parent menu's window.
+    QPointer<PopupMenu> sub = new PopupMenu(move);
     auto* up = new QLabel(QStringLiteral("Move up"));
     up->setFixedSize(92, 30);
     sub->addItem(up, [] {});

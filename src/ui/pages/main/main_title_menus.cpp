@@ -162,15 +162,14 @@ void MainTitleMenus::openLanguageMenu(CustomPopupMenuItem* anchor, PopupMenu* pa
         const QSize tickSize(qRound(16 * m_wu), qRound(16 * m_wu));
         QWidget* content = entry(QString::fromUtf8(lang.text), true);
         content->setObjectName(QString::fromLatin1(lang.name));
-        auto* tick = assetImageLabel(QStringLiteral("assets/images/icon_selected.png"), tickSize, content);
+        auto* tick = new AssetImageLabel(QString(), tickSize, content);
         tick->setObjectName(QStringLiteral("languageTick"));
         content->layout()->addWidget(tick);
-        const QPixmap ticked = tick->pixmap();
-        // Rebuilt under its view id: hidden while the other language carries the tick.
-        auto refresh = [weak, tick, ticked, code] {
+        // Rebuilt under its view id: empty while the other language carries the tick.
+        auto refresh = [weak, tick, code] {
             if (auto l = weak.lock()) {
                 const bool on = l->value().languageName == code;
-                tick->setPixmap(on ? ticked : QPixmap());
+                tick->setAsset(on ? QStringLiteral("assets/images/icon_selected.png") : QString());
                 tick->setProperty("ticked", on);
             }
         };

@@ -115,7 +115,7 @@ void AssetImageLabel::render()
     if (qFuzzyCompare(dpr, m_dpr))
         return;
     m_dpr = dpr;
-    setPixmap(assetPixmap(m_asset, m_size, dpr));
+    setPixmap(m_asset.isEmpty() ? QPixmap() : assetPixmap(m_asset, m_size, dpr));
 }
 
 QLabel* assetImageLabel(const QString& assetPath, QSize size, QWidget* parent)

@@ -27,6 +27,7 @@ class AssetImageLabel : public QLabel {
 public:
     AssetImageLabel(const QString& assetPath, QSize size, QWidget* parent = nullptr);
 
+    // An empty path shows nothing.
     void setAsset(const QString& assetPath);
     const QString& asset() const { return m_asset; }
 

@@ -130,14 +130,17 @@ void PopupMenu::addWidget(QWidget* widget)
     m_body->layout()->addWidget(widget);
 }
 
-QRect PopupMenu::areaFor(const QPoint& globalPos, const QSize& size) const
+QRect PopupMenu::areaFor(const QPoint& globalPos, const QSize& size, bool withinWindow) const
 {
     QScreen* screen = QGuiApplication::screenAt(globalPos);
     if (!screen && m_owner)
         screen = m_owner->screen();
     const QRect available = platform::availableArea(screen);
+    // The application window the menu belongs to: a sub-menu's owner lies in its parent menu.
     const QWidget* window = m_owner ? m_owner->window() : nullptr;
-    if (!window || !window->isVisible())
+    while (window && (window->windowFlags() & Qt::Popup) == Qt::Popup)
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!withinWindow || !window || !window->isVisible())
         return available;
     const QRect inWindow = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) & available;
     return inWindow.width() >= size.width() && inWindow.height() >= size.height() ? inWindow : available;
@@ -149,7 +152,9 @@ void PopupMenu::openAt(const QPoint& globalTopLeft, const QRect& avoid)
     QSize size = sizeHint();
     if (m_maxWidth > 0)
         size.setWidth(qMin(size.width(), m_maxWidth));
-    const QRect area = areaFor(globalTopLeft, size);
+    // A sub-menu stays inside its window where it fits there; a menu at the pointer or below its
+    // box may reach past the window, as drop-down lists do, but never past the screen.
+    const QRect area = areaFor(globalTopLeft, size, avoid.isValid());
     QRect target(globalTopLeft, size);
     // A sub-menu that does not fit on the right of its entry opens on the left of it.
     if (avoid.isValid() && area.isValid() && target.right() > area.right())

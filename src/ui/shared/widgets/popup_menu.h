@@ -11,8 +11,8 @@ class CustomPopupMenuItem;
 // A floating menu panel of CustomPopupMenuItems. It never blocks: opening returns at once, and
 // the menu closes on a choice, on a click outside it, on Escape, or when the widget that opened
 // it goes; then it deletes itself. A sub-menu opened from an entry closes its whole chain when
-// one of its own entries is chosen. The panel is placed inside the window it belongs to where it
-// fits there, and always inside the screen's available area; a menu taller than that scrolls.
+// one of its own entries is chosen. The panel is always placed inside the screen's available area
+// (a menu taller than that scrolls), and a sub-menu inside the window it belongs to where it fits.
 class PopupMenu : public QWidget {
     Q_OBJECT
 public:
@@ -58,9 +58,9 @@ protected:
 
 private:
     void openAt(const QPoint& globalTopLeft, const QRect& avoid = {});
-    // Where a menu of `size` opening at `globalPos` may lie: its owner's window on the screen
-    // where the menu fits in it, else the screen's available area.
-    QRect areaFor(const QPoint& globalPos, const QSize& size) const;
+    // Where a menu of `size` opening at `globalPos` may lie: the screen's available area, or,
+    // `withinWindow`, its owner's window on the screen where the menu fits in it.
+    QRect areaFor(const QPoint& globalPos, const QSize& size, bool withinWindow) const;
 
     QPointer<QWidget> m_owner;
     QPointer<PopupMenu> m_parentMenu;
