@@ -9,6 +9,7 @@
 #include "core/framework/base_logic.h"
 #include "core/model/project.h"
 #include "core/net/device_info.h"
+#include "core/storage/project_file_writer.h"
 
 #include <QPointF>
 #include <QSet>
@@ -301,9 +302,16 @@ public:
     // --- Files --------------------------------------------------------------------------------
     // True when the project was written (or there is none); on failure the dirty flag stays and
     // a warning says why.
+    // Written through the file's ordered writer: an earlier save of the file ends first, and the
+    // dirty flag is cleared only when the file holds the present state.
     QCoro::Task<bool> saveProject();
     QCoro::Task<> handleSave();
     QCoro::Task<ConfirmSaveResult> confirmSave();
+    // Until no project file is being written or waits to be (the spinner shows meanwhile).
+    QCoro::Task<> settleSaves();
+    // Before the window closes: waits for the writes under way, then offers to save what is still
+    // unsaved, then waits for that write to end with its place in the recent list.
+    QCoro::Task<ConfirmSaveResult> confirmClose();
     QCoro::Task<> openProject();
     void toEditProjectPage(model::Project project);
     QCoro::Task<bool> saveAs();
@@ -440,6 +448,9 @@ private:
     // brings `levelsBelow` levels of its own below it needs room for them too.
     bool refusedAsTooDeep(const model::WidgetNodePtr& container, int levelsBelow = 0);
     QSet<QString> savedMediaNames() const { return m_savedMedia; }
+    // A write of `source` has ended with `outcome`: what the file holds now, and whether that is
+    // the present state.
+    void noteWritten(const std::shared_ptr<model::Project>& source, const storage::ProjectFileWriter::Outcome& outcome);
 
     // The gesture in progress: what it may change and the dirty flag from before it.
     struct Gesture {
@@ -490,6 +501,10 @@ private:
     quint64 m_selectedHintGeneration = 0;
     QSet<QString> m_retiredMedia;
     QSet<QString> m_savedMedia;
+    // The states handed to the writer and not written yet, and the edit count of the newest
+    // state known to be in the file.
+    std::vector<std::shared_ptr<const model::Project>> m_unwritten;
+    quint64 m_writtenEdits = 0;
     // Property edits: the media copies, and the last media choice per node, so that of two
     // overlapping picks the later choice wins whichever copy finishes first.
     std::shared_ptr<MediaCopier> m_mediaCopier = std::make_shared<StorageMediaCopier>();
