@@ -351,7 +351,11 @@ public:
 
     // How deep an element may lie (a page is 0): deep enough that it can still carry interactions,
     // whose groups and actions nest two more levels, within what a project file holds.
-    static constexpr int kMaxElementDepth = model::json::kMaxNesting - 2;
+    static constexpr int kLevelsForInteractions = 2;
+    static constexpr int kMaxElementDepth = model::json::kMaxNesting - kLevelsForInteractions;
+    // The levels of records a node needs below its own in a project file: its subtree's and its
+    // interactions' (a crafted action may hold actions), at least room for a group and an action.
+    static int levelsNeeded(const model::WidgetNode& node);
 
     // Bumped whenever another project object takes the open project's place.
     quint64 generation() const { return m_generation; }
@@ -444,9 +448,10 @@ private:
     QCoro::Task<> duplicateMedia(model::WidgetNodePtr node, bool wholeSubtree);
     void renewSubtree(model::WidgetNode& node, std::optional<qint64> parentId);
     void collectRetiredCopies(const model::WidgetNode& node);
-    // True, after a warning, when an element put into the container would nest too deep; one that
-    // brings `levelsBelow` levels of its own below it needs room for them too.
-    bool refusedAsTooDeep(const model::WidgetNodePtr& container, int levelsBelow = 0);
+    // True, after a warning, when an element put into the container would nest deeper than a
+    // project file holds, counted as the save counts: one that needs `levelsBelow` levels below
+    // its own (levelsNeeded) needs room for them too.
+    bool refusedAsTooDeep(const model::WidgetNodePtr& container, int levelsBelow = kLevelsForInteractions);
     QSet<QString> savedMediaNames() const { return m_savedMedia; }
     // A write of `source` has ended with `outcome`: what the file holds now, and whether that is
     // the present state.
