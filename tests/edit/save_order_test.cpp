@@ -7,9 +7,7 @@
 #include "core/storage/project_file_writer.h"
 #include "core/storage/sp_utils.h"
 
-#include <QEventLoop>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
 
 using namespace edittest;
@@ -19,27 +17,7 @@ using storage::ProjectFileWriter;
 
 namespace {
 
-// Turns the event loop until `done` holds or the time is up.
-bool runLoopUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(2);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
-
-template <class T>
-struct Running {
-    std::optional<T> result;
-    QCoro::Task<> task;
-};
+using qvtest::runLoopUntil;
 
 class SaveOrder : public EditFixture {
 protected:

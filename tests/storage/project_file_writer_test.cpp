@@ -4,10 +4,9 @@
 #include "core/storage/file_config.h"
 #include "core/storage/project_file_writer.h"
 #include "storage_test_env.h"
+#include "support/async_wait.h"
 
-#include <QEventLoop>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -16,21 +15,7 @@ using storage::ProjectFileWriter;
 
 namespace {
 
-// Turns the event loop until `done` holds or the time is up.
-bool runLoopUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(2);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
+using qvtest::runLoopUntil;
 
 class WriterTest : public storagetest::RecentListTest {
 protected:
@@ -71,6 +56,12 @@ QCoro::Task<> writeAndNote(std::shared_ptr<const model::Project> p, quint64 tag,
 {
     into.outcome = co_await ProjectFileWriter::write(std::move(p), tag);
     into.order = ++counter;
+}
+
+QCoro::Task<> settleAndNote(bool& settled)
+{
+    co_await ProjectFileWriter::settled();
+    settled = true;
 }
 
 } // namespace
@@ -114,11 +105,7 @@ TEST_F(WriterTest, SettledComesAfterTheLastWriteAndItsRecentEntry)
                                                                m_dir.file(QStringLiteral("Q")), QString());
     auto b = writeAndNote(otherProject, 1, other, counter);
     bool settled = false;
-    auto settle = [&]() -> QCoro::Task<> {
-        co_await ProjectFileWriter::settled();
-        settled = true;
-    };
-    auto s = settle();
+    auto s = settleAndNote(settled);
     EXPECT_FALSE(settled);
     ASSERT_TRUE(runLoopUntil([&] { return settled; }));
     EXPECT_EQ(other.order, 1); // not held up by the slow file
@@ -129,11 +116,7 @@ TEST_F(WriterTest, SettledComesAfterTheLastWriteAndItsRecentEntry)
 
     // Settling with nothing to write ends at once.
     bool idle = false;
-    auto again = [&]() -> QCoro::Task<> {
-        co_await ProjectFileWriter::settled();
-        idle = true;
-    };
-    auto t = again();
+    auto t = settleAndNote(idle);
     EXPECT_TRUE(idle);
 }
 
