@@ -2,6 +2,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QHash>
+#include <QRawFont>
+#include <QSet>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -11,6 +14,7 @@
 #include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
+#include <QTransform>
 #include <QUrl>
 #include <cmath>
 #include <vector>
@@ -52,6 +56,10 @@ QFont bodyFont(double pointSize)
         }
     }
     font.setPointSizeF(pointSize);
+    // Every glyph straight from the font's character map: a ligature or a substituted digit has no
+    // character of its own, and the PDF's text layer (search, copy) would lose it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setKerning(false);
     return font;
 }
 
@@ -75,10 +83,20 @@ int headingLevel(const QTextBlock& block)
 
 // A heading, and the step or sentence a picture belongs to (with the step's first pictures when it
 // has two), stay on the page of what follows.
+// A picture of a whole window is far wider than the column: it gets a page of its own, turned a
+// quarter so that its width runs along the page's height (the PDF shows that page turned back).
+constexpr int kOwnPage = QTextFormat::UserProperty + 3;
+constexpr double kOwnPageAbove = 1.6; // times the column's width
+
+bool ownPage(const QTextBlock& block)
+{
+    return block.blockFormat().boolProperty(kOwnPage);
+}
+
 bool keepsWithNext(const QTextBlock& block)
 {
     const QTextBlock next = block.next();
-    return next.isValid() && (headingLevel(block) > 0 || isPictureBlock(next));
+    return next.isValid() && !ownPage(next) && !ownPage(block) && (headingLevel(block) > 0 || isPictureBlock(next));
 }
 
 double columnWidth(const QTextDocument& doc, const QTextBlock& block, double textWidth)
@@ -161,6 +179,7 @@ QString fitPictures(QTextDocument& doc, const QTextBlock& block, const QDir& pic
         if (it.fragment().charFormat().isImageFormat())
             pictures.emplace_back(it.fragment(), it.fragment().charFormat().toImageFormat());
     const double width = columnWidth(doc, block, area.width());
+    bool turned = false;
     for (auto& [fragment, format] : pictures) {
         const QString name = format.name();
         QImage image(pictureDir.filePath(name));
@@ -170,10 +189,16 @@ QString fitPictures(QTextDocument& doc, const QTextBlock& block, const QDir& pic
             missing->append(name);
             image = standIn(name);
         }
+        const double room = width;
+        if (pictures.size() == 1 && image.width() > kOwnPageAbove * area.width() && image.width() > image.height()) {
+            // Top to the left: the page is shown turned a quarter clockwise.
+            image = image.transformed(QTransform().rotate(-90));
+            turned = true;
+        }
         doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
         double w = image.width();
         double h = image.height();
-        const double scale = std::min({1.0, width / w, (area.height() * 0.9) / h});
+        const double scale = std::min({1.0, room / w, (area.height() * (turned ? 0.98 : 0.9)) / h});
         format.setWidth(std::floor(w * scale));
         format.setHeight(std::floor(h * scale));
         QTextCursor c(&doc);
@@ -183,8 +208,15 @@ QString fitPictures(QTextDocument& doc, const QTextBlock& block, const QDir& pic
     }
     QTextBlockFormat spacing;
     spacing.setLineHeight(100, QTextBlockFormat::SingleHeight);
-    spacing.setTopMargin(4);
-    spacing.setBottomMargin(12);
+    spacing.setTopMargin(turned ? 0 : 4);
+    spacing.setBottomMargin(turned ? 0 : 12);
+    if (turned) {
+        spacing.setProperty(kOwnPage, true);
+        spacing.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore | QTextFormat::PageBreak_AlwaysAfter);
+        spacing.setIndent(0);
+        spacing.setLeftMargin(0);
+        spacing.setTextIndent(0);
+    }
     mergeBlock(doc, block, spacing);
     return {};
 }
@@ -216,6 +248,10 @@ void styleTables(QTextFrame* frame)
     }
 }
 
+// A line of a list names the heading it links to by a number both blocks carry.
+constexpr int kLinksTo = QTextFormat::UserProperty + 1;
+constexpr int kAnchor = QTextFormat::UserProperty + 2;
+
 struct ListEntry {
     QTextBlock entry;  // the line in the list
     QTextBlock target; // the heading it names
@@ -240,9 +276,17 @@ void fillList(QTextDocument& doc, const QTextBlock& sentinel, const std::vector<
     c.setBlockFormat(format);
     c.setBlockCharFormat(chars);
     for (size_t i = 0; i < targets.size(); ++i) {
+        const int anchor = int(entries.size()) + 1;
+        QTextBlockFormat linked = format;
+        linked.setProperty(kLinksTo, anchor);
         if (i > 0)
-            c.insertBlock(format, chars);
+            c.insertBlock(linked, chars);
+        else
+            c.setBlockFormat(linked);
         c.insertText(targets[i].text() + QStringLiteral("\t0"), chars);
+        QTextBlockFormat target;
+        target.setProperty(kAnchor, anchor);
+        mergeBlock(doc, targets[i], target);
         entries.push_back({c.block(), targets[i]});
     }
 }
@@ -338,7 +382,71 @@ void fillPageNumbers(QTextDocument& doc, const std::vector<ListEntry>& entries)
     }
 }
 
+// Where a block's first line lies on its page, in points from the page's top left.
+QRectF lineOnPage(const QTextDocument& doc, const QTextBlock& block, const PageGeometry& geometry, int& page)
+{
+    const BlockPages p = pagesOf(doc, block);
+    page = p.first;
+    const QRectF box = doc.documentLayout()->blockBoundingRect(block);
+    double height = box.height();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0)
+        height = layout->lineAt(0).height();
+    constexpr double toPoints = 72.0 / 96.0;
+    return {(geometry.margins.left() + box.left()) * toPoints, (geometry.margins.top() + p.top) * toPoints,
+            box.width() * toPoints, height * toPoints};
+}
+
 } // namespace
+
+PdfNavigation navigation(const QTextDocument& doc, const PageGeometry& geometry)
+{
+    (void)doc.pageCount();
+    PdfNavigation nav;
+    QHash<int, PdfPlace> anchors;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const int level = headingLevel(b);
+        if (level <= 0 || level > 2 || b == doc.begin())
+            continue; // the cover's title is where the file opens anyway
+        int page = 0;
+        const QRectF line = lineOnPage(doc, b, geometry, page);
+        // A little above the heading, so that a reader lands with it in view.
+        const PdfPlace place{page, std::max(0.0, line.top() - 12)};
+        nav.outline.push_back({b.text().trimmed(), level, place});
+        if (b.blockFormat().hasProperty(kAnchor))
+            anchors.insert(b.blockFormat().intProperty(kAnchor), place);
+    }
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (ownPage(b))
+            nav.turnedPages.push_back(pagesOf(doc, b).first);
+        if (!b.blockFormat().hasProperty(kLinksTo))
+            continue;
+        const auto target = anchors.constFind(b.blockFormat().intProperty(kLinksTo));
+        if (target == anchors.cend())
+            continue;
+        int page = 0;
+        const QRectF line = lineOnPage(doc, b, geometry, page);
+        nav.links.push_back({page, line, *target});
+    }
+    return nav;
+}
+
+QList<QRawFont> facesOf(const QTextDocument& doc)
+{
+    QList<QRawFont> faces;
+    QSet<QString> seen;
+    const auto add = [&](const QFont& font) {
+        const QString key = font.key();
+        if (seen.contains(key))
+            return;
+        seen.insert(key);
+        faces.append(QRawFont::fromFont(font));
+    };
+    add(doc.defaultFont());
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            add(it.fragment().charFormat().font().resolve(doc.defaultFont()));
+    return faces;
+}
 
 int pageOf(const QTextDocument& doc, const QTextBlock& block)
 {

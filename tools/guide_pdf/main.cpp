@@ -3,6 +3,7 @@
 // The pictures are read relative to INPUT.md's folder; nothing here needs a display.
 #include "guide_pdf/guide_document.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -44,14 +45,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qv_guide_pdf: warning: no picture %s (scripts/guide_pictures.sh takes them)\n",
                      qPrintable(name));
 
-    // Written beside the target first, so a failed run never leaves half a guide behind.
-    QSaveFile out(args.at(2));
-    if (!out.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "qv_guide_pdf: cannot write %s\n", qPrintable(args.at(2)));
-        return 1;
-    }
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&out);
+        QPdfWriter writer(&pdf);
         writer.setTitle(QStringLiteral("Quorvane 用户手册 / User Guide"));
         writer.setCreator(QStringLiteral("Quorvane"));
         writer.setResolution(96);
@@ -59,11 +56,18 @@ int main(int argc, char** argv)
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
         guide::paintPages(doc, writer, geometry);
     }
-    const qint64 bytes = out.size();
-    if (!out.commit()) {
+    QByteArray bytes = pdf.data();
+    if (const QString finish = guide::finishPdf(bytes, guide::navigation(doc, geometry), guide::facesOf(doc));
+        !finish.isEmpty()) {
+        std::fprintf(stderr, "qv_guide_pdf: the PDF written cannot be finished: %s\n", qPrintable(finish));
+        return 1;
+    }
+    // Written beside the target first, so a failed run never leaves half a guide behind.
+    QSaveFile out(args.at(2));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         std::fprintf(stderr, "qv_guide_pdf: cannot write %s\n", qPrintable(args.at(2)));
         return 1;
     }
-    std::printf("qv_guide_pdf: %d pages, %lld bytes\n", doc.pageCount(), static_cast<long long>(bytes));
+    std::printf("qv_guide_pdf: %d pages, %lld bytes\n", doc.pageCount(), static_cast<long long>(bytes.size()));
     return 0;
 }

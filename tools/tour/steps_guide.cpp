@@ -59,8 +59,13 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const QString kPanelOne = QStringLiteral("127.0.0.2");
-const QString kPanelTwo = QStringLiteral("127.0.0.3");
+// The site: the computer at .10, the gateway at .1, two hosts and two touch panels.
+const QString kHost = QStringLiteral("192.168.1.199");
+const QString kSecondHost = QStringLiteral("192.168.1.200");
+const QString kPanelOne = QStringLiteral("192.168.1.201");
+const QString kPanelTwo = QStringLiteral("192.168.1.202");
+constexpr quint16 kHostTcpPort = 5005;
+constexpr quint16 kHostUdpPort = 5008;
 
 // What the story keeps from step to step.
 struct Story {
@@ -114,15 +119,15 @@ qvtest::FakeHostController::Answer hostHandler(const std::optional<Json>& reques
             const char* type;
             const char* ip;
         };
-        const Found hosts[] = {{"QV2024000311", "6004", "127.0.0.1"}, {"QV2024000312", "7002", "127.0.0.22"}};
+        const Found hosts[] = {{"QV2024000311", "6004", "192.168.1.199"}, {"QV2024000312", "7002", "192.168.1.200"}};
         for (const Found& f : hosts) {
             model::ControllerInfo info;
             info.barcode = QString::fromLatin1(f.barcode);
             info.controllertype = QString::fromLatin1(f.type);
             info.ip = QString::fromLatin1(f.ip);
-            info.subnetmask = QStringLiteral("255.0.0.0");
-            info.gateway = QStringLiteral("127.0.0.254");
-            info.port = QString::number(story().host->tcpPort());
+            info.subnetmask = QStringLiteral("255.255.255.0");
+            info.gateway = QStringLiteral("192.168.1.1");
+            info.port = QString::number(kHostTcpPort);
             Json r = qvtest::FakeHostController::reply(*request);
             r["output"] = info.toJson();
             a.writes << qvtest::FakeHostController::frame(r);
@@ -137,17 +142,23 @@ qvtest::FakeHostController::Answer hostHandler(const std::optional<Json>& reques
     return a;
 }
 
-// Every destination of the story lies in 127/8: the host search and the host's own replies, the
-// panel search (its broadcast to the first panel, its multicast to the second) and the uploads.
-void setUpNetwork()
+// Every destination of the story lies on the site network of the private namespace: the host
+// search and the host's own replies, the panel search (its broadcast to the first panel, its
+// multicast to the second) and the uploads. Gives "" or why the site is not there.
+QString setUpNetwork()
 {
     Story& s = story();
     if (s.env)
-        return;
-    s.host = std::make_unique<qvtest::FakeHostController>();
+        return {};
+    QString why;
+    auto env = tour::siteNetwork(QHostAddress(kHost), QHostAddress(kPanelOne), QHostAddress(kPanelTwo), &why);
+    if (!env)
+        return why;
+    s.host = std::make_unique<qvtest::FakeHostController>(QHostAddress(kHost), nullptr, kHostTcpPort, kHostUdpPort);
+    if (s.host->tcpPort() != kHostTcpPort || s.host->udpPort() != kHostUdpPort)
+        return QStringLiteral("the host cannot listen at %1 on its ports").arg(kHost);
     s.host->setHandler(&hostHandler);
-    auto env = tour::loopbackNetwork(QHostAddress(kPanelOne), QHostAddress(kPanelTwo));
-    env->hostRemotePort = s.host->udpPort();
+    env->hostRemotePort = kHostUdpPort;
     s.env = env;
     net::NetEnvironment::setCurrent(env);
     s.panelOne = std::make_unique<qvtest::FakeTouchPanel>(QHostAddress(kPanelOne), env->panelRemotePort,
@@ -158,6 +169,9 @@ void setUpNetwork()
                                                           env->panelUploadPort);
     s.panelTwo->uuid = QStringLiteral("7f3c9a10-0002");
     s.panelTwo->keepBytes = false;
+    if (s.panelOne->wsPort() != env->panelUploadPort || s.panelTwo->wsPort() != env->panelUploadPort)
+        return QStringLiteral("the panels cannot listen on their upload port");
+    return {};
 }
 
 // ---- Finding things ------------------------------------------------------------------------
@@ -397,7 +411,8 @@ void styleButton(edit::EditProjectLogic* l, qint64 id, const QString& text, quin
 
 QV_GUIDE_STEP(1000, "home-welcome", "the home window at the first start")
 {
-    setUpNetwork();
+    if (const QString why = setUpNetwork(); !why.isEmpty())
+        co_return Shot::fail(why);
     co_return co_await tour::emptyWelcomeShot(tour);
 }
 
@@ -633,7 +648,8 @@ QV_GUIDE_STEP(1060, "tree-menu", "the tree's menu of an element with its Move su
     const QRect row = tree->rowRect(title->id);
     if (row.isEmpty())
         co_return Shot::fail(QStringLiteral("no row for the title"));
-    tour.click(tree->viewport(), row.center(), Qt::RightButton);
+    // At the row's foot: the menu opens below the row it belongs to.
+    tour.click(tree->viewport(), QPoint(row.center().x(), row.bottom() - 1), Qt::RightButton);
     if (const bool ok = co_await shows(tour, QStringLiteral("treeElementMenu"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no tree menu"));
     co_await tour.settle(150);
@@ -957,7 +973,7 @@ QV_GUIDE_STEP(1230, "colour-palette", "the colour palette opened from the swatch
     co_return areaOf(globalRect(window), 12);
 }
 
-QV_GUIDE_STEP(1240, "border-window", "the border window of the picture, the left side off, the style menu open")
+QV_GUIDE_STEP(1240, "border-window", "the border window of the picture, the left side off")
 {
     if (QWidget* palette = tour.newestSideWindow())
         if (QWidget* confirm = named(tour, QStringLiteral("colorPaletteConfirm"), palette))
@@ -979,12 +995,9 @@ QV_GUIDE_STEP(1240, "border-window", "the border window of the picture, the left
         co_return Shot::fail(QStringLiteral("the border window did not open"));
     if (QWidget* left = named(tour, QStringLiteral("borderLeft"), window))
         tour.click(left);
-    co_await tour.settle(200);
-    if (QWidget* box = named(tour, QStringLiteral("borderStyleBox"), window))
-        tour.click(box);
-    co_await tour.waitUntil([&] { return !tour.popups().isEmpty(); }, 2000);
-    co_await tour.settle(300);
-    co_return areaOf(withPopups(tour, globalRect(window)), 12);
+    // The window as it stands: every side bar and the style box in view, no menu over them.
+    co_await tour.settle(400);
+    co_return areaOf(globalRect(window), 12);
 }
 
 // ---- 11.-17. The command library ---------------------------------------------------------
@@ -1198,7 +1211,7 @@ QV_GUIDE_STEP(1310, "host-search", "the host search with two hosts found, one ti
     co_return overlayShot(tour, QStringLiteral("searchControllerOnlineView"));
 }
 
-QV_GUIDE_STEP(1315, "manual-host", "manual host entry with a name, an address and the model menu open")
+QV_GUIDE_STEP(1315, "manual-host", "manual host entry with a name, an address and a model")
 {
     // The ticked host is added.
     if (const bool ok = co_await confirmOverlay(tour, QStringLiteral("searchControllerOnlineView")); !ok)
@@ -1211,11 +1224,12 @@ QV_GUIDE_STEP(1315, "manual-host", "manual host entry with a name, an address an
         co_return Shot::fail(QStringLiteral("no manual entry"));
     co_await tour.settle(200);
     typeInto(tour, inCommand(tour, QStringLiteral("hostNameField")), tour.say("舞台主机", "Stage host"));
-    typeInto(tour, inCommand(tour, QStringLiteral("hostIpField")), QStringLiteral("127.0.0.1"));
-    if (auto* models = selector(tour, QStringLiteral("hostModelSelector")))
-        models->openMenu();
+    typeInto(tour, inCommand(tour, QStringLiteral("hostIpField")), kHost);
+    // A model chosen: the name, the address and the model all in view.
+    if (auto* models = selector(tour, QStringLiteral("hostModelSelector")); models && !models->choices().isEmpty())
+        models->choose(0);
     co_await tour.settle(300);
-    co_return overlayShot(tour, QStringLiteral("addHostManuallyView"), true);
+    co_return overlayShot(tour, QStringLiteral("addHostManuallyView"));
 }
 
 QV_GUIDE_STEP(1320, "host-menu", "the menu of a host: Rename and Delete")
@@ -1244,7 +1258,7 @@ QV_GUIDE_STEP(1325, "host-delete-confirm", "the question before a host is delete
     co_return questionShot(tour);
 }
 
-QV_GUIDE_STEP(1330, "device-editor", "the device editor with a name typed and the interface types open")
+QV_GUIDE_STEP(1330, "device-editor", "the device editor with a name typed and a COM port chosen")
 {
     if (QWidget* confirm = inCommand(tour, QStringLiteral("confirmButton1")))
         tour.click(confirm);
@@ -1253,10 +1267,9 @@ QV_GUIDE_STEP(1330, "device-editor", "the device editor with a name typed and th
     co_await tour.settle(300);
     if (const bool ok = co_await addDevice(tour, tour.say("投影机", "Projector"), tour.say("com串口", "COM port"), true); !ok)
         co_return Shot::fail(QStringLiteral("the device editor did not open"));
-    if (auto* type = selector(tour, QStringLiteral("interfaceTypeSelector")))
-        type->openMenu();
+    // A serial port chosen: its number, baud rate, parity and stop bits all in view.
     co_await tour.settle(300);
-    co_return overlayShot(tour, QStringLiteral("addDeviceView"), true);
+    co_return overlayShot(tour, QStringLiteral("addDeviceView"));
 }
 
 QV_GUIDE_STEP(1340, "command-editor", "the command editor with a hexadecimal command")
@@ -1291,7 +1304,7 @@ QV_GUIDE_STEP(1345, "command-list", "the command window with a host, a device an
     co_return areaOf(table, 4);
 }
 
-QV_GUIDE_STEP(1350, "combined-editor", "the combined-command editor with two steps, a step's menu open")
+QV_GUIDE_STEP(1350, "combined-editor", "the combined-command editor with two steps")
 {
     QWidget* combination = inCommand(tour, QStringLiteral("deviceRow0"));
     if (!combination)
@@ -1302,7 +1315,7 @@ QV_GUIDE_STEP(1350, "combined-editor", "the combined-command editor with two ste
     if (const bool ok = co_await commandShows(tour, QStringLiteral("addCommandsView"), 2000); !ok)
         co_return Shot::fail(QStringLiteral("no combined-command editor"));
     co_await tour.settle(200);
-    typeInto(tour, inCommand(tour, QStringLiteral("commandNameField")), tour.say("会议模式", "Presentation"));
+    typeInto(tour, inCommand(tour, QStringLiteral("commandNameField")), tour.say("会议模式", "Meeting"));
     for (int i = 0; i < 2; ++i) {
         tour.click(inCommand(tour, QStringLiteral("addStepButton")));
         co_await tour.settle(150);
@@ -1312,21 +1325,16 @@ QV_GUIDE_STEP(1350, "combined-editor", "the combined-command editor with two ste
     co_await tour.settle(100);
     typeInto(tour, inCommand(tour, QStringLiteral("stepDelay1")), QStringLiteral("1500"));
     typeInto(tour, inCommand(tour, QStringLiteral("commandRemarkField")), tour.say("开投影机，再切到 HDMI 1", "Projector on, then HDMI 1"));
-    auto* second = selector(tour, QStringLiteral("stepSelector1"));
-    if (!second)
-        co_return Shot::fail(QStringLiteral("no second step"));
-    second->openMenu();
+    // The steps as the list will show them: command 1, then command 3 after 1.5 s; no menu over
+    // the link that adds a step.
+    if (!chooseText(selector(tour, QStringLiteral("stepSelector1")), QStringLiteral("3-") + tour.say("切换HDMI1", "HDMI 1")))
+        co_return Shot::fail(QStringLiteral("no HDMI 1 step"));
     co_await tour.settle(300);
-    co_return overlayShot(tour, QStringLiteral("addCommandsView"), true);
+    co_return overlayShot(tour, QStringLiteral("addCommandsView"));
 }
 
 QV_GUIDE_STEP(1355, "combined-list", "the combined command in the combination device's list")
 {
-    auto* second = selector(tour, QStringLiteral("stepSelector1"));
-    tour.closePopups();
-    if (!chooseText(second, QStringLiteral("3-") + tour.say("切换HDMI1", "HDMI 1")))
-        co_return Shot::fail(QStringLiteral("no HDMI 1 step"));
-    co_await tour.settle(150);
     if (const bool ok = co_await confirmOverlay(tour, QStringLiteral("addCommandsView")); !ok)
         co_return Shot::fail(QStringLiteral("the combined command was not added"));
     co_await tour.settle(300);
@@ -1669,7 +1677,7 @@ QV_GUIDE_STEP(1530, "interaction-list", "a button's interactions: two actions on
         co_return Shot::fail(QStringLiteral("no interaction list for Next page"));
     if (const bool ok = co_await addInteraction(tour, 0, 0, QString()); !ok)
         co_return Shot::fail(QStringLiteral("Redirect page was not added"));
-    if (const bool ok = co_await addInteraction(tour, 0, 1, tour.say("会议模式", "Presentation")); !ok)
+    if (const bool ok = co_await addInteraction(tour, 0, 1, tour.say("会议模式", "Meeting")); !ok)
         co_return Shot::fail(QStringLiteral("the combined command was not added"));
     WidgetNodePtr n = node(tour, story().nextPage);
     if (!n || n->interactionList.empty() || n->interactionList.front()->children.size() != 2)
@@ -1678,8 +1686,9 @@ QV_GUIDE_STEP(1530, "interaction-list", "a button's interactions: two actions on
     QWidget* row = named(tour, QStringLiteral("treeRow_%1").arg(second));
     if (!row)
         co_return Shot::fail(QStringLiteral("no row for the second action"));
-    // Near the row's left end, so that the menu and its sub-menu open inside the column.
-    tour.click(row, QPoint(std::min(60, row->width() / 2), row->height() / 2), Qt::RightButton);
+    // Near the row's left end and at its foot, so that the menu and its sub-menu open inside the
+    // column and below the row they belong to.
+    tour.click(row, QPoint(std::min(60, row->width() / 2), row->height() - 2), Qt::RightButton);
     co_await tour.waitUntil([&] { return !tour.popups().isEmpty(); }, 2000);
     if (QWidget* move = named(tour, QStringLiteral("interactionMenuMove")))
         tour.click(move);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLinearGradient>
+#include <QNetworkInterface>
 #include <QPainter>
 
 namespace tour {
@@ -32,6 +33,45 @@ std::shared_ptr<net::NetEnvironment> loopbackNetwork(const QHostAddress& firstPa
         const quint32 ip = a.toIPv4Address(&v4);
         return v4 && (ip >> 24) == 127;
     };
+    return env;
+}
+
+std::shared_ptr<net::NetEnvironment> siteNetwork(const QHostAddress& firstHost, const QHostAddress& firstPanel,
+                                                 const QHostAddress& secondPanel, QString* why)
+{
+    const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(qEnvironmentVariable("QV_TOUR_SITE_NETWORK"));
+    if (subnet.first.isNull() || subnet.first.protocol() != QAbstractSocket::IPv4Protocol) {
+        *why = QStringLiteral("no site network (run the guide through scripts/tour.sh --guide)");
+        return nullptr;
+    }
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        if (!(i.flags() & QNetworkInterface::IsLoopBack)) {
+            *why = QStringLiteral("the interface %1 leads out of this namespace: no site network here").arg(i.name());
+            return nullptr;
+        }
+    }
+    const auto onSite = [subnet](const QHostAddress& a) {
+        return a.isInSubnet(subnet) || a.isInSubnet(QHostAddress(QHostAddress::LocalHost), 8);
+    };
+    if (!onSite(firstHost) || !onSite(firstPanel) || !onSite(secondPanel)) {
+        *why = QStringLiteral("the fakes' addresses lie outside the site network");
+        return nullptr;
+    }
+    auto env = std::make_shared<net::NetEnvironment>(*net::NetEnvironment::production());
+    env->bindAddress = QHostAddress(QStringLiteral("192.168.1.10"));
+    if (!env->bindAddress.isInSubnet(subnet))
+        env->bindAddress = QHostAddress(QHostAddress::LocalHost);
+    env->hostLocalPort = 0;
+    env->hostBroadcastTarget = firstHost;
+    env->panelLocalPort = 0;
+    env->multicastGroup = QHostAddress();
+    env->multicastTarget = secondPanel;
+    env->multicastRepeatCount = 10;
+    env->wifiAddress = [] { return QString(); };
+    env->panelBroadcastTarget = [firstPanel](const QString&) { return firstPanel; };
+    env->scanTargets = [](const QString&) { return QList<QString>(); };
+    env->unicastFilter = [onSite](const QString& a) { return onSite(QHostAddress(a)); };
+    env->destinationGuard = [onSite](const QHostAddress& a) { return onSite(a); };
     return env;
 }
 
