@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextTable>
@@ -185,6 +186,33 @@ TEST(ShippedGuidePdf, HoldsEveryTitleAndSampledParagraphsVerbatimAndAnOutlineOfT
         ASSERT_LE(outline[i].page, pages.size());
         EXPECT_TRUE(squeezedPages[outline[i].page - 1].startsWith(squeezed(title))) << title.toStdString();
     }
+    // No page holds a lone line without a picture, and the pages shown turned hold a picture and
+    // nothing else but their number.
+    QSet<int> picturePages;
+    const QStringList images = runPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    for (qsizetype i = 2; i < images.size(); ++i)
+        if (const int page = images[i].simplified().section(QLatin1Char(' '), 0, 0).toInt(); page > 0)
+            picturePages.insert(page);
+    ASSERT_FALSE(picturePages.isEmpty());
+    const QString info = runPoppler(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                                QString::number(pages.size()), pdf});
+    QSet<int> turned;
+    static const QRegularExpression rotated(QStringLiteral("Page\\s+(\\d+) rot:\\s+90"));
+    for (auto it = rotated.globalMatch(info); it.hasNext();)
+        turned.insert(it.next().captured(1).toInt());
+    EXPECT_FALSE(turned.isEmpty());
+    for (int page = 1; page <= pages.size(); ++page) {
+        QStringList lines;
+        for (const QString& line : pages[page - 1].split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty() && line.trimmed() != QString::number(page))
+                lines << line;
+        if (turned.contains(page)) {
+            EXPECT_TRUE(picturePages.contains(page) && lines.isEmpty()) << "turned page " << page;
+        } else if (!picturePages.contains(page) && page < pages.size()) {
+            EXPECT_GT(lines.size(), 1) << "page " << page << " holds one line: " << lines.join(QLatin1Char('|')).toStdString();
+        }
+    }
+
     // The English half is one click from the first page.
     int englishPage = 0;
     for (const Outline& o : outline)

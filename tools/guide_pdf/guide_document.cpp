@@ -212,7 +212,7 @@ QString fitPictures(QTextDocument& doc, const QTextBlock& block, const QDir& pic
     spacing.setBottomMargin(turned ? 0 : 12);
     if (turned) {
         spacing.setProperty(kOwnPage, true);
-        spacing.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore | QTextFormat::PageBreak_AlwaysAfter);
+        spacing.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore); // what follows: floatOwnPages
         spacing.setIndent(0);
         spacing.setLeftMargin(0);
         spacing.setTextIndent(0);
@@ -367,6 +367,88 @@ void keepTogether(QTextDocument& doc)
     }
 }
 
+// How far the block's lines reach down the document (its last line's foot).
+double bottomOf(const QTextDocument& doc, const QTextBlock& block)
+{
+    const QRectF box = doc.documentLayout()->blockBoundingRect(block);
+    double bottom = box.bottom();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        bottom = box.top() + last.y() + last.height();
+    }
+    return bottom + block.blockFormat().bottomMargin();
+}
+
+// A picture on a page of its own would leave the page before it with room to spare: the text
+// after it (whole steps with their pictures, up to the next heading) moves up into that room, as
+// a typesetter floats a figure, and the picture follows it.
+bool floatOwnPage(QTextDocument& doc, const QTextBlock& picture)
+{
+    const double pageHeight = doc.pageSize().height();
+    const QTextBlock before = picture.previous();
+    if (!before.isValid())
+        return false;
+    const int page = pagesOf(doc, before).first;
+    double room = (page + 1) * pageHeight - bottomOf(doc, before) - 2;
+    QTextBlock last;
+    for (QTextBlock b = picture.next(); b.isValid();) {
+        if (headingLevel(b) > 0 || ownPage(b))
+            break;
+        // A step goes with the pictures it keeps with.
+        QTextBlock end = b;
+        while (keepsWithNext(end) && end.next().isValid())
+            end = end.next();
+        const double height = bottomOf(doc, end) - pagesOf(doc, b).top - pagesOf(doc, b).first * pageHeight
+                              + b.blockFormat().topMargin();
+        if (pagesOf(doc, end).first != pagesOf(doc, b).first || height > room)
+            break;
+        room -= height;
+        last = end;
+        b = end.next();
+    }
+    if (!last.isValid())
+        return false;
+    // Taken out with the break before it and put back after the last block that moves up.
+    const QTextBlockFormat format = picture.blockFormat();
+    const QTextCharFormat blockChars = picture.charFormat();
+    QTextImageFormat image;
+    for (auto it = picture.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+            image = it.fragment().charFormat().toImageFormat();
+    QTextCursor c(&doc);
+    const int lastEnd = last.position() + last.length() - 1;
+    c.setPosition(picture.position() - 1);
+    c.setPosition(picture.position() + picture.length() - 1, QTextCursor::KeepAnchor);
+    const int removed = c.selectionEnd() - c.selectionStart();
+    c.removeSelectedText();
+    c.setPosition(lastEnd - removed);
+    c.insertBlock(format, blockChars);
+    c.insertImage(image);
+    return true;
+}
+
+void floatOwnPages(QTextDocument& doc)
+{
+    for (int round = 0; round < 50; ++round) {
+        (void)doc.pageCount();
+        bool moved = false;
+        for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next())
+            if (ownPage(b))
+                moved = floatOwnPage(doc, b);
+        if (!moved)
+            break;
+    }
+    // What follows such a page starts the next one. (A break after the picture as well as one
+    // before the next would leave a blank page between two such pictures.)
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (ownPage(b) && b.next().isValid()) {
+            QTextBlockFormat f;
+            f.setPageBreakPolicy(b.next().blockFormat().pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            mergeBlock(doc, b.next(), f);
+        }
+    }
+}
+
 void fillPageNumbers(QTextDocument& doc, const std::vector<ListEntry>& entries)
 {
     for (const ListEntry& e : entries) {
@@ -482,6 +564,8 @@ QString buildGuide(QTextDocument& doc, const QString& markdown, const QDir& pict
     }
     styleTables(doc.rootFrame());
     const std::vector<ListEntry> entries = buildLists(doc, geometry.bodyPointSize, area.width());
+    keepTogether(doc);
+    floatOwnPages(doc);
     keepTogether(doc);
     fillPageNumbers(doc, entries);
     keepTogether(doc);
