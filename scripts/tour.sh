@@ -43,10 +43,11 @@ if [ ${#guide[@]} -gt 0 ]; then
   # (it has no other interface, so nothing leaves the machine), and a user's home folder in a
   # private mount namespace in place of the temporary one.
   ns_flags=nm
-  setup="$setup && ip addr add 192.168.1.10/24 dev lo && mount -t tmpfs -o mode=755 tmpfs /home"
+  site=192.168.1.10/24 # the computer's address on the site's subnet
+  setup="$setup && ip addr add $site dev lo && mount -t tmpfs -o mode=755 tmpfs /home"
   setup="$setup && mkdir -p /home/alex && cp -a '$sandbox/home/.' /home/alex/"
   runner="env HOME=/home/alex XDG_CONFIG_HOME=/home/alex/.config XDG_DATA_HOME=/home/alex/.local/share"
-  runner="$runner XDG_CACHE_HOME=/home/alex/.cache QV_TOUR_SITE_NETWORK=192.168.1.0/24"
+  runner="$runner XDG_CACHE_HOME=/home/alex/.cache QV_TOUR_SITE_NETWORK=$site"
   runner="$runner '$build/tools/tour/quorvane_tour' ${guide[*]} '$out' '$until'"
 fi
 if command -v xvfb-run >/dev/null 2>&1; then

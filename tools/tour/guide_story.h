@@ -32,6 +32,7 @@ using model::WidgetType;
 // The site: the computer at .10, the gateway at .1, two hosts and two touch panels.
 inline const QString kHost = QStringLiteral("192.168.1.199");
 inline const QString kSecondHost = QStringLiteral("192.168.1.200");
+inline const QString kGateway = QStringLiteral("192.168.1.1");
 inline const QString kPanelOne = QStringLiteral("192.168.1.201");
 inline const QString kPanelTwo = QStringLiteral("192.168.1.202");
 constexpr quint16 kHostTcpPort = 5005;

@@ -99,16 +99,16 @@ qvtest::FakeHostController::Answer hostHandler(const std::optional<Json>& reques
         struct Found {
             const char* barcode;
             const char* type;
-            const char* ip;
+            QString ip;
         };
-        const Found hosts[] = {{"QV2024000311", "6004", "192.168.1.199"}, {"QV2024000312", "7002", "192.168.1.200"}};
+        const Found hosts[] = {{"QV2024000311", "6004", kHost}, {"QV2024000312", "7002", kSecondHost}};
         for (const Found& f : hosts) {
             model::ControllerInfo info;
             info.barcode = QString::fromLatin1(f.barcode);
             info.controllertype = QString::fromLatin1(f.type);
-            info.ip = QString::fromLatin1(f.ip);
+            info.ip = f.ip;
             info.subnetmask = QStringLiteral("255.255.255.0");
-            info.gateway = QStringLiteral("192.168.1.1");
+            info.gateway = kGateway;
             info.port = QString::number(kHostTcpPort);
             Json r = qvtest::FakeHostController::reply(*request);
             r["output"] = info.toJson();

@@ -322,8 +322,9 @@ QV_GUIDE_STEP(1900, "home-recent", "the home window after a restart: the project
     QRect area = globalRect(named(tour, QStringLiteral("welcomeLeftColumn"), page));
     area |= tileArea;
     area.setTop(globalRect(page).top());
-    // As wide as the guide's column: the menus, the left column and the first tiles.
-    area.setRight(std::min(tileArea.right() + 2 * tile.width(), area.left() + 660));
+    // Narrower than the guide's column and left of the welcome title: the menus, the left
+    // column and the first tiles.
+    area.setRight(std::min(tileArea.right() + 2 * tile.width(), area.left() + 600));
     area.setBottom(tileArea.bottom() + 24);
     co_return areaOf(area & globalRect(page), 0);
 }

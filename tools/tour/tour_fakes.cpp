@@ -39,8 +39,11 @@ std::shared_ptr<net::NetEnvironment> loopbackNetwork(const QHostAddress& firstPa
 std::shared_ptr<net::NetEnvironment> siteNetwork(const QHostAddress& firstHost, const QHostAddress& firstPanel,
                                                  const QHostAddress& secondPanel, QString* why)
 {
-    const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(qEnvironmentVariable("QV_TOUR_SITE_NETWORK"));
-    if (subnet.first.isNull() || subnet.first.protocol() != QAbstractSocket::IPv4Protocol) {
+    // The computer's own address with the subnet's length, as tour.sh gave it to the loopback.
+    const QString site = qEnvironmentVariable("QV_TOUR_SITE_NETWORK");
+    const QHostAddress computer(site.section(QLatin1Char('/'), 0, 0));
+    const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(site);
+    if (computer.isNull() || subnet.first.isNull() || subnet.first.protocol() != QAbstractSocket::IPv4Protocol) {
         *why = QStringLiteral("no site network (run the guide through scripts/tour.sh --guide)");
         return nullptr;
     }
@@ -58,9 +61,7 @@ std::shared_ptr<net::NetEnvironment> siteNetwork(const QHostAddress& firstHost, 
         return nullptr;
     }
     auto env = std::make_shared<net::NetEnvironment>(*net::NetEnvironment::production());
-    env->bindAddress = QHostAddress(QStringLiteral("192.168.1.10"));
-    if (!env->bindAddress.isInSubnet(subnet))
-        env->bindAddress = QHostAddress(QHostAddress::LocalHost);
+    env->bindAddress = computer;
     env->hostLocalPort = 0;
     env->hostBroadcastTarget = firstHost;
     env->panelLocalPort = 0;
