@@ -1,11 +1,7 @@
 #include "guide_pdf/guide_document.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -181,15 +177,8 @@ TEST_F(GuideFixture, EveryPageIsWrittenAndScreenPicturesStayLossless)
 {
     picture(QStringLiteral("screen.png"), 300, 200);
     ASSERT_EQ(build(QStringLiteral("## A\n\n![screen](screen.png)\n\n## B\n\nText.\n")), QString());
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&out);
-        writer.setResolution(96);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
-        guide::paintPages(doc, writer, geometry);
-    }
-    const QByteArray pdf = out.data();
+    QByteArray pdf;
+    ASSERT_EQ(guide::writePdf(doc, geometry, QString(), pdf), QString());
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count(QByteArray("/Type /Page")) - pdf.count(QByteArray("/Type /Pages")), doc.pageCount());
     // A JPEG would blur the texts of the screens.

@@ -2,11 +2,7 @@
 // copy give), its outline and its links.
 #include "guide_pdf/guide_document.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -90,16 +86,8 @@ TEST(GuidePdfText, EveryCharacterSearchesAndCopiesAsWrittenAndTheOutlineAndLists
     QTextDocument doc;
     const guide::PageGeometry geometry;
     ASSERT_EQ(guide::buildGuide(doc, markdown, QDir(), geometry), QString());
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(96);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
-        guide::paintPages(doc, writer, geometry);
-    }
-    QByteArray pdf = buffer.data();
-    ASSERT_EQ(guide::finishPdf(pdf, guide::navigation(doc, geometry), guide::facesOf(doc)), QString());
+    QByteArray pdf;
+    ASSERT_EQ(guide::writePdf(doc, geometry, QStringLiteral("Guide"), pdf), QString());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("guide.pdf"));
     QFile out(path);

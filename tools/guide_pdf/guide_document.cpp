@@ -1,13 +1,17 @@
 #include "guide_pdf/guide_document.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QHash>
 #include <QRawFont>
 #include <QSet>
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -605,6 +609,23 @@ void paintPages(QTextDocument& doc, QPagedPaintDevice& device, const PageGeometr
         p.drawText(foot, Qt::AlignHCenter | Qt::AlignTop, QString::number(page + 1));
         p.restore();
     }
+}
+
+QString writePdf(QTextDocument& doc, const PageGeometry& geometry, const QString& title, QByteArray& pdf)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Quorvane"));
+        writer.setResolution(96);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        paintPages(doc, writer, geometry);
+    }
+    pdf = buffer.data();
+    return finishPdf(pdf, navigation(doc, geometry), facesOf(doc));
 }
 
 } // namespace guide

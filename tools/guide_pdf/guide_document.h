@@ -54,4 +54,8 @@ QList<QRawFont> facesOf(const QTextDocument& doc);
 // Draws every page of `doc` onto `device` (a PDF writer) with the page number at the bottom.
 void paintPages(QTextDocument& doc, QPagedPaintDevice& device, const PageGeometry& geometry);
 
+// The whole PDF of a laid-out guide: its pages (A4), then its outline, links and text layer
+// (finishPdf). Gives "" or why the PDF could not be finished.
+QString writePdf(QTextDocument& doc, const PageGeometry& geometry, const QString& title, QByteArray& pdf);
+
 } // namespace guide

@@ -3,13 +3,9 @@
 // The pictures are read relative to INPUT.md's folder; nothing here needs a display.
 #include "guide_pdf/guide_document.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QSaveFile>
 #include <cstdio>
 
@@ -45,19 +41,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qv_guide_pdf: warning: no picture %s (scripts/guide_pictures.sh takes them)\n",
                      qPrintable(name));
 
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&pdf);
-        writer.setTitle(QStringLiteral("Quorvane 用户手册 / User Guide"));
-        writer.setCreator(QStringLiteral("Quorvane"));
-        writer.setResolution(96);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-        guide::paintPages(doc, writer, geometry);
-    }
-    QByteArray bytes = pdf.data();
-    if (const QString finish = guide::finishPdf(bytes, guide::navigation(doc, geometry), guide::facesOf(doc));
+    QByteArray bytes;
+    if (const QString finish = guide::writePdf(doc, geometry, QStringLiteral("Quorvane 用户手册 / User Guide"), bytes);
         !finish.isEmpty()) {
         std::fprintf(stderr, "qv_guide_pdf: the PDF written cannot be finished: %s\n", qPrintable(finish));
         return 1;

@@ -26,8 +26,11 @@ class Toast;
 namespace guide_story {
 
 using tour::Shot;
+using model::HandleEvent;
+using model::TriggerEvent;
 using model::WidgetNodePtr;
 using model::WidgetType;
+using Json = nlohmann::ordered_json;
 
 // The site: the computer at .10, the gateway at .1, two hosts and two touch panels.
 inline const QString kHost = QStringLiteral("192.168.1.199");

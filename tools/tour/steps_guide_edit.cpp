@@ -1,59 +1,15 @@
 // The user guide's pictures of the home window, a new project and the editing screen (sections
 // 1 to 5): the story's design is made here.
 #include "core/edit/edit_project_logic.h"
-#include "core/framework/window_context.h"
-#include "core/net/net_environment.h"
-#include "core/storage/file_config.h"
-#include "core/storage/storage_path.h"
-#include "platform/multi_window_service.h"
-#include "support/fake_host_controller.h"
-#include "support/fake_touch_panel.h"
-#include "tour/tour.h"
 #include "tour/guide_story.h"
+#include "tour/tour.h"
 #include "tour/tour_fakes.h"
-#include "ui/base/app_window.h"
-#include "ui/pages/command/command_logic.h"
-#include "ui/pages/command/command_page.h"
-#include "ui/pages/command/firmware/firmware_view.h"
-#include "ui/pages/edit_project/canvas/canvas_items.h"
 #include "ui/pages/edit_project/canvas/canvas_view.h"
 #include "ui/pages/edit_project/edit_project_page.h"
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
 #include "ui/pages/main/create_project/create_project_page.h"
-#include "ui/pages/main/main_page.h"
-#include "ui/pages/main/recent_project_view.h"
-#include "ui/pages/main/welcome_page.h"
-#include "ui/pages/preview/preview_dialog.h"
-#include "ui/pages/preview/preview_dialog_home.h"
-#include "ui/pages/preview/preview_page.h"
-#include "ui/pages/side_window/side_window_widgets.h"
-#include "ui/pages/upload/upload_dialog/upload_dialog.h"
-#include "ui/pages/upload/upload_page_view.h"
 #include "ui/shared/widgets/custom_edit_view.h"
-#include "ui/shared/widgets/drop_down_selector.h"
-#include "ui/shared/widgets/toast.h"
 
-#include <QAbstractButton>
-#include <QDir>
-#include <QFile>
-#include <QGraphicsView>
-#include <QImage>
-#include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
-#include <QScrollArea>
-#include <QScreen>
-#include <cstdio>
-#include <memory>
-
-using tour::Shot;
-using model::HandleEvent;
-using model::TriggerEvent;
-using model::WidgetNodePtr;
-using model::WidgetType;
-using Json = nlohmann::ordered_json;
 using namespace guide_story;
 
 // ---- 1. Home --------------------------------------------------------------------------------
