@@ -266,7 +266,8 @@ void fillList(QTextDocument& doc, const QTextBlock& sentinel, const std::vector<
               double width, std::vector<ListEntry>& entries)
 {
     QTextBlockFormat format;
-    format.setTabPositions({QTextOption::Tab(width, QTextOption::RightTab)});
+    // A little short of the edge: a page number set right on it wraps to a line of its own.
+    format.setTabPositions({QTextOption::Tab(width - 4, QTextOption::RightTab)});
     format.setBottomMargin(4);
     format.setLineHeight(125, QTextBlockFormat::ProportionalHeight);
     format.setIndent(0);

@@ -324,8 +324,11 @@ QString fixCharacterMaps(const PdfFile& file, const QList<QRawFont>& faces, Upda
     static const QRegularExpression baseFontRe(QStringLiteral("/BaseFont\\s*/(?:[A-Z]{6}\\+)?([^\\s/>\\[]+)"));
     const FaceCharacters generic;
     for (auto it = file.offsets.cbegin(); it != file.offsets.cend(); ++it) {
+        // A font's dictionary is short; the head of an object tells (an image's data is not read).
+        if (!file.data.mid(it.value(), 400).contains("/Type /Font"))
+            continue;
         const QByteArray font = file.object(it.key());
-        if (!font.contains("/Type /Font") || !font.contains("/ToUnicode"))
+        if (!font.contains("/ToUnicode"))
             continue;
         const auto toUnicode = reference(font, "ToUnicode");
         if (!toUnicode)
