@@ -397,7 +397,8 @@ bool floatOwnPage(QTextDocument& doc, const QTextBlock& picture)
     double room = (page + 1) * pageHeight - bottomOf(doc, before) - 2;
     QTextBlock last;
     for (QTextBlock b = picture.next(); b.isValid();) {
-        if (headingLevel(b) > 0 || ownPage(b))
+        // A heading, another such picture or a block that starts a page of its own stays below.
+        if (headingLevel(b) > 0 || ownPage(b) || (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
             break;
         // A step goes with the pictures it keeps with.
         QTextBlock end = b;
