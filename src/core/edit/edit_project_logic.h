@@ -301,9 +301,8 @@ public:
 
     // --- Files --------------------------------------------------------------------------------
     // True when the project was written (or there is none); on failure the dirty flag stays and
-    // a warning says why.
-    // Written through the file's ordered writer: an earlier save of the file ends first, and the
-    // dirty flag is cleared only when the file holds the present state.
+    // a warning says why. Written through the file's ordered writer: an earlier save of the file
+    // ends first, and the dirty flag is cleared only when the file holds the present state.
     QCoro::Task<bool> saveProject();
     QCoro::Task<> handleSave();
     QCoro::Task<ConfirmSaveResult> confirmSave();

@@ -238,9 +238,8 @@ int depthOf(const std::vector<WidgetNodePtr>& list, qint64 id, int depth = 0)
     }
     return -1;
 }
-} // namespace
 
-namespace {
+// The levels an interaction record and what it holds take.
 int interactionLevels(const model::WidgetInteraction& interaction)
 {
     int levels = 1;

@@ -3,11 +3,12 @@
 // simdjson's On-Demand parser does the work: the structural scan (UTF-8, strings and the tokens
 // between them, by the kernel the processor runs), and the strings, integers and literals of the
 // values read. Reals, and every number that is no 64-bit integer, are read from their tokens with
-// a correctly rounding parser (json_number.h), as the tree reads them. Each record's fields are read with the same strict kinds as its fromJson(); every
-// value no field takes is still checked to its end, so the texts taken are exactly those the tree
-// reader (nlohmann) takes. A text that is no JSON, or nests deeper than kMaxDocumentDepth, fails as
-// a whole; a field of the wrong kind fails its record, which fails the read. As in the tree, a key
-// given twice counts with its last value.
+// a correctly rounding parser (json_number.h), as the tree reads them. Each record's fields are
+// read with the same strict kinds as its fromJson(); every value no field takes is still checked
+// to its end, so the texts taken are exactly those the tree reader (nlohmann) takes. A text that
+// is no JSON, or nests deeper than kMaxDocumentDepth, fails as a whole; a field of the wrong kind
+// fails its record, which fails the read. As in the tree, a key given twice counts with its last
+// value.
 #include "core/model/project_json.h"
 
 #include "core/model/id_source.h"

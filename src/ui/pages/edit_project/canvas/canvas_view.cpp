@@ -208,8 +208,10 @@ bool CanvasView::rebuildChanged(const WidgetNodePtr& page, const QString& locale
     std::vector<size_t> indices;
     indices.reserve(tops.size());
     for (qint64 id : tops) {
+        // The page itself: its item is in step, and its size, the one field of it that reaches
+        // every element, is as it was.
         if (id == page->id)
-            continue; // the page itself: its item is in step, and its size, which reaches every element, is as it was
+            continue;
         auto at = m_pass.indexOf.find(id);
         if (at == m_pass.indexOf.end()) {
             // Inside a container of this page, or on another page.
