@@ -305,11 +305,13 @@ public:
     // ends first, and the dirty flag is cleared only when the file holds the present state.
     QCoro::Task<bool> saveProject();
     QCoro::Task<> handleSave();
+    // Offers to save a modified project, once the writes under way have ended (one of them may
+    // make it saved).
     QCoro::Task<ConfirmSaveResult> confirmSave();
     // Until no project file is being written or waits to be (the spinner shows meanwhile).
     QCoro::Task<> settleSaves();
-    // Before the window closes: waits for the writes under way, then offers to save what is still
-    // unsaved, then waits for that write to end with its place in the recent list.
+    // Before the window closes: confirmSave, then the last write ends with its place in the
+    // recent list.
     QCoro::Task<ConfirmSaveResult> confirmClose();
     QCoro::Task<> openProject();
     void toEditProjectPage(model::Project project);

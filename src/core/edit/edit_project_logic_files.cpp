@@ -127,10 +127,6 @@ QCoro::Task<> EditProjectLogic::settleSaves()
 QCoro::Task<ConfirmSaveResult> EditProjectLogic::confirmClose()
 {
     QPointer<EditProjectLogic> self(this);
-    // A save still running may be the one that makes the project saved: the question waits for it.
-    co_await settleSaves();
-    if (!self)
-        co_return ConfirmSaveResult::cancelled;
     const ConfirmSaveResult answer = co_await confirmSave();
     if (!self || answer == ConfirmSaveResult::cancelled)
         co_return answer;
@@ -151,12 +147,17 @@ QCoro::Task<> EditProjectLogic::handleSave()
 
 QCoro::Task<ConfirmSaveResult> EditProjectLogic::confirmSave()
 {
+    QPointer<EditProjectLogic> self(this);
+    // A save still running may be the one that makes the project saved: the question waits for it.
+    if (value().isModified)
+        co_await settleSaves();
+    if (!self)
+        co_return ConfirmSaveResult::cancelled;
     if (!value().isModified || !value().project)
         co_return ConfirmSaveResult::notModified;
     auto* services = ui();
     if (!services)
         co_return ConfirmSaveResult::cancelled;
-    QPointer<EditProjectLogic> self(this);
     framework::ConfirmRequest request;
     request.title = QStringLiteral("edit_project_page_save_dialog_title");
     request.content = QStringLiteral("edit_project_page_save_dialog_content");
