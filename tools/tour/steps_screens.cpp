@@ -165,17 +165,24 @@ QCoro::Task<bool> useLanguage(tour::Tour& tour, const char* code)
     co_return true;
 }
 
+// The project in the editing screen in Chinese, as a first start shows it; null when it did not
+// open. One await per statement: GCC 12 takes awaits inside a condition apart.
+QCoro::Task<ui::EditProjectPage*> showProjectInChinese(tour::Tour& tour)
+{
+    const bool chosen = co_await useLanguage(tour, "zh_CN");
+    if (!chosen)
+        co_return nullptr;
+    ui::EditProjectPage* page = co_await showProject(tour);
+    co_return page;
+}
+
 } // namespace
 
 QV_SMALL_SCREEN_STEP(10, "small-screen-home",
                      "the editing screen on a 1280 x 720 screen: the home window fits the screen, its title "
                      "bar, columns, palette and property fields whole")
 {
-    // One await per statement: GCC 12 takes awaits inside a condition apart.
-    const bool chosen = co_await useLanguage(tour, "zh_CN");
-    if (!chosen)
-        co_return Shot::fail(QStringLiteral("no home window"));
-    ui::EditProjectPage* page = co_await showProject(tour);
+    ui::EditProjectPage* page = co_await showProjectInChinese(tour);
     if (!page)
         co_return Shot::fail(QStringLiteral("the project did not open"));
     co_return Shot::area_(tour::kSmallScreen);
@@ -211,10 +218,7 @@ QV_SMALL_SCREEN_STEP(40, "small-screen-command-en", "the command window on the 1
 QV_SCALED_STEP(110, "scale-200-editing",
                "the editing screen at 200 %: the palette and the property column, every icon as sharp as the text")
 {
-    const bool chosen = co_await useLanguage(tour, "zh_CN");
-    if (!chosen)
-        co_return Shot::fail(QStringLiteral("no home window"));
-    ui::EditProjectPage* page = co_await showProject(tour);
+    ui::EditProjectPage* page = co_await showProjectInChinese(tour);
     if (!page)
         co_return Shot::fail(QStringLiteral("the project did not open"));
     co_return Shot::sideBySide({page->palette(), page->propertyColumn()});

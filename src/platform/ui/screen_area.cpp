@@ -53,8 +53,6 @@ QRect availableAreaOf(const QWidget* window)
 
 void setAvailableAreaOverride(std::optional<QRect> area) { overrideArea() = area; }
 
-std::optional<QRect> availableAreaOverride() { return overrideArea(); }
-
 QScreen* screenForHomeWindow()
 {
     return homeScreen() ? homeScreen().data() : QGuiApplication::primaryScreen();

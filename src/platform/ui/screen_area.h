@@ -21,7 +21,6 @@ QRect availableAreaOf(const QWidget* window);
 // Stands `area` in for the available area of every screen: a smaller screen shown on a larger
 // display, as a laptop's 1280 x 720 in the screenshot tour. None gives each screen its own again.
 void setAvailableAreaOverride(std::optional<QRect> area);
-std::optional<QRect> availableAreaOverride();
 
 // The screen the home window opens on: the primary one, unless another was chosen.
 QScreen* screenForHomeWindow();

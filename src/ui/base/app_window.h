@@ -5,9 +5,9 @@
 #include "ui/base/widget_ui_services.h"
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QTimer;
-#include <memory>
 
 namespace ui {
 

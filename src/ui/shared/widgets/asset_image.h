@@ -29,7 +29,6 @@ public:
 
     // An empty path shows nothing.
     void setAsset(const QString& assetPath);
-    const QString& asset() const { return m_asset; }
 
 protected:
     bool event(QEvent* event) override;
