@@ -179,7 +179,7 @@ TEST(EditViewFilters, FieldOfSeveralLinesFiltersAndEndsOnEnter)
     EXPECT_FALSE(node.hasFocus());
 }
 
-// A hint longer than its field was made for ("Multiple values" in a 120-unit field behind "X")
+// A hint longer than its field was made for ("Multiple values" in a 120-unit field behind "H")
 // takes a smaller size, down to 10 px, before it is cut; a hint that fits keeps the hint style.
 TEST(EditViewHint, ALongHintShrinksToFitBeforeItIsCut)
 {
@@ -189,7 +189,7 @@ TEST(EditViewHint, ALongHintShrinksToFitBeforeItIsCut)
         s.width = 120;
         s.height = 30;
         s.maxLines = 1;
-        s.label = QStringLiteral("X");
+        s.label = QStringLiteral("H");
         s.hint = hint;
         auto* f = new CustomEditView(s, &window);
         f->show();
@@ -204,5 +204,5 @@ TEST(EditViewHint, ALongHintShrinksToFitBeforeItIsCut)
     EXPECT_LT(shrunk.pixelSize(), 14);
     EXPECT_GE(shrunk.pixelSize(), 10);
     const int room = longHint->input()->contentsRect().width() - 4;
-    EXPECT_LE(QFontMetrics(shrunk).horizontalAdvance(QStringLiteral("Multiple values")), room);
+    EXPECT_LE(QFontMetricsF(shrunk).horizontalAdvance(QStringLiteral("Multiple values")), room);
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,10 +36,9 @@ public:
     QFont hintFont() const
     {
         QFont f = m_style.font(font());
-        const int room = hintRect().width();
         for (int px = f.pixelSize(); px > kSmallestHint; --px) {
             f.setPixelSize(px);
-            if (QFontMetrics(f).horizontalAdvance(m_hint) <= room)
+            if (fits(f))
                 return f;
         }
         f.setPixelSize(std::min(f.pixelSize(), kSmallestHint));
@@ -57,11 +57,13 @@ protected:
         p.setPen(m_style.color);
         const QRect r = hintRect();
         p.drawText(r, int((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
-                   QFontMetrics(f).elidedText(m_hint, Qt::ElideRight, r.width()));
+                   fits(f) ? m_hint : QFontMetrics(f).elidedText(m_hint, Qt::ElideRight, r.width()));
     }
 
 private:
     static constexpr int kSmallestHint = 10;
+    // Measured as drawn, fractions of a pixel included.
+    bool fits(const QFont& f) const { return QFontMetricsF(f).horizontalAdvance(m_hint) <= hintRect().width(); }
     // Where the line edit draws its own text: inside its text margins and its small inner margin.
     QRect hintRect() const { return contentsRect().marginsRemoved(textMargins()).adjusted(2, 0, -2, 0); }
 
