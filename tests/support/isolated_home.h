@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 
 namespace qvtest {
@@ -24,6 +25,9 @@ public:
             qputenv(v[0], QFile::encodeName(root.filePath(v[1])));
         }
     }
+
+    // The folder that holds them all (empty when it could not be made).
+    QString path() const { return m_dir.isValid() ? m_dir.path() : QString(); }
 
 private:
     QTemporaryDir m_dir;

@@ -181,15 +181,15 @@ TEST_F(UploadDialogTest, ShowsEachPanelAndEachKindOfFileInTurn)
     logic->flushUpdates();
 
     const std::vector<std::pair<UploadState, QString>> expected = {
-        {UploadState::connecting, "Panel A127.0.0.1Uploading......"},
-        {UploadState::uploading, "Panel A(127.0.0.1)Uploading......"},
-        {UploadState::projectUploading, "Panel A(127.0.0.1)Uploading file...100%"},
-        {UploadState::imageUploading, "Panel A(127.0.0.1)Uploading image...100%"},
-        {UploadState::connecting, "Panel B127.0.0.2Uploading......"},
-        {UploadState::uploading, "Panel B(127.0.0.2)Uploading......"},
-        {UploadState::projectUploading, "Panel B(127.0.0.2)Uploading file...100%"},
-        {UploadState::imageUploading, "Panel B(127.0.0.2)Uploading image...100%"},
-        {UploadState::success, "Panel B(127.0.0.2)Upload complete"},
+        {UploadState::connecting, "Panel A127.0.0.1 Uploading......"},
+        {UploadState::uploading, "Panel A(127.0.0.1) Uploading......"},
+        {UploadState::projectUploading, "Panel A(127.0.0.1) Uploading file...100%"},
+        {UploadState::imageUploading, "Panel A(127.0.0.1) Uploading image...100%"},
+        {UploadState::connecting, "Panel B127.0.0.2 Uploading......"},
+        {UploadState::uploading, "Panel B(127.0.0.2) Uploading......"},
+        {UploadState::projectUploading, "Panel B(127.0.0.2) Uploading file...100%"},
+        {UploadState::imageUploading, "Panel B(127.0.0.2) Uploading image...100%"},
+        {UploadState::success, "Panel B(127.0.0.2) Upload complete"},
     };
     ASSERT_EQ(steps.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -203,7 +203,7 @@ TEST_F(UploadDialogTest, ShowsEachPanelAndEachKindOfFileInTurn)
     EXPECT_EQ(UploadDialogLogic::detailText(UploadState::fail, "Panel B(127.0.0.2)", ""),
               "Upload failed. Please check IP address and port settings.");
     context->language()->setLocaleCode(QStringLiteral("zh_CN"));
-    EXPECT_EQ(UploadDialogLogic::detailText(UploadState::videoUploading, "P(1.2.3.4)", "7%"), "P(1.2.3.4)正在上传视频...7%");
+    EXPECT_EQ(UploadDialogLogic::detailText(UploadState::videoUploading, "P(1.2.3.4)", "7%"), "P(1.2.3.4) 正在上传视频...7%");
     EXPECT_EQ(UploadDialogLogic::iconPath(UploadState::fail), "assets/images/icon_info_fail.png");
     EXPECT_EQ(UploadDialogLogic::titleKey(UploadState::success), "upload_page_upload_state_5");
     EXPECT_EQ(UploadDialogLogic::buttonKey(UploadState::imageUploading), "main_project_open_cancel");

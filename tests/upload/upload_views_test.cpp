@@ -60,7 +60,7 @@ TEST_F(UploadViewsTest, TheDialogsButtonCloseButtonAndEscapeCancelAndClose)
                                                        && !logic->value().deviceText.isEmpty(); }));
         logic->flushUpdates();
         auto* detail = dialog->findChild<ui::UploadDetailLabel*>("uploadDialogDetail");
-        EXPECT_EQ(detail->text(), "Panel A(127.0.0.1)Uploading......");
+        EXPECT_EQ(detail->text(), "Panel A(127.0.0.1) Uploading......");
         auto* button = dialog->findChild<QPushButton*>("uploadDialogButton");
         EXPECT_EQ(button->text(), "Cancel");
         if (how == "button")
@@ -93,7 +93,7 @@ TEST_F(UploadViewsTest, TheDialogEndsShowingTheResultAndIsNotDismissedByAClickBe
     ASSERT_TRUE(qvtest::waitUntil([&] { return dialog->logic()->isFinished(); }));
     dialog->logic()->flushUpdates();
     EXPECT_EQ(dialog->findChild<QLabel*>("uploadDialogTitle")->text(), "Upload complete");
-    EXPECT_EQ(dialog->findChild<ui::UploadDetailLabel*>("uploadDialogDetail")->text(), "Panel A(127.0.0.1)Upload complete");
+    EXPECT_EQ(dialog->findChild<ui::UploadDetailLabel*>("uploadDialogDetail")->text(), "Panel A(127.0.0.1) Upload complete");
     EXPECT_EQ(dialog->findChild<QPushButton*>("uploadDialogButton")->text(), "OK");
     EXPECT_EQ(dialog->width(), 312);
     delete dialog;
@@ -175,3 +175,22 @@ TEST_F(UploadViewsTest, ThePageAndDialogButtonsUseTheTextOfEveryOtherScreensButt
 }
 
 } // namespace
+
+// The detail line keeps its parts whole: the panel and the step share a line, a space between
+// them, where both fit; else the step starts the next line, so "正在上传" never breaks in two.
+TEST(UploadDetail, KeepsThePanelAndTheStepWholeOnTheirLines)
+{
+    ui::UploadDetailLabel label;
+    QFont f = label.font();
+    f.setPixelSize(12);
+    label.setFont(f);
+    const QString panel = QStringLiteral("Meeting-Room-01(127.0.0.2)");
+    const QString step = QStringLiteral("正在上传图片...26%");
+    label.setParts({panel, step});
+    EXPECT_EQ(label.text(), panel + QLatin1Char(' ') + step);
+    const QFontMetrics fm(f);
+    const int both = fm.horizontalAdvance(panel + QLatin1Char(' ') + step);
+    EXPECT_EQ(label.linesFor(both + 10), panel + QLatin1Char(' ') + step);
+    EXPECT_EQ(label.linesFor(both - 10), panel + QChar::LineSeparator + step);
+    EXPECT_GT(label.heightForWidth(both - 10), label.heightForWidth(both + 10));
+}

@@ -178,3 +178,31 @@ TEST(EditViewFilters, FieldOfSeveralLinesFiltersAndEndsOnEnter)
     EXPECT_EQ(commits, (std::vector<QString>{QStringLiteral("12")}));
     EXPECT_FALSE(node.hasFocus());
 }
+
+// A hint longer than its field was made for ("Multiple values" in a 120-unit field behind "H")
+// takes a smaller size, down to 10 px, before it is cut; a hint that fits keeps the hint style.
+TEST(EditViewHint, ALongHintShrinksToFitBeforeItIsCut)
+{
+    QWidget window;
+    auto field = [&](const QString& hint) {
+        CustomEditViewSettings s;
+        s.width = 120;
+        s.height = 30;
+        s.maxLines = 1;
+        s.label = QStringLiteral("H");
+        s.hint = hint;
+        auto* f = new CustomEditView(s, &window);
+        f->show();
+        return f;
+    };
+    auto* shortHint = field(QStringLiteral("多个值"));
+    auto* longHint = field(QStringLiteral("Multiple values"));
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shortHint->hintFont().pixelSize(), 14);
+    const QFont shrunk = longHint->hintFont();
+    EXPECT_LT(shrunk.pixelSize(), 14);
+    EXPECT_GE(shrunk.pixelSize(), 10);
+    const int room = longHint->input()->contentsRect().width() - 4;
+    EXPECT_LE(QFontMetricsF(shrunk).horizontalAdvance(QStringLiteral("Multiple values")), room);
+}

@@ -8,23 +8,6 @@
 
 using namespace ui;
 
-TEST(PopupMenu, StaysInsideTheScreenArea)
-{
-    const QRect area(0, 0, 1000, 800);
-    struct Case {
-        QRect in;
-        QRect out;
-    } cases[] = {
-        {{10, 10, 100, 50}, {10, 10, 100, 50}},     // fits: unchanged
-        {{950, 10, 100, 50}, {900, 10, 100, 50}},   // off the right edge
-        {{10, 780, 100, 50}, {10, 750, 100, 50}},   // off the bottom
-        {{-40, -5, 100, 50}, {0, 0, 100, 50}},      // off the top-left
-        {{10, 10, 100, 2000}, {10, 0, 100, 800}},   // taller than the screen: cut to it
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PopupMenu::clampedInto(c.in, area), c.out) << c.in.x() << "," << c.in.y();
-}
-
 TEST(PopupMenu, AChoiceClosesTheWholeChainBeforeItsActionRuns)
 {
     QWidget owner;
@@ -87,4 +70,35 @@ TEST(PopupMenu, EntriesLieOnTheMenusOwnBackgroundNotThePalettesWindowColour)
     const QPoint middle(shot.width() / 2, shot.height() / 2);
     EXPECT_EQ(QColor(shot.pixel(middle)).rgb(), QColor(0xFF323743).rgb());
     menu->close();
+}
+
+// A sub-menu that would leave its window on the right opens on the left of its menu, inside the
+// window (the interaction list's Move sub-menu at the window's right edge); a menu wider than the
+// room the window leaves still stays on the screen.
+TEST(PopupMenu, ASubMenuStaysInsideItsWindowWhereItFits)
+{
+    QWidget owner;
+    owner.resize(500, 300);
+    owner.move(100, 100);
+    owner.show();
+    const QRect window(owner.mapToGlobal(QPoint(0, 0)), owner.size());
+    QPointer<PopupMenu> menu = new PopupMenu(&owner);
+    menu->setMaximumMenuWidth(112);
+    auto* label = new QLabel(QStringLiteral("Move"));
+    label->setFixedSize(112, 30);
+    CustomPopupMenuItem* move = menu->addItem(label, [] {}, false);
+    menu->popupAt(window.topRight() + QPoint(-120, 40));
+    EXPECT_TRUE(window.contains(menu->geometry()));
+
+    // Owned by its entry, as the menus' sub-menus are: it lies in the parent menu's window.
+    QPointer<PopupMenu> sub = new PopupMenu(move);
+    auto* up = new QLabel(QStringLiteral("Move up"));
+    up->setFixedSize(92, 30);
+    sub->addItem(up, [] {});
+    sub->popupBeside(move, menu);
+    EXPECT_TRUE(window.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y();
+    EXPECT_LE(sub->geometry().right(), menu->geometry().left());
+    menu->closeChain();
+    sub->closeChain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

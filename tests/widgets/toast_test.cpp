@@ -1,6 +1,7 @@
 #include "support/async_wait.h"
 #include "ui/shared/widgets/toast.h"
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -90,4 +91,41 @@ TEST_F(ToastTest, FollowsTheHostsSizeAndNeedsAHost)
     host.resize(400, 300);
     EXPECT_EQ(t->geometry().bottom() + 1, 300 - 24);
     EXPECT_EQ(showToast(nullptr, QStringLiteral("x")), nullptr);
+}
+
+// A message takes one line while the window has the room (a word-wrapped label alone would ask
+// for a narrow box of three lines), and wraps only where the window is narrower than the line.
+TEST_F(ToastTest, AMessageKeepsOneLineWhileTheWindowHasTheRoom)
+{
+    const QString message = QStringLiteral("Command debugging successful");
+    QPointer<Toast> wide = showToast(&host, message, InfoBarSeverity::Success);
+    ASSERT_TRUE(wide);
+    auto* text = wide->findChild<QLabel*>(QStringLiteral("toastMessage"));
+    ASSERT_TRUE(text);
+    const int line = text->fontMetrics().lineSpacing();
+    EXPECT_LT(text->height(), 2 * line);
+    EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(message));
+
+    QWidget narrow;
+    narrow.resize(200, 300);
+    narrow.show();
+    QPointer<Toast> wrapped = showToast(&narrow, message);
+    ASSERT_TRUE(wrapped);
+    EXPECT_LE(wrapped->geometry().right(), narrow.width() - 16);
+    EXPECT_GE(wrapped->findChild<QLabel*>(QStringLiteral("toastMessage"))->height(), 2 * line);
+}
+
+// A window's own buttons at its bottom edge stay free: its toasts stand above them.
+TEST_F(ToastTest, StandsAboveWhatItsHostKeepsClearOf)
+{
+    auto* buttons = new QWidget(&host);
+    buttons->setGeometry(200, 540, 400, 40);
+    buttons->show();
+    keepToastsClearOf(&host, buttons);
+    QPointer<Toast> t = showToast(&host, QStringLiteral("Please enter the project name"));
+    ASSERT_TRUE(t);
+    EXPECT_LE(t->geometry().bottom(), buttons->geometry().top() - 8);
+    keepToastsClearOf(&host, nullptr);
+    QPointer<Toast> usual = showToast(&host, QStringLiteral("Please enter the project name"));
+    EXPECT_EQ(usual->geometry().bottom() + 1, host.height() - 24);
 }

@@ -1,8 +1,11 @@
 // The screenshot tour: starts the real application in this process, then drives it through every
 // registered step and writes one picture per step (see scripts/tour.sh). With --guide LANGUAGE it
-// runs the user guide's steps instead, in that language (see scripts/guide_pictures.sh).
+// runs the user guide's steps instead, in that language (see scripts/guide_pictures.sh); with
+// --small-screen or --scaled the steps on a 1280 x 720 screen or at 200 %, numbered on from the
+// tour's pictures in OUTDIR.
 #include "platform/multi_window_service.h"
 #include "platform/preferences.h"
+#include "platform/ui/screen_area.h"
 #include "tour/tour.h"
 #include "ui/base/app_start.h"
 #include <QApplication>
@@ -42,7 +45,16 @@ int main(int argc, char** argv)
     args.removeFirst();
     tour::Suite suite = tour::Suite::tour;
     QString language;
-    if (args.size() >= 2 && args.first() == QLatin1String("--guide")) {
+    if (!args.isEmpty() && args.first() == QLatin1String("--small-screen")) {
+        // A laptop's screen: every window opens inside its available area, from the start.
+        suite = tour::Suite::smallScreen;
+        platform::setAvailableAreaOverride(tour::kSmallScreen);
+        args.removeFirst();
+    } else if (!args.isEmpty() && args.first() == QLatin1String("--scaled")) {
+        // The screen at 200 %: run with QT_SCALE_FACTOR=2 (scripts/tour.sh does).
+        suite = tour::Suite::scaled;
+        args.removeFirst();
+    } else if (args.size() >= 2 && args.first() == QLatin1String("--guide")) {
         suite = tour::Suite::guide;
         language = args.at(1);
         args.remove(0, 2);
@@ -54,7 +66,7 @@ int main(int argc, char** argv)
         platform::Preferences::setValue(QStringLiteral("application_language"), language);
     }
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: quorvane_tour [--guide zh_CN|en_US] OUTDIR [LAST_STEP]\n");
+        std::fprintf(stderr, "usage: quorvane_tour [--guide zh_CN|en_US | --small-screen | --scaled] OUTDIR [LAST_STEP]\n");
         return 2;
     }
     platform::MultiWindowService windows;

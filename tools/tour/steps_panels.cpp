@@ -267,3 +267,16 @@ QV_TOUR_STEP(390, "panel-button-en", "the button panel in English")
     auto button = element(logic, WidgetType::button, 160, 35);
     co_return co_await showSelected(tour, logic, button);
 }
+
+QV_TOUR_STEP(395, "panel-group-en",
+             "the multi-selection panel in English: \"Multiple values\" whole in the narrow fields")
+{
+    auto* logic = co_await openTourProject(tour);
+    if (!logic)
+        co_return Shot::fail(QStringLiteral("the tour project did not open"));
+    logic->selectNode(element(logic, WidgetType::text, 40, 40));
+    logic->ctrlSelectNode(element(logic, WidgetType::button, 160, 35));
+    logic->flushUpdates();
+    co_await tour.settle(400);
+    co_return Shot::of(tour.window(0));
+}

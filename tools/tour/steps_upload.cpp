@@ -127,8 +127,9 @@ void giveProjectAnImage(edit::EditProjectLogic& logic)
     logic.update();
 }
 
-// The home window lays the page over the editing screen from its Upload menu; while that menu is
-// not there, the page is laid over the window's page area the same way.
+// The home window lays the page over the editing screen from its Upload menu, in its page area
+// under the title bar; the tour's editing screen lies over the home window's own, so the page is
+// laid over it here the same way, in the same place.
 QCoro::Task<ui::UploadPageView*> openUploadPage(tour::Tour& tour)
 {
     if (auto* page = tour.find<ui::UploadPageView>(QStringLiteral("uploadPageView")))
@@ -143,7 +144,11 @@ QCoro::Task<ui::UploadPageView*> openUploadPage(tour::Tour& tour)
             (*holder)->deleteLater();
     }, area);
     *holder = page;
-    page->setGeometry(area->rect().adjusted(0, 10, 0, -10));
+    // Where the home window places it: its page area less the page's space above and below.
+    QRect place = area->rect().adjusted(0, 10, 0, -10);
+    if (QWidget* pageArea = window->findChild<QWidget*>(QStringLiteral("pageArea")))
+        place = QRect(pageArea->mapTo(area, QPoint(0, 0)), pageArea->size()).adjusted(0, 10, 0, -10);
+    page->setGeometry(place);
     page->show();
     page->raise();
     co_await tour.settle(200);

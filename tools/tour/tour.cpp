@@ -54,7 +54,7 @@ Shot Shot::of(const QWidget* widget)
     const QWidget* w = widget->window();
     if (!w->isVisible())
         return fail(QStringLiteral("the window to show is hidden"));
-    return {QRect(w->mapToGlobal(QPoint(0, 0)), w->size()), {}};
+    return {QRect(w->mapToGlobal(QPoint(0, 0)), w->size()), {}, {}};
 }
 
 Shot Shot::around(std::initializer_list<const QWidget*> widgets, int margin)
@@ -71,7 +71,20 @@ Shot Shot::around(std::initializer_list<const QWidget*> widgets, int margin)
     area.adjust(-margin, -margin, margin, margin);
     if (QScreen* screen = QGuiApplication::screenAt(area.center()))
         area &= screen->geometry();
-    return {area, {}};
+    return {area, {}, {}};
+}
+
+Shot Shot::sideBySide(std::initializer_list<const QWidget*> widgets, int margin)
+{
+    Shot shot;
+    for (const QWidget* w : widgets) {
+        const Shot part = around({w}, margin);
+        if (!part.ok())
+            return part;
+        shot.parts << part.area;
+        shot.area |= part.area;
+    }
+    return shot.parts.isEmpty() ? fail(QStringLiteral("nothing of the picture is shown")) : shot;
 }
 
 Tour::Tour(platform::MultiWindowService& windows, QString outDir, QString language)
@@ -277,7 +290,43 @@ QCoro::Task<bool> Tour::restartApplication()
     co_return started == ui::kAppRunning;
 }
 
-bool Tour::capture(const QRect& area, const QString& filePath) const
+namespace {
+// The pixels of one screen area as a user sees them.
+QPixmap grabArea(const QRect& area, const QList<QWidget*>& popups);
+} // namespace
+
+bool Tour::capture(const Shot& shot, const QString& filePath) const
+{
+    if (shot.parts.isEmpty()) {
+        const QPixmap picture = grabArea(shot.area, popups());
+        return !picture.isNull() && picture.save(filePath, "PNG");
+    }
+    // The parts left to right on the window colour, a small gap between them.
+    QList<QPixmap> parts;
+    for (const QRect& r : shot.parts)
+        parts << grabArea(r, popups());
+    const qreal ratio = parts.first().devicePixelRatio();
+    const int gap = qRound(10 * ratio);
+    QSize size(0, 0);
+    for (const QPixmap& p : parts)
+        size = QSize(size.width() + p.width() + (size.width() ? gap : 0), std::max(size.height(), p.height()));
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor::fromRgba(0xFF323743));
+    QPainter painter(&picture);
+    int x = 0;
+    for (const QPixmap& p : parts) {
+        // Pixel for pixel: a part taken at ratio 2 keeps its pixels, not its logical size.
+        QImage image = p.toImage();
+        image.setDevicePixelRatio(1.0);
+        painter.drawImage(x, 0, image);
+        x += p.width() + gap;
+    }
+    painter.end();
+    return picture.save(filePath, "PNG");
+}
+
+namespace {
+QPixmap grabArea(const QRect& area, const QList<QWidget*>& popups)
 {
     QScreen* screen = QGuiApplication::screenAt(area.center());
     if (!screen)
@@ -297,7 +346,7 @@ bool Tour::capture(const QRect& area, const QString& filePath) const
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && (w->windowFlags() & Qt::Popup) != Qt::Popup)
                 windows << w;
-        windows << popups();
+        windows << popups;
         for (QWidget* w : windows) {
             const QRect frame(w->mapToGlobal(QPoint(0, 0)), w->size());
             if (!frame.intersects(area))
@@ -305,8 +354,9 @@ bool Tour::capture(const QRect& area, const QString& filePath) const
             p.drawPixmap(frame.topLeft() - area.topLeft(), w->grab());
         }
     }
-    return !picture.isNull() && picture.save(filePath, "PNG");
+    return picture;
 }
+} // namespace
 
 QCoro::Task<int> runTour(Tour& tour, const QString& untilStep, Suite suite)
 {
@@ -318,7 +368,15 @@ QCoro::Task<int> runTour(Tour& tour, const QString& untilStep, Suite suite)
     QDir().mkpath(tour.outDir());
     const bool guide = suite == Suite::guide;
     QFile index(QDir(tour.outDir()).filePath(guide ? QStringLiteral("guide.txt") : QStringLiteral("tour.txt")));
-    if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    // The runs on other screens come after the tour's own: their pictures are numbered on.
+    const bool later = suite == Suite::smallScreen || suite == Suite::scaled;
+    int number = 1;
+    if (later && index.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        number += int(QString::fromUtf8(index.readAll()).count(QLatin1Char('\n')));
+        index.close();
+    }
+    const QIODevice::OpenMode mode = later ? QIODevice::Append : QIODevice::Truncate;
+    if (!index.open(QIODevice::WriteOnly | mode | QIODevice::Text)) {
         std::fprintf(stderr, "tour: cannot write %s\n", qPrintable(index.fileName()));
         co_return 1;
     }
@@ -326,7 +384,6 @@ QCoro::Task<int> runTour(Tour& tour, const QString& untilStep, Suite suite)
     // The last step is named either by its name or by its number: a number runs every step up to it.
     bool byNumber = false;
     const int lastOrder = untilStep.toInt(&byNumber);
-    int number = 1;
     for (const Step& step : ordered) {
         if (byNumber && step.order > lastOrder)
             break;
@@ -340,7 +397,7 @@ QCoro::Task<int> runTour(Tour& tour, const QString& untilStep, Suite suite)
         }
         // One more turn so the last input is painted.
         co_await tour.settle(150);
-        if (!tour.capture(shot.area, QDir(tour.outDir()).filePath(file))) {
+        if (!tour.capture(shot, QDir(tour.outDir()).filePath(file))) {
             std::fprintf(stderr, "tour: step %s: the picture could not be taken\n", qPrintable(step.name));
             co_return 1;
         }

@@ -15,27 +15,38 @@ class MultiWindowService;
 
 namespace tour {
 
-// What a step shows: an area of the screen in global coordinates, or why it could not be reached.
+// What a step shows: an area of the screen in global coordinates (or several, laid side by side
+// in one picture), or why it could not be reached.
 struct Shot {
     QRect area;
     QString error;
+    QList<QRect> parts; // when not empty: these areas, left to right, instead of `area`
 
     bool ok() const { return error.isEmpty() && area.isValid(); }
     // The whole window `widget` is in (its frame on the screen).
     static Shot of(const QWidget* widget);
-    static Shot area_(const QRect& globalArea) { return {globalArea, {}}; }
+    static Shot area_(const QRect& globalArea) { return {globalArea, {}, {}}; }
     // The smallest area that holds every widget given (and the popups among them), grown by
     // `margin` pixels and kept inside the screen: a picture cropped to what a step shows.
     static Shot around(std::initializer_list<const QWidget*> widgets, int margin = 10);
-    static Shot fail(const QString& why) { return {{}, why.isEmpty() ? QStringLiteral("failed") : why}; }
+    // Each widget's own area grown by `margin`, the areas side by side in one picture: a picture
+    // cropped to two regions of a window (the palette and the property column).
+    static Shot sideBySide(std::initializer_list<const QWidget*> widgets, int margin = 10);
+    static Shot fail(const QString& why) { return {{}, why.isEmpty() ? QStringLiteral("failed") : why, {}}; }
 };
 
 class Tour;
 using StepFunction = std::function<QCoro::Task<Shot>(Tour&)>;
 
 // The tour's steps check every screen; the guide's steps take the user guide's pictures, one
-// story from a first start to an upload, run once per language (scripts/guide_pictures.sh).
-enum class Suite { tour, guide };
+// story from a first start to an upload, run once per language (scripts/guide_pictures.sh). Two
+// more runs of the tour follow its own steps, each a new start of the application, their pictures
+// numbered on from the tour's (scripts/tour.sh): on a laptop's screen of 1280 x 720 (the display's
+// area stood in for by that one), and at 200 % (QT_SCALE_FACTOR=2).
+enum class Suite { tour, guide, smallScreen, scaled };
+
+// The screen the small-screen steps run on.
+inline constexpr QRect kSmallScreen{0, 0, 1280, 720};
 
 // Registers a step at static initialisation. Steps run in the order of their numbers, each on the
 // state the earlier ones left. Numbers by screen: 100 home, 200 editing screen, 300 property
@@ -52,6 +63,15 @@ struct StepRegistrar {
     static ::tour::StepRegistrar QV_TOUR_CONCAT(tourStepRegistrar_, order)(order, name, what,                    \
                                                                           &QV_TOUR_CONCAT(tourStep_, order)); \
     static QCoro::Task<::tour::Shot> QV_TOUR_CONCAT(tourStep_, order)([[maybe_unused]] ::tour::Tour & tour)
+
+// A step of the tour's run on the small screen, or at 200 %.
+#define QV_TOUR_SUITE_STEP(suite, order, name, what)                                                             \
+    static QCoro::Task<::tour::Shot> QV_TOUR_CONCAT(suiteStep_, order)(::tour::Tour & tour);                     \
+    static ::tour::StepRegistrar QV_TOUR_CONCAT(suiteStepRegistrar_, order)(                                      \
+        order, name, what, &QV_TOUR_CONCAT(suiteStep_, order), suite);                                           \
+    static QCoro::Task<::tour::Shot> QV_TOUR_CONCAT(suiteStep_, order)([[maybe_unused]] ::tour::Tour & tour)
+#define QV_SMALL_SCREEN_STEP(order, name, what) QV_TOUR_SUITE_STEP(::tour::Suite::smallScreen, order, name, what)
+#define QV_SCALED_STEP(order, name, what) QV_TOUR_SUITE_STEP(::tour::Suite::scaled, order, name, what)
 
 // A step of the user guide: its picture is written as OUTDIR/<name>.png, the name the guide's
 // Markdown refers to, so the names stay as they are once the guide uses them.
@@ -118,8 +138,8 @@ public:
     // folders: what a user sees after quitting and starting again. Whether it started.
     QCoro::Task<bool> restartApplication();
 
-    // Writes the screen area as a PNG (used by the runner).
-    bool capture(const QRect& globalArea, const QString& filePath) const;
+    // Writes what a shot shows as a PNG (used by the runner).
+    bool capture(const Shot& shot, const QString& filePath) const;
 
 private:
     platform::MultiWindowService& m_windows;

@@ -1,4 +1,5 @@
 #include "platform/ui/window_options.h"
+#include "platform/ui/screen_area.h"
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -33,17 +34,34 @@ void setFixedWindowSize(QWidget* window, QSize size)
     window->setFixedSize(size);
 }
 
-void centerOnScreen(QWidget* window)
+QRect setFittedWindowFrame(QWidget* window, const QRect& frame)
 {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    const QRect area = availableAreaOf(window);
+    // The frame of a window with a system title bar is larger than its content by the margins.
+    const QMargins margins(window->geometry().left() - window->frameGeometry().left(),
+                           window->geometry().top() - window->frameGeometry().top(),
+                           window->frameGeometry().right() - window->geometry().right(),
+                           window->frameGeometry().bottom() - window->geometry().bottom());
+    const QRect fitted = fitInto(frame + margins, area);
+    const QRect content = fitted - margins;
+    if (window->size() != content.size())
+        setFixedWindowSize(window, content.size());
+    window->move(fitted.topLeft());
+    return fitted;
 }
 
-void WindowOptions::apply(QWidget* window) const
+void centerOnScreen(QWidget* window)
+{
+    const QRect area = availableAreaOf(window);
+    if (!area.isValid())
+        return;
+    const QSize size = window->frameGeometry().size().boundedTo(area.size());
+    setFittedWindowFrame(window, QRect(QPoint(area.x() + (area.width() - size.width()) / 2,
+                                              area.y() + (area.height() - size.height()) / 2),
+                                       size));
+}
+
+void WindowOptions::apply(QWidget* window, QScreen* screen) const
 {
     window->setWindowState(window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
     Qt::WindowFlags flags = Qt::Window;
@@ -52,10 +70,16 @@ void WindowOptions::apply(QWidget* window) const
     if (!resizable)
         flags |= Qt::MSWindowsFixedSizeDialogHint;
     window->setWindowFlags(flags);
-    if (size)
-        setFixedWindowSize(window, *size);
+    if (screen)
+        window->setScreen(screen);
+    if (size) {
+        const QRect area = availableAreaOf(window);
+        setFixedWindowSize(window, area.isValid() ? size->boundedTo(area.size()) : *size);
+    }
     if (center)
         centerOnScreen(window);
+    else
+        setFittedWindowFrame(window, window->frameGeometry());
     if (background) {
         QPalette p = window->palette();
         p.setColor(QPalette::Window, *background);

@@ -1,10 +1,14 @@
 #include "ui/base/app_window.h"
+#include "platform/ui/screen_area.h"
 #include "platform/ui/window_options.h"
 #include "platform/window_config.h"
 #include "ui/base/root_frame.h"
 #include "ui/base/window_actions.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -33,6 +37,12 @@ void AppWindow::init()
     m_actions = std::make_unique<AppWindowActions>(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // A move by the window manager is checked once it has come to rest, so the check never
+    // pulls at a window the user is still dragging.
+    m_keepOnScreen = new QTimer(this);
+    m_keepOnScreen->setSingleShot(true);
+    m_keepOnScreen->setInterval(250);
+    connect(m_keepOnScreen, &QTimer::timeout, this, &AppWindow::keepTitleStripOnScreen);
 }
 
 AppWindow::~AppWindow()
@@ -70,17 +80,42 @@ void AppWindow::maximizeLiftingFixedSize()
 {
     if (isMaximized())
         return;
-    m_restoreSize = size();
+    m_restoreFrame = frameGeometry();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The available area, not the whole screen: a frameless window would otherwise lie over
+    // the task bar where the platform maximises it to the screen.
+    const QRect area = platform::availableAreaOf(this);
+    if (area.isValid())
+        setGeometry(area);
     showMaximized();
 }
 
 void AppWindow::restoreFixedSize()
 {
     showNormal();
-    if (m_restoreSize.isValid())
-        platform::setFixedWindowSize(this, m_restoreSize);
+    if (m_restoreFrame.isValid())
+        platform::setFittedWindowFrame(this, m_restoreFrame);
+}
+
+void AppWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible() && !isEnding())
+        m_keepOnScreen->start();
+}
+
+void AppWindow::keepTitleStripOnScreen()
+{
+    if (!isVisible() || isEnding() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = frameGeometry();
+    const QPoint stripCentre(frame.center().x(), frame.top() + kTitleStripHeight / 2);
+    QScreen* screen = QGuiApplication::screenAt(stripCentre);
+    const QRect area = platform::availableArea(screen ? screen : this->screen());
+    const QRect kept = platform::keepTopStripInside(frame, kTitleStripHeight, area);
+    if (kept.topLeft() != frame.topLeft())
+        move(kept.topLeft());
 }
 
 void AppWindow::closeForGood()
@@ -121,8 +156,11 @@ void AppWindowHandle::setFrame(const QRect& frame)
 {
     if (!m_window)
         return;
-    platform::setFixedWindowSize(m_window, frame.size());
-    m_window->move(frame.topLeft());
+    // The frame is given on the window's screen; where it does not fit that screen's available
+    // area it is cut to it, and the screen lays out in the size it has.
+    const QScreen* screen = m_window->screen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    platform::setFittedWindowFrame(m_window, frame.translated(origin));
 }
 
 void AppWindowHandle::center()

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <memory>
 
+class QTimer;
+
 namespace ui {
 
 class RootFrame;
@@ -36,10 +38,15 @@ public:
     // What the window's title bar acts on.
     AppWindowActions& actions() { return *m_actions; }
 
-    // Maximising lifts the fixed size (it is only there against edge dragging); restoring puts
-    // the size from before back.
+    // Maximising lifts the fixed size (it is only there against edge dragging) and fills the
+    // available area of the window's screen; restoring puts the frame from before back, inside
+    // that area.
     void maximizeLiftingFixedSize();
     void restoreFixedSize();
+
+    // The height of the strip at the top of every window that moves it (its title bar or
+    // header), which is kept on the screen.
+    static constexpr int kTitleStripHeight = 30;
 
     // Ends the window for good (no close handler); the window is deleted afterwards.
     void closeForGood();
@@ -47,16 +54,20 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void init();
+    // Moves the window back where its title strip left the available area of every screen.
+    void keepTitleStripOnScreen();
 
     QPointer<platform::MultiWindowService> m_windows;
     framework::WindowContext* m_context; // child of this window
     NavigatorProvider m_navigator;
     std::unique_ptr<WidgetUiServices> m_ui;
     std::unique_ptr<AppWindowActions> m_actions;
-    QSize m_restoreSize;
+    QRect m_restoreFrame;
+    QTimer* m_keepOnScreen = nullptr;
     RootFrame* m_root = nullptr;
     bool m_closingForGood = false;
     bool m_destroying = false;

@@ -1,6 +1,7 @@
 #include "ui/base/window_start.h"
 #include "core/i18n/language_config.h"
 #include "core/i18n/language_state.h"
+#include "platform/ui/screen_area.h"
 #include "platform/ui/window_options.h"
 #include "ui/base/app_window.h"
 #include "ui/base/root_frame.h"
@@ -17,7 +18,16 @@ namespace {
 
 QStringList leadingChildArguments(int windowId) { return {QStringLiteral("multi_window"), QString::number(windowId)}; }
 
-std::unique_ptr<platform::WindowHandle> buildWindow(AppWindow* window, const QString& pageName);
+std::unique_ptr<platform::WindowHandle> buildWindow(AppWindow* window, const QString& pageName, QScreen* screen);
+
+// A child window opens on the screen of the home window, where every opener runs.
+QScreen* homeWindowScreen(platform::MultiWindowService& windows)
+{
+    auto* home = dynamic_cast<AppWindowHandle*>(windows.handle(platform::MultiWindowService::kHomeWindowId));
+    if (home && home->window())
+        return home->window()->screen();
+    return platform::screenForHomeWindow();
+}
 
 void installWindowParts()
 {
@@ -56,7 +66,8 @@ std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService
                               << startArguments.value(2);
         return nullptr;
     }
-    return buildWindow(new AppWindow(&windows, windowId, startArguments), *pageName);
+    return buildWindow(new AppWindow(&windows, windowId, startArguments), *pageName,
+                       pageName->isEmpty() ? platform::screenForHomeWindow() : homeWindowScreen(windows));
 }
 
 std::unique_ptr<platform::WindowHandle> startChildWindow(platform::MultiWindowService& windows, int windowId,
@@ -74,17 +85,18 @@ std::unique_ptr<platform::WindowHandle> startChildWindow(platform::MultiWindowSe
     }
     const platform::WindowArgument named =
         argument.pageName() ? argument : platform::WindowArgument(argument.text(), *pageName);
-    return buildWindow(new AppWindow(&windows, windowId, leadingChildArguments(windowId), named), *pageName);
+    return buildWindow(new AppWindow(&windows, windowId, leadingChildArguments(windowId), named), *pageName,
+                       homeWindowScreen(windows));
 }
 
 namespace {
 
-std::unique_ptr<platform::WindowHandle> buildWindow(AppWindow* window, const QString& pageName)
+std::unique_ptr<platform::WindowHandle> buildWindow(AppWindow* window, const QString& pageName, QScreen* screen)
 {
     auto handle = std::make_unique<AppWindowHandle>(window);
 
     const auto options = platform::WindowOptions::forPageName(pageName);
-    options.apply(window);
+    options.apply(window, screen);
     window->show();
     window->activateWindow();
 

@@ -179,11 +179,16 @@ protected:
         QPainterPath clip;
         clip.addRoundedRect(r, 2, 2);
         p.setClipPath(clip);
+        // The fills are not smoothed: at a ratio such as 1.5 the halves' shared edge falls inside
+        // a device pixel, where two smoothed edges would each cover it in part and let the
+        // checker show through as a faint dashed line. Unsmoothed, each pixel is one half's.
+        p.setRenderHint(QPainter::Antialiasing, false);
         paintChecker(p, r, r.width() / 10);
         const QRectF now(r.left(), r.top(), r.width(), r.height() / 2);
         const QRectF before(r.left(), now.bottom(), r.width(), r.height() - now.height());
         p.fillRect(now, qcolor(m_picker->color()));
         p.fillRect(before, qcolor(m_picker->m_original));
+        p.setRenderHint(QPainter::Antialiasing);
         p.setClipping(false);
         p.setPen(QPen(QColor::fromRgba(0xFF5B5F69), 1));
         p.setBrush(Qt::NoBrush);

@@ -5,6 +5,7 @@
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 namespace ui {
 
@@ -145,28 +148,25 @@ QPushButton* imageButton(const QString& asset, int size, QWidget* parent)
     return b;
 }
 
-// The largest pixel size up to `px` at which `text` fits `width` (a longer translation
-// shrinks rather than being cut).
-int fittingPixelSize(const QString& text, int px, int width, const QFont& base)
+// A box button 100 x 30 with its text in white 14. A translation longer than the box widens the
+// box (the text keeps its room on both sides), so neighbouring buttons share one text size.
+constexpr int kBoxButtonWidth = 100;
+constexpr int kBoxButtonPadding = 10;
+
+QString boxButtonStyle(const QString& box)
 {
-    QFont f = base;
-    for (; px > 10; --px) {
-        f.setPixelSize(px);
-        if (QFontMetrics(f).horizontalAdvance(text) <= width)
-            break;
-    }
-    return px;
+    return QStringLiteral("QPushButton { color: white; font-size: 14px; border-radius: 2px; padding: 0; %1 }").arg(box);
 }
 
 QPushButton* boxButton(const QString& textKey, const QString& style, QWidget* parent)
 {
     auto* b = new QPushButton(tr_(textKey), parent);
-    b->setFixedSize(100, 30);
+    QFont f = b->font();
+    f.setPixelSize(14);
+    const int text = QFontMetrics(f).horizontalAdvance(b->text());
+    b->setFixedSize(std::max(kBoxButtonWidth, text + 2 * kBoxButtonPadding), 30);
     b->setCursor(Qt::PointingHandCursor);
-    const int px = fittingPixelSize(b->text(), 14, 92, b->font());
-    b->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: %1px; border-radius: 2px; padding: 0; %2 }")
-                         .arg(px)
-                         .arg(style));
+    b->setStyleSheet(boxButtonStyle(style));
     return b;
 }
 
@@ -228,6 +228,26 @@ std::vector<Column> columnsOf(bool combined)
             {QStringLiteral("command_page_title_6_2"), 90}, {QStringLiteral("command_page_title_6_3"), 100},
             {QStringLiteral("command_page_title_6_4"), 170}, {QStringLiteral("add_device_remarks"), 120},
             {QStringLiteral("command_page_title_6_5"), 0}};
+}
+
+// What the Operation cell's three text buttons ask for, with their two dividers.
+int operationMinimumWidth()
+{
+    int width = 2;
+    for (const char* key : {"command_page_title_7_1", "command_page_title_7_2", "command_page_title_7_3"}) {
+        const std::unique_ptr<QPushButton> button(textButton(QString::fromLatin1(key), kAccent, nullptr));
+        width += button->sizeHint().width();
+    }
+    return width;
+}
+
+// The mark column, every column at its width with the divider before it, and the Operation cell.
+int tableMinimumWidth(bool combined)
+{
+    int width = 40;
+    for (const auto& c : columnsOf(combined))
+        width += 1 + c.width;
+    return width + operationMinimumWidth();
 }
 
 QPushButton* checkBox(bool checked, QWidget* parent)
@@ -384,12 +404,20 @@ QWidget* CommandMainPage::buildMiddle()
     br->addStretch(1);
     pl->addWidget(m_buttonRow);
 
-    m_table = new QWidget(panel);
+    // The table keeps its columns' widths: a window narrower than they need scrolls the table
+    // sideways rather than cut its last column (its Debug and Delete) off.
+    auto* tableScroll = scrollArea(panel);
+    tableScroll->setObjectName(QStringLiteral("commandTableScroll"));
+    tableScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    applyThinScrollBarStyle(tableScroll->horizontalScrollBar());
+    m_table = new QWidget;
     m_table->setObjectName(QStringLiteral("commandTable"));
     m_tableLayout = new QVBoxLayout(m_table);
     m_tableLayout->setContentsMargins(0, 0, 0, 0);
     m_tableLayout->setSpacing(0);
-    pl->addWidget(m_table, 1);
+    setScrollBody(tableScroll, m_table);
+    pl->addWidget(tableScroll, 1);
     l->addWidget(panel, 1);
     return mid;
 }
@@ -693,6 +721,7 @@ void CommandMainPage::fillCommandPanel()
     }
     if (!device)
         return;
+    m_table->setMinimumWidth(tableMinimumWidth(combined));
     m_tableLayout->addWidget(tableHeader(combined));
     auto* commands = m_logic->commandList();
     if (!commands || commands->empty()) {
@@ -727,11 +756,7 @@ void CommandMainPage::fillProperty()
 void CommandMainPage::rebuildDeleteButton()
 {
     const bool any = m_logic->hasMarkedCommands();
-    const int px = fittingPixelSize(m_batchDelete->text(), 14, 92, m_batchDelete->font());
-    m_batchDelete->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: %1px; border-radius: 2px;"
-                                                " border: none; padding: 0; background: %2; }")
-                                     .arg(px)
-                                     .arg(hex(any ? kAccent : kGrey)));
+    m_batchDelete->setStyleSheet(boxButtonStyle(QStringLiteral("border: none; background: %1;").arg(hex(any ? kAccent : kGrey))));
 }
 
 QPoint CommandMainPage::hostAddMenuPosition() const

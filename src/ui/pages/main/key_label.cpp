@@ -1,6 +1,5 @@
 #include "ui/pages/main/key_label.h"
 #include "core/i18n/language_text.h"
-#include "ui/shared/widgets/asset_image.h"
 #include <QEvent>
 
 namespace ui {
@@ -38,15 +37,6 @@ void KeyLabel::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         showText();
-}
-
-QLabel* imageLabel(const QString& assetPath, QSize size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setFixedSize(size);
-    const qreal dpr = parent ? parent->devicePixelRatioF() : 1.0;
-    label->setPixmap(assetPixmap(assetPath, size, dpr));
-    return label;
 }
 
 } // namespace ui

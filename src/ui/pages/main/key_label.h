@@ -26,7 +26,4 @@ private:
     bool m_keepTrailingBlanks = false;
 };
 
-// A label of a picture from the application's images, at a size in logical pixels.
-QLabel* imageLabel(const QString& assetPath, QSize size, QWidget* parent = nullptr);
-
 } // namespace ui

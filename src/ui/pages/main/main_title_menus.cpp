@@ -2,6 +2,7 @@
 #include "ui/pages/main/key_label.h"
 #include "ui/pages/main/main_page_logic.h"
 #include "ui/shared/style/global_theme_mixin.h"
+#include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
 #include <QEvent>
@@ -76,7 +77,7 @@ QWidget* MainTitleMenus::entry(const QString& key, bool available, const QString
     row->addWidget(new KeyLabel(key, available ? theme.ts14NWhite() : theme.ts14N999999(), box));
     row->addStretch(1);
     if (!rightImage.isEmpty())
-        row->addWidget(imageLabel(rightImage, imageSize, box));
+        row->addWidget(assetImageLabel(rightImage, imageSize, box));
     return box;
 }
 
@@ -161,15 +162,14 @@ void MainTitleMenus::openLanguageMenu(CustomPopupMenuItem* anchor, PopupMenu* pa
         const QSize tickSize(qRound(16 * m_wu), qRound(16 * m_wu));
         QWidget* content = entry(QString::fromUtf8(lang.text), true);
         content->setObjectName(QString::fromLatin1(lang.name));
-        auto* tick = imageLabel(QStringLiteral("assets/images/icon_selected.png"), tickSize, content);
+        auto* tick = new AssetImageLabel(QString(), tickSize, content);
         tick->setObjectName(QStringLiteral("languageTick"));
         content->layout()->addWidget(tick);
-        const QPixmap ticked = tick->pixmap();
-        // Rebuilt under its view id: hidden while the other language carries the tick.
-        auto refresh = [weak, tick, ticked, code] {
+        // Rebuilt under its view id: empty while the other language carries the tick.
+        auto refresh = [weak, tick, code] {
             if (auto l = weak.lock()) {
                 const bool on = l->value().languageName == code;
-                tick->setPixmap(on ? ticked : QPixmap());
+                tick->setAsset(on ? QStringLiteral("assets/images/icon_selected.png") : QString());
                 tick->setProperty("ticked", on);
             }
         };

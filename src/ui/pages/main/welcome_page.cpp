@@ -3,6 +3,7 @@
 #include "ui/pages/main/key_label.h"
 #include "ui/pages/main/main_page_logic.h"
 #include "ui/pages/main/recent_project_view.h"
+#include "ui/shared/widgets/asset_image.h"
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -98,7 +99,7 @@ QWidget* WelcomePage::buildLeftColumn()
     auto* homeRow = new QHBoxLayout(home);
     homeRow->setContentsMargins(qRound(30 * m_wu), 0, 0, 0);
     homeRow->setSpacing(qRound(8 * m_wu));
-    homeRow->addWidget(imageLabel(QStringLiteral("assets/images/icon_home.png"),
+    homeRow->addWidget(assetImageLabel(QStringLiteral("assets/images/icon_home.png"),
                                   QSize(qRound(16 * m_wu), qRound(16 * m_wu)), home));
     homeRow->addWidget(new KeyLabel(QStringLiteral("main_home"), theme.ts14N1E88E5(), home));
     homeRow->addStretch(1);
@@ -157,7 +158,7 @@ QWidget* WelcomePage::buildEmptyView()
     layout->setContentsMargins(0, qRound(130 * m_hu), 0, 0);
     layout->setSpacing(qRound(5 * m_hu));
     const int side = qRound(176 * m_wu);
-    layout->addWidget(imageLabel(QStringLiteral("assets/images/icon_home_empty.png"), QSize(side, side), view), 0,
+    layout->addWidget(assetImageLabel(QStringLiteral("assets/images/icon_home_empty.png"), QSize(side, side), view), 0,
                       Qt::AlignHCenter);
     auto* line = new QWidget(view);
     auto* lineLayout = new QHBoxLayout(line);

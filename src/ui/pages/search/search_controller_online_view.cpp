@@ -10,6 +10,7 @@
 #include "ui/shared/widgets/mark_option.h"
 
 #include <QFrame>
+#include <utility>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -49,10 +50,15 @@ QPushButton* boxButton(bool ticked, QWidget* parent)
     return b;
 }
 
+// The room a cell leaves after its text, so that a text that fills its column still stands
+// apart from the next column's.
+constexpr int kCellGap = 8;
+
 ElidedLabel* cell(const QString& text, int width, QWidget* parent, QColor color = Qt::white)
 {
     auto* l = new ElidedLabel(text, parent);
     l->setColor(color);
+    l->setContentsMargins(0, 0, kCellGap, 0);
     if (width > 0)
         l->setFixedWidth(width);
     l->setFixedHeight(kRowHeight);
@@ -128,9 +134,14 @@ SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : Comman
     m_selectAll->setObjectName(QStringLiteral("searchSelectAll"));
     connect(m_selectAll, &QPushButton::clicked, this, [this] { m_logic->selectAllDevices(); });
     headRow->addWidget(m_selectAll);
-    headRow->addWidget(cell(tr_(QStringLiteral("upload_page_device_name")), kNameColumn, head));
-    headRow->addWidget(cell(tr_(QStringLiteral("search_controller_barcode")), kBarcodeColumn, head));
-    headRow->addWidget(cell(tr_(QStringLiteral("upload_page_ip_address")), 0, head), 1);
+    // The column titles a size below the rows' text: "Device Name" keeps its room from "Barcode".
+    for (const auto& [key, width] : {std::pair{"upload_page_device_name", kNameColumn},
+                                     std::pair{"search_controller_barcode", kBarcodeColumn},
+                                     std::pair{"upload_page_ip_address", 0}}) {
+        auto* title = cell(tr_(QString::fromLatin1(key)), width, head);
+        title->setPixelSize(13);
+        headRow->addWidget(title, width > 0 ? 0 : 1);
+    }
     column->addWidget(head);
 
     auto* scroll = new QScrollArea(body);

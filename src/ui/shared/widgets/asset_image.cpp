@@ -1,6 +1,7 @@
 #include "ui/shared/widgets/asset_image.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
@@ -75,16 +76,51 @@ bool assetImageExists(const QString& assetPath)
     return !locate(svgNameOf(assetPath)).isEmpty() || !locate(assetPath).isEmpty();
 }
 
+AssetImageLabel::AssetImageLabel(const QString& assetPath, QSize size, QWidget* parent)
+    : QLabel(parent), m_asset(assetPath), m_size(size)
+{
+    setFixedSize(size);
+    setAlignment(Qt::AlignCenter);
+    render();
+}
+
+void AssetImageLabel::setAsset(const QString& assetPath)
+{
+    if (assetPath == m_asset)
+        return;
+    m_asset = assetPath;
+    m_dpr = 0;
+    render();
+}
+
+bool AssetImageLabel::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        render();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(event);
+}
+
+void AssetImageLabel::render()
+{
+    const qreal dpr = devicePixelRatioF();
+    if (qFuzzyCompare(dpr, m_dpr))
+        return;
+    m_dpr = dpr;
+    setPixmap(m_asset.isEmpty() ? QPixmap() : assetPixmap(m_asset, m_size, dpr));
+}
+
 QLabel* assetImageLabel(const QString& assetPath, QSize size, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    const qreal dpr = parent ? parent->devicePixelRatioF() : 1.0;
-    QPixmap pm = assetPixmap(assetPath, size, dpr);
-    pm.setDevicePixelRatio(dpr);
-    label->setPixmap(pm);
-    label->setFixedSize(size);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
+    return new AssetImageLabel(assetPath, size, parent);
 }
 
 } // namespace ui

@@ -1,9 +1,9 @@
 #pragma once
+#include <QLabel>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 
-class QLabel;
 class QWidget;
 
 namespace ui {
@@ -19,7 +19,29 @@ QPixmap assetPixmap(const QString& assetPath, QSize logicalSize = {}, qreal dpr 
 // Whether the image exists at all (as SVG or raster).
 bool assetImageExists(const QString& assetPath);
 
-// A label showing the image at `size` logical pixels, sharp at the parent's pixel ratio.
-QLabel* assetImageLabel(const QString& assetPath, QSize size, QWidget* parent);
+// A label showing an application image at a fixed logical size, drawn for the pixel ratio of the
+// screen it is shown on: rendered anew when it is shown on, or moves to, a screen of another
+// ratio (a label made before it has a window learns its ratio only then).
+class AssetImageLabel : public QLabel {
+    Q_OBJECT
+public:
+    AssetImageLabel(const QString& assetPath, QSize size, QWidget* parent = nullptr);
+
+    // An empty path shows nothing.
+    void setAsset(const QString& assetPath);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void render();
+
+    QString m_asset;
+    QSize m_size;
+    qreal m_dpr = 0;
+};
+
+// A label showing the image at `size` logical pixels, sharp at its screen's pixel ratio.
+QLabel* assetImageLabel(const QString& assetPath, QSize size, QWidget* parent = nullptr);
 
 } // namespace ui

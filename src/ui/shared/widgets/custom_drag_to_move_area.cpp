@@ -1,4 +1,5 @@
 #include "ui/shared/widgets/custom_drag_to_move_area.h"
+#include "platform/ui/screen_area.h"
 #include <QApplication>
 #include <QChildEvent>
 #include <QMouseEvent>
@@ -95,8 +96,13 @@ bool CustomDragToMoveArea::handleMouse(QObject*, QEvent* e)
                 return true;
             }
         }
-        if (m_manualMove && win)
-            win->move(m_windowStart + delta);
+        if (m_manualMove && win) {
+            // The strip being dragged stays on the screen under the pointer: its buttons can
+            // always be reached.
+            const QRect frame(m_windowStart + delta, win->frameGeometry().size());
+            const QRect area = platform::availableAreaAt(me->globalPosition().toPoint());
+            win->move(platform::keepTopStripInside(frame, height(), area).topLeft());
+        }
         return true;
     }
     case QEvent::MouseButtonRelease: {

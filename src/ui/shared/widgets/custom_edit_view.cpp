@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,63 @@
 #include <QTimer>
 
 namespace ui {
+
+namespace {
+
+// The hint of a single-line field, drawn in the hint style. Where the box is too narrow for the
+// hint at its size (a translation longer than the field was made for), the hint takes the
+// largest pixel size down to 10 at which it fits, and is cut with an ellipsis only below that.
+class HintLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    void setHint(const QString& hint, const TextStyle& style)
+    {
+        m_hint = hint;
+        m_style = style;
+        update();
+    }
+    const QString& hint() const { return m_hint; }
+    // The font the hint is drawn in at the field's present width.
+    QFont hintFont() const
+    {
+        QFont f = m_style.font(font());
+        for (int px = f.pixelSize(); px > kSmallestHint; --px) {
+            f.setPixelSize(px);
+            if (fits(f))
+                return f;
+        }
+        f.setPixelSize(std::min(f.pixelSize(), kSmallestHint));
+        return f;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (m_hint.isEmpty() || !text().isEmpty())
+            return;
+        QPainter p(this);
+        const QFont f = hintFont();
+        p.setFont(f);
+        p.setPen(m_style.color);
+        const QRect r = hintRect();
+        p.drawText(r, int((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
+                   fits(f) ? m_hint : QFontMetrics(f).elidedText(m_hint, Qt::ElideRight, r.width()));
+    }
+
+private:
+    static constexpr int kSmallestHint = 10;
+    // Measured as drawn, fractions of a pixel included.
+    bool fits(const QFont& f) const { return QFontMetricsF(f).horizontalAdvance(m_hint) <= hintRect().width(); }
+    // Where the line edit draws its own text: inside its text margins and its small inner margin.
+    QRect hintRect() const { return contentsRect().marginsRemoved(textMargins()).adjusted(2, 0, -2, 0); }
+
+    QString m_hint;
+    TextStyle m_style;
+};
+
+} // namespace
 
 CustomEditViewLogic::CustomEditViewLogic(CustomEditViewModel& model, std::function<void(const QString&)> onCommit,
                                          QWidget* context, QObject* parent)
@@ -54,12 +112,9 @@ CustomEditView::CustomEditView(CustomEditViewSettings settings, QWidget* parent)
     row->setContentsMargins(side, 0, side, 0);
     row->setSpacing(0);
     if (!m_model.iconPath.isEmpty()) {
-        m_icon = new QLabel(this);
-        const QSize s(qRound(16 * m_settings.widthUnit), qRound(16 * m_settings.widthUnit));
-        m_icon->setFixedSize(s);
-        const QPixmap pm = assetPixmap(m_model.iconPath);
-        if (!pm.isNull())
-            m_icon->setPixmap(pm.scaled(s, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const int iconSide = qRound(16 * m_settings.widthUnit);
+        m_icon = assetImageLabel(m_model.iconPath, QSize(iconSide, iconSide), this);
+        m_icon->setObjectName(QStringLiteral("editIcon"));
         row->addWidget(m_icon);
     }
     if (!m_model.label.isEmpty()) {
@@ -107,7 +162,7 @@ QWidget* CustomEditView::input() const
 void CustomEditView::buildInput()
 {
     if (m_settings.maxLines.value_or(0) == 1) {
-        m_line = new QLineEdit(this);
+        m_line = new HintLineEdit(this);
         m_line->setFrame(false);
         m_line->setTextMargins(0, 0, 0, 0);
         if (!m_settings.filters.empty())
@@ -181,7 +236,7 @@ void CustomEditView::applyLook()
     in->setEnabled(enabled);
     if (m_line) {
         m_line->setAlignment(m_settings.alignment);
-        m_line->setPlaceholderText(m_settings.hint);
+        static_cast<HintLineEdit*>(m_line)->setHint(m_settings.hint, hintStyle);
     } else {
         m_multi->setPlaceholderText(m_settings.hint);
         m_multi->viewport()->setAutoFillBackground(false);
@@ -194,6 +249,11 @@ void CustomEditView::applyLook()
     if (m_settings.height > 0)
         setFixedHeight(qRound(m_settings.height));
     update();
+}
+
+QFont CustomEditView::hintFont() const
+{
+    return m_line ? static_cast<const HintLineEdit*>(m_line)->hintFont() : input()->font();
 }
 
 void CustomEditView::pullFromController()

@@ -86,6 +86,10 @@ public:
     // Ends the editing: gives up the focus (which commits) and hands it to the editing canvas.
     void endEditing();
 
+    // The font a single-line field's hint is drawn in at its present width: the hint style's,
+    // made smaller where the hint would not fit the field otherwise.
+    QFont hintFont() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -31,13 +31,9 @@ CustomTitleBar::CustomTitleBar(TitleBarWindowActions& actions, CustomTitleBarSet
     row->setContentsMargins(qRound(10 * widthUnit), 0, 0, 0);
     row->setSpacing(0);
 
-    auto* logo = new QLabel;
+    auto* logo = assetImageLabel(QStringLiteral("assets/images/quorvane.png"),
+                                 QSize(qRound(16 * widthUnit), qRound(16 * heightUnit)), strip);
     logo->setObjectName(QStringLiteral("titleBarLogo"));
-    const QSize logoSize(qRound(16 * widthUnit), qRound(16 * heightUnit));
-    logo->setFixedSize(logoSize);
-    const QPixmap pm = assetPixmap(QStringLiteral("assets/images/quorvane.png"));
-    if (!pm.isNull())
-        logo->setPixmap(pm.scaled(logoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     row->addWidget(logo);
     row->addSpacing(qRound(5 * widthUnit));
 

@@ -37,20 +37,24 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 
 QSize ElidedLabel::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_text) + 2, fontMetrics().height() + 2};
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(m_text) + 2 + m.left() + m.right(),
+            fontMetrics().height() + 2 + m.top() + m.bottom()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return {0, fontMetrics().height()};
+    const QMargins m = contentsMargins();
+    return {m.left() + m.right(), fontMetrics().height() + m.top() + m.bottom()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(m_color);
-    const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, width());
-    p.drawText(rect(), int(m_alignment), shown);
+    const QRect box = contentsRect();
+    const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, box.width());
+    p.drawText(box, int(m_alignment), shown);
     const QString tip = shown == m_text ? QString() : m_text;
     if (toolTip() != tip)
         setToolTip(tip);

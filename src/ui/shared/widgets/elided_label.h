@@ -4,8 +4,8 @@
 
 namespace ui {
 
-// One line of text cut with an ellipsis when it is wider than the label; the whole text is the
-// tool tip then.
+// One line of text cut with an ellipsis when it is wider than the label's contents (its
+// contents margins keep neighbouring texts apart); the whole text is the tool tip then.
 class ElidedLabel : public QWidget {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "ui/shared/widgets/popup_menu.h"
+#include "platform/ui/screen_area.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/thin_scroll_bar.h"
 #include <QCloseEvent>
@@ -129,32 +130,20 @@ void PopupMenu::addWidget(QWidget* widget)
     m_body->layout()->addWidget(widget);
 }
 
-QRect PopupMenu::availableAreaAt(const QPoint& globalPos) const
+QRect PopupMenu::areaFor(const QPoint& globalPos, const QSize& size, bool withinWindow) const
 {
     QScreen* screen = QGuiApplication::screenAt(globalPos);
     if (!screen && m_owner)
         screen = m_owner->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
-QRect PopupMenu::clampedInto(const QRect& rect, const QRect& area)
-{
-    if (!area.isValid())
-        return rect;
-    QRect r = rect;
-    r.setWidth(qMin(r.width(), area.width()));
-    r.setHeight(qMin(r.height(), area.height()));
-    if (r.right() > area.right())
-        r.moveRight(area.right());
-    if (r.bottom() > area.bottom())
-        r.moveBottom(area.bottom());
-    if (r.left() < area.left())
-        r.moveLeft(area.left());
-    if (r.top() < area.top())
-        r.moveTop(area.top());
-    return r;
+    const QRect available = platform::availableArea(screen);
+    // The application window the menu belongs to: a sub-menu's owner lies in its parent menu.
+    const QWidget* window = m_owner ? m_owner->window() : nullptr;
+    while (window && (window->windowFlags() & Qt::Popup) == Qt::Popup)
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!withinWindow || !window || !window->isVisible())
+        return available;
+    const QRect inWindow = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) & available;
+    return inWindow.width() >= size.width() && inWindow.height() >= size.height() ? inWindow : available;
 }
 
 void PopupMenu::openAt(const QPoint& globalTopLeft, const QRect& avoid)
@@ -163,12 +152,14 @@ void PopupMenu::openAt(const QPoint& globalTopLeft, const QRect& avoid)
     QSize size = sizeHint();
     if (m_maxWidth > 0)
         size.setWidth(qMin(size.width(), m_maxWidth));
-    const QRect area = availableAreaAt(globalTopLeft);
+    // A sub-menu stays inside its window where it fits there; a menu at the pointer or below its
+    // box may reach past the window, as drop-down lists do, but never past the screen.
+    const QRect area = areaFor(globalTopLeft, size, avoid.isValid());
     QRect target(globalTopLeft, size);
     // A sub-menu that does not fit on the right of its entry opens on the left of it.
     if (avoid.isValid() && area.isValid() && target.right() > area.right())
         target.moveRight(avoid.left() - 1);
-    target = clampedInto(target, area);
+    target = platform::fitInto(target, area);
     setGeometry(target);
     setWindowOpacity(0.0);
     show();

@@ -11,8 +11,8 @@ class CustomPopupMenuItem;
 // A floating menu panel of CustomPopupMenuItems. It never blocks: opening returns at once, and
 // the menu closes on a choice, on a click outside it, on Escape, or when the widget that opened
 // it goes; then it deletes itself. A sub-menu opened from an entry closes its whole chain when
-// one of its own entries is chosen. The panel is always placed inside the screen's available area;
-// a menu taller than that scrolls.
+// one of its own entries is chosen. The panel is always placed inside the screen's available area
+// (a menu taller than that scrolls), and a sub-menu inside the window it belongs to where it fits.
 class PopupMenu : public QWidget {
     Q_OBJECT
 public:
@@ -42,15 +42,12 @@ public:
     // Opens below `anchor`, left edges aligned (right edges when `alignRight`), `gap` pixels lower.
     void popupBelow(const QWidget* anchor, int gap = 0, bool alignRight = false);
     // Opens beside `entry` as its sub-menu, `gap` pixels off: to the right, or to the left when
-    // there is no room.
+    // there is no room in the window (or on the screen).
     void popupBeside(CustomPopupMenuItem* entry, PopupMenu* parentMenu, int gap = 0);
 
     PopupMenu* parentMenu() const { return m_parentMenu; }
     // Closes this menu and every menu it was opened from.
     void closeChain();
-
-    // The rectangle moved (and, when larger, cut) so that it lies inside `area`.
-    static QRect clampedInto(const QRect& rect, const QRect& area);
 
 signals:
     void closed();
@@ -61,7 +58,9 @@ protected:
 
 private:
     void openAt(const QPoint& globalTopLeft, const QRect& avoid = {});
-    QRect availableAreaAt(const QPoint& globalPos) const;
+    // Where a menu of `size` opening at `globalPos` may lie: the screen's available area, or,
+    // `withinWindow`, its owner's window on the screen where the menu fits in it.
+    QRect areaFor(const QPoint& globalPos, const QSize& size, bool withinWindow) const;
 
     QPointer<QWidget> m_owner;
     QPointer<PopupMenu> m_parentMenu;

@@ -2,6 +2,7 @@
 #include "core/i18n/language_text.h"
 #include "ui/shared/style/global_theme_mixin.h"
 #include <QEvent>
+#include <algorithm>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@ ToastTiming g_defaultTiming;
 
 constexpr int kSideMargin = 16;
 constexpr int kBottomMargin = 24;
+constexpr int kClearanceGap = 8; // between a toast and what it keeps clear of
 
 struct SeverityLook {
     QRgb background;
@@ -84,7 +86,30 @@ protected:
 private:
     QColor m_background;
 };
+
+// What a host's toasts keep clear of: a child of the host, found by its name.
+class ToastClearance : public QObject {
+public:
+    explicit ToastClearance(QWidget* host) : QObject(host) { setObjectName(QStringLiteral("toastClearance")); }
+    QPointer<QWidget> area;
+};
+
+ToastClearance* clearanceOf(const QWidget* host)
+{
+    return host ? host->findChild<ToastClearance*>(QStringLiteral("toastClearance"), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
 } // namespace
+
+void keepToastsClearOf(QWidget* host, QWidget* area)
+{
+    if (!host)
+        return;
+    ToastClearance* clearance = clearanceOf(host);
+    if (!clearance)
+        clearance = new ToastClearance(host);
+    clearance->area = area;
+}
 
 ToastTiming Toast::defaultTiming() { return g_defaultTiming; }
 void Toast::setDefaultTiming(ToastTiming timing) { g_defaultTiming = timing; }
@@ -176,10 +201,25 @@ void Toast::place()
         return;
     const int available = std::max(0, m_host->width() - 2 * kSideMargin);
     setMaximumWidth(available);
+    // A word-wrapped label asks for a narrow box of its own; the message takes one line as long
+    // as the window has the room, and wraps only beyond that.
+    if (m_message) {
+        m_message->setMinimumWidth(0);
+        const int besides = sizeHint().width() - m_message->sizeHint().width();
+        const int oneLine = m_message->fontMetrics().horizontalAdvance(m_message->text()) + 1;
+        m_message->setMinimumWidth(std::clamp(available - besides, 0, oneLine));
+        // The bar and this toast ask for the sizes the message now needs (before the toast is
+        // shown nothing passes the change up by itself).
+        m_message->parentWidget()->updateGeometry();
+        layout()->invalidate();
+    }
     adjustSize();
     const int w = std::min(sizeHint().width(), available);
     const int h = heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height();
-    setGeometry((m_host->width() - w) / 2, m_host->height() - kBottomMargin - h, w, h);
+    int bottom = m_host->height() - kBottomMargin;
+    if (const ToastClearance* clearance = clearanceOf(m_host); clearance && clearance->area && clearance->area->isVisible())
+        bottom = std::min(bottom, clearance->area->mapTo(m_host, QPoint(0, 0)).y() - kClearanceGap);
+    setGeometry((m_host->width() - w) / 2, std::max(0, bottom - h), w, h);
 }
 
 void Toast::fadeIn()

@@ -66,6 +66,11 @@ Toast* showToast(QWidget* host, const QString& message, InfoBarSeverity severity
 // The two severities the screens use: success or warning.
 Toast* showToastOn(QWidget* host, const QString& message, bool success);
 
+// Toasts over `host` stand above `area` (a window's own buttons at its bottom edge, which a toast
+// at its usual place would cover while it is shown) where that is higher than their usual place.
+// Null lets them stand at their usual place again.
+void keepToastsClearOf(QWidget* host, QWidget* area);
+
 // The toast of every screen that reports success or failure.
 class GlobalInfoMixin {
 public:

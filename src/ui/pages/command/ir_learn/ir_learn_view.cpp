@@ -29,10 +29,12 @@ QString tr_(const QString& key)
     return i18n::LanguageText::translate(key);
 }
 
-ElidedLabel* cell(const QString& text, int width, QWidget* parent)
+ElidedLabel* cell(const QString& text, int width, QWidget* parent, int padding = 4)
 {
     auto* l = new ElidedLabel(text, parent);
     l->setAlignment(Qt::AlignCenter);
+    // A text that fills its column still stands apart from its neighbours'.
+    l->setContentsMargins(padding, 0, padding, 0);
     if (width > 0)
         l->setFixedWidth(width);
     l->setFixedHeight(kRowHeight);
@@ -171,10 +173,11 @@ QWidget* IrLearnView::row(int index)
     }
     auto* type = cell(tr_(c.protocolType != 0 ? QStringLiteral("command_page_title_8_2")
                                                : QStringLiteral("command_page_title_8_1")),
-                      kTypeColumn, row);
-    type->setPixelSize(13); // "Hexadecimal" in full
+                      kTypeColumn, row, 0);
+    type->setPixelSize(13); // "Hexadecimal" in full: it takes its whole column
     line->addWidget(type);
-    line->addWidget(cell(c.protocolContent, kContentColumn, row));
+    // The content keeps more room on its sides, so it stands apart from the type beside it.
+    line->addWidget(cell(c.protocolContent, kContentColumn, row, 8));
 
     auto* ops = new QWidget(row);
     auto* opsRow = new QHBoxLayout(ops);

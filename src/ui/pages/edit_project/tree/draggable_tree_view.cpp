@@ -198,6 +198,18 @@ void DraggableTreeView::drawRow(QPainter* p, const QStyleOptionViewItem& option,
     QTreeView::drawRow(p, plain, index);
 }
 
+void DraggableTreeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    // The view repaints only an item's own rectangle; the highlight also lies in the row's
+    // indentation, which must go with the old selection and come with the new one.
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+        const QRect item = visualRect(topLeft.siblingAtRow(r));
+        if (!item.isEmpty())
+            viewport()->update(QRect(0, item.top(), viewport()->width(), item.height()));
+    }
+}
+
 void DraggableTreeView::syncExpansion(const QModelIndex& parent, bool shown)
 {
     // As a fresh build shows it: a stored expansion counts only below expanded rows.

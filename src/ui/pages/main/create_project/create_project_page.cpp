@@ -1,5 +1,6 @@
 #include "ui/pages/main/create_project/create_project_page.h"
 #include "core/i18n/language_text.h"
+#include "ui/base/app_window.h"
 #include "ui/pages/main/decorated_button.h"
 #include "ui/pages/main/key_label.h"
 #include "ui/shared/style/global_theme_mixin.h"
@@ -8,6 +9,7 @@
 #include "ui/shared/widgets/custom_drag_to_move_area.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/popup_menu.h"
+#include "ui/shared/widgets/toast.h"
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -199,6 +201,9 @@ void CreateProjectPage::buildContent()
     column->addWidget(m_rows, 1);
     m_confirm = confirm;
     m_cancel = cancel;
+    // The window is small: a warning at the toasts' usual place would lie over the two buttons.
+    if (AppWindow* window = AppWindow::of(this))
+        keepToastsClearOf(window->navigator().navigatorContext(), confirm);
     std::weak_ptr<CreateProjectLogic> weak = m_logic;
     connect(confirm, &QAbstractButton::clicked, this, [weak] {
         if (auto l = weak.lock())
@@ -228,7 +233,7 @@ QWidget* CreateProjectPage::buildHeader(QWidget* parent)
     row->addStretch(1);
     const int icon = qRound(16 * m_wu);
     std::weak_ptr<CreateProjectLogic> weak = m_logic;
-    auto* close = new CustomButton(imageLabel(QStringLiteral("assets/images/icon_delete_small.png"), QSize(icon, icon)),
+    auto* close = new CustomButton(assetImageLabel(QStringLiteral("assets/images/icon_delete_small.png"), QSize(icon, icon)),
                                    [weak] {
                                        if (auto l = weak.lock())
                                            l->cancel();
@@ -349,7 +354,7 @@ QWidget* CreateProjectPage::buildRows(QWidget* parent)
     auto* directionText = new KeyLabel(m.direction, theme.ts14NWhite(), direction);
     directionText->setObjectName(QStringLiteral("createProjectDirectionText"));
     directionRow->addWidget(directionText, 1);
-    directionRow->addWidget(imageLabel(QStringLiteral("assets/images/icon_arrow_down.png"),
+    directionRow->addWidget(assetImageLabel(QStringLiteral("assets/images/icon_arrow_down.png"),
                                        QSize(qRound(10 * m_wu), qRound(10 * m_wu)), direction));
     m_logic->listen(m.selectDirectionViewId, directionText, [weak, directionText] {
         if (auto l = weak.lock())
@@ -374,7 +379,7 @@ QWidget* CreateProjectPage::buildRows(QWidget* parent)
     pathText->setObjectName(QStringLiteral("createProjectSavePathText"));
     pathText->setText(m_logic->shownSavePath());
     pathRow->addWidget(pathText, 1);
-    pathRow->addWidget(imageLabel(QStringLiteral("assets/images/icon_folder.png"),
+    pathRow->addWidget(assetImageLabel(QStringLiteral("assets/images/icon_folder.png"),
                                   QSize(qRound(16 * m_wu), qRound(16 * m_wu)), path));
     m_logic->listen(m.savePathViewId, pathText, [weak, pathText] {
         if (auto l = weak.lock())

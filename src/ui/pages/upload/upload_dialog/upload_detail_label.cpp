@@ -1,4 +1,5 @@
 #include "ui/pages/upload/upload_dialog/upload_detail_label.h"
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -22,18 +23,31 @@ UploadDetailLabel::UploadDetailLabel(QWidget* parent) : QWidget(parent)
     setSizePolicy(policy);
 }
 
-void UploadDetailLabel::setText(const QString& text)
+void UploadDetailLabel::setParts(const QStringList& parts)
 {
-    if (text == m_text)
+    if (parts == m_parts)
         return;
-    m_text = text;
+    m_parts = parts;
     updateGeometry();
     update();
 }
 
+QString UploadDetailLabel::linesFor(int width) const
+{
+    const QFontMetricsF fm(font());
+    QStringList lines;
+    for (const QString& part : m_parts) {
+        if (!lines.isEmpty() && fm.horizontalAdvance(lines.back() + QLatin1Char(' ') + part) < width)
+            lines.back() += QLatin1Char(' ') + part;
+        else
+            lines << part;
+    }
+    return lines.join(QChar::LineSeparator);
+}
+
 int UploadDetailLabel::heightForWidth(int width) const
 {
-    QTextLayout layout(m_text, font());
+    QTextLayout layout(linesFor(width), font());
     layout.setTextOption(wrapping());
     layout.beginLayout();
     qreal height = 0;
@@ -56,7 +70,7 @@ void UploadDetailLabel::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
     p.setFont(font());
-    p.drawText(QRectF(rect()), m_text, wrapping());
+    p.drawText(QRectF(rect()), linesFor(width()), wrapping());
 }
 
 } // namespace ui

@@ -120,7 +120,7 @@ void UploadDialog::rebuild()
     m_icon->setPixmap(assetPixmap(UploadDialogLogic::iconPath(m.uploadState), iconSize, devicePixelRatioF()));
     m_icon->setFixedSize(iconSize);
     m_title->setText(tr_(UploadDialogLogic::titleKey(m.uploadState)));
-    m_detail->setText(UploadDialogLogic::detailText(m.uploadState, m.deviceText, m.progressText));
+    m_detail->setParts(UploadDialogLogic::detailParts(m.uploadState, m.deviceText, m.progressText));
     m_button->setText(tr_(UploadDialogLogic::buttonKey(m.uploadState)));
     // Outlined while running, filled with the result: the shared button look, 14 white.
     if (isRunning(m.uploadState))

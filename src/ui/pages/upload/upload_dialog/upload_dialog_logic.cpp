@@ -233,25 +233,33 @@ QString UploadDialogLogic::buttonKey(UploadState state)
     return isRunning(state) ? QStringLiteral("main_project_open_cancel") : QStringLiteral("upload_page_upload_btn");
 }
 
-QString UploadDialogLogic::detailText(UploadState state, const QString& deviceText, const QString& progressText)
+QStringList UploadDialogLogic::detailParts(UploadState state, const QString& deviceText, const QString& progressText)
 {
     auto t = [](const char* key) { return LanguageText::translate(QString::fromLatin1(key)); };
+    auto withDevice = [&deviceText](const QString& step) {
+        return deviceText.isEmpty() ? QStringList{step} : QStringList{deviceText, step};
+    };
     switch (state) {
     case UploadState::connecting:
     case UploadState::uploading:
-        return deviceText + t("upload_page_upload_state_1") + QStringLiteral("...");
+        return withDevice(t("upload_page_upload_state_1") + QStringLiteral("..."));
     case UploadState::projectUploading:
-        return deviceText + t("upload_page_upload_state_2") + progressText;
+        return withDevice(t("upload_page_upload_state_2") + progressText);
     case UploadState::imageUploading:
-        return deviceText + t("upload_page_upload_state_3") + progressText;
+        return withDevice(t("upload_page_upload_state_3") + progressText);
     case UploadState::videoUploading:
-        return deviceText + t("upload_page_upload_state_4") + progressText;
+        return withDevice(t("upload_page_upload_state_4") + progressText);
     case UploadState::success:
-        return deviceText + t("upload_page_upload_state_5");
+        return withDevice(t("upload_page_upload_state_5"));
     case UploadState::fail:
-        return t("upload_page_upload_state_7");
+        return {t("upload_page_upload_state_7")};
     }
-    return QString();
+    return {};
+}
+
+QString UploadDialogLogic::detailText(UploadState state, const QString& deviceText, const QString& progressText)
+{
+    return detailParts(state, deviceText, progressText).join(QLatin1Char(' '));
 }
 
 } // namespace ui

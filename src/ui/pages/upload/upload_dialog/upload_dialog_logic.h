@@ -57,7 +57,10 @@ public:
     // Text keys.
     static QString titleKey(UploadState state);
     static QString buttonKey(UploadState state);
-    // The detail line, in the current language.
+    // The detail line in the current language, in its parts: the panel on its way, then the step
+    // with its progress. The label keeps each part whole on a line where it fits.
+    static QStringList detailParts(UploadState state, const QString& deviceText, const QString& progressText);
+    // The parts on one line, a space between them.
     static QString detailText(UploadState state, const QString& deviceText, const QString& progressText);
 
 private:
