@@ -9,6 +9,10 @@
 // 5,000-element one is opened from the welcome page's grid, previewed, and the preview closed; the
 // other opened through Open Project; its command window opened, a device of 100 commands pressed,
 // the window closed, and a second one opened (the first one hidden) and closed.
+//
+// To see where the time goes: QV_BENCH_VERBOSE=1 lets the application's console lines through and
+// prints when each action ran (monotonic clock, as `perf record -k CLOCK_MONOTONIC` stamps its
+// samples); QV_SLOW_EVENTS=1 prints every event that kept the window thread for more than 3 ms.
 #include "bench_projects.h"
 #include "core/edit/edit_project_logic.h"
 #include "core/framework/window_context.h"
@@ -174,6 +178,7 @@ struct Bench {
     QCoro::Task<> measure(const char* action, std::function<bool()> input, Watch::Target target, int settleMs = 700)
     {
         co_await sleep(800);
+        const auto start = Clock::now();
         watch.begin(std::move(target));
         const bool given = input();
         bool painted = false;
@@ -184,6 +189,10 @@ struct Bench {
         if (painted)
             co_await sleep(settleMs);
         const Watch::Figures f = watch.end();
+        if (qEnvironmentVariableIsSet("QV_BENCH_VERBOSE"))
+            std::fprintf(stderr, "action %s: from %.6f to %.6f s (monotonic)\n", action,
+                         std::chrono::duration<double>(start.time_since_epoch()).count(),
+                         std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
         figures.push_back({action, f.painted, f.longestBlock});
         if (!painted) {
             std::fprintf(stderr, "display bench: %s: %s\n", action, given ? "nothing was painted" : "no input to give");
@@ -397,6 +406,34 @@ struct Bench {
     }
 };
 
+// Tracing only: every event that keeps the window thread for long, with its receiver.
+class TracingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        static const bool on = qEnvironmentVariableIsSet("QV_SLOW_EVENTS");
+        if (!on || m_depth > 0)
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        const auto start = Clock::now();
+        const int type = int(event->type());
+        // The receiver may go with its event.
+        const QByteArray name = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8();
+        const bool r = QApplication::notify(receiver, event);
+        const double ms = msBetween(start, Clock::now());
+        --m_depth;
+        if (ms > 3)
+            std::fprintf(stderr, "slow event at %.3f ms (monotonic): type %d to %s: %.1f ms\n",
+                         std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(), type,
+                         name.constData(), ms);
+        return r;
+    }
+
+private:
+    int m_depth = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -406,7 +443,7 @@ int main(int argc, char** argv)
         return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication qapp(argc, argv);
+    TracingApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setQuitOnLastWindowClosed(false);
     std::setlocale(LC_NUMERIC, "C");
@@ -442,6 +479,7 @@ int main(int argc, char** argv)
     };
     QTimer::singleShot(0, [&done] { done(); });
     qapp.exec();
-    // Windows end with the application; nothing of them runs on.
+    // Windows end with the application; nothing of them runs on. Only the run's folder goes.
+    sandbox.remove();
     std::_Exit(code);
 }
