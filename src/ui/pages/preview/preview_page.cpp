@@ -44,6 +44,10 @@ PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, PreviewLayerSo
         return;
     const auto& m = m_logic->value();
     setFixedSize(m.projectCopy->width, m.projectCopy->height);
+    // A page of an opaque colour covers what lies beneath it: the dimmed editing screen there is
+    // not drawn for it.
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 m.currentPage->isBackgroundColorShow && qAlpha(m.currentPage->backgroundColor) == 255);
 
     m_context.window = session->window();
     m_context.scale = m_scale;
