@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <ctime>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -417,16 +418,21 @@ public:
             return QApplication::notify(receiver, event);
         ++m_depth;
         const auto start = Clock::now();
+        timespec c0{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         const int type = int(event->type());
         // The receiver may go with its event.
         const QByteArray name = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8();
         const bool r = QApplication::notify(receiver, event);
         const double ms = msBetween(start, Clock::now());
+        timespec c1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+        const double cpu = double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6;
         --m_depth;
         if (ms > 3)
-            std::fprintf(stderr, "slow event at %.3f ms (monotonic): type %d to %s: %.1f ms\n",
+            std::fprintf(stderr, "slow event at %.3f ms (monotonic): type %d to %s: %.1f ms (processor %.1f ms)\n",
                          std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(), type,
-                         name.constData(), ms);
+                         name.constData(), ms, cpu);
         return r;
     }
 
