@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
@@ -158,6 +159,10 @@ struct Bench {
     QString bigFile;
     std::vector<Figure> figures;
     bool failed = false;
+    double memoryBefore = 0;
+    double memoryAfter = 0;
+    int closedWidgets = 0;
+    double memoryWithoutWindows = 0;
 
     ui::AppWindow* window(int id) const
     {
@@ -357,6 +362,10 @@ struct Bench {
 
     QCoro::Task<> commandWindows()
     {
+        co_await sleep(800);
+        // Freed memory given back first, so that what stays is what is held.
+        malloc_trim(0);
+        memoryBefore = qvbench::residentMiB();
         ui::AppWindow* first = co_await openCommandWindow("command window first open");
         if (!first) {
             failed = true;
@@ -376,6 +385,18 @@ struct Bench {
         ui::AppWindow* second = co_await openCommandWindow("command window second open");
         if (second)
             co_await closeCommandWindow(second, "command window close again");
+        co_await sleep(1500); // the saves the closes started
+        malloc_trim(0);
+        memoryAfter = qvbench::residentMiB();
+        closedWidgets = int(first->findChildren<QWidget*>().size());
+        // What the two hidden windows hold: the memory they give back once they end.
+        const int ids[] = {first->context().windowId(), second ? second->context().windowId() : -1};
+        for (int id : ids)
+            if (id >= 0)
+                windows.close(id);
+        co_await sleep(800);
+        malloc_trim(0);
+        memoryWithoutWindows = qvbench::residentMiB();
     }
 
     QCoro::Task<> run()
@@ -390,7 +411,9 @@ struct Bench {
 
     void report() const
     {
-        std::printf("resident memory at the end: %.0f MiB\n", qvbench::residentMiB());
+        std::printf("resident memory: %.0f MiB before the command windows, %.0f MiB once both are closed and hidden "
+                    "(each keeps %d widgets), %.0f MiB once they end\n",
+                    memoryBefore, memoryAfter, closedWidgets, memoryWithoutWindows);
         const char* order[] = {"command window first open", "command window second open", "device list",
                                "command window close", "5,000-widget project open", "20 x 250 project open",
                                "preview open", "preview close"};
