@@ -205,6 +205,29 @@ TEST_F(PreviewView, APressedButtonIsThatButtonOnly)
     EXPECT_FALSE(a->pressed);
 }
 
+// A button held down inside a container that an action hides lets go: no pressed look is left
+// and the release makes no tap.
+TEST_F(PreviewView, HidingTheContainerOfAHeldButtonLetsItGo)
+{
+    Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
+    auto box = addNode(p.widgetNodeList.front(), WidgetType::container, 10, 10, 200, 100);
+    box->defaultDisplay = 1;
+    auto held = addNode(box, WidgetType::button, 10, 10, 100, 40);
+    open(p);
+    const ui::PreviewElement* button = page()->element(held->id);
+    ASSERT_TRUE(button);
+    send(page(), QEvent::MouseButtonPress, {30, 30}, Qt::LeftButton);
+    EXPECT_TRUE(button->pressed);
+    auto* logic = page()->logic();
+    ui::PreviewLogic::findWidgetNodeWithId(box->id, logic->value().projectCopy->widgetNodeList)->defaultDisplay = 0;
+    logic->update({logic->value().viewId});
+    logic->flushUpdates();
+    EXPECT_FALSE(button->pressed);
+    send(page(), QEvent::MouseButtonRelease, {30, 30}, Qt::NoButton);
+    settle(kTapMs * 3);
+    EXPECT_TRUE(fired.empty());
+}
+
 TEST_F(PreviewView, NavigationStacksLayersAndCloseEndsThemAll)
 {
     Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
