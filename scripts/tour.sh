@@ -35,15 +35,30 @@ export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sa
 rm -f "$out"/*.png "$out"/tour.txt "$out"/guide.txt
 
 runner="'$build/tools/tour/quorvane_tour' ${guide[*]:-} '$out' '$until'"
+setup="ip link set lo up"
+ns_flags=n
+if [ ${#guide[@]} -gt 0 ]; then
+  # The guide shows a site as an installer meets it: the computer at 192.168.1.10 with hosts and
+  # panels beside it on 192.168.1.x, all of them addresses of this private namespace's loopback
+  # (it has no other interface, so nothing leaves the machine), and a user's home folder in a
+  # private mount namespace in place of the temporary one.
+  ns_flags=nm
+  site=192.168.1.10/24 # the computer's address on the site's subnet
+  setup="$setup && ip addr add $site dev lo && mount -t tmpfs -o mode=755 tmpfs /home"
+  setup="$setup && mkdir -p /home/alex && cp -a '$sandbox/home/.' /home/alex/"
+  runner="env HOME=/home/alex XDG_CONFIG_HOME=/home/alex/.config XDG_DATA_HOME=/home/alex/.local/share"
+  runner="$runner XDG_CACHE_HOME=/home/alex/.cache QV_TOUR_SITE_NETWORK=$site"
+  runner="$runner '$build/tools/tour/quorvane_tour' ${guide[*]} '$out' '$until'"
+fi
 if command -v xvfb-run >/dev/null 2>&1; then
-  inner="ip link set lo up && xvfb-run -a -s '-screen 0 1600x900x24' $runner"
+  inner="$setup && xvfb-run -a -s '-screen 0 1600x900x24' $runner"
 else
-  inner="ip link set lo up && QT_QPA_PLATFORM=offscreen $runner"
+  inner="$setup && QT_QPA_PLATFORM=offscreen $runner"
 fi
 if [ "$(id -u)" -eq 0 ]; then
-  ns=(unshare -n)
+  ns=(unshare -$ns_flags)
 else
-  ns=(unshare -rn)
+  ns=(unshare -r$ns_flags)
 fi
 if ! "${ns[@]}" true 2>/dev/null; then
   echo "tour.sh: cannot create a private network namespace (unshare refused); the tour is not run." >&2

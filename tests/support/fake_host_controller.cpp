@@ -42,13 +42,13 @@ std::optional<nlohmann::ordered_json> unframe(const QByteArray& b)
 
 } // namespace
 
-FakeHostController::FakeHostController(const QHostAddress& address, QObject* parent)
+FakeHostController::FakeHostController(const QHostAddress& address, QObject* parent, quint16 tcpPort, quint16 udpPort)
     : QObject(parent)
     , m_address(address)
     , m_handler(replyingWith(QStringLiteral("200")))
 {
-    m_server.listen(address, 0);
-    m_udp.bind(address, 0);
+    m_server.listen(address, tcpPort);
+    m_udp.bind(address, udpPort);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeHostController::onNewConnection);
     connect(&m_udp, &QUdpSocket::readyRead, this, &FakeHostController::onUdp);
 }

@@ -32,8 +32,9 @@ public:
     // the requests received so far.
     using Handler = std::function<Answer(const std::optional<Json>& request, int index)>;
 
+    // Ports 0: any free ones.
     explicit FakeHostController(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost),
-                                QObject* parent = nullptr);
+                                QObject* parent = nullptr, quint16 tcpPort = 0, quint16 udpPort = 0);
 
     quint16 tcpPort() const { return m_server.serverPort(); }
     quint16 udpPort() const { return m_udp.localPort(); }

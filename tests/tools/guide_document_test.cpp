@@ -1,11 +1,7 @@
 #include "guide_pdf/guide_document.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -62,7 +58,7 @@ protected:
 TEST_F(GuideFixture, PicturesKeepTheirPixelSizeUnlessTheColumnIsNarrower)
 {
     picture(QStringLiteral("small.png"), 200, 100);
-    picture(QStringLiteral("wide.png"), 2000, 400);
+    picture(QStringLiteral("wide.png"), 1000, 200);
     ASSERT_EQ(build(QStringLiteral("## A\n\n![small](small.png)\n\n![wide](wide.png)\n\n"
                                    "1. A step\n\n   ![wide in a step](wide.png)\n")),
               QString());
@@ -116,6 +112,29 @@ TEST(ShippedGuide, NamesOnlyPicturesThatExistTheSameInBothLanguages)
     EXPECT_EQ(zh, en);
 }
 
+// A whole window's picture is turned a quarter onto a page of its own, which the PDF shows turned
+// back; the text after it fills the page before first, and what follows it starts a page.
+TEST_F(GuideFixture, AWindowPictureTakesAPageOfItsOwnAndTheTextAfterItFillsThePageBefore)
+{
+    picture(QStringLiteral("window.png"), 1366, 728);
+    ASSERT_EQ(build(QStringLiteral("## A\n\nBefore the window.\n\n![window](window.png)\n\nFirst after.\n\n"
+                                   "1. A step after.\n\n## B\n\nNext section.\n")),
+              QString());
+    const QTextImageFormat turned = pictureFormat(QStringLiteral("window.png"));
+    EXPECT_GT(turned.height(), turned.width()); // lies along the page's height
+    EXPECT_LE(turned.height(), geometry.textArea().height());
+    EXPECT_GT(turned.height(), 0.9 * geometry.textArea().height());
+    // A, its text and the text after the picture on page 0; the picture alone on page 1.
+    EXPECT_EQ(page(QStringLiteral("Before the window.")), 0);
+    EXPECT_EQ(page(QStringLiteral("First after.")), 0);
+    EXPECT_EQ(page(QStringLiteral("A step after.")), 0);
+    EXPECT_EQ(page(QStringLiteral("window.png")), 1);
+    EXPECT_EQ(page(QStringLiteral("Next section.")), 2);
+    EXPECT_EQ(doc.pageCount(), 3);
+    const guide::PdfNavigation nav = guide::navigation(doc, geometry);
+    EXPECT_EQ(nav.turnedPages, std::vector<int>{1});
+}
+
 TEST_F(GuideFixture, AStepStaysWithItsPictureAndEverySectionStartsAPage)
 {
     picture(QStringLiteral("tall.png"), 400, 800); // 80 % of a page: never fits below the filler
@@ -158,15 +177,8 @@ TEST_F(GuideFixture, EveryPageIsWrittenAndScreenPicturesStayLossless)
 {
     picture(QStringLiteral("screen.png"), 300, 200);
     ASSERT_EQ(build(QStringLiteral("## A\n\n![screen](screen.png)\n\n## B\n\nText.\n")), QString());
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&out);
-        writer.setResolution(96);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
-        guide::paintPages(doc, writer, geometry);
-    }
-    const QByteArray pdf = out.data();
+    QByteArray pdf;
+    ASSERT_EQ(guide::writePdf(doc, geometry, QString(), pdf), QString());
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count(QByteArray("/Type /Page")) - pdf.count(QByteArray("/Type /Pages")), doc.pageCount());
     // A JPEG would blur the texts of the screens.

@@ -1,16 +1,24 @@
 #include "guide_pdf/guide_document.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFontDatabase>
+#include <QHash>
+#include <QRawFont>
+#include <QSet>
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
+#include <QTransform>
 #include <QUrl>
 #include <cmath>
 #include <vector>
@@ -52,6 +60,10 @@ QFont bodyFont(double pointSize)
         }
     }
     font.setPointSizeF(pointSize);
+    // Every glyph straight from the font's character map: a ligature or a substituted digit has no
+    // character of its own, and the PDF's text layer (search, copy) would lose it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setKerning(false);
     return font;
 }
 
@@ -75,10 +87,20 @@ int headingLevel(const QTextBlock& block)
 
 // A heading, and the step or sentence a picture belongs to (with the step's first pictures when it
 // has two), stay on the page of what follows.
+// A picture of a whole window is far wider than the column: it gets a page of its own, turned a
+// quarter so that its width runs along the page's height (the PDF shows that page turned back).
+constexpr int kOwnPage = QTextFormat::UserProperty + 3;
+constexpr double kOwnPageAbove = 1.6; // times the column's width
+
+bool ownPage(const QTextBlock& block)
+{
+    return block.blockFormat().boolProperty(kOwnPage);
+}
+
 bool keepsWithNext(const QTextBlock& block)
 {
     const QTextBlock next = block.next();
-    return next.isValid() && (headingLevel(block) > 0 || isPictureBlock(next));
+    return next.isValid() && !ownPage(next) && !ownPage(block) && (headingLevel(block) > 0 || isPictureBlock(next));
 }
 
 double columnWidth(const QTextDocument& doc, const QTextBlock& block, double textWidth)
@@ -161,6 +183,7 @@ QString fitPictures(QTextDocument& doc, const QTextBlock& block, const QDir& pic
         if (it.fragment().charFormat().isImageFormat())
             pictures.emplace_back(it.fragment(), it.fragment().charFormat().toImageFormat());
     const double width = columnWidth(doc, block, area.width());
+    bool turned = false;
     for (auto& [fragment, format] : pictures) {
         const QString name = format.name();
         QImage image(pictureDir.filePath(name));
@@ -170,10 +193,16 @@ QString fitPictures(QTextDocument& doc, const QTextBlock& block, const QDir& pic
             missing->append(name);
             image = standIn(name);
         }
+        const double room = width;
+        if (pictures.size() == 1 && image.width() > kOwnPageAbove * area.width() && image.width() > image.height()) {
+            // Top to the left: the page is shown turned a quarter clockwise.
+            image = image.transformed(QTransform().rotate(-90));
+            turned = true;
+        }
         doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
         double w = image.width();
         double h = image.height();
-        const double scale = std::min({1.0, width / w, (area.height() * 0.9) / h});
+        const double scale = std::min({1.0, room / w, (area.height() * (turned ? 0.98 : 0.9)) / h});
         format.setWidth(std::floor(w * scale));
         format.setHeight(std::floor(h * scale));
         QTextCursor c(&doc);
@@ -183,8 +212,15 @@ QString fitPictures(QTextDocument& doc, const QTextBlock& block, const QDir& pic
     }
     QTextBlockFormat spacing;
     spacing.setLineHeight(100, QTextBlockFormat::SingleHeight);
-    spacing.setTopMargin(4);
-    spacing.setBottomMargin(12);
+    spacing.setTopMargin(turned ? 0 : 4);
+    spacing.setBottomMargin(turned ? 0 : 12);
+    if (turned) {
+        spacing.setProperty(kOwnPage, true);
+        spacing.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore); // what follows: floatOwnPages
+        spacing.setIndent(0);
+        spacing.setLeftMargin(0);
+        spacing.setTextIndent(0);
+    }
     mergeBlock(doc, block, spacing);
     return {};
 }
@@ -216,6 +252,10 @@ void styleTables(QTextFrame* frame)
     }
 }
 
+// A line of a list names the heading it links to by a number both blocks carry.
+constexpr int kLinksTo = QTextFormat::UserProperty + 1;
+constexpr int kAnchor = QTextFormat::UserProperty + 2;
+
 struct ListEntry {
     QTextBlock entry;  // the line in the list
     QTextBlock target; // the heading it names
@@ -226,7 +266,8 @@ void fillList(QTextDocument& doc, const QTextBlock& sentinel, const std::vector<
               double width, std::vector<ListEntry>& entries)
 {
     QTextBlockFormat format;
-    format.setTabPositions({QTextOption::Tab(width, QTextOption::RightTab)});
+    // A little short of the edge: a page number set right on it wraps to a line of its own.
+    format.setTabPositions({QTextOption::Tab(width - 4, QTextOption::RightTab)});
     format.setBottomMargin(4);
     format.setLineHeight(125, QTextBlockFormat::ProportionalHeight);
     format.setIndent(0);
@@ -240,9 +281,17 @@ void fillList(QTextDocument& doc, const QTextBlock& sentinel, const std::vector<
     c.setBlockFormat(format);
     c.setBlockCharFormat(chars);
     for (size_t i = 0; i < targets.size(); ++i) {
+        const int anchor = int(entries.size()) + 1;
+        QTextBlockFormat linked = format;
+        linked.setProperty(kLinksTo, anchor);
         if (i > 0)
-            c.insertBlock(format, chars);
+            c.insertBlock(linked, chars);
+        else
+            c.setBlockFormat(linked);
         c.insertText(targets[i].text() + QStringLiteral("\t0"), chars);
+        QTextBlockFormat target;
+        target.setProperty(kAnchor, anchor);
+        mergeBlock(doc, targets[i], target);
         entries.push_back({c.block(), targets[i]});
     }
 }
@@ -323,6 +372,89 @@ void keepTogether(QTextDocument& doc)
     }
 }
 
+// How far the block's lines reach down the document (its last line's foot).
+double bottomOf(const QTextDocument& doc, const QTextBlock& block)
+{
+    const QRectF box = doc.documentLayout()->blockBoundingRect(block);
+    double bottom = box.bottom();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        bottom = box.top() + last.y() + last.height();
+    }
+    return bottom + block.blockFormat().bottomMargin();
+}
+
+// A picture on a page of its own would leave the page before it with room to spare: the text
+// after it (whole steps with their pictures, up to the next heading) moves up into that room, as
+// a typesetter floats a figure, and the picture follows it.
+bool floatOwnPage(QTextDocument& doc, const QTextBlock& picture)
+{
+    const double pageHeight = doc.pageSize().height();
+    const QTextBlock before = picture.previous();
+    if (!before.isValid())
+        return false;
+    const int page = pagesOf(doc, before).first;
+    double room = (page + 1) * pageHeight - bottomOf(doc, before) - 2;
+    QTextBlock last;
+    for (QTextBlock b = picture.next(); b.isValid();) {
+        // A heading, another such picture or a block that starts a page of its own stays below.
+        if (headingLevel(b) > 0 || ownPage(b) || (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            break;
+        // A step goes with the pictures it keeps with.
+        QTextBlock end = b;
+        while (keepsWithNext(end) && end.next().isValid())
+            end = end.next();
+        const double height = bottomOf(doc, end) - pagesOf(doc, b).top - pagesOf(doc, b).first * pageHeight
+                              + b.blockFormat().topMargin();
+        if (pagesOf(doc, end).first != pagesOf(doc, b).first || height > room)
+            break;
+        room -= height;
+        last = end;
+        b = end.next();
+    }
+    if (!last.isValid())
+        return false;
+    // Taken out with the break before it and put back after the last block that moves up.
+    const QTextBlockFormat format = picture.blockFormat();
+    const QTextCharFormat blockChars = picture.charFormat();
+    QTextImageFormat image;
+    for (auto it = picture.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+            image = it.fragment().charFormat().toImageFormat();
+    QTextCursor c(&doc);
+    const int lastEnd = last.position() + last.length() - 1;
+    c.setPosition(picture.position() - 1);
+    c.setPosition(picture.position() + picture.length() - 1, QTextCursor::KeepAnchor);
+    const int removed = c.selectionEnd() - c.selectionStart();
+    c.removeSelectedText();
+    c.setPosition(lastEnd - removed);
+    c.insertBlock(format, blockChars);
+    c.insertImage(image);
+    return true;
+}
+
+void floatOwnPages(QTextDocument& doc)
+{
+    for (int round = 0; round < 50; ++round) {
+        (void)doc.pageCount();
+        bool moved = false;
+        for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next())
+            if (ownPage(b))
+                moved = floatOwnPage(doc, b);
+        if (!moved)
+            break;
+    }
+    // What follows such a page starts the next one. (A break after the picture as well as one
+    // before the next would leave a blank page between two such pictures.)
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (ownPage(b) && b.next().isValid()) {
+            QTextBlockFormat f;
+            f.setPageBreakPolicy(b.next().blockFormat().pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            mergeBlock(doc, b.next(), f);
+        }
+    }
+}
+
 void fillPageNumbers(QTextDocument& doc, const std::vector<ListEntry>& entries)
 {
     for (const ListEntry& e : entries) {
@@ -338,7 +470,71 @@ void fillPageNumbers(QTextDocument& doc, const std::vector<ListEntry>& entries)
     }
 }
 
+// Where a block's first line lies on its page, in points from the page's top left.
+QRectF lineOnPage(const QTextDocument& doc, const QTextBlock& block, const PageGeometry& geometry, int& page)
+{
+    const BlockPages p = pagesOf(doc, block);
+    page = p.first;
+    const QRectF box = doc.documentLayout()->blockBoundingRect(block);
+    double height = box.height();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0)
+        height = layout->lineAt(0).height();
+    constexpr double toPoints = 72.0 / 96.0;
+    return {(geometry.margins.left() + box.left()) * toPoints, (geometry.margins.top() + p.top) * toPoints,
+            box.width() * toPoints, height * toPoints};
+}
+
 } // namespace
+
+PdfNavigation navigation(const QTextDocument& doc, const PageGeometry& geometry)
+{
+    (void)doc.pageCount();
+    PdfNavigation nav;
+    QHash<int, PdfPlace> anchors;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const int level = headingLevel(b);
+        if (level <= 0 || level > 2 || b == doc.begin())
+            continue; // the cover's title is where the file opens anyway
+        int page = 0;
+        const QRectF line = lineOnPage(doc, b, geometry, page);
+        // A little above the heading, so that a reader lands with it in view.
+        const PdfPlace place{page, std::max(0.0, line.top() - 12)};
+        nav.outline.push_back({b.text().trimmed(), level, place});
+        if (b.blockFormat().hasProperty(kAnchor))
+            anchors.insert(b.blockFormat().intProperty(kAnchor), place);
+    }
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (ownPage(b))
+            nav.turnedPages.push_back(pagesOf(doc, b).first);
+        if (!b.blockFormat().hasProperty(kLinksTo))
+            continue;
+        const auto target = anchors.constFind(b.blockFormat().intProperty(kLinksTo));
+        if (target == anchors.cend())
+            continue;
+        int page = 0;
+        const QRectF line = lineOnPage(doc, b, geometry, page);
+        nav.links.push_back({page, line, *target});
+    }
+    return nav;
+}
+
+QList<QRawFont> facesOf(const QTextDocument& doc)
+{
+    QList<QRawFont> faces;
+    QSet<QString> seen;
+    const auto add = [&](const QFont& font) {
+        const QString key = font.key();
+        if (seen.contains(key))
+            return;
+        seen.insert(key);
+        faces.append(QRawFont::fromFont(font));
+    };
+    add(doc.defaultFont());
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            add(it.fragment().charFormat().font().resolve(doc.defaultFont()));
+    return faces;
+}
 
 int pageOf(const QTextDocument& doc, const QTextBlock& block)
 {
@@ -374,6 +570,8 @@ QString buildGuide(QTextDocument& doc, const QString& markdown, const QDir& pict
     }
     styleTables(doc.rootFrame());
     const std::vector<ListEntry> entries = buildLists(doc, geometry.bodyPointSize, area.width());
+    keepTogether(doc);
+    floatOwnPages(doc);
     keepTogether(doc);
     fillPageNumbers(doc, entries);
     keepTogether(doc);
@@ -413,6 +611,23 @@ void paintPages(QTextDocument& doc, QPagedPaintDevice& device, const PageGeometr
         p.drawText(foot, Qt::AlignHCenter | Qt::AlignTop, QString::number(page + 1));
         p.restore();
     }
+}
+
+QString writePdf(QTextDocument& doc, const PageGeometry& geometry, const QString& title, QByteArray& pdf)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Quorvane"));
+        writer.setResolution(96);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        paintPages(doc, writer, geometry);
+    }
+    pdf = buffer.data();
+    return finishPdf(pdf, navigation(doc, geometry), facesOf(doc));
 }
 
 } // namespace guide

@@ -6,6 +6,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "guide_pdf/pdf_finish.h"
+
 class QPagedPaintDevice;
 
 namespace guide {
@@ -42,7 +44,18 @@ QString buildGuide(QTextDocument& doc, const QString& markdown, const QDir& pict
 // The page (0-based) on which the block's first line lies, once `doc` is laid out in pages.
 int pageOf(const QTextDocument& doc, const QTextBlock& block);
 
+// The outline (parts and sections) and the links of the lists' lines to their headings, in the
+// points of the pages paintPages draws.
+PdfNavigation navigation(const QTextDocument& doc, const PageGeometry& geometry);
+
+// Every face the document's text is drawn in.
+QList<QRawFont> facesOf(const QTextDocument& doc);
+
 // Draws every page of `doc` onto `device` (a PDF writer) with the page number at the bottom.
 void paintPages(QTextDocument& doc, QPagedPaintDevice& device, const PageGeometry& geometry);
+
+// The whole PDF of a laid-out guide: its pages (A4), then its outline, links and text layer
+// (finishPdf). Gives "" or why the PDF could not be finished.
+QString writePdf(QTextDocument& doc, const PageGeometry& geometry, const QString& title, QByteArray& pdf);
 
 } // namespace guide

@@ -6,9 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QSaveFile>
 #include <cstdio>
 
@@ -44,26 +41,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qv_guide_pdf: warning: no picture %s (scripts/guide_pictures.sh takes them)\n",
                      qPrintable(name));
 
+    QByteArray bytes;
+    if (const QString finish = guide::writePdf(doc, geometry, QStringLiteral("Quorvane 用户手册 / User Guide"), bytes);
+        !finish.isEmpty()) {
+        std::fprintf(stderr, "qv_guide_pdf: the PDF written cannot be finished: %s\n", qPrintable(finish));
+        return 1;
+    }
     // Written beside the target first, so a failed run never leaves half a guide behind.
     QSaveFile out(args.at(2));
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         std::fprintf(stderr, "qv_guide_pdf: cannot write %s\n", qPrintable(args.at(2)));
         return 1;
     }
-    {
-        QPdfWriter writer(&out);
-        writer.setTitle(QStringLiteral("Quorvane 用户手册 / User Guide"));
-        writer.setCreator(QStringLiteral("Quorvane"));
-        writer.setResolution(96);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-        guide::paintPages(doc, writer, geometry);
-    }
-    const qint64 bytes = out.size();
-    if (!out.commit()) {
-        std::fprintf(stderr, "qv_guide_pdf: cannot write %s\n", qPrintable(args.at(2)));
-        return 1;
-    }
-    std::printf("qv_guide_pdf: %d pages, %lld bytes\n", doc.pageCount(), static_cast<long long>(bytes));
+    std::printf("qv_guide_pdf: %d pages, %lld bytes\n", doc.pageCount(), static_cast<long long>(bytes.size()));
     return 0;
 }

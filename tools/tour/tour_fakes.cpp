@@ -8,17 +8,24 @@
 #include <QFile>
 #include <QImage>
 #include <QLinearGradient>
+#include <QNetworkInterface>
 #include <QPainter>
 
 namespace tour {
 
-std::shared_ptr<net::NetEnvironment> loopbackNetwork(const QHostAddress& firstPanel, const QHostAddress& secondPanel)
+namespace {
+
+// An environment whose every destination passes `allowed`: UDP bound to `computer`, local ports
+// picked freely, the host search's broadcast to `firstHost`, the panel search's broadcast to
+// `firstPanel` and its multicast to `secondPanel`, no subnet scan.
+std::shared_ptr<net::NetEnvironment> fencedNetwork(const QHostAddress& computer, const QHostAddress& firstHost,
+                                                   const QHostAddress& firstPanel, const QHostAddress& secondPanel,
+                                                   std::function<bool(const QHostAddress&)> allowed)
 {
     auto env = std::make_shared<net::NetEnvironment>(*net::NetEnvironment::production());
-    const QHostAddress local(QHostAddress::LocalHost);
-    env->bindAddress = local;
+    env->bindAddress = computer;
     env->hostLocalPort = 0;
-    env->hostBroadcastTarget = local;
+    env->hostBroadcastTarget = firstHost;
     env->panelLocalPort = 0;
     env->multicastGroup = QHostAddress();
     env->multicastTarget = secondPanel;
@@ -26,13 +33,49 @@ std::shared_ptr<net::NetEnvironment> loopbackNetwork(const QHostAddress& firstPa
     env->wifiAddress = [] { return QString(); };
     env->panelBroadcastTarget = [firstPanel](const QString&) { return firstPanel; };
     env->scanTargets = [](const QString&) { return QList<QString>(); };
-    env->unicastFilter = [](const QString& a) { return a.startsWith(QLatin1String("127.")); };
-    env->destinationGuard = [](const QHostAddress& a) {
-        bool v4 = false;
-        const quint32 ip = a.toIPv4Address(&v4);
-        return v4 && (ip >> 24) == 127;
-    };
+    env->unicastFilter = [allowed](const QString& a) { return allowed(QHostAddress(a)); };
+    env->destinationGuard = allowed;
     return env;
+}
+
+bool onLoopback(const QHostAddress& a)
+{
+    bool v4 = false;
+    const quint32 ip = a.toIPv4Address(&v4);
+    return v4 && (ip >> 24) == 127;
+}
+
+} // namespace
+
+std::shared_ptr<net::NetEnvironment> loopbackNetwork(const QHostAddress& firstPanel, const QHostAddress& secondPanel)
+{
+    const QHostAddress local(QHostAddress::LocalHost);
+    return fencedNetwork(local, local, firstPanel, secondPanel, &onLoopback);
+}
+
+std::shared_ptr<net::NetEnvironment> siteNetwork(const QHostAddress& firstHost, const QHostAddress& firstPanel,
+                                                 const QHostAddress& secondPanel, QString* why)
+{
+    // The computer's own address with the subnet's length, as tour.sh gave it to the loopback.
+    const QString site = qEnvironmentVariable("QV_TOUR_SITE_NETWORK");
+    const QHostAddress computer(site.section(QLatin1Char('/'), 0, 0));
+    const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(site);
+    if (computer.isNull() || subnet.first.isNull() || subnet.first.protocol() != QAbstractSocket::IPv4Protocol) {
+        *why = QStringLiteral("no site network (run the guide through scripts/tour.sh --guide)");
+        return nullptr;
+    }
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        if (!(i.flags() & QNetworkInterface::IsLoopBack)) {
+            *why = QStringLiteral("the interface %1 leads out of this namespace: no site network here").arg(i.name());
+            return nullptr;
+        }
+    }
+    const auto onSite = [subnet](const QHostAddress& a) { return a.isInSubnet(subnet) || onLoopback(a); };
+    if (!onSite(firstHost) || !onSite(firstPanel) || !onSite(secondPanel)) {
+        *why = QStringLiteral("the fakes' addresses lie outside the site network");
+        return nullptr;
+    }
+    return fencedNetwork(computer, firstHost, firstPanel, secondPanel, onSite);
 }
 
 QString writeFirmwareFile(const QString& path)

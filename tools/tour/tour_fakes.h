@@ -22,6 +22,16 @@ namespace tour {
 // The caller points `hostRemotePort` at a fake host when it has one.
 std::shared_ptr<net::NetEnvironment> loopbackNetwork(const QHostAddress& firstPanel, const QHostAddress& secondPanel);
 
+// The user guide's site: the computer and hosts and panels beside it on one subnet, at the ports
+// a real site uses. Only where scripts/tour.sh --guide made that network on the loopback of a
+// private namespace (QV_TOUR_SITE_NETWORK holds the computer's address and the subnet's length,
+// such as 192.168.1.10/24, and there is no interface but loopback, so nothing can leave the
+// machine); otherwise null, and `why` says what is missing.
+// Destinations outside 127/8 and that subnet are refused; a search's broadcast goes to the first
+// host, the panel search's broadcast to `firstPanel` and its multicast to `secondPanel`.
+std::shared_ptr<net::NetEnvironment> siteNetwork(const QHostAddress& firstHost, const QHostAddress& firstPanel,
+                                                 const QHostAddress& secondPanel, QString* why);
+
 // Writes a firmware file for the tour hosts' controller type (6004) at `path`: version 2.4.0,
 // built 2026-02-18 14:05:33. Gives the path.
 QString writeFirmwareFile(const QString& path);
