@@ -1,8 +1,13 @@
 #include "bench_projects.h"
+#include "platform/multi_window_service.h"
+#include "ui/base/app_start.h"
+#include "ui/base/app_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <clocale>
 
 namespace qvbench {
 
@@ -79,6 +84,20 @@ double residentMiB()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
     return 0;
+}
+
+ui::AppWindow* startApplication(platform::MultiWindowService& windows, bool quiet)
+{
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::setlocale(LC_NUMERIC, "C");
+    if (quiet)
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QStringList args;
+    args << QCoreApplication::applicationFilePath();
+    ui::startApplication(args, windows, nullptr);
+    auto* handle = dynamic_cast<ui::AppWindowHandle*>(windows.handle(platform::MultiWindowService::kHomeWindowId));
+    return handle ? handle->window() : nullptr;
 }
 
 } // namespace qvbench

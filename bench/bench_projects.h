@@ -7,6 +7,13 @@
 
 class QTemporaryDir;
 
+namespace platform {
+class MultiWindowService;
+}
+namespace ui {
+class AppWindow;
+}
+
 namespace qvbench {
 
 // Points the application's home, configuration, data and cache folders into `sandbox`; false when
@@ -24,5 +31,10 @@ model::Project makeProject(const QString& name, int pages, int perPage, int host
 
 // Resident memory of this process in MiB.
 double residentMiB();
+
+// The application as it starts for a user, inside this process (its QApplication made first):
+// its name, windows that close without ending it, numbers read as C reads them, the console
+// quiet; then its home window, or null when that does not stand.
+ui::AppWindow* startApplication(platform::MultiWindowService& windows, bool quiet = true);
 
 } // namespace qvbench

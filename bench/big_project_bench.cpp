@@ -8,7 +8,6 @@
 #include "core/edit/edit_project_logic.h"
 #include "core/framework/window_context.h"
 #include "platform/multi_window_service.h"
-#include "ui/base/app_start.h"
 #include "ui/base/app_window.h"
 #include "ui/pages/edit_project/canvas/canvas_view.h"
 #include "ui/pages/main/main_page_logic.h"
@@ -20,7 +19,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +30,6 @@
 using model::Project;
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 using Clock = std::chrono::steady_clock;
 
@@ -184,16 +180,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    std::setlocale(LC_NUMERIC, "C");
-    qInstallMessageHandler(quiet);
-
     App app;
-    QStringList args;
-    args << qapp.applicationFilePath();
-    ui::startApplication(args, app.windows, nullptr);
-    app.home = app.window(platform::MultiWindowService::kHomeWindowId);
+    app.home = qvbench::startApplication(app.windows);
     if (!app.home)
         return 2;
     app.main = app.home->context().registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);

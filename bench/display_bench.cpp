@@ -19,7 +19,6 @@
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
 #include "platform/multi_window_service.h"
-#include "ui/base/app_start.h"
 #include "ui/base/app_window.h"
 #include "ui/pages/command/command_page.h"
 #include "ui/pages/edit_project/canvas/canvas_view.h"
@@ -36,7 +35,6 @@
 #include <QTimer>
 #include <chrono>
 #include <ctime>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -49,8 +47,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 double msBetween(Clock::time_point a, Clock::time_point b)
 {
@@ -473,11 +469,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     TracingApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    std::setlocale(LC_NUMERIC, "C");
-    if (!qEnvironmentVariableIsSet("QV_BENCH_VERBOSE"))
-        qInstallMessageHandler(quiet);
 
     // Both projects saved in the application's projects folder and listed as recent, the
     // 5,000-element one last (the grid shows it first).
@@ -493,10 +484,7 @@ int main(int argc, char** argv)
 
     auto* bench = new Bench;
     bench->bigFile = storage::StoragePath::toFileSystem(storage::FileConfig::getProjectFilePath(big));
-    QStringList args;
-    args << qapp.applicationFilePath();
-    ui::startApplication(args, bench->windows, nullptr);
-    bench->home = bench->window(platform::MultiWindowService::kHomeWindowId);
+    bench->home = qvbench::startApplication(bench->windows, !qEnvironmentVariableIsSet("QV_BENCH_VERBOSE"));
     if (!bench->home)
         return 2;
     int code = 0;
