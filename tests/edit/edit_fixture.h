@@ -5,6 +5,7 @@
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
 #include "core/storage/file_config.h"
+#include "core/storage/project_file_writer.h"
 #include "core/storage/storage_path.h"
 #include "support/async_wait.h"
 #include "support/await_task.h"
@@ -114,7 +115,7 @@ protected:
         QDir().mkpath(fs(p.savePath));
         logic->toEditProjectPage(std::move(p));
         const QString file = fs(projectFile());
-        EXPECT_TRUE(qvtest::waitUntil([&] { return QFile::exists(file); }));
+        EXPECT_TRUE(qvtest::waitUntil([&] { return QFile::exists(file) && !storage::ProjectFileWriter::busy(); }));
         qvtest::waitUntil([] { return false; }, 20); // the save's last step after the write
     }
 

@@ -181,6 +181,14 @@ TEST_F(ViewLogic, TreeDropsIntoTheOwnSubtreeOrTooDeepAreRefused)
     for (int depth = 2; depth < edit::EditProjectLogic::kMaxElementDepth; ++depth)
         roomy = roomy->children.front(); // one level above the deepest
     auto loose = add(page(), WidgetType::button, 0, 0);
+    // A trigger group whose action holds another action: three levels below the element, where
+    // the save counts them too.
+    auto nested = add(page(), WidgetType::text, 0, 0);
+    auto group = model::WidgetInteraction::create(model::TriggerEvent::click);
+    auto action = model::WidgetInteraction::create(model::TriggerEvent::click, model::HandleEvent::navigatorPage, page()->id);
+    action->children.push_back(model::WidgetInteraction::create(model::TriggerEvent::click, model::HandleEvent::navigatorPage, page()->id));
+    group->children.push_back(action);
+    nested->interactionList.push_back(group);
     logic->touchAll();
     logic->addHistory();
 
@@ -193,6 +201,7 @@ TEST_F(ViewLogic, TreeDropsIntoTheOwnSubtreeOrTooDeepAreRefused)
         {text, deeperBox, false, "deeper into its own subtree"},
         {loose, deepest, true, "past the deepest level"},
         {text, roomy, true, "with children past the deepest level"},
+        {nested, roomy, true, "with interactions nested past the deepest level"},
     };
     for (const auto& r : refused) {
         const QString before = json();

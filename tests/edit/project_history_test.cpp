@@ -135,6 +135,42 @@ TEST_F(History, UndoReplacesWhatTheStepChangedAndKeepsTheRest)
     EXPECT_EQ(logic->findWidgetNodeWithId(moved->id)->x, 10);
 }
 
+// Undo and redo keep untouched records as the same objects, yet those start afresh as a fresh
+// copy would in the fields no snapshot holds: a button chosen as pressed draws released again.
+TEST_F(History, WhatUndoKeepsStartsAfreshInTheFieldsNoSnapshotHolds)
+{
+    auto button = add(page(0), WidgetType::button, 10, 10);
+    auto text = add(page(0), WidgetType::text, 100, 10);
+    auto far = add(page(2), WidgetType::button, 5, 5);
+    auto group = model::WidgetInteraction::create(model::TriggerEvent::click);
+    far->interactionList.push_back(group);
+    logic->touchNode(*far);
+    logic->addHistory();
+    logic->selectNode(button);
+    logic->setButtonState(button->id, 1);
+    button->isRadiusAll = false;
+    far->buttonState = 1;
+    far->isRenaming = true;
+    group->isExpanded = false;
+    logic->selectNode(text);
+    logic->setText(text->id, QStringLiteral("changed"));
+    for (const bool redo : {false, true}) {
+        if (redo)
+            logic->handleNextHistory();
+        else
+            logic->handlePreviousHistory();
+        ASSERT_EQ(logic->findWidgetNodeWithId(button->id), button) << redo; // the same object
+        ASSERT_EQ(logic->findWidgetNodeWithId(far->id), far) << redo;
+        EXPECT_EQ(button->buttonState, 0) << redo;
+        EXPECT_TRUE(button->isRadiusAll) << redo;
+        EXPECT_EQ(far->buttonState, 0) << redo;
+        EXPECT_FALSE(far->isRenaming) << redo;
+        EXPECT_TRUE(group->isExpanded) << redo;
+        button->buttonState = 1;
+        far->buttonState = 1;
+    }
+}
+
 TEST_F(History, UndoAlsoDropsWhatChangedWithoutASnapshot)
 {
     auto a = add(page(0), WidgetType::text, 10, 10);

@@ -226,6 +226,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ReaderAgreement, ::testing::Values(
     ReadCase{"int64 limits in ids", inProject(R"({"id":9223372036854775807,"parentId":-9223372036854775808})"), true},
     ReadCase{"number too large", inProject(R"({"x":1e400})"), false},
     ReadCase{"number too small reads as zero", inProject(R"({"x":1e-400,"y":-0.0000000001e-400})"), true},
+    ReadCase{"long significands below one", inProject(R"({"x":0.1234567890123456789012,"y":0.033333333333333333333})"), true},
+    ReadCase{"long significands above one", inProject(R"({"x":12345678901234567890.123456789,"y":-1.00000000000000011102230246251565404236316680908203125})"), true},
+    ReadCase{"exponent of many digits reads as zero", inProject(R"({"extra":[2e-4005555555555555555555555555555555555555555555555555555555555555555],"x":-1.5e-99999999999999999999999,"y":0e999999999999999999999})"), true},
+    ReadCase{"exponent of many digits too large", inProject(R"({"extra":2e+4005555555555555555555555555555555555555555555555555})"), false},
+    ReadCase{"smallest and largest doubles", inProject(R"({"x":2.4703282292062328e-324,"y":1.7976931348623158e308})"), true},
+    ReadCase{"just past the largest double", inProject(R"({"x":1.7976931348623159e308})"), false},
     ReadCase{"leading zero", inProject(R"({"width":01})"), false},
     ReadCase{"point without digits", inProject(R"({"x":1.})"), false},
     ReadCase{"minus alone", inProject(R"({"width":-})"), false},
@@ -266,6 +272,32 @@ INSTANTIATE_TEST_SUITE_P(Table, ReaderAgreement, ::testing::Values(
              R"({"widgetNodeList":[{"id":1}],"hostList":[{"deviceList":[{"commands":[)"
                  + nested(R"({"uniqueCode":"5","combinedList":[)", "]}", json::kMaxNesting + 2, "") + "]}]}]}",
              false}));
+
+// The values themselves, nearest to the decimal text: a file from another writer keeps its
+// elements where it put them.
+TEST_F(ProjectText, RealsReadCorrectlyRoundedWhateverTheirDigits)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"0.1234567890123456789012", 0.12345678901234568},
+        {"0.033333333333333333333", 0.03333333333333333},
+        {"-0.000000000000000000001234567890123456789", -1.234567890123456789e-21},
+        {"123456789012345678901234567890", 1.2345678901234568e+29},
+        {"2e-4005555555555555555555555555555555555555555555555555555555555555555", 0.0},
+        {"-1e-400", -0.0},
+        {"2.4703282292062328e-324", 4.9406564584124654e-324},
+        {"1.5", 1.5},
+    };
+    for (const auto& c : cases) {
+        const auto p = fastRead(inProject(std::string(R"({"id":1,"type":0,"x":)") + c.text + "}"));
+        ASSERT_TRUE(p) << c.text;
+        const double x = p->widgetNodeList.front()->children.front()->x;
+        EXPECT_EQ(x, c.value) << c.text;
+        EXPECT_EQ(std::signbit(x), std::signbit(c.value)) << c.text;
+    }
+}
 
 TEST_F(ProjectText, KindCodesReadAsTheirKindsWhateverTheNumber)
 {

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QObject>
+#include <QTimer>
 #include <functional>
 
 namespace qvtest {
@@ -17,6 +19,24 @@ inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     }
     return true;
+}
+
+// Runs a real event loop (QEventLoop::exec, no spin of single events) until pred() holds, looking
+// every few milliseconds, or the time runs out; returns pred().
+inline bool runLoopUntil(const std::function<bool()>& pred, int timeoutMs = 10000)
+{
+    if (pred())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (pred())
+            loop.quit();
+    });
+    look.start(2);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return pred();
 }
 
 } // namespace qvtest

@@ -9,6 +9,7 @@
 #include "core/framework/base_logic.h"
 #include "core/model/project.h"
 #include "core/net/device_info.h"
+#include "core/storage/project_file_writer.h"
 
 #include <QPointF>
 #include <QSet>
@@ -300,10 +301,18 @@ public:
 
     // --- Files --------------------------------------------------------------------------------
     // True when the project was written (or there is none); on failure the dirty flag stays and
-    // a warning says why.
+    // a warning says why. Written through the file's ordered writer: an earlier save of the file
+    // ends first, and the dirty flag is cleared only when the file holds the present state.
     QCoro::Task<bool> saveProject();
     QCoro::Task<> handleSave();
+    // Offers to save a modified project, once the writes under way have ended (one of them may
+    // make it saved).
     QCoro::Task<ConfirmSaveResult> confirmSave();
+    // Until no project file is being written or waits to be (the spinner shows meanwhile).
+    QCoro::Task<> settleSaves();
+    // Before the window closes: confirmSave, then the last write ends with its place in the
+    // recent list.
+    QCoro::Task<ConfirmSaveResult> confirmClose();
     QCoro::Task<> openProject();
     void toEditProjectPage(model::Project project);
     QCoro::Task<bool> saveAs();
@@ -343,7 +352,11 @@ public:
 
     // How deep an element may lie (a page is 0): deep enough that it can still carry interactions,
     // whose groups and actions nest two more levels, within what a project file holds.
-    static constexpr int kMaxElementDepth = model::json::kMaxNesting - 2;
+    static constexpr int kLevelsForInteractions = 2;
+    static constexpr int kMaxElementDepth = model::json::kMaxNesting - kLevelsForInteractions;
+    // The levels of records a node needs below its own in a project file: its subtree's and its
+    // interactions' (a crafted action may hold actions), at least room for a group and an action.
+    static int levelsNeeded(const model::WidgetNode& node);
 
     // Bumped whenever another project object takes the open project's place.
     quint64 generation() const { return m_generation; }
@@ -436,10 +449,14 @@ private:
     QCoro::Task<> duplicateMedia(model::WidgetNodePtr node, bool wholeSubtree);
     void renewSubtree(model::WidgetNode& node, std::optional<qint64> parentId);
     void collectRetiredCopies(const model::WidgetNode& node);
-    // True, after a warning, when an element put into the container would nest too deep; one that
-    // brings `levelsBelow` levels of its own below it needs room for them too.
-    bool refusedAsTooDeep(const model::WidgetNodePtr& container, int levelsBelow = 0);
+    // True, after a warning, when an element put into the container would nest deeper than a
+    // project file holds, counted as the save counts: one that needs `levelsBelow` levels below
+    // its own (levelsNeeded) needs room for them too.
+    bool refusedAsTooDeep(const model::WidgetNodePtr& container, int levelsBelow = kLevelsForInteractions);
     QSet<QString> savedMediaNames() const { return m_savedMedia; }
+    // A write of `source` has ended with `outcome`: what the file holds now, and whether that is
+    // the present state.
+    void noteWritten(const std::shared_ptr<model::Project>& source, const storage::ProjectFileWriter::Outcome& outcome);
 
     // The gesture in progress: what it may change and the dirty flag from before it.
     struct Gesture {
@@ -490,6 +507,10 @@ private:
     quint64 m_selectedHintGeneration = 0;
     QSet<QString> m_retiredMedia;
     QSet<QString> m_savedMedia;
+    // The states handed to the writer and not written yet, and the edit count of the newest
+    // state known to be in the file.
+    std::vector<std::shared_ptr<const model::Project>> m_unwritten;
+    quint64 m_writtenEdits = 0;
     // Property edits: the media copies, and the last media choice per node, so that of two
     // overlapping picks the later choice wins whichever copy finishes first.
     std::shared_ptr<MediaCopier> m_mediaCopier = std::make_shared<StorageMediaCopier>();

@@ -238,15 +238,39 @@ int depthOf(const std::vector<WidgetNodePtr>& list, qint64 id, int depth = 0)
     }
     return -1;
 }
+
+// The levels an interaction record and what it holds take.
+int interactionLevels(const model::WidgetInteraction& interaction)
+{
+    int levels = 1;
+    for (const auto& c : interaction.children)
+        if (c)
+            levels = std::max(levels, 1 + interactionLevels(*c));
+    return levels;
+}
 } // namespace
+
+int EditProjectLogic::levelsNeeded(const WidgetNode& node)
+{
+    int levels = kLevelsForInteractions;
+    for (const auto& i : node.interactionList)
+        if (i)
+            levels = std::max(levels, interactionLevels(*i));
+    for (const auto& c : node.children)
+        if (c)
+            levels = std::max(levels, 1 + levelsNeeded(*c));
+    return levels;
+}
 
 bool EditProjectLogic::refusedAsTooDeep(const WidgetNodePtr& container, int levelsBelow)
 {
     const auto& m = value();
     if (!container || !m.project)
         return false;
+    // The same count as the file's: every record of the element, its subtree and interactions
+    // lies within the levels a project file holds.
     const int depth = depthOf(m.project->widgetNodeList, container->id);
-    if (depth < 0 || depth + 1 + levelsBelow <= kMaxElementDepth)
+    if (depth < 0 || depth + 1 + levelsBelow <= model::json::kMaxNesting)
         return false;
     showToast(i18n::LanguageText::message(QStringLiteral("edit_project_nesting_too_deep"),
                                           {QString::number(kMaxElementDepth)}));
@@ -436,7 +460,11 @@ QCoro::Task<> EditProjectLogic::saveWidgetGroup(std::vector<QPointF> screenPoint
         target.reset();
     // The tree may have changed while the files were copied: a target that now lies too deep
     // takes nothing, and the clipboard gets its content back.
-    if (target && refusedAsTooDeep(target)) {
+    int levelsBelow = kLevelsForInteractions;
+    for (const auto& copy : copies)
+        if (copy->type != WidgetType::container) // a container goes onto the page
+            levelsBelow = std::max(levelsBelow, levelsNeeded(*copy));
+    if (target && refusedAsTooDeep(target, levelsBelow)) {
         for (const auto& c : copies)
             collectRetiredCopies(*c);
         if (!mm.copiedWidget && mm.copiedWidgets.empty() && !mm.copiedPage) {

@@ -7,6 +7,7 @@
 #include "core/i18n/language_text.h"
 #include "core/storage/file_config.h"
 #include "core/storage/image_cache_manager.h"
+#include "core/storage/project_file_writer.h"
 #include "core/storage/storage_path.h"
 
 #include <QDebug>
@@ -80,27 +81,58 @@ QCoro::Task<bool> EditProjectLogic::saveProject()
     if (!project)
         co_return true;
     QPointer<EditProjectLogic> self(this);
-    const quint64 editsAtStart = m_editCount;
-    const QSet<QString> named = mediaOf(*project);
     // A copy is taken before the first suspension, so later edits do not reach this write; it is
-    // serialised and written on a worker, off the window's thread.
+    // serialised and written on a worker, off the window's thread, after every earlier write of
+    // the file. Until it is written, the media it names are kept.
     auto frozen = std::make_shared<const Project>(project->clone());
-    const storage::FileResult result = co_await FileConfig::writeProject(std::move(frozen));
+    m_unwritten.push_back(frozen);
+    const storage::ProjectFileWriter::Outcome outcome = co_await storage::ProjectFileWriter::write(frozen, m_editCount);
     if (!self)
-        co_return result.ok();
-    if (!result.ok()) {
-        qWarning().noquote() << "saveProject failed:" << i18n::LanguageText::english(result.error);
-        showToast(result.error);
+        co_return outcome.result.ok();
+    std::erase(m_unwritten, frozen);
+    if (!outcome.result.ok()) {
+        qWarning().noquote() << "saveProject failed:" << i18n::LanguageText::english(outcome.result.error);
+        showToast(outcome.result.error);
         co_return false;
     }
-    if (value().project == project) {
-        m_savedMedia = named;
-        // An edit made while the file was written is not in it: the project stays modified.
-        if (m_editCount == editsAtStart)
-            value().isModified = false;
-        cleanUpMedia(false);
-    }
+    noteWritten(project, outcome);
     co_return true;
+}
+
+void EditProjectLogic::noteWritten(const std::shared_ptr<Project>& source, const storage::ProjectFileWriter::Outcome& outcome)
+{
+    // Writes end in the order they were asked for; one that reports an older state than the
+    // file is known to hold is news no more.
+    if (value().project != source || !outcome.written || outcome.tag < m_writtenEdits)
+        return;
+    m_writtenEdits = outcome.tag;
+    m_savedMedia = mediaOf(*outcome.written);
+    // The file holds the present state only when no edit came after the state it was given.
+    if (outcome.tag == m_editCount)
+        value().isModified = false;
+    cleanUpMedia(false);
+}
+
+QCoro::Task<> EditProjectLogic::settleSaves()
+{
+    if (!storage::ProjectFileWriter::busy())
+        co_return;
+    QPointer<EditProjectLogic> self(this);
+    showLoading();
+    co_await storage::ProjectFileWriter::settled();
+    if (self)
+        hideLoading();
+}
+
+QCoro::Task<ConfirmSaveResult> EditProjectLogic::confirmClose()
+{
+    QPointer<EditProjectLogic> self(this);
+    const ConfirmSaveResult answer = co_await confirmSave();
+    if (!self || answer == ConfirmSaveResult::cancelled)
+        co_return answer;
+    // And the window goes only once the last write, with its place in the recent list, is done.
+    co_await settleSaves();
+    co_return self ? answer : ConfirmSaveResult::cancelled;
 }
 
 QCoro::Task<> EditProjectLogic::handleSave()
@@ -115,12 +147,17 @@ QCoro::Task<> EditProjectLogic::handleSave()
 
 QCoro::Task<ConfirmSaveResult> EditProjectLogic::confirmSave()
 {
+    QPointer<EditProjectLogic> self(this);
+    // A save still running may be the one that makes the project saved: the question waits for it.
+    if (value().isModified)
+        co_await settleSaves();
+    if (!self)
+        co_return ConfirmSaveResult::cancelled;
     if (!value().isModified || !value().project)
         co_return ConfirmSaveResult::notModified;
     auto* services = ui();
     if (!services)
         co_return ConfirmSaveResult::cancelled;
-    QPointer<EditProjectLogic> self(this);
     framework::ConfirmRequest request;
     request.title = QStringLiteral("edit_project_page_save_dialog_title");
     request.content = QStringLiteral("edit_project_page_save_dialog_content");
@@ -233,6 +270,7 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
     QPointer<EditProjectLogic> self(this);
     // A copy of the records: the open project may change while the folder is chosen and copied.
     const auto copy = std::make_shared<Project>(open->clone());
+    const quint64 editsAtCopy = m_editCount;
     const QString oldSavePath = copy->savePath;
     if (oldSavePath.isEmpty() || !QFileInfo(StoragePath::toFileSystem(oldSavePath)).isDir())
         co_return false;
@@ -271,15 +309,20 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
         }
         rebaseProjectMedia(*copy, copy->savePath);
     }
-    const storage::FileResult result = co_await FileConfig::writeProject(std::shared_ptr<const Project>(copy));
+    const storage::ProjectFileWriter::Outcome outcome =
+        co_await storage::ProjectFileWriter::write(std::shared_ptr<const Project>(copy), editsAtCopy);
     if (!self)
         co_return false;
-    if (!result.ok()) {
-        qWarning().noquote() << "saveAs:" << i18n::LanguageText::english(result.error);
-        showToast(result.error);
+    if (!outcome.result.ok()) {
+        qWarning().noquote() << "saveAs:" << i18n::LanguageText::english(outcome.result.error);
+        showToast(outcome.result.error);
         co_return false;
     }
-    value().isModified = false;
+    if (from == to) {
+        noteWritten(open, outcome); // the project's own file
+    } else if (value().project == open && m_editCount == editsAtCopy) {
+        value().isModified = false; // an edit made while the copy was made is in no file
+    }
     co_return true;
 }
 
@@ -381,9 +424,12 @@ void EditProjectLogic::cleanUpMedia(bool closing)
     const auto& m = value();
     if (m_retiredMedia.isEmpty())
         return;
-    // The saved file always counts; while the project stays open so do the present state and
-    // every undo step. Only files that were retired are ever candidates.
+    // The saved file always counts, and so does every state still on its way to it; while the
+    // project stays open so do the present state and every undo step. Only files that were
+    // retired are ever candidates.
     QSet<QString> named = m_savedMedia;
+    for (const auto& unwritten : m_unwritten)
+        named.unite(mediaOf(*unwritten));
     // A cut element still on the clipboard is pasted from its files.
     for (const WidgetNodePtr& n : m.copiedWidgets)
         ProjectHistory::collectMedia(*n, named);

@@ -176,23 +176,6 @@ bool EditProjectLogic::treeCanDrop(qint64 nodeId, qint64 targetId) const
     return true;
 }
 
-namespace {
-// How many levels of descendants a node has (0 without children).
-int levelsBelow(const WidgetNode& node)
-{
-    int levels = 0;
-    std::vector<std::pair<const WidgetNode*, int>> open{{&node, 0}};
-    while (!open.empty()) {
-        const auto [n, level] = open.back();
-        open.pop_back();
-        levels = std::max(levels, level);
-        for (const auto& c : n->children)
-            open.emplace_back(c.get(), level + 1);
-    }
-    return levels;
-}
-} // namespace
-
 bool EditProjectLogic::treeDrop(qint64 nodeId, qint64 targetId)
 {
     auto& m = value();
@@ -203,7 +186,7 @@ bool EditProjectLogic::treeDrop(qint64 nodeId, qint64 targetId)
     if (!from || !target)
         return false;
     // A tree nested past what a project file holds could never be saved again.
-    if (refusedAsTooDeep(target, levelsBelow(*from->node)))
+    if (refusedAsTooDeep(target, levelsNeeded(*from->node)))
         return false;
     WidgetNodePtr node = from->node;
     markTouched(*from);

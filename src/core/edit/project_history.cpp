@@ -322,6 +322,7 @@ void ProjectHistory::apply(const Snapshot& to, const Snapshot* from, Project& li
         const WidgetNodePtr lp = l != livePages.end() ? l->second : nullptr;
         if (lp && fp == tp && clean(id)) {
             livePages.erase(l); // a page given twice is taken once
+            lp->resetUnstoredFields(); // kept, yet it starts as the fresh copy of the entry would
             pages.push_back(lp);
             continue;
         }
@@ -368,6 +369,7 @@ void ProjectHistory::apply(const Snapshot& to, const Snapshot* from, Project& li
                     if (at < lp->children.size() && !taken[at]) {
                         taken[at] = 1;
                         kept = lp->children[at];
+                        kept->resetUnstoredFields();
                     }
                 }
             }

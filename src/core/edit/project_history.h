@@ -53,7 +53,9 @@ public:
     // for what `pending` names, to the state of the entry at the new index: every page and element
     // that differs between the two entries, or that `pending` names (none: everything), is
     // replaced by a fresh copy of the new entry's records; the rest is kept, since it equals both.
-    // Nothing of `project` is ever shared with an entry. False at either end, changing nothing.
+    // Nothing of `project` is ever shared with an entry, and what is kept starts afresh in the
+    // fields no entry holds (a button's edited state, the one-radius flag), as a fresh copy would.
+    // False at either end, changing nothing.
     bool undo(model::Project& project, const TouchedPages& pending = std::nullopt);
     bool redo(model::Project& project, const TouchedPages& pending = std::nullopt);
     // The entry as a new project of its own.

@@ -1,15 +1,18 @@
 // The project's JSON text read straight into the records.
 //
 // simdjson's On-Demand parser does the work: the structural scan (UTF-8, strings and the tokens
-// between them, by the kernel the processor runs), and the strings, numbers and literals of the
-// values read. Each record's fields are read with the same strict kinds as its fromJson(); every
-// value no field takes is still checked to its end, so the texts taken are exactly those the tree
-// reader (nlohmann) takes. A text that is no JSON, or nests deeper than kMaxDocumentDepth, fails as
-// a whole; a field of the wrong kind fails its record, which fails the read. As in the tree, a key
-// given twice counts with its last value.
+// between them, by the kernel the processor runs), and the strings, integers and literals of the
+// values read. Reals, and every number that is no 64-bit integer, are read from their tokens with
+// a correctly rounding parser (json_number.h), as the tree reads them. Each record's fields are
+// read with the same strict kinds as its fromJson(); every value no field takes is still checked
+// to its end, so the texts taken are exactly those the tree reader (nlohmann) takes. A text that
+// is no JSON, or nests deeper than kMaxDocumentDepth, fails as a whole; a field of the wrong kind
+// fails its record, which fails the read. As in the tree, a key given twice counts with its last
+// value.
 #include "core/model/project_json.h"
 
 #include "core/model/id_source.h"
+#include "core/model/json_number.h"
 #include "core/model/project.h"
 
 #include <simdjson.h>
@@ -206,11 +209,9 @@ private:
             failed(v.get_string().get(s));
             return;
         }
-        case od::json_type::number: {
-            double d;
-            failed(v.get_double().get(d));
+        case od::json_type::number:
+            number(v);
             return;
-        }
         case od::json_type::boolean: {
             bool b;
             failed(v.get_bool().get(b));
@@ -334,17 +335,21 @@ private:
         return Got::value;
     }
 
-    // A number token that is no int64: a real, an integer beyond 64 bits signed, or no number at
-    // all (which breaks the text). Whether it is a real shows in how it is written.
-    bool validNumber(od::value& v)
+    // A number, read from its token as the tree reads it: the parser's own reading of reals is
+    // not correctly rounded for long significands, and refuses exponents of many digits that
+    // the tree reads as 0. None, and the text broken, when it is no number or too large for a
+    // double. The value is consumed where the parser reads it too; a token it cannot read is
+    // valid JSON all the same, and the parser passes over it.
+    std::optional<NumberToken> number(od::value& v)
     {
-        double d;
-        return !failed(v.get_double().get(d));
-    }
-    bool writtenAsReal(od::value& v)
-    {
-        od::number_type type;
-        return !failed(v.get_number_type().get(type)) && type == od::number_type::floating_point_number;
+        const auto read = readNumberToken(v.raw_json_token());
+        if (!read) {
+            broken = true;
+            return std::nullopt;
+        }
+        double consumed = 0.0;
+        [[maybe_unused]] const simdjson::error_code passedOver = v.get_double().get(consumed);
+        return read;
     }
 
     Got integer(od::value& v, qint64& out)
@@ -359,7 +364,7 @@ private:
             return Got::wrongKind;
         if (t == od::json_type::number) {
             // A real, an integer beyond 64 bits signed, or no number at all.
-            validNumber(v);
+            number(v);
             return Got::wrongKind;
         }
         if (t == od::json_type::null)
@@ -379,9 +384,8 @@ private:
                 out = i;
                 return Got::value;
             }
-            // How it is written is read before the value is.
-            const bool asReal = writtenAsReal(v);
-            if (!validNumber(v) || asReal)
+            const auto n = number(v);
+            if (!n || !n->integer)
                 return Got::wrongKind;
             out = Reader::kOtherCode;
             return Got::value;
@@ -422,16 +426,10 @@ private:
         if (!typeOf(v, t))
             return Got::wrongKind;
         if (t == od::json_type::number) {
-            if (!writtenAsReal(v)) {
-                int64_t i = 0;
-                uint64_t u = 0;
-                if (v.get_int64().get(i) == simdjson::SUCCESS || v.get_uint64().get(u) == simdjson::SUCCESS)
-                    return Got::wrongKind;
-            }
-            double d = 0.0;
-            if (failed(v.get_double().get(d)))
+            const auto n = number(v);
+            if (!n || (n->integer && n->fits64))
                 return Got::wrongKind;
-            out = d;
+            out = n->value;
             return Got::value;
         }
         if (t == od::json_type::null)

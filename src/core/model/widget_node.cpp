@@ -264,6 +264,11 @@ bool sameStored(const WidgetInteraction& a, const WidgetInteraction& b)
 
 } // namespace
 
+void WidgetNode::resetUnstoredFields()
+{
+    resetUnstored(*this, true);
+}
+
 WidgetNodePtr WidgetNode::storedClone() const
 {
     auto c = clone();

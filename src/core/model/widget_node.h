@@ -106,6 +106,9 @@ public:
     WidgetNodePtr storedClone() const;
     // The same without the children (a page or container on its own).
     WidgetNodePtr storedShell() const;
+    // Gives the in-memory fields of the node, its interactions and its subtree the values of a
+    // node read from the JSON form, as if it were such a copy.
+    void resetUnstoredFields();
 
     // Compares what the JSON forms of two nodes hold, field by field, without writing them: their
     // subtrees and interactions too, or without the children (`withChildren` false).

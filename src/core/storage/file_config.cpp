@@ -3,6 +3,7 @@
 
 #include "core/i18n/language_text.h"
 #include "core/storage/encrypt_util.h"
+#include "core/storage/project_file_writer.h"
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
 #include "platform/app_data.h"
@@ -301,24 +302,8 @@ QCoro::Task<FileResult> FileConfig::writeProject(const model::Project& project)
 
 QCoro::Task<FileResult> FileConfig::writeProject(std::shared_ptr<const model::Project> project)
 {
-    initTempDirNow();
-    const QString path = project ? getProjectFilePath(*project) : QString();
-    if (path.isEmpty()) {
-        const QString problem = project ? checkProjectName(project->name) : QString();
-        co_return FileResult::failure(problem.isEmpty() ? QStringLiteral("project_file_folder_failed") : problem);
-    }
-    QFuture<FileResult> writing = QtConcurrent::run([path, project] {
-        const EncryptUtil::WorkerThreadScope cipherThread;
-        QString error;
-        const auto text = projectJsonText(*project, &error);
-        if (!text)
-            return FileResult::failure(error);
-        return encryptAndWrite(path, text->data(), text->size());
-    });
-    const FileResult written = co_await writing;
-    if (written.ok())
-        addRecentPath(path);
-    co_return written;
+    const ProjectFileWriter::Outcome outcome = co_await ProjectFileWriter::write(std::move(project));
+    co_return outcome.result;
 }
 
 FileResult FileConfig::writeProjectNow(const model::Project& project)

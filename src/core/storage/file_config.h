@@ -58,12 +58,15 @@ public:
     // Why a project name cannot name its folder and file, in words for the user; "" when it can.
     static QString checkProjectName(const QString& name);
 
-    // Saves the project, replacing its file as a whole, and only then puts the file at the end of
-    // the recent list. The project's records are copied before the first suspension, so the caller
-    // may change it while the text is serialised, encrypted and written on a worker.
+    // Saves the project through its file's ordered writer (project_file_writer.h), replacing the
+    // file as a whole, and only then puts the file at the end of the recent list. The project's
+    // records are copied before the first suspension, so the caller may change it while the text
+    // is serialised, encrypted and written on a worker.
     static QCoro::Task<FileResult> writeProject(const model::Project& project);
     // The same for a copy that nothing changes any more.
     static QCoro::Task<FileResult> writeProject(std::shared_ptr<const model::Project> project);
+    // The same at once, on the calling thread, past the ordered writer: for tests and benchmarks
+    // that write files nothing else writes.
     static FileResult writeProjectNow(const model::Project& project);
     // Puts the project's file at the end of the recent list (once).
     static FileResult writeProjectToSp(const model::Project& project);

@@ -49,12 +49,14 @@ public:
         if (m_page)
             m_page->focusCanvas();
     }
+    // Asked as the window closes: the writes under way end first, and so does the save chosen.
     QCoro::Task<edit::ConfirmSaveResult> confirmSave() override
     {
         QPointer<EditProjectPage> page = m_page;
         if (!page || !page->logic())
             co_return edit::ConfirmSaveResult::notModified;
-        co_return co_await page->logic()->confirmSave();
+        auto logic = page->logic();
+        co_return co_await logic->confirmClose();
     }
 
 private:

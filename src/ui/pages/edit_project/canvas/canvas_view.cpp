@@ -102,9 +102,14 @@ void CanvasView::rebuild(const QSet<QString>& ids, bool all)
     if (!m_logic)
         return;
     const auto& m = m_logic->value();
-    const bool page = all || ids.contains(m.previewViewId) || ids.contains(m.projectViewId);
+    const bool asked = all || ids.contains(m.previewViewId) || ids.contains(m.projectViewId);
+    // The canvas shows the project whatever an edit asked to rebuild: one that asked only for the
+    // tree (a delete from the tree's menu of an element not selected) or a panel has written
+    // elements all the same, and the logic's log of writes names them.
+    const bool unseenWrites = m_pass.valid && m_logic->touchLog().serial() != m_pass.serial;
+    const bool page = asked || unseenWrites;
     if (page) {
-        rebuildPage(all || ids.contains(m.projectViewId) ? QSet<QString>() : ids);
+        rebuildPage(all || ids.contains(m.projectViewId) ? QSet<QString>() : ids, !asked);
     } else {
         for (const QString& id : ids) {
             bool ok = false;
@@ -156,11 +161,12 @@ void CanvasView::reconcile(const std::vector<WidgetNodePtr>& list, QGraphicsItem
     }
 }
 
-bool CanvasView::rebuildChanged(const WidgetNodePtr& page, const QString& locale, const QSet<QString>& ids)
+bool CanvasView::rebuildChanged(const WidgetNodePtr& page, const QString& locale, const QSet<QString>& ids,
+                                bool logOnly)
 {
-    // Asked by an edit that names the elements it wrote; a bare request for the page may follow
-    // writes no log has seen.
-    bool named = false;
+    // Asked by an edit that names the elements it wrote, or by writes the log names alone; a bare
+    // request for the page may follow writes no log has seen.
+    bool named = logOnly;
     for (const QString& id : ids) {
         bool ok = false;
         id.toLongLong(&ok);
@@ -202,8 +208,10 @@ bool CanvasView::rebuildChanged(const WidgetNodePtr& page, const QString& locale
     std::vector<size_t> indices;
     indices.reserve(tops.size());
     for (qint64 id : tops) {
+        // The page itself: its item is in step, and its size, the one field of it that reaches
+        // every element, is as it was.
         if (id == page->id)
-            return false; // the page itself: its size and look reach every element
+            continue;
         auto at = m_pass.indexOf.find(id);
         if (at == m_pass.indexOf.end()) {
             // Inside a container of this page, or on another page.
@@ -272,13 +280,18 @@ void CanvasView::rebuildPage()
 
 void CanvasView::rebuildPage(const QSet<QString>& ids)
 {
+    rebuildPage(ids, false);
+}
+
+void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
+{
     applyTransform();
     const WidgetNodePtr page = m_logic ? m_logic->getFocusPage() : nullptr;
     const QString locale = localeCode();
     if (page) {
         m_page->setVisible(true);
         m_page->sync(*page);
-        if (rebuildChanged(page, locale, ids)) {
+        if (rebuildChanged(page, locale, ids, logOnly)) {
             updateGuides();
             return;
         }

@@ -90,9 +90,12 @@ private:
     void reconcile(const std::vector<model::WidgetNodePtr>& list, QGraphicsItem* parent, bool inContainer,
                    const QString& locale);
     ElementItem* place(const model::WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale);
+    // `logOnly`: no view asked for the page; what the logic's log names as written is all.
+    void rebuildPage(const QSet<QString>& ids, bool logOnly);
     // Only what the logic changed since the last pass, when nothing else can have: false (and
     // nothing done that a whole pass would not redo) when the whole page must be gone through.
-    bool rebuildChanged(const model::WidgetNodePtr& page, const QString& locale, const QSet<QString>& ids);
+    bool rebuildChanged(const model::WidgetNodePtr& page, const QString& locale, const QSet<QString>& ids,
+                        bool logOnly);
     void rememberPass(const model::WidgetNodePtr& page, const QString& locale, quint64 serial);
 
     std::shared_ptr<edit::EditProjectLogic> m_logic;

@@ -1,0 +1,139 @@
+// The ordered writer of project files, driven from a real event loop: writes of one file end in
+// the order they were asked for whichever is slower, waiting writes fold into the newest, and
+// "settled" comes only after the last write and its place in the recent list.
+#include "core/storage/file_config.h"
+#include "core/storage/project_file_writer.h"
+#include "storage_test_env.h"
+#include "support/async_wait.h"
+
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+
+using storage::FileConfig;
+using storage::ProjectFileWriter;
+
+namespace {
+
+using qvtest::runLoopUntil;
+
+class WriterTest : public storagetest::RecentListTest {
+protected:
+    void TearDown() override
+    {
+        runLoopUntil([] { return !ProjectFileWriter::busy(); });
+        ProjectFileWriter::setWorkerHook({});
+        storagetest::RecentListTest::TearDown();
+    }
+    // The project named "P" in the scratch folder, told apart by its width.
+    std::shared_ptr<const model::Project> state(int width)
+    {
+        return std::make_shared<const model::Project>(QStringLiteral("P"), width, 600, 0, m_dir.file(QStringLiteral("P")),
+                                                      QString());
+    }
+    int widthOnDisk()
+    {
+        const auto p = FileConfig::readProjectNow(FileConfig::getProjectFilePath(*state(1)));
+        return p ? p->width : -1;
+    }
+    // The write with this 1-based number is held on its worker for a while.
+    void slowWrite(int number)
+    {
+        ProjectFileWriter::setWorkerHook([this, number](const QString&) {
+            if (++m_writes == number)
+                QThread::msleep(300);
+        });
+    }
+    std::atomic<int> m_writes{0};
+};
+
+struct Finished {
+    int order = 0;
+    ProjectFileWriter::Outcome outcome;
+};
+
+QCoro::Task<> writeAndNote(std::shared_ptr<const model::Project> p, quint64 tag, Finished& into, int& counter)
+{
+    into.outcome = co_await ProjectFileWriter::write(std::move(p), tag);
+    into.order = ++counter;
+}
+
+QCoro::Task<> settleAndNote(bool& settled)
+{
+    co_await ProjectFileWriter::settled();
+    settled = true;
+}
+
+} // namespace
+
+// Three saves asked for one after another, the first or the second held on its worker: the file
+// always ends with the newest state; the second and third, waiting together, become one write.
+TEST_F(WriterTest, WritesOfOneFileEndInTheOrderAskedAndWaitingOnesFoldIntoTheNewest)
+{
+    for (const int slow : {1, 2}) {
+        m_writes = 0;
+        slowWrite(slow);
+        int counter = 0;
+        Finished first, second, third;
+        auto a = writeAndNote(state(100), 1, first, counter);
+        EXPECT_TRUE(ProjectFileWriter::busy());
+        auto b = writeAndNote(state(200), 2, second, counter);
+        auto c = writeAndNote(state(300), 3, third, counter);
+        ASSERT_TRUE(runLoopUntil([&] { return third.order != 0 && !ProjectFileWriter::busy(); })) << slow;
+        EXPECT_EQ(first.order, 1) << slow;
+        EXPECT_LT(second.order, third.order) << slow;
+        EXPECT_EQ(m_writes, 2) << slow; // the state of width 200 was never written
+        EXPECT_EQ(first.outcome.tag, 1u) << slow;
+        EXPECT_EQ(second.outcome.tag, 3u) << slow; // it heard of the newer state that took its place
+        EXPECT_EQ(third.outcome.tag, 3u) << slow;
+        ASSERT_TRUE(third.outcome.written) << slow;
+        EXPECT_EQ(third.outcome.written->width, 300) << slow;
+        EXPECT_EQ(widthOnDisk(), 300) << slow;
+        EXPECT_EQ(FileConfig::readProjectsFromSp(), QStringList{third.outcome.result.path}) << slow;
+    }
+}
+
+// Files of different projects do not wait for each other; settling waits for all of them, and
+// the recent list names each file once it is written.
+TEST_F(WriterTest, SettledComesAfterTheLastWriteAndItsRecentEntry)
+{
+    slowWrite(1);
+    Finished slowOne, other;
+    int counter = 0;
+    auto a = writeAndNote(state(100), 1, slowOne, counter);
+    auto otherProject = std::make_shared<const model::Project>(QStringLiteral("Q"), 10, 10, 0,
+                                                               m_dir.file(QStringLiteral("Q")), QString());
+    auto b = writeAndNote(otherProject, 1, other, counter);
+    bool settled = false;
+    auto s = settleAndNote(settled);
+    EXPECT_FALSE(settled);
+    ASSERT_TRUE(runLoopUntil([&] { return settled; }));
+    EXPECT_EQ(other.order, 1); // not held up by the slow file
+    EXPECT_EQ(slowOne.order, 2);
+    EXPECT_EQ(widthOnDisk(), 100);
+    EXPECT_EQ(FileConfig::readProjectsFromSp().size(), 2);
+    EXPECT_FALSE(ProjectFileWriter::busy());
+
+    // Settling with nothing to write ends at once.
+    bool idle = false;
+    auto t = settleAndNote(idle);
+    EXPECT_TRUE(idle);
+}
+
+// A write that fails says so to whoever waited for it, and the next one still runs.
+TEST_F(WriterTest, AFailedWriteReportsAndTheQueueGoesOn)
+{
+    const QString folder = m_dir.file(QStringLiteral("P"));
+    ASSERT_TRUE(storage::StoragePath::makeDir(storage::StoragePath::join(folder, QStringLiteral("P.qvnprj\\inner"))));
+    slowWrite(1);
+    Finished failed, later;
+    int counter = 0;
+    auto a = writeAndNote(state(100), 1, failed, counter);
+    auto b = writeAndNote(state(200), 2, later, counter);
+    ASSERT_TRUE(runLoopUntil([&] { return later.order != 0; }));
+    EXPECT_FALSE(failed.outcome.result.ok());
+    EXPECT_FALSE(failed.outcome.written);
+    EXPECT_FALSE(later.outcome.result.ok());
+    EXPECT_EQ(m_writes, 2);
+    EXPECT_TRUE(FileConfig::readProjectsFromSp().isEmpty());
+}
