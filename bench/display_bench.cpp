@@ -8,7 +8,11 @@
 // 100 commands, and one page of 5,000 crowded elements. Both are saved and listed as recent; the
 // 5,000-element one is opened from the welcome page's grid, previewed, and the preview closed; the
 // other opened through Open Project; its command window opened, a device of 100 commands pressed,
-// the window closed, and a second one opened (the first one hidden) and closed.
+// the window closed, and a second one opened (the first one hidden) and closed. A click is its
+// press and release at once, as QTest gives them.
+//
+// Run: scripts/bench.sh display_bench [--runs N]. It prints what the two closed, hidden command
+// windows hold, then last, one a line, "display: <action>: A ms painted, B ms longest block".
 //
 // To see where the time goes: QV_BENCH_VERBOSE=1 lets the application's console lines through and
 // prints when each action ran (monotonic clock, as `perf record -k CLOCK_MONOTONIC` stamps its
