@@ -382,24 +382,6 @@ QWidget* CommandMainPage::buildMiddle()
     m_tableLayout->setContentsMargins(0, 0, 0, 0);
     m_tableLayout->setSpacing(0);
     m_commandModel = new CommandTableModel([this] { return m_logic->commandList(); }, this);
-    m_commandRows = new CommandTableView(m_commandModel, m_table);
-    m_commandRows->hide();
-    connect(m_commandRows, &CommandTableView::markClicked, this, [this](int row) {
-        if (const auto* c = m_commandModel->commandAt(row))
-            m_logic->selectCommand(c->uniqueCode);
-    });
-    connect(m_commandRows, &CommandTableView::editClicked, this, [this](int row) {
-        if (const auto* c = m_commandModel->commandAt(row))
-            m_logic->openOverlay(m_commandModel->isCombined() ? CommandState::editCommandList : CommandState::editCommand, *c);
-    });
-    connect(m_commandRows, &CommandTableView::debugClicked, this, [this](int row) {
-        if (const auto* c = m_commandModel->commandAt(row))
-            m_logic->debugCommand(*c, m_spinnerOver);
-    });
-    connect(m_commandRows, &CommandTableView::deleteClicked, this, [this](int row) {
-        if (const auto* c = m_commandModel->commandAt(row))
-            m_logic->deleteCommand(c->uniqueCode);
-    });
     pl->addWidget(m_table, 1);
     l->addWidget(panel, 1);
     return mid;
@@ -620,6 +602,31 @@ QWidget* CommandMainPage::emptyState()
     return w;
 }
 
+CommandTableView* CommandMainPage::commandRows()
+{
+    // Made with the first device that has commands: a window that never shows one makes none.
+    if (m_commandRows)
+        return m_commandRows;
+    m_commandRows = new CommandTableView(m_commandModel, m_table);
+    connect(m_commandRows, &CommandTableView::markClicked, this, [this](int row) {
+        if (const auto* c = m_commandModel->commandAt(row))
+            m_logic->selectCommand(c->uniqueCode);
+    });
+    connect(m_commandRows, &CommandTableView::editClicked, this, [this](int row) {
+        if (const auto* c = m_commandModel->commandAt(row))
+            m_logic->openOverlay(m_commandModel->isCombined() ? CommandState::editCommandList : CommandState::editCommand, *c);
+    });
+    connect(m_commandRows, &CommandTableView::debugClicked, this, [this](int row) {
+        if (const auto* c = m_commandModel->commandAt(row))
+            m_logic->debugCommand(*c, m_spinnerOver);
+    });
+    connect(m_commandRows, &CommandTableView::deleteClicked, this, [this](int row) {
+        if (const auto* c = m_commandModel->commandAt(row))
+            m_logic->deleteCommand(c->uniqueCode);
+    });
+    return m_commandRows;
+}
+
 void CommandMainPage::fillCommandPanel()
 {
     auto* device = m_logic->getDevice();
@@ -632,19 +639,14 @@ void CommandMainPage::fillCommandPanel()
             delete w;
         delete item;
     }
-    m_commandRows->hide();
+    if (m_commandRows)
+        m_commandRows->hide();
     if (!device)
         return;
     m_tableLayout->addWidget(tableHeader(combined));
-    std::vector<int> widths;
-    for (const auto& c : columnsOf(combined))
-        if (c.width > 0)
-            widths.push_back(c.width);
-    m_commandRows->setColumnWidths(std::move(widths));
     // The same device keeps its place in its list; another one starts at its top.
     const QString list = QString::number(m_logic->getHost() ? m_logic->getHost()->sessionKey : 0) + QLatin1Char('/') + device->id;
-    if (list != m_shownList)
-        m_commandRows->scrollToTop();
+    const bool sameList = list == m_shownList;
     m_shownList = list;
     m_commandModel->reload(combined);
     auto* commands = m_logic->commandList();
@@ -652,8 +654,16 @@ void CommandMainPage::fillCommandPanel()
         m_tableLayout->addWidget(emptyState(), 1);
         return;
     }
-    m_tableLayout->addWidget(m_commandRows, 1);
-    m_commandRows->show();
+    CommandTableView* rows = commandRows();
+    std::vector<int> widths;
+    for (const auto& c : columnsOf(combined))
+        if (c.width > 0)
+            widths.push_back(c.width);
+    rows->setColumnWidths(std::move(widths));
+    if (!sameList)
+        rows->scrollToTop();
+    m_tableLayout->addWidget(rows, 1);
+    rows->show();
 }
 
 void CommandMainPage::fillProperty()

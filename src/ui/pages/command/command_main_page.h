@@ -48,6 +48,7 @@ private:
     void fillProperty();
     QWidget* tableHeader(bool combined);
     QWidget* emptyState();
+    CommandTableView* commandRows();
     void applyDeviceScroll();
 
     std::shared_ptr<CommandLogic> m_logic;
