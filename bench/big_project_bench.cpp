@@ -4,24 +4,21 @@
 // pages of 250 elements with 10 hosts of 10 devices of 100 commands, beside a project of 10
 // elements and 10 commands; the command window opened and closed on the big project; the preview
 // of a page of 5,000 elements.
+#include "bench_projects.h"
 #include "core/edit/edit_project_logic.h"
 #include "core/framework/window_context.h"
 #include "platform/multi_window_service.h"
-#include "ui/base/app_start.h"
 #include "ui/base/app_window.h"
 #include "ui/pages/edit_project/canvas/canvas_view.h"
 #include "ui/pages/main/main_page_logic.h"
 #include "ui/pages/preview/preview_dialog.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -31,13 +28,8 @@
 #include <vector>
 
 using model::Project;
-using model::WidgetNode;
-using model::WidgetNodePtr;
-using model::WidgetType;
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 using Clock = std::chrono::steady_clock;
 
@@ -80,72 +72,6 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
-}
-
-// Resident memory in MiB.
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
-
-// How the elements of a page lie: apart, as on a panel, where an edit repaints the element and its
-// frame on any page alike, not neighbours that happen to lie under it; or crowded, overlapping in
-// rows of 60, as many as the page can hold and more.
-enum class Layout { apart, crowded };
-
-// Pages of elements of every kind on a grid, and hosts of devices of commands.
-Project makeProject(const QString& name, int pages, int perPage, int hosts, int devices, int commands,
-                    Layout layout = Layout::apart)
-{
-    Project p(name, 1280, 800, 0, QString(), QStringLiteral("2026-01-01 10:00"));
-    p.widgetNodeList.clear();
-    const WidgetType kinds[] = {WidgetType::text, WidgetType::button, WidgetType::image, WidgetType::slider,
-                                WidgetType::container, WidgetType::video};
-    for (int i = 0; i < pages; ++i) {
-        auto page = WidgetNode::create(WidgetType::page, 1280, 800, 0, 0, i == 0, QStringLiteral("Page%1").arg(i + 1));
-        page->isExpanded = true;
-        for (int k = 0; k < perPage; ++k) {
-            const WidgetType kind = kinds[k % 6];
-            auto n = layout == Layout::apart ? WidgetNode::create(kind, 40, 20, (k % 25) * 50.0, (k / 25) * 30.0)
-                                             : WidgetNode::create(kind, 40, 20, (k % 60) * 21.0, (k / 60) * 13.0);
-            n->parentId = page->id;
-            n->name = QStringLiteral("Element%1").arg(k + 1);
-            if (kind == WidgetType::text)
-                n->text = QStringLiteral("Label %1").arg(k);
-            if (kind == WidgetType::container) {
-                auto inner = WidgetNode::create(WidgetType::text, 16, 8, 2, 4);
-                inner->parentId = n->id;
-                n->children.push_back(inner);
-            }
-            page->children.push_back(n);
-        }
-        p.widgetNodeList.push_back(page);
-    }
-    p.hostList.clear();
-    for (int h = 0; h < hosts; ++h) {
-        model::Host host = model::Host::defaultHost();
-        host.name = QStringLiteral("Host%1").arg(h + 1);
-        host.isSelect = h == 0;
-        for (int d = 0; d < devices; ++d) {
-            model::Device device({.name = QStringLiteral("Device%1").arg(d + 1), .interfaceType = QStringLiteral("1"),
-                                  .port = QStringLiteral("5000")});
-            for (int c = 0; c < commands; ++c)
-                device.commands.emplace_back(model::CommandInfo::Init{
-                    .commandId = QString::number((h * devices + d) * commands + c + 1),
-                    .deviceName = device.name,
-                    .commandName = QStringLiteral("Command %1").arg(c + 1),
-                    .protocolContent = QStringLiteral("AA BB CC %1").arg(c, 2, 16, QLatin1Char('0'))});
-            host.deviceList.push_back(std::move(device));
-        }
-        p.hostList.push_back(std::move(host));
-    }
-    return p;
 }
 
 struct App {
@@ -239,33 +165,23 @@ EditFigures measureEdits(App& app, Project project)
     return f;
 }
 
+using qvbench::Layout;
+using qvbench::makeProject;
+using qvbench::residentMiB;
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The application's folders and preferences live in a folder of this run alone.
     QTemporaryDir sandbox;
-    if (!sandbox.isValid())
+    if (!qvbench::useSandbox(sandbox))
         return 1;
-    for (const char* dir : {"home", "config", "data", "cache"})
-        QDir(sandbox.path()).mkpath(QString::fromLatin1(dir));
-    qputenv("HOME", (sandbox.path() + QStringLiteral("/home")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (sandbox.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (sandbox.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (sandbox.path() + QStringLiteral("/cache")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    std::setlocale(LC_NUMERIC, "C");
-    qInstallMessageHandler(quiet);
-
     App app;
-    QStringList args;
-    args << qapp.applicationFilePath();
-    ui::startApplication(args, app.windows, nullptr);
-    app.home = app.window(platform::MultiWindowService::kHomeWindowId);
+    app.home = qvbench::startApplication(app.windows);
     if (!app.home)
         return 2;
     app.main = app.home->context().registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);

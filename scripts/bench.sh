@@ -2,6 +2,9 @@
 # Builds every benchmark in Release (as they are measured; the test build leaves them out) and runs
 # the one named, with the rest of the arguments handed to it.
 # Usage: scripts/bench.sh [BENCH [ARGS...]]  (for example: scripts/bench.sh bench_storage)
+# display_bench runs on a real display: each run under an X server of its own (xvfb-run), with the
+# xcb platform, and the machine's load printed beside it; `scripts/bench.sh display_bench --runs 3`
+# runs it three times, each in a fresh process.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -22,5 +25,17 @@ shift
 if [ ! -x "$build/bench/$bench" ]; then
   echo "bench.sh: no benchmark named $bench in $build/bench" >&2
   exit 2
+fi
+if [ "$bench" = display_bench ]; then
+  runs=1
+  if [ "${1:-}" = "--runs" ]; then
+    runs="${2:?--runs needs a number}"
+    shift 2
+  fi
+  for run in $(seq 1 "$runs"); do
+    echo "display_bench run $run of $runs; load:$(uptime | sed 's/.*load average//')"
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$build/bench/$bench" "$@"
+  done
+  exit 0
 fi
 exec "$build/bench/$bench" "$@"

@@ -237,6 +237,28 @@ TEST_F(HomeFixture, RecentProjectsOpenWhereTheirFileIsNow)
     EXPECT_EQ(home->value().project->name, QStringLiteral("Moved"));
 }
 
+// A pressed tile is read ahead; only a click opens a project, and it opens the clicked tile's.
+TEST_F(HomeFixture, APressedTileIsReadAheadAndTheClickedOneOpens)
+{
+    writeProject(newProject(QStringLiteral("First")));
+    writeProject(newProject(QStringLiteral("Second")));
+    startHome();
+    ASSERT_EQ(home->value().projectList.size(), 2u);
+    ASSERT_EQ(home->value().projectList[0].project.name, QStringLiteral("Second"));
+    for (const size_t clicked : {size_t(1), size_t(0)}) {
+        SCOPED_TRACE(clicked);
+        home->value().pageState = ui::PageState::welcome;
+        home->value().project.reset();
+        home->prefetchRecentProject(0);
+        qvtest::waitUntil([] { return false; }, 200); // read by now
+        EXPECT_FALSE(home->value().project); // a press alone opens nothing
+        EXPECT_EQ(home->value().pageState, ui::PageState::welcome);
+        await(home->openRecentProject(clicked));
+        ASSERT_TRUE(home->value().project);
+        EXPECT_EQ(home->value().project->name, home->value().projectList[clicked].project.name);
+    }
+}
+
 TEST_F(HomeFixture, ATileReadsOnlyItsFieldsAndAFileGoneSinceSaysSo)
 {
     const QString file = writeProject(newProject(QStringLiteral("Gone")));

@@ -5,8 +5,9 @@
 #include "core/i18n/language_text.h"
 #include "ui/pages/edit_project/painter/image_cache.h"
 #include "ui/pages/edit_project/painter/widget_painter.h"
-#include "ui/pages/preview/button/preview_button_widget.h"
-#include "ui/pages/preview/preview_children.h"
+#include "core/model/project.h"
+#include "ui/pages/preview/preview_page.h"
+#include "ui/pages/preview/preview_session.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -40,18 +41,22 @@ QImage canvasImage(const WidgetNode& n, const QString& label, ui::painter::Image
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
-// The preview: its renderer widget, the pressed look from a pointer held down on it.
-QImage previewImage(const WidgetNodePtr& n, framework::WindowContext& window, QWidget* host,
-                    ui::painter::ImageCache& images, ui::painter::TextLayoutStore* layouts = nullptr)
+// The preview: its page view showing the node alone, on a page that draws nothing of its own,
+// the pressed look from a pointer held down on it. The session's text layouts serve every page
+// made in it.
+QImage previewImage(const WidgetNodePtr& n, const std::shared_ptr<ui::PreviewSession>& session, QWidget* host)
 {
-    ui::PreviewBuildContext context;
-    context.window = &window;
-    context.images = &images;
-    context.textLayouts = layouts;
-    std::unique_ptr<QWidget> view(ui::buildPreviewChild(n, context, false, {}, host));
-    if (!view)
-        return {};
+    auto project = std::make_shared<model::Project>(QStringLiteral("One"), std::max(1, n->width),
+                                                    std::max(1, n->height), 0, QString(), QString());
+    const auto page = project->widgetNodeList.front();
+    page->isBackgroundColorShow = false;
+    page->children = {n};
+    ui::PreviewLayerSource source;
+    source.own = std::move(project);
+    auto view = std::make_unique<ui::PreviewPage>(session, std::move(source), page->id, host);
     view->show();
+    if (!view->element(n->id))
+        return {};
     if (n->type == WidgetType::button && n->buttonState != 0) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), view->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
                           Qt::LeftButton, {});
@@ -234,20 +239,20 @@ TEST(SharedPainters, CanvasAndPreviewDrawTheSame)
                         }});
     }
 
-    // The layouts the views of a preview share, kept from one view to the next.
-    ui::painter::TextLayoutStore layouts;
+    // The layouts the pages of a preview share, kept from one page to the next.
+    auto shared = std::make_shared<ui::PreviewSession>(window);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         // The canvas's label rule: the stored text of the look, translated.
         const QString label = i18n::LanguageText::translate(ui::painter::labelSource(*row.node));
         const QImage canvas = canvasImage(*row.node, label, images);
-        const QImage preview = previewImage(row.node, *window, &host, images);
+        const QImage preview = previewImage(row.node, std::make_shared<ui::PreviewSession>(window), &host);
         ASSERT_FALSE(preview.isNull());
         row.check(canvas);
         row.check(preview);
         EXPECT_EQ(canvas, preview);
-        EXPECT_EQ(canvas, previewImage(row.node, *window, &host, images, &layouts));
-        EXPECT_EQ(canvas, previewImage(row.node, *window, &host, images, &layouts)); // laid out before
+        EXPECT_EQ(canvas, previewImage(row.node, shared, &host));
+        EXPECT_EQ(canvas, previewImage(row.node, shared, &host)); // laid out before
     }
-    EXPECT_GT(layouts.size(), 0);
+    EXPECT_GT(shared->textLayouts().size(), 0);
 }

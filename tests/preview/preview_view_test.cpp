@@ -8,12 +8,9 @@
 #include "ui/base/navigator_provider.h"
 #include "ui/base/widget_ui_services.h"
 #include "ui/base/window_start.h"
-#include "ui/pages/preview/button/preview_button_widget.h"
-#include "ui/pages/preview/container/preview_container_widget.h"
 #include "ui/pages/preview/preview_dialog.h"
 #include "ui/pages/preview/preview_dialog_home.h"
 #include "ui/pages/preview/preview_page.h"
-#include "ui/pages/preview/video/preview_video_widget.h"
 
 #include <QApplication>
 #include <QImage>
@@ -118,7 +115,7 @@ public:
         QObject::connect(layer->page()->logic(), &ui::PreviewLogic::triggerFired,
                          [this](qint64 id, TriggerEvent e) { fired.push_back({id, e}); });
     }
-    QWidget* page(int layer = -1) const
+    ui::PreviewPage* page(int layer = -1) const
     {
         auto* l = layer < 0 ? dialog->topLayer() : dialog->layer(layer);
         return l ? l->page() : nullptr;
@@ -197,15 +194,38 @@ TEST_F(PreviewView, APressedButtonIsThatButtonOnly)
     auto one = addNode(pg, WidgetType::button, 10, 10, 100, 40);
     auto two = addNode(pg, WidgetType::button, 200, 10, 100, 40);
     open(p);
-    auto* a = page()->findChild<ui::PreviewButtonWidget*>(ui::previewObjectName(*one));
-    auto* b = page()->findChild<ui::PreviewButtonWidget*>(ui::previewObjectName(*two));
+    const ui::PreviewElement* a = page()->element(one->id);
+    const ui::PreviewElement* b = page()->element(two->id);
     ASSERT_TRUE(a && b);
     send(page(), QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton);
-    EXPECT_TRUE(a->isPressed());
-    EXPECT_FALSE(b->isPressed());
+    EXPECT_TRUE(a->pressed);
+    EXPECT_FALSE(b->pressed);
     // Released outside the button: the pressed look goes all the same.
     send(page(), QEvent::MouseButtonRelease, {400, 300}, Qt::NoButton);
-    EXPECT_FALSE(a->isPressed());
+    EXPECT_FALSE(a->pressed);
+}
+
+// A button held down inside a container that an action hides lets go: no pressed look is left
+// and the release makes no tap.
+TEST_F(PreviewView, HidingTheContainerOfAHeldButtonLetsItGo)
+{
+    Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
+    auto box = addNode(p.widgetNodeList.front(), WidgetType::container, 10, 10, 200, 100);
+    box->defaultDisplay = 1;
+    auto held = addNode(box, WidgetType::button, 10, 10, 100, 40);
+    open(p);
+    const ui::PreviewElement* button = page()->element(held->id);
+    ASSERT_TRUE(button);
+    send(page(), QEvent::MouseButtonPress, {30, 30}, Qt::LeftButton);
+    EXPECT_TRUE(button->pressed);
+    auto* logic = page()->logic();
+    ui::PreviewLogic::findWidgetNodeWithId(box->id, logic->value().projectCopy->widgetNodeList)->defaultDisplay = 0;
+    logic->update({logic->value().viewId});
+    logic->flushUpdates();
+    EXPECT_FALSE(button->pressed);
+    send(page(), QEvent::MouseButtonRelease, {30, 30}, Qt::NoButton);
+    settle(kTapMs * 3);
+    EXPECT_TRUE(fired.empty());
 }
 
 TEST_F(PreviewView, NavigationStacksLayersAndCloseEndsThemAll)
@@ -289,7 +309,7 @@ TEST_F(PreviewView, WhatLiesWhollyOutsideItsBoxGetsNoRendererExceptAVideoFile)
     auto outOfBox = addNode(box, WidgetType::text, 150, 0, 40, 40);
     auto overBoxEdge = addNode(box, WidgetType::slider, 50, 50, 100, 100);
     open(p);
-    auto has = [&](const WidgetNodePtr& n) { return page()->findChild<QWidget*>(ui::previewObjectName(*n)) != nullptr; };
+    auto has = [&](const WidgetNodePtr& n) { return page()->element(n->id) != nullptr; };
     for (const auto& n : {inside, edge, farVideo, farBox, farBoxVideo, box, overBoxEdge})
         EXPECT_TRUE(has(n)) << n->id;
     for (const auto& n : {below, right, farBoxPlain, outOfBox, farSilentVideo})
@@ -319,9 +339,9 @@ TEST_F(PreviewView, ALatePressImageNeverReachesAGoneButton)
     delete dialog.data(); // before the decoder is done
     settle(300);
     open(p);
-    auto* view = page()->findChild<ui::PreviewButtonWidget*>(ui::previewObjectName(*b));
+    const ui::PreviewElement* view = page()->element(b->id);
     ASSERT_TRUE(view);
-    EXPECT_TRUE(qvtest::waitUntil([&] { return !view->logic()->value().pressImage.isNull(); }));
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !view->pressImage.isNull(); }));
 }
 
 // The real home window with an editing logic on a project of its own.

@@ -97,7 +97,12 @@ TEST_F(WriterTest, WritesOfOneFileEndInTheOrderAskedAndWaitingOnesFoldIntoTheNew
 // the recent list names each file once it is written.
 TEST_F(WriterTest, SettledComesAfterTheLastWriteAndItsRecentEntry)
 {
-    slowWrite(1);
+    // The two files' workers start together, so the slow one is told by its file, not its turn.
+    const QString slowFile = FileConfig::getProjectFilePath(*state(1));
+    ProjectFileWriter::setWorkerHook([slowFile](const QString& path) {
+        if (path == slowFile)
+            QThread::msleep(300);
+    });
     Finished slowOne, other;
     int counter = 0;
     auto a = writeAndNote(state(100), 1, slowOne, counter);

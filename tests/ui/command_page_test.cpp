@@ -4,6 +4,8 @@
 #include "ui/base/window_start.h"
 #include "ui/pages/command/command_main_page.h"
 #include "ui/pages/command/command_page.h"
+#include "ui/pages/command/command_table_model.h"
+#include "ui/pages/command/command_table_view.h"
 #include "ui/pages/command/device/add_device_view.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 
@@ -211,6 +214,63 @@ TEST_F(CommandWindow, AnOpenOverlayHoldsTheKeyboardAndEscapeIsItsCancel)
     EXPECT_EQ(QApplication::focusWidget(), ip->input());
     logic->dismissDialog();
     flush();
+}
+
+// A device of a thousand commands: rows only for what fits the table, each row acting on the
+// command it shows wherever the list is scrolled; a rebuild keeps the list's place, another
+// device starts at its top.
+TEST_F(CommandWindow, TheCommandTableMakesRowsForWhatShowsAndEachActsOnItsCommand)
+{
+    auto* logic = page->logic();
+    auto& tv = logic->getHost()->deviceList.at(1);
+    tv.commands.clear();
+    for (int i = 1; i <= 1000; ++i)
+        tv.commands.push_back(command(QString::number(i), QStringLiteral("Command %1").arg(i)));
+    logic->selectDevice(tv.id);
+    flush();
+    auto* main = page->mainPage();
+    auto* table = main->findChild<ui::CommandTableView*>("commandRows");
+    ASSERT_TRUE(table && table->isVisibleTo(main));
+    const int fits = table->viewport()->height() / ui::CommandTableView::kRowPitch + 2;
+    ASSERT_GT(fits, 3);
+    EXPECT_LE(int(table->shownRows().size()), fits);
+    EXPECT_TRUE(main->findChild<QWidget*>("commandRow0"));
+    EXPECT_FALSE(main->findChild<QWidget*>("commandRow999"));
+
+    // Scrolled to the end: the last command's row, inside the table, and its mark marks it.
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_LE(int(table->shownRows().size()), fits);
+    EXPECT_FALSE(main->findChild<QWidget*>("commandRow0"));
+    auto* last = main->findChild<QWidget*>("commandRow999");
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(table->viewport()->rect().contains(last->geometry().adjusted(0, 0, 0, -1)));
+    EXPECT_EQ(table->model()->index(999, 0).data().toString(), QStringLiteral("1000"));
+    const int place = table->verticalScrollBar()->value();
+    QTest::mouseClick(main->findChild<QWidget*>("commandMark999"), Qt::LeftButton);
+    flush();
+    EXPECT_TRUE(logic->commandList()->at(999).isSelect);
+    EXPECT_FALSE(logic->commandList()->at(998).isSelect);
+    EXPECT_EQ(table->verticalScrollBar()->value(), place); // the place kept
+    EXPECT_TRUE(main->findChild<QWidget*>("commandRow999"));
+    QTest::mouseClick(main->findChild<QWidget*>("commandEdit998"), Qt::LeftButton);
+    flush();
+    ASSERT_TRUE(logic->value().editCommandInfo);
+    EXPECT_EQ(logic->value().editCommandInfo->commandId, QStringLiteral("999"));
+    EXPECT_EQ(logic->value().commandState, ui::CommandState::editCommand);
+    logic->dismissDialog();
+    flush();
+
+    // The combination device: the empty state; back on the device, its list from the top.
+    logic->selectDevice(logic->deviceList()->at(0).id);
+    flush();
+    EXPECT_TRUE(main->findChild<QWidget*>("emptyState"));
+    EXPECT_FALSE(table->isVisibleTo(main));
+    EXPECT_FALSE(main->findChild<QWidget*>("commandRow0"));
+    logic->selectDevice(tv.id);
+    flush();
+    EXPECT_EQ(table->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(main->findChild<QWidget*>("commandRow0"));
 }
 
 TEST_F(CommandWindow, RecordsHandedOverInProcessAreTheWindowsOwnAndTakenOnce)

@@ -45,11 +45,16 @@ Shot previewShot(tour::Tour& t, QWidget* toast)
     return areaOf(area, 10);
 }
 
-QWidget* previewNode(tour::Tour& t, qint64 id)
+// Clicks the widget of the top preview layer's page; false when the page shows no such widget.
+bool clickPreviewNode(tour::Tour& t, qint64 id)
 {
     auto* d = previewDialog(t);
     auto* top = d ? d->topLayer() : nullptr;
-    return top ? top->page()->findChild<QWidget*>(QStringLiteral("preview_node_") + QString::number(id)) : nullptr;
+    const QRect rect = top && top->page() ? top->page()->elementRect(id) : QRect();
+    if (rect.isEmpty())
+        return false;
+    t.click(top->page(), rect.center());
+    return true;
 }
 
 } // namespace
@@ -71,10 +76,8 @@ QV_GUIDE_STEP(1600, "preview-page", "the preview of the first page")
 
 QV_GUIDE_STEP(1610, "preview-command", "a tap on Projector on: the command sent, Executed success")
 {
-    QWidget* b = previewNode(tour, story().projectorOn);
-    if (!b)
+    if (!clickPreviewNode(tour, story().projectorOn))
         co_return Shot::fail(QStringLiteral("no Projector on button in the preview"));
-    tour.click(b);
     ui::Toast* toast = co_await shownToast(tour, tour.window(0), 8000);
     if (!toast)
         co_return Shot::fail(QStringLiteral("no answer shown"));
@@ -84,10 +87,8 @@ QV_GUIDE_STEP(1610, "preview-command", "a tap on Projector on: the command sent,
 QV_GUIDE_STEP(1620, "preview-container", "a tap on Scenes: the hidden container shown")
 {
     co_await toastsGone(tour, tour.window(0));
-    QWidget* b = previewNode(tour, story().scenes);
-    if (!b)
+    if (!clickPreviewNode(tour, story().scenes))
         co_return Shot::fail(QStringLiteral("no Scenes button in the preview"));
-    tour.click(b);
     co_await tour.settle(900);
     co_return previewShot(tour, nullptr);
 }

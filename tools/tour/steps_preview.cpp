@@ -10,7 +10,6 @@
 #include "ui/base/root_frame.h"
 #include "ui/pages/preview/preview_dialog.h"
 #include "ui/pages/preview/preview_dialog_home.h"
-#include "ui/pages/preview/preview_node_view.h"
 #include "ui/pages/preview/preview_page.h"
 #include "ui/pages/preview/video/preview_video_logic.h"
 
@@ -233,11 +232,21 @@ ui::PreviewDialog* dialog(tour::Tour& tour)
     return home ? home->findChild<ui::PreviewDialog*>() : nullptr;
 }
 
-QWidget* nodeView(tour::Tour& tour, qint64 id)
+// A widget of the top layer: the page view that draws it, and where it lies there.
+struct NodeOnPage {
+    ui::PreviewPage* page = nullptr;
+    QRect rect;
+    explicit operator bool() const { return page && !rect.isEmpty(); }
+    QPoint centre() const { return rect.center(); }
+};
+
+NodeOnPage nodeView(tour::Tour& tour, qint64 id)
 {
     auto* d = dialog(tour);
     auto* top = d ? d->topLayer() : nullptr;
-    return top ? top->page()->findChild<QWidget*>(QStringLiteral("preview_node_") + QString::number(id)) : nullptr;
+    if (!top || !top->page())
+        return {};
+    return {top->page(), top->page()->elementRect(id)};
 }
 
 } // namespace
@@ -295,26 +304,26 @@ QV_TOUR_STEP(710, "preview-page", "the preview of a page with every kind of widg
 
 QV_TOUR_STEP(720, "preview-pressed-button", "a button held down: its pressed colour and pressed text")
 {
-    QWidget* b = nodeView(tour, state().lightsOn);
+    const NodeOnPage b = nodeView(tour, state().lightsOn);
     if (!b)
         co_return Shot::fail(QStringLiteral("no button"));
-    tour.press(b, b->rect().center());
+    tour.press(b.page, b.centre());
     co_await tour.settle(150);
-    co_return Shot::of(b);
+    co_return Shot::of(b.page);
 }
 
 QV_TOUR_STEP(730, "preview-second-page", "after a navigation: the second page in a layer of its own")
 {
     auto& s = state();
-    if (QWidget* b = nodeView(tour, s.lightsOn)) {
-        tour.release(b, b->rect().center()); // the tap sends the command: spinner, then a toast
+    if (const NodeOnPage b = nodeView(tour, s.lightsOn)) {
+        tour.release(b.page, b.centre()); // the tap sends the command: spinner, then a toast
         co_await tour.waitUntil([&] { return s.host->tcpConnections > 0; }, 2000);
     }
     co_await tour.settle(600);
-    QWidget* next = nodeView(tour, s.nextPage);
+    const NodeOnPage next = nodeView(tour, s.nextPage);
     if (!next)
         co_return Shot::fail(QStringLiteral("no navigation button"));
-    tour.click(next);
+    tour.click(next.page, next.centre());
     if (!co_await tour.waitUntil([&] { return dialog(tour) && dialog(tour)->layerCount() == 2; }))
         co_return Shot::fail(QStringLiteral("no second layer"));
     co_await tour.settle(500); // past the fade
@@ -323,10 +332,10 @@ QV_TOUR_STEP(730, "preview-second-page", "after a navigation: the second page in
 
 QV_TOUR_STEP(740, "preview-container-shown", "a container shown by a button's action")
 {
-    QWidget* show = nodeView(tour, state().showPanel);
+    const NodeOnPage show = nodeView(tour, state().showPanel);
     if (!show)
         co_return Shot::fail(QStringLiteral("no show button"));
-    tour.click(show);
+    tour.click(show.page, show.centre());
     co_await tour.settle(700);
     co_return Shot::of(dialog(tour));
 }
@@ -334,17 +343,18 @@ QV_TOUR_STEP(740, "preview-container-shown", "a container shown by a button's ac
 QV_TOUR_STEP(750, "preview-video", "back on the first page (a third layer): a frame of the generated video")
 {
     auto& s = state();
-    QWidget* back = nodeView(tour, s.back);
+    const NodeOnPage back = nodeView(tour, s.back);
     if (!back)
         co_return Shot::fail(QStringLiteral("no back button"));
-    tour.click(back);
+    tour.click(back.page, back.centre());
     if (!co_await tour.waitUntil([&] { return dialog(tour) && dialog(tour)->layerCount() == 3; }))
         co_return Shot::fail(QStringLiteral("no third layer"));
     co_await tour.settle(1200);
-    QWidget* video = nodeView(tour, s.video);
+    const NodeOnPage video = nodeView(tour, s.video);
     if (!video)
         co_return Shot::fail(QStringLiteral("no video"));
-    co_return Shot::area_(QRect(video->mapToGlobal(QPoint(-20, -20)), video->size() + QSize(40, 40)));
+    co_return Shot::area_(QRect(video.page->mapToGlobal(video.rect.topLeft() - QPoint(20, 20)),
+                                video.rect.size() + QSize(40, 40)));
 }
 
 QV_TOUR_STEP(790, "preview-closed", "the close button of the top layer closes every layer")

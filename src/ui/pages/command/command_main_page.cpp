@@ -1,6 +1,8 @@
 #include "ui/pages/command/command_main_page.h"
 #include "core/i18n/language_text.h"
 #include "ui/pages/command/command_logic.h"
+#include "ui/pages/command/command_table_model.h"
+#include "ui/pages/command/command_table_view.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
@@ -170,16 +172,6 @@ QPushButton* boxButton(const QString& textKey, const QString& style, QWidget* pa
     return b;
 }
 
-QPushButton* textButton(const QString& textKey, QRgb color, QWidget* parent)
-{
-    auto* b = new QPushButton(tr_(textKey), parent);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; border: none; background: transparent;"
-                                    " padding: 0 6px; }").arg(hex(color)));
-    return b;
-}
-
 // QScrollArea fills its widget; the lists lie on their column's colour instead.
 void setScrollBody(QScrollArea* scroll, QWidget* body)
 {
@@ -230,24 +222,13 @@ std::vector<Column> columnsOf(bool combined)
             {QStringLiteral("command_page_title_6_5"), 0}};
 }
 
-// What the Operation cell's three text buttons ask for, with their two dividers.
-int operationMinimumWidth()
-{
-    int width = 2;
-    for (const char* key : {"command_page_title_7_1", "command_page_title_7_2", "command_page_title_7_3"}) {
-        const std::unique_ptr<QPushButton> button(textButton(QString::fromLatin1(key), kAccent, nullptr));
-        width += button->sizeHint().width();
-    }
-    return width;
-}
-
 // The mark column, every column at its width with the divider before it, and the Operation cell.
 int tableMinimumWidth(bool combined)
 {
     int width = 40;
     for (const auto& c : columnsOf(combined))
         width += 1 + c.width;
-    return width + operationMinimumWidth();
+    return width + CommandTableView::actionsWidth();
 }
 
 QPushButton* checkBox(bool checked, QWidget* parent)
@@ -416,6 +397,7 @@ QWidget* CommandMainPage::buildMiddle()
     m_tableLayout = new QVBoxLayout(m_table);
     m_tableLayout->setContentsMargins(0, 0, 0, 0);
     m_tableLayout->setSpacing(0);
+    m_commandModel = new CommandTableModel([this] { return m_logic->commandList(); }, this);
     setScrollBody(tableScroll, m_table);
     pl->addWidget(tableScroll, 1);
     l->addWidget(panel, 1);
@@ -610,76 +592,6 @@ QWidget* CommandMainPage::tableHeader(bool combined)
     return h;
 }
 
-QWidget* CommandMainPage::commandRow(int index, bool combined)
-{
-    const auto& command = (*m_logic->commandList())[index];
-    const QString code = command.uniqueCode;
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("commandRow%1").arg(index));
-    auto* outer = new QVBoxLayout(box);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* r = new QWidget(box);
-    r->setFixedHeight(40);
-    auto* row = new QHBoxLayout(r);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* mark = checkBox(command.isSelect, r);
-    mark->setObjectName(QStringLiteral("commandMark%1").arg(index));
-    connect(mark, &QPushButton::clicked, this, [this, code] { m_logic->selectCommand(code); });
-    auto* markCell = new QWidget(r);
-    markCell->setFixedWidth(40);
-    auto* ml = new QHBoxLayout(markCell);
-    ml->setContentsMargins(0, 0, 0, 0);
-    ml->addWidget(mark, 0, Qt::AlignCenter);
-    row->addWidget(markCell);
-
-    QStringList cells;
-    if (combined)
-        cells = {command.commandId, tr_(command.deviceName), command.commandName, command.combinedSequence(), command.remark};
-    else
-        cells = {command.commandId, command.deviceName, command.commandName,
-                 tr_(command.protocolType != 0 ? QStringLiteral("command_page_title_8_2") : QStringLiteral("command_page_title_8_1")),
-                 command.protocolContent, command.remark};
-    const auto columns = columnsOf(combined);
-    for (int i = 0; i < cells.size(); ++i) {
-        row->addSpacing(1); // under the header's dividers
-        auto* cell = new ElidedLabel(cells.at(i), 14, 0xFFFFFFFF, Qt::AlignCenter, r);
-        cell->setContentsMargins(4, 0, 4, 0);
-        cell->setFixedWidth(columns[i].width);
-        row->addWidget(cell);
-    }
-    row->addSpacing(1);
-    auto* ops = new QWidget(r);
-    auto* ol = new QHBoxLayout(ops);
-    ol->setContentsMargins(0, 0, 0, 0);
-    ol->setSpacing(0);
-    ol->addStretch(1);
-    auto* edit = textButton(QStringLiteral("command_page_title_7_1"), kAccent, ops);
-    edit->setObjectName(QStringLiteral("commandEdit%1").arg(index));
-    ol->addWidget(edit);
-    ol->addWidget(vDivider(ops));
-    auto* debug = textButton(QStringLiteral("command_page_title_7_2"), 0xFF0BC375, ops);
-    debug->setObjectName(QStringLiteral("commandDebug%1").arg(index));
-    ol->addWidget(debug);
-    ol->addWidget(vDivider(ops));
-    auto* del = textButton(QStringLiteral("command_page_title_7_3"), 0xFFFF5038, ops);
-    del->setObjectName(QStringLiteral("commandDelete%1").arg(index));
-    ol->addWidget(del);
-    ol->addStretch(1);
-    row->addWidget(ops, 1);
-
-    const model::CommandInfo copy = command;
-    connect(edit, &QPushButton::clicked, this, [this, copy, combined] {
-        m_logic->openOverlay(combined ? CommandState::editCommandList : CommandState::editCommand, copy);
-    });
-    connect(debug, &QPushButton::clicked, this, [this, copy] { m_logic->debugCommand(copy, m_spinnerOver); });
-    connect(del, &QPushButton::clicked, this, [this, code] { m_logic->deleteCommand(code); });
-    outer->addWidget(r);
-    outer->addWidget(hDivider(box));
-    return box;
-}
-
 QWidget* CommandMainPage::emptyState()
 {
     auto* w = new QWidget;
@@ -707,6 +619,31 @@ QWidget* CommandMainPage::emptyState()
     return w;
 }
 
+CommandTableView* CommandMainPage::commandRows()
+{
+    // Made with the first device that has commands: a window that never shows one makes none.
+    if (m_commandRows)
+        return m_commandRows;
+    m_commandRows = new CommandTableView(m_commandModel, m_table);
+    connect(m_commandRows, &CommandTableView::markClicked, this, [this](int row) {
+        if (const auto* c = m_commandModel->commandAt(row))
+            m_logic->selectCommand(c->uniqueCode);
+    });
+    connect(m_commandRows, &CommandTableView::editClicked, this, [this](int row) {
+        if (const auto* c = m_commandModel->commandAt(row))
+            m_logic->openOverlay(m_commandModel->isCombined() ? CommandState::editCommandList : CommandState::editCommand, *c);
+    });
+    connect(m_commandRows, &CommandTableView::debugClicked, this, [this](int row) {
+        if (const auto* c = m_commandModel->commandAt(row))
+            m_logic->debugCommand(*c, m_spinnerOver);
+    });
+    connect(m_commandRows, &CommandTableView::deleteClicked, this, [this](int row) {
+        if (const auto* c = m_commandModel->commandAt(row))
+            m_logic->deleteCommand(c->uniqueCode);
+    });
+    return m_commandRows;
+}
+
 void CommandMainPage::fillCommandPanel()
 {
     auto* device = m_logic->getDevice();
@@ -715,30 +652,36 @@ void CommandMainPage::fillCommandPanel()
     const bool combined = device && device->isCombination();
 
     while (auto* item = m_tableLayout->takeAt(0)) {
-        if (auto* w = item->widget())
+        if (auto* w = item->widget(); w && w != m_commandRows)
             delete w;
         delete item;
     }
+    if (m_commandRows)
+        m_commandRows->hide();
     if (!device)
         return;
     m_table->setMinimumWidth(tableMinimumWidth(combined));
     m_tableLayout->addWidget(tableHeader(combined));
+    // The same device keeps its place in its list; another one starts at its top.
+    const QString list = QString::number(m_logic->getHost() ? m_logic->getHost()->sessionKey : 0) + QLatin1Char('/') + device->id;
+    const bool sameList = list == m_shownList;
+    m_shownList = list;
+    m_commandModel->reload(combined);
     auto* commands = m_logic->commandList();
     if (!commands || commands->empty()) {
         m_tableLayout->addWidget(emptyState(), 1);
         return;
     }
-    auto* scroll = scrollArea(m_table);
-    scroll->setObjectName(QStringLiteral("commandRows"));
-    auto* body = new QWidget;
-    auto* bl = new QVBoxLayout(body);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->setSpacing(0);
-    bl->setAlignment(Qt::AlignTop);
-    for (int i = 0; i < int(commands->size()); ++i)
-        bl->addWidget(commandRow(i, combined));
-    setScrollBody(scroll, body);
-    m_tableLayout->addWidget(scroll, 1);
+    CommandTableView* rows = commandRows();
+    std::vector<int> widths;
+    for (const auto& c : columnsOf(combined))
+        if (c.width > 0)
+            widths.push_back(c.width);
+    rows->setColumnWidths(std::move(widths));
+    if (!sameList)
+        rows->scrollToTop();
+    m_tableLayout->addWidget(rows, 1);
+    rows->show();
 }
 
 void CommandMainPage::fillProperty()

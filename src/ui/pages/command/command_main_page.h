@@ -12,6 +12,8 @@ class QPushButton;
 namespace ui {
 
 class CommandLogic;
+class CommandTableModel;
+class CommandTableView;
 class TextEditingController;
 class FocusNode;
 class PopupMenu;
@@ -44,9 +46,9 @@ private:
     void fillDevices();
     void fillCommandPanel();
     void fillProperty();
-    QWidget* commandRow(int index, bool combined);
     QWidget* tableHeader(bool combined);
     QWidget* emptyState();
+    CommandTableView* commandRows();
     void applyDeviceScroll();
 
     std::shared_ptr<CommandLogic> m_logic;
@@ -62,6 +64,10 @@ private:
     QPushButton* m_batchDelete = nullptr;
     QVBoxLayout* m_tableLayout = nullptr;
     QWidget* m_table = nullptr;
+    // The rows of the selected device's commands, and which device's list they show.
+    CommandTableModel* m_commandModel = nullptr;
+    CommandTableView* m_commandRows = nullptr;
+    QString m_shownList;
     QLabel* m_property = nullptr;
     QWidget* m_editBar = nullptr;
     TextEditingController* m_renameController = nullptr;

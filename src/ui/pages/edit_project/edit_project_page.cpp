@@ -186,6 +186,17 @@ EditProjectPage::EditProjectPage(model::Project project, QWidget* parent) : Base
         ctx->registry().put<EditingScreenHooks>(edit::EditProjectLogic::kTag, m_hooks);
         connect(ctx->language(), &i18n::LanguageState::languageChanged, this, [this] { rebuildAll(true); });
     }
+    // The first build: the project, an empty multi-selection, every node on its property tab,
+    // its saved selection and the first snapshot. The home window saves a new project itself.
+    // Loaded before the views are made: they are built below, once, with the whole screen, so what
+    // the load asks to rebuild goes before any view listens.
+    {
+        std::optional<i18n::ScopedLanguage> scope;
+        if (windowContext())
+            scope.emplace(windowContext()->language());
+        m_logic->showProject(std::move(project));
+    }
+    m_logic->flushUpdates();
     m_menus = std::make_unique<EditProjectMenus>(
         this, m_logic, [this] { return unit(); }, [this] { return localeCode(); });
     build();
@@ -200,14 +211,6 @@ EditProjectPage::EditProjectPage(model::Project project, QWidget* parent) : Base
     listen(m.feedbackViewId, [this] { m_palette->refreshDragImage(); });
 
     qApp->installEventFilter(this);
-    // The first build: the project, an empty multi-selection, every node on its property tab,
-    // its saved selection and the first snapshot. The home window saves a new project itself.
-    {
-        std::optional<i18n::ScopedLanguage> scope;
-        if (windowContext())
-            scope.emplace(windowContext()->language());
-        m_logic->showProject(std::move(project));
-    }
     rebuildAll(true);
 }
 

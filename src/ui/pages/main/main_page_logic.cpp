@@ -113,6 +113,7 @@ void MainPageLogic::showMask(bool flag)
 void MainPageLogic::toEditProjectPage(model::Project project)
 {
     auto& m = value();
+    m_recentRead.reset(); // the welcome page goes: no tile of it opens any more
     if (auto edit = editLogic()) {
         // The editing screen is built once and kept: it loads the project itself.
         edit->toEditProjectPage(std::move(project));
@@ -189,6 +190,23 @@ void MainPageLogic::showOpenedFile(const QString& file, model::Project project)
     toEditProjectPage(std::move(project));
 }
 
+void MainPageLogic::prefetchRecentProject(size_t index)
+{
+    const auto& m = value();
+    if (m.pageState != PageState::welcome || m.openingRecent || index >= m.projectList.size())
+        return;
+    const QString file = m.projectList[index].filePath;
+    if (m_recentRead && m_recentRead->file == file)
+        return;
+    const quint64 serial = ++m_recentReads;
+    m_recentRead = RecentRead{file, FileConfig::readProject(file), serial};
+    QPointer<MainPageLogic> self(this);
+    QTimer::singleShot(kRecentReadKeepMs, this, [self, serial] {
+        if (self && self->m_recentRead && self->m_recentRead->serial == serial)
+            self->m_recentRead.reset();
+    });
+}
+
 QCoro::Task<> MainPageLogic::openRecentProject(size_t index)
 {
     auto& m = value();
@@ -197,7 +215,18 @@ QCoro::Task<> MainPageLogic::openRecentProject(size_t index)
     const QString file = m.projectList[index].filePath;
     QPointer<MainPageLogic> self(this);
     m.openingRecent = true;
-    auto project = co_await FileConfig::readProject(file);
+    // The read the press of this tile started, else one of its own.
+    std::optional<RecentRead> pressed;
+    if (m_recentRead && m_recentRead->file == file)
+        pressed = std::move(m_recentRead);
+    m_recentRead.reset();
+    std::optional<model::Project> project;
+    if (pressed) {
+        project = co_await pressed->reading;
+    } else {
+        QCoro::Task<std::optional<model::Project>> reading = FileConfig::readProject(file);
+        project = co_await reading;
+    }
     if (!self)
         co_return;
     value().openingRecent = false;

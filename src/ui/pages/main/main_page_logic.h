@@ -4,6 +4,7 @@
 #include "ui/pages/main/main_page_model.h"
 #include <QString>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
@@ -43,6 +44,11 @@ public:
     // onto the file's folder), so the silent save writes where the file is. A file that cannot
     // be read any more says so and leaves the welcome page.
     QCoro::Task<> openRecentProject(size_t index);
+    // A tile pressed: its file starts being read at once, so that the click that follows (at the
+    // release) finds it read or on its way. Nothing opens before the click; a read no click takes
+    // within kRecentReadKeepMs is dropped.
+    void prefetchRecentProject(size_t index);
+    static constexpr int kRecentReadKeepMs = 5000;
     // The menu's "Open Project" and "New Project": with an open project they ask to save first
     // and go on only after not-modified or discarded; a save shows its toast and stops.
     QCoro::Task<> titleBarOpenProject();
@@ -65,6 +71,14 @@ public:
 
 private:
     QCoro::Task<> createProject(model::Project project);
+    // The read a pressed tile started, for the click on that tile.
+    struct RecentRead {
+        QString file;
+        QCoro::Task<std::optional<model::Project>> reading;
+        quint64 serial = 0;
+    };
+    std::optional<RecentRead> m_recentRead;
+    quint64 m_recentReads = 0;
     // Re-bases a project read from `file` onto the file's folder and shows it.
     void showOpenedFile(const QString& file, model::Project project);
 };

@@ -4,6 +4,7 @@
 #include "ui/pages/main/main_page_logic.h"
 #include "ui/pages/main/recent_project_view.h"
 #include "ui/shared/widgets/asset_image.h"
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -142,6 +143,11 @@ QWidget* WelcomePage::buildRightArea()
         if (auto l = weak.lock())
             l->openRecentProject(size_t(row));
     }, m_projects);
+    connect(m_grid, &QListView::pressed, this, [weak](const QModelIndex& index) {
+        auto l = weak.lock();
+        if (l && index.isValid() && (QApplication::mouseButtons() & Qt::LeftButton))
+            l->prefetchRecentProject(size_t(index.row()));
+    });
     m_empty = buildEmptyView();
     m_projects->addWidget(m_empty);
     m_projects->addWidget(m_grid);

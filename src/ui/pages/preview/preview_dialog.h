@@ -30,9 +30,8 @@ public:
     // `configure` adjusts the session before the first layer is made (tests).
     // `project` is a copy made for the preview (none: it shows nothing); the first layer runs on
     // it, without a copy of its own, when nothing else holds it. The layer is made at once when
-    // the dialog is made inside its window, else when it is first shown there, so that its
-    // widgets are made where they stay (moving thousands of widgets into a window walks all of
-    // them again).
+    // the dialog is made inside its window, else when it is first shown there, so that its page
+    // is built where it stays.
     PreviewDialog(framework::WindowContext& window, std::shared_ptr<model::Project> project, qint64 pageId,
                   QSize projectSize, framework::DialogCloser* closer,
                   const std::function<void(PreviewSession&)>& configure = {}, QWidget* parent = nullptr);

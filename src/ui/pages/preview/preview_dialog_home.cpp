@@ -40,9 +40,7 @@ PreviewDialogHome::PreviewDialogHome(std::shared_ptr<PreviewSession> session, Pr
     barRow->addWidget(close, 0, Qt::AlignVCenter);
     column->addWidget(new DragToMoveWithoutDoubleTapArea(bar));
 
-    // The area is in place before the page's widgets are made: moving a finished page of thousands
-    // of widgets into it would walk all of them again. Nothing in it takes a style sheet, which
-    // would restyle each of them; the area is transparent by not filling its background.
+    // The area is transparent by not filling its background: the page draws its own colour.
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("previewPageArea"));
     m_area->setFrameShape(QFrame::NoFrame);

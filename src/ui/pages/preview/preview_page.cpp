@@ -1,11 +1,31 @@
 #include "ui/pages/preview/preview_page.h"
-#include "ui/pages/preview/container/preview_container_widget.h"
 #include "core/framework/window_context.h"
-#include <QCoreApplication>
+#include "core/storage/storage_path.h"
+#include <QImageReader>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QtConcurrent/QtConcurrent>
+#include <qcoro/qcorofuture.h>
 
 namespace ui {
+
+namespace {
+// Large pictures are decoded at most this big; the button draws them scaled anyway.
+constexpr int kMaxPressImageSide = 2048;
+
+QImage decodePressImage(const QString& file)
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kMaxPressImageSide || size.height() > kMaxPressImageSide))
+        reader.setScaledSize(size.scaled(kMaxPressImageSide, kMaxPressImageSide, Qt::KeepAspectRatio));
+    return reader.read();
+}
+} // namespace
 
 PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, PreviewLayerSource source, qint64 pageId,
                          QWidget* parent)
@@ -24,36 +44,112 @@ PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, PreviewLayerSo
         return;
     const auto& m = m_logic->value();
     setFixedSize(m.projectCopy->width, m.projectCopy->height);
+    // A page of an opaque colour covers what lies beneath it: the dimmed editing screen there is
+    // not drawn for it.
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 m.currentPage->isBackgroundColorShow && qAlpha(m.currentPage->backgroundColor) == 255);
 
-    PreviewBuildContext context;
-    context.window = session->window();
-    context.scale = m_scale;
-    context.playerFactory = session->playerFactory();
-    context.tapIntervalMs = session->tapInterval();
-    context.images = &session->images();
-    context.textLayouts = &session->textLayouts();
-    context.iconUnit = session->window()->scale().w(1.0);
-    m_paint = context;
+    m_context.window = session->window();
+    m_context.scale = m_scale;
+    m_context.playerFactory = session->playerFactory();
+    m_context.tapIntervalMs = session->tapInterval();
+    m_context.images = &session->images();
+    m_context.textLayouts = &session->textLayouts();
+    m_context.iconUnit = session->window()->scale().w(1.0);
     QPointer<PreviewPage> self(this);
-    context.sink = [self](const model::WidgetNodePtr& source, PreviewGesture gesture) {
+    m_context.sink = [self](const model::WidgetNodePtr& source, PreviewGesture gesture) {
         if (self)
             self->onGesture(source, gesture);
     };
-    for (QWidget* view : buildPreviewChildren(m.currentPage->children, context, false, {}, this, rect()))
-        if (auto* c = qobject_cast<PreviewContainerWidget*>(view))
-            m_containers.emplace_back(c);
-    if (!children().isEmpty()) {
-        // One filter for the whole first show, not one on each of thousands of widgets.
-        m_firstShowPending = true;
-        QCoreApplication::instance()->installEventFilter(this);
-    }
+    m_elements = buildPreviewElements(m.currentPage->children, m_context, rect(), QPoint());
+    linkPreviewElements(m_elements);
+    index(m_elements);
+    startElements(m_elements);
     listen(m.viewId, [this] { rebuild(); });
 }
 
 PreviewPage::~PreviewPage()
 {
-    if (m_firstShowPending)
-        QCoreApplication::instance()->removeEventFilter(this);
+    // The last view of a video node releases its player.
+    for (auto& [id, e] : m_byId) {
+        if (e->video) {
+            e->video->unlisten(this);
+            e->video->releaseView();
+        }
+    }
+}
+
+void PreviewPage::index(std::vector<PreviewElement>& elements)
+{
+    for (PreviewElement& e : elements) {
+        m_byId.emplace(e.node->id, &e);
+        index(e.children);
+    }
+}
+
+PreviewElement* PreviewPage::elementById(qint64 nodeId) const
+{
+    const auto it = m_byId.find(nodeId);
+    return it == m_byId.end() ? nullptr : it->second;
+}
+
+const PreviewElement* PreviewPage::element(qint64 nodeId) const { return elementById(nodeId); }
+
+QRect PreviewPage::elementRect(qint64 nodeId) const
+{
+    const PreviewElement* e = elementById(nodeId);
+    return e ? e->box : QRect();
+}
+
+void PreviewPage::startElements(std::vector<PreviewElement>& elements)
+{
+    for (PreviewElement& e : elements) {
+        if (e.video) {
+            followVideo(e);
+            PreviewElement* shown = &e;
+            e.video->listen(e.video->value().viewId, this, [this, shown] {
+                followVideo(*shown);
+                update(shown->visibleBox());
+            });
+        }
+        // Not awaited: a first press draws the file meanwhile.
+        if (e.type() == model::WidgetType::button && !e.node->pressBackgroundImagePath.isEmpty())
+            preloadPressImage(e.node->id, storage::StoragePath::toFileSystem(e.node->pressBackgroundImagePath));
+        startElements(e.children);
+    }
+}
+
+void PreviewPage::followVideo(PreviewElement& e)
+{
+    VideoPlayer* player = e.video ? e.video->player() : nullptr;
+    if (player == e.followed)
+        return;
+    if (e.followed)
+        disconnect(e.followed, nullptr, this, nullptr);
+    e.followed = player;
+    if (!player)
+        return;
+    PreviewElement* shown = &e;
+    connect(player, &VideoPlayer::frameReady, this, [this, shown] { update(shown->visibleBox()); });
+    if (!e.box.isEmpty())
+        player->setFrameSize(e.box.size() * devicePixelRatioF());
+}
+
+QCoro::Task<> PreviewPage::preloadPressImage(qint64 nodeId, QString path)
+{
+    QPointer<PreviewPage> self(this);
+    // The future is its own statement: a temporary inside a co_await expression is not safe with
+    // every compiler we build with.
+    QFuture<QImage> decoding = QtConcurrent::run([path] { return decodePressImage(path); });
+    QImage image = co_await decoding;
+    // A result that comes after the layer went is dropped.
+    if (!self || image.isNull())
+        co_return;
+    if (PreviewElement* e = self->elementById(nodeId)) {
+        e->pressImage = std::move(image);
+        if (e->pressed)
+            self->update(e->visibleBox());
+    }
 }
 
 void PreviewPage::onGesture(const model::WidgetNodePtr& source, PreviewGesture gesture)
@@ -66,9 +162,15 @@ void PreviewPage::onGesture(const model::WidgetNodePtr& source, PreviewGesture g
 
 void PreviewPage::rebuild()
 {
-    for (const auto& c : m_containers)
-        if (c)
-            c->sync();
+    // Containers show and hide by their display state (only the page holds any); a pointer held on
+    // what is hidden now lets go.
+    for (PreviewElement& e : m_elements) {
+        if (e.type() != model::WidgetType::container)
+            continue;
+        e.shown = e.node->defaultDisplay == 1;
+        if (!e.shown && m_grab && m_grab->container == &e)
+            cancelGesture();
+    }
     update();
 }
 
@@ -82,28 +184,17 @@ void PreviewPage::resizeEvent(QResizeEvent* event)
     m_scale.vertical = project.height / double(event->size().height());
 }
 
-bool PreviewPage::eventFilter(QObject* watched, QEvent* event)
+void PreviewPage::showEvent(QShowEvent* event)
 {
-    // Every widget that is shown asks for a repaint of its own. For the thousands of a big page,
-    // shown together with it, the page's own first repaint covers them all: one widget to repaint
-    // instead of thousands, each of which the window would clip against all its siblings.
-    if (event->type() == QEvent::UpdateLater && m_firstShowPending && watched != this && watched->isWidgetType()
-        && isAncestorOf(static_cast<QWidget*>(watched))) {
-        if (!m_firstUpdateAsked) {
-            m_firstUpdateAsked = true;
-            update();
-        }
-        return true;
-    }
-    return BaseViewState::eventFilter(watched, event);
+    BaseViewState::showEvent(event);
+    // Frames are rendered for the screen's pixels, known once the page is in its window.
+    for (auto& [id, e] : m_byId)
+        if (e->followed && !e->box.isEmpty())
+            e->followed->setFrameSize(e->box.size() * devicePixelRatioF());
 }
 
-void PreviewPage::paintEvent(QPaintEvent*)
+void PreviewPage::paintEvent(QPaintEvent* event)
 {
-    if (m_firstShowPending) {
-        m_firstShowPending = false;
-        QCoreApplication::instance()->removeEventFilter(this);
-    }
     if (!m_logic || !m_logic->value().currentPage)
         return;
     QPainter p(this);
@@ -112,7 +203,137 @@ void PreviewPage::paintEvent(QPaintEvent*)
     // denser than its alpha alone.
     if (page.isBackgroundColorShow)
         p.fillRect(rect(), QColor::fromRgba(page.backgroundColor));
-    painter::paintPageBox(p, page, m_paint.paintParams());
+    painter::paintPageBox(p, page, m_context.paintParams());
+    paintPreviewElements(p, m_elements, m_context, event->rect());
+}
+
+// ---- the pointer ---------------------------------------------------------------------------------
+
+bool PreviewPage::event(QEvent* event)
+{
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::Hide)
+        cancelGesture();
+    return BaseViewState::event(event);
+}
+
+TapDetector& PreviewPage::tapsOf(PreviewElement& e)
+{
+    if (!e.taps) {
+        e.taps = std::make_unique<TapDetector>(nullptr, m_context.tapIntervalMs);
+        const model::WidgetNodePtr node = e.node;
+        connect(e.taps.get(), &TapDetector::tapped, this, [this, node] { onGesture(node, PreviewGesture::tap); });
+        connect(e.taps.get(), &TapDetector::doubleTapped, this,
+                [this, node] { onGesture(node, PreviewGesture::doubleTap); });
+    }
+    return *e.taps;
+}
+
+void PreviewPage::setPressed(PreviewElement& e, bool pressed)
+{
+    if (e.pressed == pressed)
+        return;
+    e.pressed = pressed;
+    update(e.visibleBox());
+}
+
+void PreviewPage::moveSlider(PreviewElement& e, QPointF local)
+{
+    // The position is read in the node's own units, whatever the layer's scale.
+    const QPointF design(local.x() * m_scale.horizontal, local.y() * m_scale.vertical);
+    const auto v = previewSliderValueAt(*e.node, design);
+    if (!v || e.node->sliderDefaultValue == *v)
+        return;
+    e.node->sliderDefaultValue = *v;
+    update(e.visibleBox());
+}
+
+void PreviewPage::pointerDown(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    // A press that comes while another is held (a second button) starts afresh.
+    cancelGesture();
+    PreviewElement* e = previewElementAt(m_elements, event->position().toPoint());
+    if (!e) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_grab = e;
+    const QPointF local = event->position() - e->box.topLeft();
+    switch (e->type()) {
+    case model::WidgetType::button:
+        setPressed(*e, true);
+        tapsOf(*e).pointerDown(local);
+        break;
+    case model::WidgetType::text:
+    case model::WidgetType::image:
+    case model::WidgetType::video:
+        tapsOf(*e).pointerDown(local);
+        break;
+    case model::WidgetType::slider:
+        if (e->node->sliderMaxValue > e->node->sliderMinValue) { // an empty range does not move
+            e->sliding = true;
+            moveSlider(*e, local);
+        }
+        break;
+    default:
+        break; // a container's own box fires nothing
+    }
+}
+
+void PreviewPage::mousePressEvent(QMouseEvent* event) { pointerDown(event); }
+
+void PreviewPage::mouseDoubleClickEvent(QMouseEvent* event) { pointerDown(event); }
+
+void PreviewPage::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_grab || !(event->buttons() & Qt::LeftButton)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    PreviewElement& e = *m_grab;
+    const QPointF local = event->position() - e.box.topLeft();
+    if (e.taps)
+        e.taps->pointerMove(local);
+    if (e.sliding)
+        moveSlider(e, local);
+}
+
+void PreviewPage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_grab) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    PreviewElement& e = *m_grab;
+    m_grab = nullptr;
+    const QPointF local = event->position() - e.box.topLeft();
+    // Released anywhere, inside or not: the pressed look goes back.
+    setPressed(e, false);
+    if (e.taps)
+        e.taps->pointerUp(local);
+    if (e.sliding) {
+        e.sliding = false;
+        moveSlider(e, local);
+        onGesture(e.node, PreviewGesture::slideEnd);
+    }
+}
+
+void PreviewPage::cancelGesture()
+{
+    if (!m_grab)
+        return;
+    PreviewElement& e = *m_grab;
+    m_grab = nullptr;
+    setPressed(e, false);
+    e.sliding = false;
+    if (e.taps)
+        e.taps->cancel();
 }
 
 } // namespace ui

@@ -1,13 +1,12 @@
 #pragma once
 #include "ui/base/base_view_state.h"
-#include "ui/pages/preview/preview_children.h"
+#include "ui/pages/preview/preview_element.h"
 #include "ui/pages/preview/preview_logic.h"
-#include <QPointer>
+#include <qcoro/qcorotask.h>
+#include <unordered_map>
 #include <vector>
 
 namespace ui {
-
-class PreviewContainerWidget;
 
 // What a layer starts from: a project it copies, or a copy made for it alone that it keeps.
 struct PreviewLayerSource {
@@ -18,9 +17,11 @@ struct PreviewLayerSource {
 };
 
 // The page view of one layer: registers the layer's engine under a tag of its own, makes the
-// layer's copy of the project it is given and draws the page with its widgets, which report their
-// gestures to the engine. Its scale factors come from its own size (the window's stored layout
-// size is the home window's and stays as it is).
+// layer's copy of the project it is given and draws the page with its widgets, whose gestures it
+// reports to the engine. It draws every widget itself, each by the renderer of its kind, and
+// passes each pointer to the widget that lies on top where it goes down, as widgets of their own
+// would take it: one view for a page of thousands of widgets. Its scale factors come from its own
+// size (the window's stored layout size is the home window's and stays as it is).
 class PreviewPage : public BaseViewState {
     Q_OBJECT
 public:
@@ -32,23 +33,48 @@ public:
     PreviewLogic* logic() const { return m_logic.get(); }
     const PreviewScale& previewScale() const { return m_scale; }
 
+    // The widget of the node as the page shows it, or null when it has none (it lies wholly
+    // outside what shows it, or its kind draws nothing there).
+    const PreviewElement* element(qint64 nodeId) const;
+    // Where it lies on the page (empty without one).
+    QRect elementRect(qint64 nodeId) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void rebuild();
     void onGesture(const model::WidgetNodePtr& source, PreviewGesture gesture);
+    PreviewElement* elementById(qint64 nodeId) const;
+    void index(std::vector<PreviewElement>& elements);
+    // After the elements stand: players followed and press backgrounds decoded.
+    void startElements(std::vector<PreviewElement>& elements);
+    void followVideo(PreviewElement& e);
+    QCoro::Task<> preloadPressImage(qint64 nodeId, QString path);
+
+    void pointerDown(QMouseEvent* event);
+    TapDetector& tapsOf(PreviewElement& e);
+    void setPressed(PreviewElement& e, bool pressed);
+    void moveSlider(PreviewElement& e, QPointF local);
+    // The pointer taken away from the element it went down on (a grab elsewhere, the page or its
+    // container hidden): its press ends without a tap or a slide.
+    void cancelGesture();
 
     std::shared_ptr<PreviewLogic> m_logic;
     PreviewScale m_scale;
-    PreviewBuildContext m_paint;
+    PreviewBuildContext m_context;
     std::optional<model::WidgetNode> m_scaledPage;
-    std::vector<QPointer<PreviewContainerWidget>> m_containers;
-    // The page takes over the first repaint of its widgets (see eventFilter) until it first paints.
-    bool m_firstShowPending = false;
-    bool m_firstUpdateAsked = false;
+    std::vector<PreviewElement> m_elements;
+    std::unordered_map<qint64, PreviewElement*> m_byId;
+    // The element the pointer went down on: it takes the pointer until the release.
+    PreviewElement* m_grab = nullptr;
 };
 
 } // namespace ui
