@@ -25,6 +25,8 @@ constexpr double kReach = 1.0e6;
 constexpr double kFrameZ = 1.0e9;
 constexpr double kGuideZ = 2.0e9;
 constexpr double kPageZ = 0;
+// Items coming or going in one pass beyond which the viewport is repainted whole.
+constexpr size_t kManyItems = 64;
 } // namespace
 
 CanvasView::CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* parent)
@@ -125,8 +127,10 @@ void CanvasView::rebuild(const QSet<QString>& ids, bool all)
 ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale)
 {
     auto [it, created] = m_items.try_emplace(node.id, nullptr);
-    if (created)
+    if (created) {
         it->second = new ElementItem(this, node.id);
+        ++m_created;
+    }
     ElementItem* item = it->second;
     // On the page: an item of the scene's own; in a container: the container's child.
     QGraphicsItem* const holder = item->parentItem();
@@ -298,6 +302,7 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     }
     const quint64 serial = m_logic ? m_logic->touchLog().serial() : 0;
     ++m_rebuilds;
+    m_created = 0;
     if (page) {
         m_pageSize = QSizeF(std::max(0, page->width), std::max(0, page->height));
         reconcile(page->children, nullptr, false, locale);
@@ -316,6 +321,8 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
         gone.push_back(it->second);
         it = m_items.erase(it);
     }
+    if (m_created + gone.size() > kManyItems)
+        repaintWholeOnce();
     for (auto* item : gone) {
         for (auto* child : item->childItems())
             child->setParentItem(nullptr);
@@ -323,6 +330,18 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     for (auto* item : gone)
         delete item;
     updateGuides();
+}
+
+void CanvasView::repaintWholeOnce()
+{
+    // Each item that comes or goes hands the view its area, which the view joins to the region it
+    // repaints: a union with every area joined before, thousands of times over when a page
+    // comes. The areas of a whole page are as good as the whole viewport.
+    if (viewportUpdateMode() == QGraphicsView::FullViewportUpdate)
+        return;
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // After the scene has handed over the areas of the items that came (queued when they came).
+    QTimer::singleShot(0, this, [this] { setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); });
 }
 
 void CanvasView::syncNode(qint64 id)
@@ -530,3 +549,4 @@ void CanvasView::showEvent(QShowEvent* event)
 }
 
 } // namespace ui
+
