@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -34,6 +35,12 @@ CanvasView::CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* p
 {
     setObjectName(QStringLiteral("editCanvas"));
     auto* scene = new QGraphicsScene(this);
+    // A rectangle of its own, or the scene measures all its items each time one changes. And no
+    // spatial index: a page's items are all on show at once, so each paint goes through them
+    // anyway, and an index rebuilt for thousands of items that come with a page, or kept up as
+    // a dragged group moves, costs more than a walk through them for a click.
+    scene->setSceneRect(-kReach, -kReach, 2 * kReach, 2 * kReach);
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(scene);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -139,8 +146,10 @@ ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qr
             item->setParentItem(parent);
     } else if (holder) {
         item->setParentItem(nullptr);
+        item->markTop(++m_topCount);
     } else if (item->scene() != scene()) {
         scene()->addItem(item);
+        item->markTop(++m_topCount);
     }
     if (item->zValue() != z)
         item->setZValue(z);
@@ -324,9 +333,18 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     if (m_created + gone.size() > kManyItems)
         repaintWholeOnce();
     for (auto* item : gone) {
-        for (auto* child : item->childItems())
+        for (auto* child : item->childItems()) {
             child->setParentItem(nullptr);
+            if (child->type() == kElementItemType)
+                static_cast<ElementItem*>(child)->markTop(++m_topCount);
+        }
     }
+    // The scene keeps its own items in the order they came and finds one that goes by a search
+    // and a shift of all after it: the last come go first, so that a page's thousands going at
+    // once each leave from the end.
+    std::sort(gone.begin(), gone.end(), [](const ElementItem* a, const ElementItem* b) {
+        return a->topSince() > b->topSince();
+    });
     for (auto* item : gone)
         delete item;
     updateGuides();

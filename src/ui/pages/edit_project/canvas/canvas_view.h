@@ -113,6 +113,8 @@ private:
     quint64 m_rebuilds = 0;
     // Items the present pass made.
     size_t m_created = 0;
+    // Counts the items' arrivals among the scene's own.
+    quint64 m_topCount = 0;
     // What the last whole pass went through: the page, its elements in order, what else their
     // items depend on, and how far the logic's log of changes had come.
     struct Pass {
