@@ -22,6 +22,7 @@
 #include "core/framework/window_context.h"
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
+#include "platform/memory_pages.h"
 #include "platform/multi_window_service.h"
 #include "ui/base/app_window.h"
 #include "ui/pages/command/command_page.h"
@@ -43,6 +44,7 @@
 #include <cstdlib>
 #include <functional>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
@@ -443,6 +445,7 @@ public:
         const auto start = Clock::now();
         timespec c0{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+        const long faults0 = minorFaults();
         const int type = int(event->type());
         // The receiver may go with its event.
         const QByteArray name = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8();
@@ -451,15 +454,26 @@ public:
         timespec c1{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         const double cpu = double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6;
+        const long faults = minorFaults() - faults0;
         --m_depth;
         if (ms > 3)
-            std::fprintf(stderr, "slow event at %.3f ms (monotonic): type %d to %s: %.1f ms (processor %.1f ms)\n",
+            std::fprintf(stderr,
+                         "slow event at %.3f ms (monotonic): type %d to %s: %.1f ms (processor %.1f ms, %ld page "
+                         "faults)\n",
                          std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(), type,
-                         name.constData(), ms, cpu);
+                         name.constData(), ms, cpu, faults);
         return r;
     }
 
 private:
+    // Fresh memory costs its first touch: the window thread's page faults so far.
+    static long minorFaults()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    }
+
     int m_depth = 0;
 };
 
@@ -467,6 +481,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // As the application starts.
+    platform::useLargeMemoryPages(argv);
     QTemporaryDir sandbox;
     if (!qvbench::useSandbox(sandbox))
         return 1;

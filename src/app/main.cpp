@@ -1,3 +1,4 @@
+#include "platform/memory_pages.h"
 #include "platform/multi_window_service.h"
 #include "platform/single_instance.h"
 #include "ui/base/app_start.h"
@@ -18,6 +19,7 @@ QCoro::Task<> start(QApplication& app, platform::MultiWindowService& windows, pl
 
 int main(int argc, char** argv)
 {
+    platform::useLargeMemoryPages(argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // Hidden child windows live on until the home window ends the application.

@@ -45,3 +45,34 @@ TEST(IdSourceTest, NewRecordsTakeDistinctIdsInRange)
 }
 
 } // namespace
+
+namespace {
+
+// A project's ids come in runs and are marked all at once, many times over as projects open: every
+// one stays marked through the table's growth and no new id repeats one.
+TEST(IdSourceTest, MarkedRunsStayUsedThroughGrowth)
+{
+    quint32 next = 0;
+    IdSource source([&] { return next++ % 70000; });
+    std::vector<qint64> run;
+    for (qint64 id = 1; id <= 50000; ++id)
+        run.push_back(id);
+    source.markUsedAll(run);
+    source.markUsedAll(run);
+    for (qint64 id = 1000000; id < 1010000; ++id)
+        source.markUsed(id);
+    for (const qint64 id : {qint64(1), qint64(25000), qint64(50000), qint64(1000000), qint64(1009999)})
+        EXPECT_TRUE(source.isUsed(id)) << id;
+    EXPECT_FALSE(source.isUsed(50001));
+    EXPECT_FALSE(source.isUsed(0));
+    EXPECT_FALSE(source.isUsed(IdSource::kMaxId + 1));
+    std::set<qint64> fresh;
+    for (int i = 0; i < 20000; ++i) {
+        const qint64 id = source.next();
+        EXPECT_GT(id, 50000);
+        EXPECT_TRUE(fresh.insert(id).second);
+    }
+    EXPECT_TRUE(source.isUsed(*fresh.begin()));
+}
+
+} // namespace

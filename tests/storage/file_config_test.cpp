@@ -429,3 +429,34 @@ TEST_F(FileConfigTest, FormerFilesOpenAndNewFilesReadAlikeThroughTheTree)
     EXPECT_EQ(jsonOf(*back), jsonOf(project));
     EXPECT_EQ(content, *FileConfig::encodeProjectFile(project));
 }
+
+// A file large enough to be read and opened in slices side by side reads back whole, and a
+// fault in any slice refuses the file as a fault in a small one does.
+TEST_F(FileConfigTest, ALargeFileOpensInSlicesAndAFaultInAnySliceRefusesIt)
+{
+    model::Project project = sampleProject(QStringLiteral("Large"), m_dir.file(QStringLiteral("Large")));
+    for (int i = 0; i < 40; ++i) {
+        auto text = model::WidgetNode::create(model::WidgetType::text, 100, 30, i, i);
+        text->text = QString(150000, QChar(u'a' + i % 26)) + QString::number(i);
+        project.widgetNodeList.front()->children.push_back(text);
+    }
+    const auto saved = FileConfig::writeProjectNow(project);
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    const QByteArray good = readAll(saved.path);
+    ASSERT_GT(good.size(), 6 << 20);
+    const auto back = FileConfig::readProjectNow(saved.path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(jsonOf(*back), jsonOf(project));
+
+    for (const double at : {0.1, 0.4, 0.6, 0.9}) {
+        SCOPED_TRACE(at);
+        QByteArray damaged = good;
+        const qsizetype i = qsizetype(at * double(good.size()));
+        damaged[i] = damaged[i] == '*' ? 'B' : '*';
+        const QString file = m_dir.file(QStringLiteral("damaged.qvnprj"));
+        ASSERT_TRUE(writeAll(file, damaged));
+        ConsoleCapture console;
+        EXPECT_FALSE(FileConfig::readProjectNow(file).has_value());
+        EXPECT_TRUE(console.contains(QStringLiteral("Read project error: ")));
+    }
+}

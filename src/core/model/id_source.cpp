@@ -16,13 +16,56 @@ IdSource& IdSource::shared()
     return source;
 }
 
+namespace {
+// Ids may come in runs (a file's own numbering): a multiplicative hash spreads them over the table.
+size_t slotOf(quint32 id, size_t mask)
+{
+    return static_cast<size_t>((static_cast<uint64_t>(id) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+} // namespace
+
+void IdSource::growFor(size_t count)
+{
+    size_t capacity = m_slots.empty() ? 1024 : m_slots.size();
+    while (capacity < count * 2)
+        capacity *= 2;
+    if (capacity == m_slots.size())
+        return;
+    std::vector<quint32> old(capacity, 0);
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const quint32 id : old) {
+        if (id == 0)
+            continue;
+        size_t at = slotOf(id, mask);
+        while (m_slots[at] != 0)
+            at = (at + 1) & mask;
+        m_slots[at] = id;
+    }
+}
+
+bool IdSource::insert(quint32 id)
+{
+    growFor(m_count + 1);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = slotOf(id, mask);; at = (at + 1) & mask) {
+        if (m_slots[at] == id)
+            return false;
+        if (m_slots[at] == 0) {
+            m_slots[at] = id;
+            ++m_count;
+            return true;
+        }
+    }
+}
+
 qint64 IdSource::next()
 {
     std::lock_guard lock(m_mutex);
     for (;;) {
         // Fold into 1..2^31-1; 0 is "no id" in the stored forms.
-        const qint64 id = static_cast<qint64>(m_random() % static_cast<quint32>(kMaxId)) + 1;
-        if (m_used.insert(id).second)
+        const quint32 id = m_random() % static_cast<quint32>(kMaxId) + 1;
+        if (insert(id))
             return id;
     }
 }
@@ -32,7 +75,7 @@ void IdSource::markUsed(qint64 id)
     if (id < 1 || id > kMaxId)
         return;
     std::lock_guard lock(m_mutex);
-    m_used.insert(id);
+    insert(static_cast<quint32>(id));
 }
 
 void IdSource::markUsed(const QString& decimalId)
@@ -46,17 +89,28 @@ void IdSource::markUsed(const QString& decimalId)
 void IdSource::markUsedAll(const std::vector<qint64>& ids)
 {
     std::lock_guard lock(m_mutex);
-    m_used.reserve(m_used.size() + ids.size());
+    // Room for all at once (ids read again, as a project opened twice, are counted once).
+    growFor(m_count + ids.size());
     for (const qint64 id : ids) {
         if (id >= 1 && id <= kMaxId)
-            m_used.insert(id);
+            insert(static_cast<quint32>(id));
     }
 }
 
 bool IdSource::isUsed(qint64 id) const
 {
+    if (id < 1 || id > kMaxId)
+        return false;
     std::lock_guard lock(m_mutex);
-    return m_used.count(id) != 0;
+    if (m_slots.empty())
+        return false;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = slotOf(static_cast<quint32>(id), mask);; at = (at + 1) & mask) {
+        if (m_slots[at] == id)
+            return true;
+        if (m_slots[at] == 0)
+            return false;
+    }
 }
 
 qint64 freshId()

@@ -1,9 +1,9 @@
 #pragma once
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
-#include <unordered_set>
 #include <vector>
 
 namespace model {
@@ -34,9 +34,16 @@ public:
     bool isUsed(qint64 id) const;
 
 private:
+    // The ids in use, in one open-addressed table of 32-bit slots (0: free), at most half full. A
+    // project's read marks all its ids at once, and a set of one node per id would be a scattered
+    // allocation per id and a walk over all of them at each growth.
+    bool insert(quint32 id);
+    void growFor(size_t count);
+
     std::function<quint32()> m_random;
     mutable std::mutex m_mutex;
-    std::unordered_set<qint64> m_used;
+    std::vector<quint32> m_slots;
+    size_t m_count = 0;
 };
 
 // The next id of the shared source, and its decimal text form.

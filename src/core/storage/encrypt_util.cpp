@@ -18,8 +18,6 @@ namespace {
 constexpr size_t kBlock = 16;
 // The cipher and the Base64 coder take int lengths: every call gets a piece well below that.
 constexpr size_t kCipherPiece = size_t(1) << 20;
-// Base64 characters decoded per step (a multiple of 4).
-constexpr size_t kTextPiece = size_t(4) << 20;
 
 QString opensslError(const char* step)
 {
@@ -276,74 +274,30 @@ bool decodeRest(const char* text, size_t rest, unsigned char* out, size_t& n)
 }
 } // namespace
 
-std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const char* last2, const ReadText& read, char* out,
-                                            QString* error)
+std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const ReadAt& read, char* out, QString* error)
 {
     const auto fail = [error](const QString& reason) -> std::optional<size_t> {
         if (error)
             *error = reason;
         return std::nullopt;
     };
+    const QString unread = QStringLiteral("the text could not be read");
+    char lastScratch[2] = {0, 0};
+    const size_t lastCount = std::min<size_t>(bodySize, 2);
+    const char* last2 = lastCount > 0 ? read(bodySize - lastCount, lastCount, lastScratch) : lastScratch;
+    if (!last2)
+        return fail(unread);
     const Plan p = plan(bodySize, last2);
-    if (!p.error.isEmpty())
-        return fail(p.error);
-    QString cipherError;
-    Ctx ctx = newCipher(false, &cipherError);
-    if (!ctx)
-        return fail(cipherError);
-    const size_t textRoom = std::min(kTextPiece, std::max<size_t>(p.groups, 4));
-    std::unique_ptr<char[]> textBuffer(new char[textRoom]);
-    std::unique_ptr<unsigned char[]> sealedBuffer(new unsigned char[textRoom / 4 * 3 + 3]);
-    size_t written = 0;
-    const auto decrypt = [&](const unsigned char* data, size_t n) {
-        int w = 0;
-        if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out) + written, &w, data, static_cast<int>(n)) != 1)
-            return false;
-        written += static_cast<size_t>(w);
-        return true;
-    };
-    for (size_t done = 0; done < p.groups;) {
-        const size_t piece = std::min(textRoom, p.groups - done);
-        if (!read(textBuffer.get(), piece))
-            return fail(QStringLiteral("the text could not be read"));
-        if (!decodeGroups(textBuffer.get(), piece, sealedBuffer.get()))
-            return fail(kBadText);
-        if (!decrypt(sealedBuffer.get(), piece / 4 * 3))
-            return fail(opensslError("cipher update failed"));
-        done += piece;
-    }
-    if (p.rest > 0) {
-        char tail[4];
-        unsigned char bytes[2];
-        size_t n = 0;
-        if (!read(tail, p.rest))
-            return fail(QStringLiteral("the text could not be read"));
-        if (!decodeRest(tail, p.rest, bytes, n))
-            return fail(kBadText);
-        if (n > 0 && !decrypt(bytes, n))
-            return fail(opensslError("cipher update failed"));
-    }
-    int tail = 0;
-    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out) + written, &tail) != 1)
-        return fail(opensslError("bad decrypt (wrong key or damaged data)"));
-    return written + static_cast<size_t>(tail);
-}
-
-std::optional<size_t> EncryptUtil::openBodyInMemory(const char* body, size_t bodySize, char* out, QString* error)
-{
-    const auto fail = [error](const QString& reason) -> std::optional<size_t> {
-        if (error)
-            *error = reason;
-        return std::nullopt;
-    };
-    const Plan p = plan(bodySize, body + bodySize - std::min<size_t>(bodySize, 2));
     if (!p.error.isEmpty())
         return fail(p.error);
     // Slices of whole cipher blocks: 64 characters are 48 bytes, three blocks. Each slice is
     // decoded and decrypted on its own, its chaining block taken from the text just before it;
-    // only the last one keeps the padding, which the last block holds.
+    // only the last one keeps the padding, which the last block holds. A slice goes through its
+    // text a small piece at a time, so that beside the plain bytes it touches little memory: the
+    // first touch of a page is what a large read costs most.
     constexpr size_t kQuantum = 64;
     constexpr size_t kMinSlice = size_t(1) << 20;
+    constexpr size_t kPiece = size_t(64) << 10; // a multiple of kQuantum
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const size_t slices = std::clamp<size_t>(p.groups / kMinSlice, 1, std::min(4u, hardware));
     const size_t sliceChars = p.groups / slices / kQuantum * kQuantum;
@@ -363,16 +317,22 @@ std::optional<size_t> EncryptUtil::openBodyInMemory(const char* body, size_t bod
     }
     const auto run = [&](Slice& s, bool last) {
         const WorkerThreadScope scope;
+        std::unique_ptr<char[]> scratch(new char[kPiece]);
+        std::unique_ptr<unsigned char[]> sealed(new unsigned char[kPiece / 4 * 3]);
         unsigned char chain[kBlock];
         if (s.begin == 0) {
             std::memcpy(chain, iv.constData(), kBlock);
         } else {
-            unsigned char before[kQuantum / 4 * 3];
-            if (!decodeGroups(body + s.begin - kQuantum, kQuantum, before)) {
+            const char* before = read(s.begin - kQuantum, kQuantum, scratch.get());
+            if (!before) {
+                s.error = unread;
+                return;
+            }
+            if (!decodeGroups(before, kQuantum, sealed.get())) {
                 s.error = kBadText;
                 return;
             }
-            std::memcpy(chain, before + sizeof before - kBlock, kBlock);
+            std::memcpy(chain, sealed.get() + kQuantum / 4 * 3 - kBlock, kBlock);
         }
         Ctx ctx(EVP_CIPHER_CTX_new());
         if (!ctx
@@ -384,11 +344,14 @@ std::optional<size_t> EncryptUtil::openBodyInMemory(const char* body, size_t bod
         }
         EVP_CIPHER_CTX_set_padding(ctx.get(), last ? 1 : 0);
         auto* o = reinterpret_cast<unsigned char*>(out) + s.begin / 4 * 3;
-        std::unique_ptr<unsigned char[]> sealed(
-            new unsigned char[std::min(kTextPiece, std::max<size_t>(s.end - s.begin, 4)) / 4 * 3 + 3]);
         for (size_t at = s.begin; at < s.end;) {
-            const size_t piece = std::min(kTextPiece, s.end - at);
-            if (!decodeGroups(body + at, piece, sealed.get())) {
+            const size_t piece = std::min(kPiece, s.end - at);
+            const char* text = read(at, piece, scratch.get());
+            if (!text) {
+                s.error = unread;
+                return;
+            }
+            if (!decodeGroups(text, piece, sealed.get())) {
                 s.error = kBadText;
                 return;
             }
@@ -401,9 +364,15 @@ std::optional<size_t> EncryptUtil::openBodyInMemory(const char* body, size_t bod
             at += piece;
         }
         if (last && p.rest > 0) {
+            char restScratch[4];
+            const char* rest = read(p.groups, p.rest, restScratch);
             unsigned char bytes[2];
             size_t n = 0;
-            if (!decodeRest(body + p.groups, p.rest, bytes, n)) {
+            if (!rest) {
+                s.error = unread;
+                return;
+            }
+            if (!decodeRest(rest, p.rest, bytes, n)) {
                 s.error = kBadText;
                 return;
             }
@@ -437,6 +406,11 @@ std::optional<size_t> EncryptUtil::openBodyInMemory(const char* body, size_t bod
         written += parts[i].written;
     }
     return written;
+}
+
+std::optional<size_t> EncryptUtil::openBodyInMemory(const char* body, size_t bodySize, char* out, QString* error)
+{
+    return openBody(bodySize, [body](size_t offset, size_t, char*) { return body + offset; }, out, error);
 }
 
 EncryptUtil::WorkerThreadScope::~WorkerThreadScope()

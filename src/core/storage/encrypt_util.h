@@ -69,14 +69,15 @@ public:
 
     // Decodes and decrypts a headed text's body (what follows the header), taking exactly the
     // Base64 that QByteArray::fromBase64Encoding takes with AbortOnBase64DecodingErrors (padding
-    // optional). `read(dst, n)` hands out the next n characters of the body, `last2` its final
-    // two characters (fewer for a shorter body). The plain bytes go to `out`, which must hold
+    // optional). The body is opened in slices side by side, each read a small piece at a time:
+    // `read(offset, n, scratch)` gives the n characters of the body from `offset`, either where
+    // they already lie or copied into `scratch` (room for n), and null when they cannot be had; it
+    // is called from several threads at once. The plain bytes go to `out`, which must hold
     // openedSizeBound(bodySize) bytes. The plain size, or none with the reason.
-    using ReadText = std::function<bool(char* dst, size_t n)>;
-    static std::optional<size_t> openBody(size_t bodySize, const char* last2, const ReadText& read, char* out,
-                                          QString* error);
+    using ReadAt = std::function<const char*(size_t offset, size_t n, char* scratch)>;
+    static std::optional<size_t> openBody(size_t bodySize, const ReadAt& read, char* out, QString* error);
     static size_t openedSizeBound(size_t bodySize) { return bodySize / 4 * 3 + 3 + 32; }
-    // The same for a body that is whole in memory, decoded and decrypted in slices side by side.
+    // The same for a body that is whole in memory.
     static std::optional<size_t> openBodyInMemory(const char* body, size_t bodySize, char* out, QString* error);
 
     // Held by work that runs the cipher on a pool thread: pool threads outlive the work, and the

@@ -15,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <qcoro/qcorofuture.h>
 
 namespace storage {
@@ -88,23 +89,32 @@ struct PaddedText {
     void pad() { std::memset(data + size, 0, model::json::kReadPadding); }
 };
 
-// The JSON text of a project file's content: decrypted when it has the header, else the content
-// itself. `read` hands out the content after its first `headLength` bytes (already in `head`);
-// `whole`, when given, is all of the content at once, which is then decoded in slices side by side.
-std::optional<PaddedText> openContent(size_t size, const QByteArray& head, const char* last2,
-                                      const EncryptUtil::ReadText& read, size_t maxJsonBytes, QString* error,
-                                      const char* whole = nullptr)
+// Gives `n` bytes of a file's content from `offset`, where they lie or copied into `scratch`;
+// null when they cannot be had. Called from several threads at once.
+using ReadContent = EncryptUtil::ReadAt;
+
+// The JSON text of a project file's content of `size` bytes: decrypted when it has the header,
+// else the content itself.
+std::optional<PaddedText> openContent(size_t size, const ReadContent& read, size_t maxJsonBytes, QString* error)
 {
     const size_t headerLength = EncryptUtil::kHeaderLength;
-    if (head.size() >= static_cast<qsizetype>(headerLength) && head.startsWith(EncryptUtil::kHeader)) {
+    char head[EncryptUtil::kHeaderLength];
+    const char* headAt = size >= headerLength ? read(0, headerLength, head) : nullptr;
+    if (size >= headerLength && !headAt) {
+        *error = QStringLiteral("the file could not be read");
+        return std::nullopt;
+    }
+    if (headAt && std::memcmp(headAt, EncryptUtil::kHeader, headerLength) == 0) {
         const size_t body = size - headerLength;
         PaddedText plain(EncryptUtil::openedSizeBound(body));
         if (!plain.data) {
             *error = QStringLiteral("not enough memory");
             return std::nullopt;
         }
-        const auto opened = whole ? EncryptUtil::openBodyInMemory(whole + headerLength, body, plain.data, error)
-                                  : EncryptUtil::openBody(body, last2, read, plain.data, error);
+        const auto bodyText = [&read, headerLength](size_t offset, size_t n, char* scratch) {
+            return read(headerLength + offset, n, scratch);
+        };
+        const auto opened = EncryptUtil::openBody(body, bodyText, plain.data, error);
         if (!opened) {
             qWarning().noquote() << QStringLiteral("Decrypt string error: ") + *error;
             return std::nullopt;
@@ -127,11 +137,13 @@ std::optional<PaddedText> openContent(size_t size, const QByteArray& head, const
         *error = QStringLiteral("not enough memory");
         return std::nullopt;
     }
-    std::memcpy(plain.data, head.constData(), static_cast<size_t>(head.size()));
-    if (!read(plain.data + head.size(), size - static_cast<size_t>(head.size()))) {
+    const char* text = size > 0 ? read(0, size, plain.data) : plain.data;
+    if (!text) {
         *error = QStringLiteral("the file could not be read");
         return std::nullopt;
     }
+    if (text != plain.data)
+        std::memcpy(plain.data, text, size);
     plain.size = size;
     plain.pad();
     return plain;
@@ -413,81 +425,51 @@ struct Decoded {
     QString error;
 };
 
-Decoded decodeContent(const char* content, size_t size, size_t maxJsonBytes = FileConfig::kMaxProjectJsonBytes)
+Decoded decodeText(size_t size, const ReadContent& read, size_t maxJsonBytes)
 {
-    if (size > projectFileBytesFor(maxJsonBytes))
-        return {std::nullopt, fileTooLarge(size, maxJsonBytes)};
-    const size_t headLength = std::min(size, EncryptUtil::kHeaderLength);
-    size_t at = headLength;
-    const auto read = [&](char* dst, size_t n) {
-        std::memcpy(dst, content + at, n);
-        at += n;
-        return true;
-    };
     QString error;
-    const auto plain = openContent(size, QByteArray(content, static_cast<qsizetype>(headLength)),
-                                   content + size - std::min<size_t>(size - headLength, 2), read, maxJsonBytes, &error,
-                                   content);
+    const auto plain = openContent(size, read, maxJsonBytes, &error);
     if (!plain)
-        return {std::nullopt, error};
+        return {std::nullopt, error.isEmpty() ? QStringLiteral("not a project file") : error};
     auto fields = model::json::readProjectFields(plain->data, plain->size);
     if (!fields)
         return {std::nullopt, QStringLiteral("not a project file")};
     return {std::move(fields), {}};
 }
 
-// Files up to this size are read and decoded whole; larger ones are read piece by piece, so that
-// only their plain text is ever whole in memory.
-constexpr qint64 kWholeFileBytes = qint64(256) << 20;
+Decoded decodeContent(const char* content, size_t size, size_t maxJsonBytes = FileConfig::kMaxProjectJsonBytes)
+{
+    if (size > projectFileBytesFor(maxJsonBytes))
+        return {std::nullopt, fileTooLarge(size, maxJsonBytes)};
+    return decodeText(size, [content](size_t offset, size_t, char*) { return content + offset; }, maxJsonBytes);
+}
 
 Decoded decodeOne(const QString& path)
 {
+    // Read in pieces as it is decoded, not whole and not mapped: only the plain text is ever whole
+    // in memory, and a file cut short by someone else meanwhile fails the read instead of crashing
+    // the reader.
     QFile file(StoragePath::toFileSystem(path));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {std::nullopt, file.errorString()};
     const qint64 fileSize = file.size();
     if (fileSize < 0 || static_cast<quint64>(fileSize) > FileConfig::kMaxProjectFileBytes)
         return {std::nullopt, fileTooLarge(static_cast<size_t>(std::max<qint64>(fileSize, 0)), FileConfig::kMaxProjectJsonBytes)};
-    const size_t size = static_cast<size_t>(fileSize);
-    if (fileSize <= kWholeFileBytes) {
-        // Read, not mapped: a file cut short by someone else meanwhile must not crash the reader.
-        const QByteArray content = file.readAll();
-        if (content.size() != fileSize)
-            return {std::nullopt, QStringLiteral("the file could not be read")};
-        return decodeContent(content.constData(), size);
-    }
-    const size_t headLength = std::min(size, EncryptUtil::kHeaderLength);
-    const QByteArray head = file.read(static_cast<qint64>(headLength));
-    char last2[2] = {0, 0};
-    const size_t lastCount = std::min<size_t>(size - headLength, 2);
-    if (lastCount > 0) {
-        if (!file.seek(fileSize - static_cast<qint64>(lastCount))
-            || file.read(last2, static_cast<qint64>(lastCount)) != static_cast<qint64>(lastCount)
-            || !file.seek(static_cast<qint64>(headLength)))
-            return {std::nullopt, file.errorString()};
-    }
-    if (static_cast<size_t>(head.size()) != headLength)
-        return {std::nullopt, file.errorString()};
-    // The file is read in pieces as it is decoded: only the plain text is ever whole in memory.
-    const auto read = [&file](char* dst, size_t n) {
-        while (n > 0) {
-            const qint64 got = file.read(dst, static_cast<qint64>(n));
-            if (got <= 0)
-                return false;
-            dst += got;
-            n -= static_cast<size_t>(got);
+    // The slices of the text read their pieces in turns; what they decode meanwhile runs side by side.
+    std::mutex turn;
+    const auto read = [&file, &turn](size_t offset, size_t n, char* scratch) -> const char* {
+        const std::lock_guard lock(turn);
+        if (!file.seek(static_cast<qint64>(offset)))
+            return nullptr;
+        for (size_t got = 0; got < n;) {
+            const qint64 r = file.read(scratch + got, static_cast<qint64>(n - got));
+            if (r <= 0)
+                return nullptr;
+            got += static_cast<size_t>(r);
         }
-        return true;
+        return scratch;
     };
-    QString error;
-    const auto plain = openContent(size, head, last2, read, FileConfig::kMaxProjectJsonBytes, &error);
-    if (!plain)
-        return {std::nullopt, error.isEmpty() ? QStringLiteral("not a project file") : error};
-    file.close();
-    auto fields = model::json::readProjectFields(plain->data, plain->size);
-    if (!fields)
-        return {std::nullopt, QStringLiteral("not a project file")};
-    return {std::move(fields), {}};
+    return decodeText(static_cast<size_t>(fileSize), read, FileConfig::kMaxProjectJsonBytes);
 }
 
 std::optional<model::Project> toProject(const QString& path, Decoded& decoded)

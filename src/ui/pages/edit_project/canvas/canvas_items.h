@@ -56,6 +56,9 @@ public:
     // The rebuild that last found this element on the page.
     quint64 seenIn() const { return m_seenIn; }
     void markSeen(quint64 rebuild) { m_seenIn = rebuild; }
+    // When it last became an item of the scene's own (a count of the canvas's).
+    quint64 topSince() const { return m_topSince; }
+    void markTop(quint64 count) { m_topSince = count; }
     // The part of its box that shows: the box cut to the page.
     QRectF visibleRect() const { return m_visible; }
 
@@ -79,6 +82,7 @@ private:
     QString m_labelSource;
     QString m_labelLocale;
     quint64 m_seenIn = 0;
+    quint64 m_topSince = 0;
     painter::TextLayoutCache m_layout;
     PressTracker m_press;
 };

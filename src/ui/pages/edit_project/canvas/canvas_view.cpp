@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -25,6 +26,8 @@ constexpr double kReach = 1.0e6;
 constexpr double kFrameZ = 1.0e9;
 constexpr double kGuideZ = 2.0e9;
 constexpr double kPageZ = 0;
+// Items coming or going in one pass beyond which the viewport is repainted whole.
+constexpr size_t kManyItems = 64;
 } // namespace
 
 CanvasView::CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* parent)
@@ -32,6 +35,12 @@ CanvasView::CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* p
 {
     setObjectName(QStringLiteral("editCanvas"));
     auto* scene = new QGraphicsScene(this);
+    // A rectangle of its own, or the scene measures all its items each time one changes. And no
+    // spatial index: a page's items are all on show at once, so each paint goes through them
+    // anyway, and an index rebuilt for thousands of items that come with a page, or kept up as
+    // a dragged group moves, costs more than a walk through them for a click.
+    scene->setSceneRect(-kReach, -kReach, 2 * kReach, 2 * kReach);
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(scene);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -125,8 +134,10 @@ void CanvasView::rebuild(const QSet<QString>& ids, bool all)
 ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale)
 {
     auto [it, created] = m_items.try_emplace(node.id, nullptr);
-    if (created)
+    if (created) {
         it->second = new ElementItem(this, node.id);
+        ++m_created;
+    }
     ElementItem* item = it->second;
     // On the page: an item of the scene's own; in a container: the container's child.
     QGraphicsItem* const holder = item->parentItem();
@@ -135,8 +146,10 @@ ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qr
             item->setParentItem(parent);
     } else if (holder) {
         item->setParentItem(nullptr);
+        item->markTop(++m_topCount);
     } else if (item->scene() != scene()) {
         scene()->addItem(item);
+        item->markTop(++m_topCount);
     }
     if (item->zValue() != z)
         item->setZValue(z);
@@ -298,6 +311,7 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     }
     const quint64 serial = m_logic ? m_logic->touchLog().serial() : 0;
     ++m_rebuilds;
+    m_created = 0;
     if (page) {
         m_pageSize = QSizeF(std::max(0, page->width), std::max(0, page->height));
         reconcile(page->children, nullptr, false, locale);
@@ -316,13 +330,36 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
         gone.push_back(it->second);
         it = m_items.erase(it);
     }
+    if (m_created + gone.size() > kManyItems)
+        repaintWholeOnce();
     for (auto* item : gone) {
-        for (auto* child : item->childItems())
+        for (auto* child : item->childItems()) {
             child->setParentItem(nullptr);
+            if (child->type() == kElementItemType)
+                static_cast<ElementItem*>(child)->markTop(++m_topCount);
+        }
     }
+    // The scene keeps its own items in the order they came and finds one that goes by a search
+    // and a shift of all after it: the last come go first, so that a page's thousands going at
+    // once each leave from the end.
+    std::sort(gone.begin(), gone.end(), [](const ElementItem* a, const ElementItem* b) {
+        return a->topSince() > b->topSince();
+    });
     for (auto* item : gone)
         delete item;
     updateGuides();
+}
+
+void CanvasView::repaintWholeOnce()
+{
+    // Each item that comes or goes hands the view its area, which the view joins to the region it
+    // repaints: a union with every area joined before, thousands of times over when a page
+    // comes. The areas of a whole page are as good as the whole viewport.
+    if (viewportUpdateMode() == QGraphicsView::FullViewportUpdate)
+        return;
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // After the scene has handed over the areas of the items that came (queued when they came).
+    QTimer::singleShot(0, this, [this] { setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); });
 }
 
 void CanvasView::syncNode(qint64 id)
@@ -530,3 +567,4 @@ void CanvasView::showEvent(QShowEvent* event)
 }
 
 } // namespace ui
+

@@ -97,6 +97,8 @@ private:
     bool rebuildChanged(const model::WidgetNodePtr& page, const QString& locale, const QSet<QString>& ids,
                         bool logOnly);
     void rememberPass(const model::WidgetNodePtr& page, const QString& locale, quint64 serial);
+    // Repaints the whole viewport once instead of the areas of each item that comes or goes.
+    void repaintWholeOnce();
 
     std::shared_ptr<edit::EditProjectLogic> m_logic;
     QPointer<i18n::LanguageState> m_language;
@@ -109,6 +111,10 @@ private:
     std::unordered_map<qint64, ElementItem*> m_items;
     // Counts the page rebuilds; an item not marked with the present one has left the page.
     quint64 m_rebuilds = 0;
+    // Items the present pass made.
+    size_t m_created = 0;
+    // Counts the items' arrivals among the scene's own.
+    quint64 m_topCount = 0;
     // What the last whole pass went through: the page, its elements in order, what else their
     // items depend on, and how far the logic's log of changes had come.
     struct Pass {
