@@ -359,13 +359,30 @@ QV_GUIDE_STEP(1100, "select-one", "one element selected: its frame and handles")
     co_return areaOf(elementRect(p, button), 40);
 }
 
+namespace {
+
+// The editing screen and the row of three buttons the selection steps work on; no screen when
+// any of them is missing.
+struct ButtonRow {
+    ui::EditProjectPage* page = nullptr;
+    WidgetNodePtr a, b, c;
+};
+
+ButtonRow buttonRow(tour::Tour& tour)
+{
+    ButtonRow row{editPage(tour), node(tour, story().projectorOn), node(tour, story().nextPage),
+                  node(tour, story().scenes)};
+    if (!row.a || !row.b || !row.c)
+        row.page = nullptr;
+    return row;
+}
+
+} // namespace
+
 QV_GUIDE_STEP(1110, "select-guides", "an element dragged into line with its neighbours: the guides")
 {
-    ui::EditProjectPage* p = editPage(tour);
-    WidgetNodePtr a = node(tour, story().projectorOn);
-    WidgetNodePtr b = node(tour, story().nextPage);
-    WidgetNodePtr c = node(tour, story().scenes);
-    if (!p || !a || !b || !c)
+    const auto [p, a, b, c] = buttonRow(tour);
+    if (!p)
         co_return Shot::fail(QStringLiteral("no buttons"));
     QWidget* vp = p->canvas()->viewport();
     const QPoint from = centreOf(p, b);
@@ -393,11 +410,8 @@ QV_GUIDE_STEP(1110, "select-guides", "an element dragged into line with its neig
 
 QV_GUIDE_STEP(1120, "select-group", "three buttons selected with Ctrl: one frame around them")
 {
-    ui::EditProjectPage* p = editPage(tour);
-    WidgetNodePtr a = node(tour, story().projectorOn);
-    WidgetNodePtr b = node(tour, story().nextPage);
-    WidgetNodePtr c = node(tour, story().scenes);
-    if (!p || !a || !b || !c)
+    const auto [p, a, b, c] = buttonRow(tour);
+    if (!p)
         co_return Shot::fail(QStringLiteral("no buttons"));
     QWidget* vp = p->canvas()->viewport();
     tour.release(vp, centreOf(p, b));
