@@ -6,6 +6,9 @@
 #include "storage_test_env.h"
 #include "support/async_wait.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -141,4 +144,70 @@ TEST_F(WriterTest, AFailedWriteReportsAndTheQueueGoesOn)
     EXPECT_FALSE(later.outcome.result.ok());
     EXPECT_EQ(m_writes, 2);
     EXPECT_TRUE(FileConfig::readProjectsFromSp().isEmpty());
+}
+
+namespace {
+
+// Two states of one project that the kill test writes in turn: a small one and one of some
+// megabytes, so that a kill often lands in the middle of a write.
+model::Project killState(const QString& folder, bool large)
+{
+    model::Project project(QStringLiteral("K"), large ? 1920 : 800, 600, 0, folder, QString());
+    if (large) {
+        for (int i = 0; i < 3000; ++i) {
+            auto text = model::WidgetNode::create(model::WidgetType::text, 100, 30, i % 1900, i % 580);
+            text->text = QStringLiteral("Text %1 of the large state").arg(i);
+            project.widgetNodeList.front()->children.push_back(text);
+        }
+    }
+    return project;
+}
+
+constexpr const char* kKillFolder = "QV_KILL_TEST_FOLDER";
+
+} // namespace
+
+// Run by the kill test as a process of its own: writes the two states in turn until killed.
+TEST(KillWhileSaving, DISABLED_WriterChild)
+{
+    const QString folder = qEnvironmentVariable(kKillFolder);
+    ASSERT_FALSE(folder.isEmpty());
+    for (bool large = false;; large = !large)
+        ASSERT_TRUE(FileConfig::writeProjectNow(killState(folder, large)).ok());
+}
+
+// Killed at any moment, a save leaves the file as it was before it or as it is after it, whole.
+TEST_F(WriterTest, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole)
+{
+    const QString folder = m_dir.file(QStringLiteral("K"));
+    const QString file = storage::StoragePath::join(folder, QStringLiteral("K.qvnprj"));
+    const QString childTemp = storage::StoragePath::toFileSystem(m_dir.file(QStringLiteral("tmp")));
+    ASSERT_TRUE(QDir().mkpath(childTemp));
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kKillFolder), folder);
+        // The child's own test folders, which a killed process cannot remove, go with ours.
+        env.insert(QStringLiteral("TMPDIR"), childTemp);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=KillWhileSaving.DISABLED_WriterChild"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // Once a first write has ended, then somewhere in the following ones.
+        ASSERT_TRUE(runLoopUntil([&] { return QFile::exists(storage::StoragePath::toFileSystem(file)); }, 20000));
+        QThread::msleep(static_cast<unsigned long>(5 + round * 23));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        storagetest::ConsoleCapture console;
+        const auto onDisk = FileConfig::readProjectNow(file);
+        ASSERT_TRUE(onDisk.has_value());
+        // Ids are drawn afresh in each process: the states are told apart by what they hold.
+        const auto& elements = onDisk->widgetNodeList.front()->children;
+        const bool isSmall = onDisk->width == 800 && elements.empty();
+        const bool isLarge = onDisk->width == 1920 && elements.size() == 3000
+                             && elements.back()->text == QStringLiteral("Text 2999 of the large state");
+        EXPECT_TRUE(isSmall || isLarge) << onDisk->width << " " << elements.size();
+    }
 }
