@@ -268,7 +268,7 @@ QV_SMALL_SCREEN_STEP(10, "small-screen-home",
 
 QV_SMALL_SCREEN_STEP(20, "small-screen-command",
                      "the command window opened from it on the same screen: inside the screen, its close button "
-                     "and the device property whole, the table scrolling sideways")
+                     "and the device property whole, the table's columns within the panel")
 {
     QWidget* window = co_await openCommandWindow(tour);
     if (!window)

@@ -277,9 +277,11 @@ int CommandTableView::gutterWidth()
 void CommandTableView::scrollToTop()
 {
     m_top = 0;
-    m_current = -1;
+    // The keyboard, when the table has it, starts on the new list's first row.
+    m_current = hasFocus() && m_model->rowCount() > 0 ? 0 : -1;
     m_part = Part::mark;
     verticalScrollBar()->setValue(0);
+    repaintRows();
 }
 
 void CommandTableView::revealRow(int row)
@@ -337,6 +339,9 @@ void CommandTableView::modelChanged()
         m_top = std::min(m_top, std::max(0, count * kRowPitch - viewport()->height()));
     if (m_current >= count)
         m_current = count - 1;
+    // A table that keeps the keyboard while another list comes in shows its frame on that list.
+    if (m_current < 0 && count > 0 && hasFocus())
+        m_current = std::min(count - 1, (m_top + kRowPitch - 1) / kRowPitch);
     relayoutColumns();
     updateScrollRange();
     layoutRows();

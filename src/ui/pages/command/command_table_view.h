@@ -42,7 +42,8 @@ public:
     // The cells' widths as the rows draw them now.
     const CommandTableColumns::Layout& columns() const { return m_columns; }
     const std::vector<int>& columnWidths() const { return m_columns.widths; }
-    // Another list (another device) starts at its top, with no current row.
+    // Another list (another device) starts at its top, its first row the current one while the
+    // table has the keyboard.
     void scrollToTop();
     // Scrolls the least that shows the row wholly.
     void revealRow(int row);
