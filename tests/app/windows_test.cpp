@@ -37,10 +37,10 @@ struct App : ::testing::Test {
     void SetUp() override
     {
         windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), nullptr);
         });
         windows->adoptWindow(0, nullptr);
-        auto home = ui::startWindow(*windows, 0, {"quorvane"});
+        auto home = ui::startWindow(*windows, 0, {"quorvane"}, nullptr);
         ASSERT_TRUE(home);
         windows->adoptWindow(0, std::move(home));
     }
@@ -84,19 +84,25 @@ TEST_F(App, HomeWindowStartsAtItsSizeInItsColourWithItsOwnTitleBar)
 
 TEST(WindowTable, RoutesPageNamesToDesignSizes)
 {
-    const std::pair<QString, QSizeF> cases[] = {
-        {"", {1366, 728}},
-        {"createProjectPage", {432, 372}},
-        {"editBorderPage", {302, 312}},
-        {"startInteractionWindowPage", {202, 242}},
-        {"startCommandWindowPage", {1366, 728}},
-        {"changeColorPage", {620, 620}},
-        {"previewPage", {620, 620}},
-        {"anything", {620, 620}},
+    struct Case {
+        QString page;
+        QSizeF size;
+        bool pageRebasesScale; // only the home and command windows: one unit is one logical pixel
     };
-    for (const auto& [page, size] : cases) {
-        const auto route = ui::routeForPage(page);
-        EXPECT_EQ(route.designSize, size) << page.toStdString();
+    const Case cases[] = {
+        {"", {1366, 728}, true},
+        {"createProjectPage", {432, 372}, false},
+        {"editBorderPage", {302, 312}, false},
+        {"startInteractionWindowPage", {202, 242}, false},
+        {"startCommandWindowPage", {1366, 728}, true},
+        {"changeColorPage", {620, 620}, false},
+        {"previewPage", {620, 620}, false},
+        {"anything", {620, 620}, false},
+    };
+    for (const auto& c : cases) {
+        const auto route = ui::routeForPage(c.page);
+        EXPECT_EQ(route.designSize, c.size) << c.page.toStdString();
+        EXPECT_EQ(route.pageRebasesScale, c.pageRebasesScale) << c.page.toStdString();
         EXPECT_TRUE(route.build);
     }
 }
@@ -151,7 +157,7 @@ TEST_F(App, TheCommandWindowFromTheEditingScreenTakesItsOwnRecordsAndHandsItsCha
 {
     // As main() wires it: the opener's argument reaches the window as it came.
     windows->setWindowFactory([this](int id, const platform::WindowArgument& arg) {
-        return ui::startChildWindow(*windows, id, arg);
+        return ui::startChildWindow(*windows, id, arg, nullptr);
     });
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -321,7 +327,7 @@ TEST(WindowLanguage, AWindowIsBuiltInTheStoredLanguageAndKeepsItsOwn)
     {
         platform::MultiWindowService windows;
         windows.adoptWindow(0, nullptr);
-        auto home = ui::startWindow(windows, 0, {"quorvane"});
+        auto home = ui::startWindow(windows, 0, {"quorvane"}, nullptr);
         ASSERT_TRUE(home);
         auto* w = dynamic_cast<ui::AppWindowHandle*>(home.get())->window();
         EXPECT_EQ(w->context().language()->localeCode(), "en_US");

@@ -194,10 +194,10 @@ struct HomeOnScreen {
         platform::Preferences::setValue(QStringLiteral("application_language"), language);
         windows = std::make_unique<platform::MultiWindowService>();
         windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), nullptr);
         });
         windows->adoptWindow(0, nullptr);
-        auto home = ui::startWindow(*windows, 0, {"quorvane"});
+        auto home = ui::startWindow(*windows, 0, {"quorvane"}, nullptr);
         if (!home)
             return nullptr;
         windows->adoptWindow(0, std::move(home));

@@ -26,7 +26,7 @@ TEST_F(CommandFixture, AStartArgumentWithoutAReadableProjectGivesAnInertWindowTh
         ASSERT_TRUE(qvtest::waitUntil([&] { return !home.empty(); }));
         EXPECT_EQ(home[0].method, "closeCommandPage");
         EXPECT_FALSE(home[0].arguments.contains("project")); // the home window only clears its mask
-        ctx->registry().remove<ui::CommandLogic>(QStringLiteral("CommandPageState"), logic);
+        ctx->registry().remove<ui::CommandLogic>(framework::tags::kCommandPageState, logic);
         logic.reset();
     }
 }
@@ -49,7 +49,7 @@ TEST_F(CommandFixture, StartRepairsTheSelectionAndKeepsTheMarkedOne)
     c.deviceList.clear();
     for (auto& dev : d.deviceList)
         dev.isSelect = false;
-    ctx->registry().remove<ui::CommandLogic>(QStringLiteral("CommandPageState"), logic);
+    ctx->registry().remove<ui::CommandLogic>(framework::tags::kCommandPageState, logic);
     start(project({c, d}));
     ASSERT_TRUE(logic->getHost());
     EXPECT_EQ(logic->getHost()->name, "C");
@@ -500,7 +500,7 @@ TEST_F(CommandFixture, ClosingTheWindowEndsARunningRequestQuietly)
         auto task = run();
         ASSERT_TRUE(qvtest::waitUntil([&] { return fake.requests.size() == 1; }));
         EXPECT_EQ(ui.openSpinners(), 1);
-        ctx->registry().remove<ui::CommandLogic>(QStringLiteral("CommandPageState"), logic);
+        ctx->registry().remove<ui::CommandLogic>(framework::tags::kCommandPageState, logic);
         EXPECT_TRUE(qvtest::waitUntil([&] { return done; }, 1000));
         EXPECT_TRUE(ui.toasts.isEmpty()); // nobody is there to read it
         EXPECT_EQ(ui.openSpinners(), 0);

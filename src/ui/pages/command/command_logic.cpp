@@ -612,8 +612,7 @@ QCoro::Task<std::optional<net::CommandRes>> CommandLogic::request(bool upload, m
         // A stored port outside 1..65535 can reach no host: the silence message at once.
         if (!port || *port < 1 || *port > 65535)
             co_return std::optional<net::CommandRes>(res);
-        auto client = std::make_shared<net::TcpClient>(address, *port);
-        setTcpClient(client);
+        auto client = newTcpClient(address, *port);
         if (upload)
             res = co_await client->addCommand(host);
         else

@@ -11,6 +11,7 @@
 #include "ui/pages/edit_project/property/property_column_body.h"
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
 #include "ui/pages/edit_project/widget_palette.h"
+#include "ui/pages/side_window/side_window_parts.h"
 #include "ui/shared/style/global_theme_mixin.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/editing_screen_hooks.h"
@@ -331,7 +332,9 @@ void EditProjectPage::build()
     m_column->setFixedWidth(qRound(300 * u));
     m_column->setUnit(u);
     m_column->setLocaleCode([this] { return localeCode(); });
-    m_column->setPanelBuilder(&buildPropertyPanels);
+    m_column->setPanelBuilder([parts = sideWindowParts()](QWidget* host, edit::EditProjectLogic& logic) {
+        buildPropertyPanels(host, logic, parts);
+    });
 
     row->addWidget(m_leftColumn);
     row->addWidget(m_canvas, 1);

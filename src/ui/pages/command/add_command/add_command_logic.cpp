@@ -17,7 +17,7 @@ void AddCommandLogic::onInit()
 
 std::shared_ptr<CommandLogic> AddCommandLogic::commandLogic() const
 {
-    return getWidgetLogic<CommandLogic>(QStringLiteral("CommandPageState"));
+    return getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState);
 }
 
 void AddCommandLogic::refreshEditCommand(const model::CommandInfo& command)

@@ -23,7 +23,7 @@ void AddCommandsLogic::onInit()
 
 std::shared_ptr<CommandLogic> AddCommandsLogic::commandLogic() const
 {
-    return getWidgetLogic<CommandLogic>(QStringLiteral("CommandPageState"));
+    return getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState);
 }
 
 const model::Host* AddCommandsLogic::host() const
