@@ -88,12 +88,13 @@ bool AddCommandLogic::addCommand()
     auto* host = command->getHost();
     const auto* device = host ? getSelectDevice(*host) : nullptr;
     model::CommandInfo::Init init;
-    const auto nextId = command->value().project->getCommandId();
-    if (!m.editCommand && !nextId) {
+    const auto commandId =
+        CommandLibrary(*command->value().project).commandIdFor(m.editCommand ? &*m.editCommand : nullptr);
+    if (!commandId) {
         showToast(CommandLogic::kNoFreeCommandNumberText);
         return false;
     }
-    init.commandId = m.editCommand ? m.editCommand->commandId : QString::number(*nextId);
+    init.commandId = *commandId;
     init.deviceName = device ? device->name : QString();
     init.commandName = m.commandName;
     init.protocolType = selectedTypeIndex();

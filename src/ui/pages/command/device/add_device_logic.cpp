@@ -285,8 +285,7 @@ bool AddDeviceLogic::editDevice()
                 target = &d;
     if (target) {
         writeInto(*target);
-        for (auto& c : target->commands)
-            c.deviceName = target->name;
+        CommandLibrary::renameCommandsOf(*target);
         command->editDevice();
     }
     command->dismissDialog();
