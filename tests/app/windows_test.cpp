@@ -6,9 +6,12 @@
 #include "core/framework/base_logic.h"
 #include "core/model/device_config.h"
 #include "core/model/layout_state.h"
+#include "core/net/device_discoverer.h"
 #include "platform/multi_window_service.h"
 #include "platform/window_config.h"
 #include "support/async_wait.h"
+#include "support/await_task.h"
+#include "ui/base/app_start.h"
 #include "ui/base/app_window.h"
 #include "ui/base/modal_overlay.h"
 #include "ui/base/placeholder_page.h"
@@ -80,6 +83,42 @@ TEST_F(App, HomeWindowStartsAtItsSizeInItsColourWithItsOwnTitleBar)
     EXPECT_TRUE(qvtest::waitUntil([&] { return ctx.layoutState()->width > 0; }));
     EXPECT_DOUBLE_EQ(ctx.scale().w(10), 10);
     EXPECT_DOUBLE_EQ(ctx.scale().h(10), 10);
+}
+
+// The network is handed to the application as it starts, and every window carries it: the
+// clients of its screens reach nothing else.
+TEST(WindowNetwork, EveryWindowOfTheApplicationWorksOnTheNetworkItWasStartedWith)
+{
+    auto env = std::make_shared<net::NetEnvironment>(*net::NetEnvironment::production());
+    env->hostRemotePort = 47001; // tells this environment from the machine's
+    auto windows = std::make_unique<platform::MultiWindowService>();
+    const auto started = qvtest::awaitResult(ui::startApplication({"quorvane"}, *windows, nullptr, env));
+    ASSERT_EQ(started, ui::kAppRunning);
+    auto windowOf = [&](int id) {
+        auto* h = dynamic_cast<ui::AppWindowHandle*>(windows->handle(id));
+        return h ? h->window() : nullptr;
+    };
+    ASSERT_TRUE(windowOf(0));
+    auto& home = windowOf(0)->context();
+    EXPECT_EQ(home.network(), env);
+    auto logic = home.registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);
+    ASSERT_TRUE(logic);
+    EXPECT_EQ(logic->network(), env);
+    // The discoverer a model makes before its window is known takes the window's network.
+    EXPECT_EQ(logic->baseValue().deviceDiscoverer->hostPort(), 47001);
+
+    // A child window of the same application.
+    const json arg = {{"pageName", "createProjectPage"}};
+    auto child = logic->showNewWindow(QString::fromStdString(arg.dump()), {532, 472});
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(windowOf(child->windowId()));
+    EXPECT_EQ(windowOf(child->windowId())->context().network(), env);
+
+    // A window given none works on the machine's.
+    framework::WindowContext plain(7, QStringList{}, nullptr);
+    EXPECT_EQ(plain.network(), net::NetEnvironment::production());
+    windows.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(WindowTable, RoutesPageNamesToDesignSizes)
