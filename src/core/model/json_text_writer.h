@@ -70,6 +70,18 @@ public:
         m_out.grow(static_cast<size_t>(p - m_out.end()) + N - 1);
         m_comma = false;
     }
+    // The same given its length, as a record's description holds it.
+    void key(const char* quotedWithColon, size_t size)
+    {
+        if (!room(size + 2))
+            return;
+        char* p = m_out.end();
+        if (m_comma)
+            *p++ = ',';
+        std::memcpy(p, quotedWithColon, size);
+        m_out.grow(static_cast<size_t>(p - m_out.end()) + size);
+        m_comma = false;
+    }
 
     void integer(qint64 v);
     void unsignedInteger(quint64 v);
