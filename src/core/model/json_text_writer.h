@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -70,16 +71,17 @@ public:
         m_out.grow(static_cast<size_t>(p - m_out.end()) + N - 1);
         m_comma = false;
     }
-    // The same given its length, as a record's description holds it.
-    void key(const char* quotedWithColon, size_t size)
+    // The same as its characters alone (no closing NUL), as a record's description gives them.
+    template <size_t N>
+    void key(const std::array<char, N>& quotedWithColon)
     {
-        if (!room(size + 2))
+        if (!room(N + 1))
             return;
         char* p = m_out.end();
         if (m_comma)
             *p++ = ',';
-        std::memcpy(p, quotedWithColon, size);
-        m_out.grow(static_cast<size_t>(p - m_out.end()) + size);
+        std::memcpy(p, quotedWithColon.data(), N);
+        m_out.grow(static_cast<size_t>(p - m_out.end()) + N);
         m_comma = false;
     }
 

@@ -8,28 +8,17 @@ namespace model::json {
 namespace {
 
 // A field's key as the writer puts it: quoted, with the colon.
-struct QuotedKey {
-    char chars[40] = {};
-    size_t size = 0;
-};
-
 template <class R, size_t I>
-constexpr QuotedKey quotedKey()
-{
+inline constexpr auto kKey = [] {
     constexpr auto& f = fields::at<R, I>;
-    QuotedKey q;
-    if (f.keySize() + 3 > sizeof q.chars)
-        throw "a field name longer than the key block";
-    q.chars[q.size++] = '"';
+    std::array<char, f.keySize() + 3> quoted{};
+    quoted[0] = '"';
     for (size_t i = 0; i < f.keySize(); ++i)
-        q.chars[q.size++] = f.key[i];
-    q.chars[q.size++] = '"';
-    q.chars[q.size++] = ':';
-    return q;
-}
-
-template <class R, size_t I>
-inline constexpr QuotedKey kKey = quotedKey<R, I>();
+        quoted[i + 1] = f.key[i];
+    quoted[f.keySize() + 1] = '"';
+    quoted[f.keySize() + 2] = ':';
+    return quoted;
+}();
 
 template <class R>
 bool writeRecord(TextWriter& w, const R& record, int depth);
@@ -84,7 +73,7 @@ bool writeRecord(TextWriter& w, const R& record, int depth)
     const bool whole = fields::all<R>([&](auto i) {
         constexpr auto& f = fields::at<R, i>;
         if constexpr (f.is(fields::stored)) {
-            w.key(kKey<R, i>.chars, kKey<R, i>.size);
+            w.key(kKey<R, i>);
             return writeValue(w, record.*(f.member), childDepth);
         }
         return true;
