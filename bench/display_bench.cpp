@@ -22,7 +22,6 @@
 #include "core/framework/window_context.h"
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
-#include "platform/memory_pages.h"
 #include "platform/multi_window_service.h"
 #include "ui/base/app_window.h"
 #include "ui/pages/command/command_page.h"
@@ -481,8 +480,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    // As the application starts.
-    platform::useLargeMemoryPages(argv);
     QTemporaryDir sandbox;
     if (!qvbench::useSandbox(sandbox))
         return 1;

@@ -1,4 +1,3 @@
-#include "platform/memory_pages.h"
 #include "platform/multi_window_service.h"
 #include "platform/single_instance.h"
 #include "ui/base/app_start.h"
@@ -19,7 +18,6 @@ QCoro::Task<> start(QApplication& app, platform::MultiWindowService& windows, pl
 
 int main(int argc, char** argv)
 {
-    platform::useLargeMemoryPages(argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // Hidden child windows live on until the home window ends the application.

@@ -2,7 +2,9 @@
 // and saves; the media picks and the fast fill with their awaits.
 #include "property_fixture.h"
 
+#include "core/edit/new_project_request.h"
 #include "core/edit/property_fields.h"
+#include "core/i18n/language_text.h"
 #include "core/model/constants.h"
 
 namespace edittest {
@@ -587,6 +589,48 @@ TEST_F(PropertyFields, CommitsParseTheirTextAndCallTheirSetter)
     commit(Kind::text, text, fields::id::fontSize, {{fields::id::fontSize, ""}});
     EXPECT_EQ(text->fontSize, 12);
     EXPECT_EQ(m().historySize(), 1);
+}
+
+// The page's W and H take the create window's range, with its message; the field then shows the
+// page's size again.
+TEST_F(PropertyFields, ThePageSizeTakesTheRangeANewProjectTakes)
+{
+    struct Case {
+        const char* typed;
+        bool width;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"99999", true, false}, {"2147483647", false, false}, {"0", true, false},
+        {"10001", false, false}, {"10000", true, true},       {"1", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        restartHistory();
+        ui.toasts.clear();
+        const QString id = c.width ? fields::id::width : fields::id::height;
+        const int before = c.width ? project().width : project().height;
+        const auto r = commit(Kind::page, page(), id, {{id, QString::fromLatin1(c.typed)}});
+        const int now = c.width ? project().width : project().height;
+        EXPECT_EQ(c.width ? page()->width : page()->height, now); // the pages keep the project's size
+        if (c.taken) {
+            EXPECT_EQ(now, QString::fromLatin1(c.typed).toInt());
+            EXPECT_FALSE(r.refill);
+            EXPECT_TRUE(ui.toasts.empty());
+            EXPECT_EQ(m().historySize(), 2);
+        } else {
+            EXPECT_EQ(now, before);
+            EXPECT_TRUE(r.refill);
+            ASSERT_EQ(ui.toasts.size(), 1);
+            EXPECT_EQ(ui.toasts[0].message, edit::pageSideRangeText());
+            EXPECT_EQ(ui.toasts[0].severity, framework::ToastSeverity::Warning);
+            EXPECT_FALSE(m().isModified);
+            EXPECT_EQ(m().historySize(), 1);
+        }
+    }
+    // The create window's message.
+    EXPECT_EQ(i18n::LanguageText::translate(edit::pageSideRangeText(), QStringLiteral("zh_CN")),
+              QStringLiteral("宽度和高度须为 1 到 10000 之间的整数。"));
 }
 
 TEST_F(PropertyFields, TheSliderDefaultFieldShowsTheBoundItTakes)

@@ -5,6 +5,8 @@
 #include "core/model/window_messages.h"
 #include "edit_fixture.h"
 
+#include <tuple>
+
 using namespace edittest;
 using Json = nlohmann::ordered_json;
 using model::HandleEvent;
@@ -239,6 +241,47 @@ TEST_F(SideWindowMessages, ASliderTakesOneActionAndForeignCodesAreRefusedBeforeA
     // An interaction for a node that has gone changes nothing.
     interaction(WidgetNode::create(WidgetType::button), action(TriggerEvent::click, HandleEvent::navigatorPage, 1));
     EXPECT_EQ(m().historySize(), history + 1);
+}
+
+// A slide action on a command of several values limits the slider when the action is saved, not
+// when its panel is first shown; a command window that changes the values moves the range along.
+TEST_F(SideWindowMessages, ASlideActionOnACommandOfSeveralValuesLimitsTheSliderAtOnce)
+{
+    auto slider = add(page(), WidgetType::slider, 0, 100);
+    slider->sliderDefaultValue = 45;
+    model::CommandInfo cmd;
+    cmd.commandId = QStringLiteral("2");
+    cmd.protocolContent = QStringLiteral("a,b,c,d,e");
+    cmd.uniqueCode = QStringLiteral("777");
+    project().hostList.front().deviceList.front().commands.push_back(cmd);
+    logic->touchNode(*slider);
+    logic->addHistory();
+    const int history = m().historySize();
+    auto range = [&] {
+        auto n = logic->findWidgetNodeWithId(slider->id);
+        return std::tuple{n->sliderMinValue, n->sliderMaxValue, n->sliderDefaultValue};
+    };
+
+    interaction(slider, action(TriggerEvent::slide, HandleEvent::triggerCommand, 777));
+    EXPECT_EQ(range(), std::tuple(0, 4, 4));
+    EXPECT_EQ(m().historySize(), history + 1);
+    // The action's one snapshot holds the range.
+    logic->handlePreviousHistory();
+    EXPECT_EQ(range(), std::tuple(0, 100, 45));
+    logic->handleNextHistory();
+    EXPECT_EQ(range(), std::tuple(0, 4, 4));
+
+    // The command window hands the command back with three values: the slider takes them.
+    auto returned = Project::fromJsonText(project().toJsonText());
+    ASSERT_TRUE(returned);
+    returned->hostList.front().deviceList.front().commands.back().protocolContent = QStringLiteral("a,b,c");
+    logic->saveCommands(returned->toJsonText());
+    EXPECT_EQ(range(), std::tuple(0, 2, 2));
+    // With one value the command gives no range: the slider keeps the one it has.
+    returned = Project::fromJsonText(project().toJsonText());
+    returned->hostList.front().deviceList.front().commands.back().protocolContent = QStringLiteral("a");
+    logic->saveCommands(returned->toJsonText());
+    EXPECT_EQ(range(), std::tuple(0, 2, 2));
 }
 
 TEST_F(SideWindowMessages, ASavedActionIsSelectedWhenTheListIsShown)

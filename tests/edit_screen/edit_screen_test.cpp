@@ -403,6 +403,80 @@ TEST_F(Screen, KeysReachTheLogicFromTheTreeButNotFromATextField)
     EXPECT_EQ(page->tree()->renameField(), nullptr);
 }
 
+// Escape ends a rename and keeps the name; the click that follows commits nothing. Enter and a
+// click elsewhere still commit what was typed.
+TEST_F(Screen, EscapeInTheRenameFieldKeepsTheName)
+{
+    auto a = add(pageNode(), WidgetType::text, 10, 10, 50, 20);
+    a->name = QStringLiteral("Alpha");
+    logic().startRename(a->id);
+    flush();
+    auto* input = qobject_cast<QLineEdit*>(page->tree()->renameField()->input());
+    ASSERT_TRUE(input);
+    input->setFocus();
+    input->setText(QStringLiteral("Typed"));
+    const int snaps = logic().value().historySize();
+    QTest::keyClick(input, Qt::Key_Escape);
+    flush();
+    EXPECT_EQ(logic().findWidgetNodeWithId(a->id)->name, QStringLiteral("Alpha"));
+    EXPECT_FALSE(logic().findWidgetNodeWithId(a->id)->isRenaming);
+    EXPECT_EQ(page->tree()->renameField(), nullptr);
+    EXPECT_FALSE(logic().value().isTextInputFocused);
+    QTest::mouseClick(canvas().viewport(), Qt::LeftButton, {}, at({900, 500}));
+    flush();
+    EXPECT_EQ(logic().findWidgetNodeWithId(a->id)->name, QStringLiteral("Alpha"));
+    EXPECT_EQ(logic().value().historySize(), snaps);
+
+    // A rename opened again starts from the name, and a click elsewhere commits it.
+    logic().startRename(a->id);
+    flush();
+    input = qobject_cast<QLineEdit*>(page->tree()->renameField()->input());
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->text(), QStringLiteral("Alpha"));
+    input->setFocus();
+    input->setText(QStringLiteral("Beta"));
+    QTest::mouseClick(canvas().viewport(), Qt::LeftButton, {}, at({900, 500}));
+    flush();
+    EXPECT_EQ(logic().findWidgetNodeWithId(a->id)->name, QStringLiteral("Beta"));
+}
+
+// Rows follow the records after every rebuild: a container stored open, under a page the user
+// closed, opens with the page again after a rebuild in between, as it does in a tree built afresh.
+TEST_F(Screen, AContainerStoredOpenOpensWithItsPageAfterARebuild)
+{
+    auto box = add(pageNode(), WidgetType::container, 400, 100, 200, 200);
+    auto inner = add(box, WidgetType::text, 10, 10, 50, 20);
+    logic().setExpanded(pageNode()->id, true);
+    logic().setExpanded(box->id, true);
+    logic().update({logic().value().draggableTreeViewId});
+    flush();
+    auto* tree = page->tree();
+    auto index = [&](qint64 id) { return tree->treeModel()->indexOf(id); };
+    ASSERT_TRUE(tree->isExpanded(index(box->id)));
+
+    tree->collapse(index(pageNode()->id)); // the page's expander
+    flush();
+    EXPECT_FALSE(logic().findWidgetNodeWithId(pageNode()->id)->isExpanded);
+    EXPECT_TRUE(logic().findWidgetNodeWithId(box->id)->isExpanded);
+    logic().commitRename(inner->id, QStringLiteral("Renamed")); // an edit that rebuilds the tree
+    flush();
+    tree->expand(index(pageNode()->id));
+    flush();
+    EXPECT_TRUE(tree->isExpanded(index(box->id)));
+    EXPECT_TRUE(logic().findWidgetNodeWithId(box->id)->isExpanded);
+
+    // A tree built while the page is closed shows the container open once the page opens.
+    tree->collapse(index(pageNode()->id));
+    flush();
+    ui::DraggableTreeView fresh(context->registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag),
+                                window.get());
+    fresh.setLocaleCode([this] { return context->language()->localeCode(); });
+    fresh.rebuild();
+    EXPECT_EQ(shownRows(*tree), shownRows(fresh));
+    fresh.expand(fresh.treeModel()->indexOf(pageNode()->id));
+    EXPECT_TRUE(fresh.isExpanded(fresh.treeModel()->indexOf(box->id)));
+}
+
 TEST_F(Screen, TreeRowsFollowTheRecordsAndTakeAnInWindowDrop)
 {
     auto box = add(pageNode(), WidgetType::container, 400, 100, 200, 200);

@@ -261,17 +261,68 @@ TEST_F(HomeFixture, APressedTileIsReadAheadAndTheClickedOneOpens)
 
 TEST_F(HomeFixture, ATileReadsOnlyItsFieldsAndAFileGoneSinceSaysSo)
 {
+    writeProject(newProject(QStringLiteral("Kept")));
     const QString file = writeProject(newProject(QStringLiteral("Gone")));
     startHome();
-    ASSERT_EQ(home->value().projectList.size(), 1u);
+    ASSERT_EQ(home->value().projectList.size(), 2u);
     EXPECT_EQ(home->value().projectList[0].project.name, QStringLiteral("Gone"));
     EXPECT_EQ(home->value().projectList[0].project.time, QStringLiteral("2026-03-01 09:30"));
+    const QString stored = *storage::SpUtils::getStringData();
     ASSERT_TRUE(QFile::remove(fs(file)));
     await(home->openRecentProject(0));
     EXPECT_FALSE(home->value().project);
     EXPECT_EQ(home->value().pageState, ui::PageState::welcome);
     ASSERT_EQ(ui.toasts.size(), 1);
     EXPECT_EQ(ui.toasts.front().message, QStringLiteral("main_recent_project_read_fail"));
+    // After the message the tile goes (the file is gone, nothing is lost); the other stays, and the
+    // stored list is left as it was.
+    ASSERT_EQ(home->value().projectList.size(), 1u);
+    EXPECT_EQ(home->value().projectList[0].project.name, QStringLiteral("Kept"));
+    EXPECT_EQ(*storage::SpUtils::getStringData(), stored);
+}
+
+// A created project stores its paths joined with "\"; opening it through the file dialog, which
+// answers in this machine's form, keeps that one form in the project, its file and the recent
+// list, so that the next start lists it once.
+TEST_F(HomeFixture, AProjectOpenedThroughTheDialogKeepsTheOneFormOfItsPaths)
+{
+    startHome();
+    Project created = newProject(QStringLiteral("Rich"));
+    auto image = model::WidgetNode::create(model::WidgetType::image, 100, 100, 10, 10);
+    image->parentId = created.widgetNodeList.front()->id;
+    image->imagePath = created.savePath + QStringLiteral("\\images\\101.png");
+    created.widgetNodeList.front()->children.push_back(image);
+    showInEditingScreen(created);
+    const QString file = storage::FileConfig::getProjectFilePath(*edit->value().project);
+    ASSERT_FALSE(file.contains(u'/'));
+
+    ui.openFileAnswers = {fs(file)};
+    await(home->titleBarOpenProject());
+    ASSERT_EQ(ui.openFileRequests.size(), 1);
+    ASSERT_TRUE(qvtest::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+    qvtest::waitUntil([] { return false; }, 100);
+    auto hasSlash = [](const Project& p) {
+        return p.savePath.contains(u'/') || p.widgetNodeList.front()->children.front()->imagePath.contains(u'/');
+    };
+    const Project& opened = *edit->value().project;
+    EXPECT_EQ(opened.savePath, folderFor(QStringLiteral("Rich")));
+    EXPECT_EQ(opened.widgetNodeList.front()->children.front()->imagePath,
+              folderFor(QStringLiteral("Rich")) + QStringLiteral("\\images\\101.png"));
+    EXPECT_FALSE(hasSlash(opened));
+    const auto written = storage::FileConfig::readProjectNow(file);
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(hasSlash(*written));
+    EXPECT_EQ(storage::FileConfig::readProjectsFromSp(), QStringList{file});
+    EXPECT_FALSE(storage::SpUtils::getStringData()->contains(u'/'));
+
+    // The next start: one tile.
+    context->registry().remove<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
+    context->registry().remove<ui::MainPageLogic>(ui::MainPageLogic::kTag);
+    edit.reset();
+    home.reset();
+    startHome();
+    ASSERT_EQ(home->value().projectList.size(), 1u);
+    EXPECT_EQ(home->value().projectList[0].filePath, file);
 }
 
 TEST_F(HomeFixture, LanguageChoiceStoresTheCodeAndMovesTheTick)

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,25 @@ TEST_F(PropertyColumn, LeavingAFieldAsItWasFilledIsNoEdit)
     EXPECT_FALSE(logic->value().isModified);
     EXPECT_EQ(logic->value().historySize(), entries);
     EXPECT_EQ(textA->text, WidgetNode::kDefaultTextKey);
+}
+
+// Tab in the content field of several lines goes on to the next field, as in every other field:
+// no tab character goes into the text, and leaving commits what was typed.
+TEST_F(PropertyColumn, TabInTheContentFieldMovesOnAndTypesNoTab)
+{
+    CustomEditView* content = panel()->field(fid::content);
+    auto* lines = qobject_cast<QPlainTextEdit*>(content->input());
+    ASSERT_TRUE(lines);
+    content->focusNode()->requestFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(lines->hasFocus());
+    lines->selectAll();
+    QTest::keyClicks(lines, QStringLiteral("Hi"));
+    QTest::keyClick(lines, Qt::Key_Tab);
+    flush();
+    EXPECT_FALSE(lines->hasFocus());
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("Hi"));
+    EXPECT_EQ(textA->text, QStringLiteral("Hi"));
 }
 
 TEST_F(PropertyColumn, PressRefillsTheFieldsFromThePressedState)

@@ -1,4 +1,6 @@
 #include "preview_fixture.h"
+#include "core/edit/edit_project_logic.h"
+#include "core/model/window_messages.h"
 #include "core/net/code.h"
 
 using namespace previewtest;
@@ -296,16 +298,13 @@ TEST_F(PreviewEngine, ContainersShowAndHideAndTheirVideosFollow)
     EXPECT_EQ(container->defaultDisplay, 0);
 }
 
-TEST_F(PreviewEngine, MissingOrWrongTargetsDoNothing)
+TEST_F(PreviewEngine, MissingOrWrongContainerTargetsDoNothing)
 {
     Project p = makeProject();
     const qint64 firstChild = page1->children.front()->id; // the button, no container
     addGroup(slider, TriggerEvent::slide, {{HandleEvent::showContainer, 0},
                                            {HandleEvent::showContainer, 777777},
                                            {HandleEvent::hideContainer, firstChild},
-                                           {HandleEvent::navigatorPage, 0},
-                                           {HandleEvent::navigatorPage, 888888},
-                                           {HandleEvent::navigatorPage, button->id},
                                            {HandleEvent::triggerCommand, cmd7}});
     container->defaultDisplay = 1;
     auto layer = openLayer(p.toJsonText(), page1->id);
@@ -314,6 +313,48 @@ TEST_F(PreviewEngine, MissingOrWrongTargetsDoNothing)
     EXPECT_EQ(layer->value().projectCopy->toJsonText(), before);
     EXPECT_TRUE(pushes.empty());
     EXPECT_EQ(sent, QStringList{"7"}); // and the group went on to its end
+}
+
+// A target that is no page (none, a page deleted since, a widget's id) opens the first page, as
+// the panel does; the group goes on.
+TEST_F(PreviewEngine, ANavigationToNoPageOpensTheFirstPage)
+{
+    Project p = makeProject();
+    auto back = addNode(page2, WidgetType::button, 10, 10);
+    addGroup(back, TriggerEvent::click, {{HandleEvent::navigatorPage, 0},
+                                         {HandleEvent::navigatorPage, 888888},
+                                         {HandleEvent::navigatorPage, button->id},
+                                         {HandleEvent::triggerCommand, cmd7}});
+    auto layer = openLayer(p.toJsonText(), page2->id);
+    fire(layer, back->id, TriggerEvent::click);
+    ASSERT_EQ(pushes.size(), 3u);
+    for (const Push& push : pushes)
+        EXPECT_EQ(push.pageId, page1->id);
+    ASSERT_EQ(layers.size(), 4u);
+    for (size_t i = 1; i < layers.size(); ++i)
+        EXPECT_EQ(layers[i]->value().currentPage->id, page1->id);
+    EXPECT_EQ(sent, QStringList{"7"});
+}
+
+// A slide action saved on a command of three values limits the slider there and then: a preview
+// opened at once, the slider's panel never shown, sends a value the command has.
+TEST_F(PreviewEngine, ASliderWhoseActionWasJustSavedSendsOnlyValuesItsCommandHas)
+{
+    Project p = makeProject();
+    slider->sliderMaxValue = 100;
+    slider->sliderDefaultValue = 45;
+    auto editing = framework::registerLogic<edit::EditProjectLogic>(*window, edit::EditProjectLogic::kTag,
+                                                                    std::make_shared<edit::EditProjectLogic>());
+    editing->value().project = std::make_shared<Project>(std::move(p));
+    const WidgetInteraction action(TriggerEvent::slide, HandleEvent::triggerCommand, cmd5); // "a,b,c"
+    editing->handleWindowMessage(model::messages::kAddInteraction,
+                                 model::messages::AddInteractionMessage::of(slider->id, action).toJson());
+    EXPECT_EQ(slider->sliderMaxValue, 2);
+
+    auto layer = openLayer(editing->value().project->toJsonText(), page1->id);
+    fire(layer, slider->id, TriggerEvent::slide);
+    EXPECT_EQ(sent, QStringList{"5-2"});
+    window->registry().remove<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
 }
 
 TEST_F(PreviewEngine, NavigationCarriesTheLayerStateAndPausesTheCoveredVideos)

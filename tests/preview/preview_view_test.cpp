@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -288,6 +289,32 @@ TEST_F(PreviewView, VideosOpenByVisibilityAndAnEmptyPathMakesNoPlayer)
     EXPECT_TRUE(players[0]->released && players[1]->released);
 }
 
+// Two video nodes of one id (a file written elsewhere) share one player, which each view claimed:
+// closing the preview releases every claim, so nothing plays on once it has gone.
+TEST_F(PreviewView, ClosingReleasesEveryClaimOnAPlayerOfTwoNodesOfOneId)
+{
+    Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
+    auto pg = p.widgetNodeList.front();
+    auto one = addNode(pg, WidgetType::video, 10, 10, 100, 60);
+    one->videoPath = QStringLiteral("C:\\p\\videos\\one.mp4");
+    auto box = addNode(pg, WidgetType::container, 200, 100, 200, 100);
+    box->defaultDisplay = 1;
+    auto twin = addNode(box, WidgetType::video, 0, 0, 100, 60);
+    twin->videoPath = QStringLiteral("C:\\p\\videos\\twin.mp4");
+    twin->id = one->id;
+    open(p);
+    const QString tag = ui::PreviewVideoLogic::tagFor(one->id);
+    auto shared = host.window->registry().find<ui::PreviewVideoLogic>(tag);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->viewCount(), 2);
+    ASSERT_EQ(players.size(), 1u);
+    shared.reset();
+
+    delete dialog.data();
+    EXPECT_TRUE(players[0]->released);
+    EXPECT_FALSE(host.window->registry().find<ui::PreviewVideoLogic>(tag));
+}
+
 TEST_F(PreviewView, WhatLiesWhollyOutsideItsBoxGetsNoRendererExceptAVideoFile)
 {
     Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
@@ -428,4 +455,104 @@ TEST_F(PreviewWindow, RunsOnACopyTheOpenProjectNeverSees)
     EXPECT_EQ(box->defaultDisplay, 0);
     dialog->closePreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The preview shows what the panel shows: a page without a colour, or with a translucent one, lies
+// on a base of its own, and nothing beneath the dialog (the editing screen with its copy of the
+// page) shows through it, also where an action has hidden a container.
+TEST_F(PreviewWindow, APageWithoutColourShowsNothingOfWhatLiesBeneath)
+{
+    for (const quint32 colour : {0u, 0x80FFFFFFu}) {
+        SCOPED_TRACE(colour);
+        auto project = std::make_shared<Project>(QStringLiteral("Demo"), 640, 360, 0, QString(), QString());
+        auto pg = project->widgetNodeList.front();
+        pg->isBackgroundColorShow = colour != 0;
+        pg->backgroundColor = colour;
+        auto button = addNode(pg, WidgetType::button, 10, 300, 100, 40);
+        auto box = addNode(pg, WidgetType::container, 200, 10, 200, 200);
+        box->backgroundColor = 0xFF00FF00;
+        box->isBackgroundColorShow = true;
+        box->defaultDisplay = 1;
+        addGroup(button, TriggerEvent::click, {{HandleEvent::hideContainer, box->id}});
+        logic->value().project = project;
+        logic->showPreviewDialog();
+        auto* dialog = home->findChild<ui::PreviewDialog*>();
+        ASSERT_TRUE(dialog && dialog->topLayer());
+        auto* overlay = qobject_cast<ui::ModalOverlay*>(dialog->parentWidget()->parentWidget());
+        ASSERT_TRUE(overlay);
+        // Beneath the dialog, where the editing screen shows its own copy of the container: that
+        // copy's colour all over.
+        auto* beneath = new QWidget(overlay->parentWidget());
+        beneath->setAutoFillBackground(true);
+        QPalette pal = beneath->palette();
+        pal.setColor(QPalette::Window, QColor::fromRgba(box->backgroundColor));
+        beneath->setPalette(pal);
+        beneath->setGeometry(overlay->parentWidget()->rect());
+        beneath->show();
+        beneath->stackUnder(overlay);
+
+        QWidget* view = dialog->topLayer()->page();
+        tapAt(view, {60, 320});
+        const auto& copy = dialog->topLayer()->page()->logic()->value().projectCopy;
+        auto copyBox = ui::PreviewLogic::findWidgetNodeWithId(box->id, copy->widgetNodeList);
+        ASSERT_TRUE(qvtest::waitUntil([&] { return copyBox->defaultDisplay == 0; }, 3000));
+        QCoreApplication::processEvents();
+
+        // The panel's picture of the page there: its colour twice over the base.
+        QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(QColor::fromRgba(ui::PreviewDialogHome::kPanelBase));
+        {
+            QPainter p(&expected);
+            if (colour != 0) {
+                p.fillRect(expected.rect(), QColor::fromRgba(colour));
+                p.fillRect(expected.rect(), QColor::fromRgba(colour));
+            }
+        }
+        const QRgb want = expected.pixel(0, 0);
+        const QRect where(view->mapTo(home, QPoint(200, 10)), QSize(200, 200));
+        const QImage shot = home->grab(where).toImage().convertToFormat(QImage::Format_ARGB32);
+        int off = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qAbs(qRed(shot.pixel(x, y)) - qRed(want)) > 2 || qAbs(qGreen(shot.pixel(x, y)) - qGreen(want)) > 2
+                    || qAbs(qBlue(shot.pixel(x, y)) - qBlue(want)) > 2)
+                    ++off;
+        EXPECT_EQ(off, 0) << "a pixel there is " << std::hex << shot.pixel(0, 0) << ", not " << want;
+
+        dialog->closePreview();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete beneath;
+    }
+}
+
+// A project file written elsewhere may hold a page larger than the create window allows, or than
+// any widget can be: it opens, and its preview keeps its title bar and close button inside the
+// window, the page scrolled in the area that is left.
+TEST_F(PreviewWindow, APageLargerThanTheWindowKeepsTheTitleBarAndTheCloseButton)
+{
+    for (const QSize size : {QSize(99999, 99999), QSize(2147483647, 600), QSize(800, 2147483647)}) {
+        SCOPED_TRACE(size.width());
+        SCOPED_TRACE(size.height());
+        auto project = std::make_shared<Project>(QStringLiteral("Huge"), size.width(), size.height(), 0, QString(), QString());
+        logic->value().project = project;
+        logic->showPreviewDialog();
+        auto* dialog = home->findChild<ui::PreviewDialog*>();
+        ASSERT_TRUE(dialog && dialog->topLayer());
+        QCoreApplication::processEvents();
+        const QRect window = home->rect();
+        auto* close = dialog->topLayer()->findChild<QWidget*>(QStringLiteral("previewClose"));
+        auto* bar = dialog->topLayer()->findChild<QWidget*>(QStringLiteral("previewTitleBar"));
+        ASSERT_TRUE(close && bar);
+        EXPECT_TRUE(close->isVisible());
+        EXPECT_TRUE(window.contains(QRect(close->mapTo(home, QPoint(0, 0)), close->size())));
+        const QRect barRect(bar->mapTo(home, QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(window.contains(barRect));
+        EXPECT_EQ(bar->height(), ui::PreviewDialogHome::kTitleHeight);
+        auto* area = dialog->topLayer()->pageArea();
+        EXPECT_TRUE(window.contains(QRect(area->mapTo(home, QPoint(0, 0)), area->size())));
+        EXPECT_GT(area->height(), 0);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(home->findChild<ui::PreviewDialog*>());
+    }
 }

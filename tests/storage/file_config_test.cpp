@@ -117,6 +117,13 @@ TEST_F(FileConfigTest, RecentListKeepsEachPathOnceAtTheEnd)
         {QStringLiteral("{\"a\":1}"), {path}},
         {QStringLiteral("not json"), {path}},
         {QStringLiteral("[1,\"C:\\\\a.qvnprj\",null]"), {QStringLiteral("C:\\a.qvnprj"), path}},
+        // One file in other spellings, written before every path had the one stored form: it is
+        // listed once, in that form.
+        {storedList({StoragePath::toFileSystem(path), QStringLiteral("C:\\a.qvnprj"),
+                     StoragePath::toFileSystem(StoragePath::parentDir(path)) + QStringLiteral("\\P.qvnprj")}),
+         {QStringLiteral("C:\\a.qvnprj"), path}},
+        {storedList({QStringLiteral("C:/b.qvnprj"), QStringLiteral("C:\\a.qvnprj"), QStringLiteral("C:\\b.qvnprj")}),
+         {QStringLiteral("C:\\a.qvnprj"), QStringLiteral("C:\\b.qvnprj"), path}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or(QStringLiteral("<absent>")).toStdString());
@@ -126,8 +133,9 @@ TEST_F(FileConfigTest, RecentListKeepsEachPathOnceAtTheEnd)
             platform::Preferences::remove(SpUtils::kProjectPathList);
         ASSERT_TRUE(FileConfig::writeProjectNow(sampleProject(QStringLiteral("P"), m_dir.file(QStringLiteral("P")))).ok());
         EXPECT_EQ(FileConfig::readProjectsFromSp(), c.expected);
-        // Backslashes are stored escaped, as JSON text.
+        // Backslashes are stored escaped, as JSON text, and every path has them alone.
         EXPECT_TRUE(SpUtils::getStringData()->contains(QStringLiteral("\\\\")));
+        EXPECT_FALSE(SpUtils::getStringData()->contains(u'/'));
     }
 }
 

@@ -2,7 +2,10 @@
 // copy give), its outline and its links.
 #include "guide_pdf/guide_document.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -12,6 +15,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace {
 
@@ -121,6 +128,73 @@ TEST(GuidePdfText, EveryCharacterSearchesAndCopiesAsWrittenAndTheOutlineAndLists
     EXPECT_EQ(linksOn(path, 1), (QList<int>{2, 2, 5, 5})); // a line's title and page number each
     EXPECT_EQ(linksOn(path, 2), (QList<int>{3, 3, 4, 4}));
     EXPECT_EQ(linksOn(path, 5), (QList<int>{6, 6}));
+}
+
+// A file in the newer form another writer, or a later Qt, may leave (objects packed in streams,
+// a cross-reference stream, compressed character maps) on a page that is not A4: finished alike,
+// every place measured on the page's own height.
+TEST(GuidePdfText, FinishesAPackedFileOnPagesOfAnotherSize)
+{
+    ASSERT_TRUE(havePoppler()) << "pdftotext (poppler-utils) is needed";
+    const QString markdown = QStringLiteral("# 手册\n\n<!-- parts -->\n\n# 中文\n\n## 1. 首页与项目\n\n角、车、齐、门。\n\n"
+                                            "# English\n\n## 2. Files\n\nConfirm the official firmware.\n");
+    guide::PageGeometry geometry;
+    geometry.page = QSizeF(816, 1056); // US Letter, 612 x 792 pt
+    QTextDocument doc;
+    ASSERT_EQ(guide::buildGuide(doc, markdown, QDir(), geometry), QString());
+    QBuffer written;
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    {
+        QPdfWriter writer(&written);
+        writer.setResolution(96);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        guide::paintPages(doc, writer, geometry);
+    }
+    QPDF repack;
+    repack.processMemoryFile("written", written.data().constData(), size_t(written.data().size()));
+    QPDFWriter packer(repack);
+    packer.setOutputMemory();
+    packer.setObjectStreamMode(qpdf_o_generate);
+    packer.write();
+    const std::shared_ptr<Buffer> packed = packer.getBufferSharedPointer();
+    QByteArray pdf(reinterpret_cast<const char*>(packed->getBuffer()), qsizetype(packed->getSize()));
+    ASSERT_TRUE(pdf.contains("/Type /XRef") && pdf.contains("/Type /ObjStm") && !pdf.contains("beginbfrange"));
+
+    guide::PdfNavigation nav = guide::navigation(doc, geometry);
+    ASSERT_EQ(nav.outline.size(), 4u);
+    ASSERT_FALSE(nav.links.empty());
+    nav.turnedPages = {2};
+    ASSERT_EQ(guide::finishPdf(pdf, nav, guide::facesOf(doc)), QString());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("letter.pdf"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(pdf);
+    out.close();
+
+    const QString text = runPoppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(squeezed(text).contains(QStringLiteral("角、车、齐、门。"))) << text.toStdString();
+    EXPECT_TRUE(squeezed(text).contains(QStringLiteral("Confirmtheofficialfirmware."))) << text.toStdString();
+    const std::vector<Outline> outline = outlineOf(path);
+    ASSERT_EQ(outline.size(), 4u);
+    EXPECT_EQ(outline[1].title, QStringLiteral("1. 首页与项目"));
+    EXPECT_EQ(outline[1].page, 3);
+    EXPECT_EQ(linksOn(path, 1), (QList<int>{2, 2, 4, 4}));
+    const QString info = runPoppler(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("3"),
+                                                                QStringLiteral("-l"), QStringLiteral("3"), path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+3 rot:\\s+90")))) << info.toStdString();
+
+    // The heights, from the top of a 792 pt page: the first section's place and the cover's first link.
+    QPDF finished;
+    finished.processMemoryFile("finished", pdf.constData(), size_t(pdf.size()));
+    QPDFObjectHandle section = finished.getRoot().getKey("/Outlines").getKey("/First").getKey("/First");
+    ASSERT_TRUE(section.getKey("/Dest").isArray());
+    EXPECT_NEAR(section.getKey("/Dest").getArrayItem(3).getNumericValue(), 792 - nav.outline[1].target.top, 0.01);
+    QPDFObjectHandle cover = QPDFPageDocumentHelper(finished).getAllPages().front().getObjectHandle();
+    QPDFObjectHandle link = cover.getKey("/Annots").getArrayItem(0);
+    ASSERT_TRUE(link.getKey("/Rect").isRectangle());
+    EXPECT_NEAR(link.getKey("/Rect").getArrayAsRectangle().ury, 792 - nav.links.front().area.top(), 0.01);
 }
 
 // The guide that ships, as built: every part and section title and every tenth paragraph of both

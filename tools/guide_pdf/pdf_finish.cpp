@@ -1,103 +1,28 @@
 #include "guide_pdf/pdf_finish.h"
 
 #include <QHash>
-#include <QMap>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <string>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFTokenizer.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace guide {
 
 namespace {
-
-// ---- Reading the file the writer left ----
-
-struct PdfFile {
-    const QByteArray& data;
-    QMap<int, qsizetype> offsets; // object number -> where "n 0 obj" starts
-    int size = 0;                 // the trailer's /Size
-    int root = 0;
-    int info = 0;
-    qsizetype xref = 0;
-
-    // The text between "n 0 obj" and "endobj", or empty.
-    QByteArray object(int number) const
-    {
-        const qsizetype at = offsets.value(number, -1);
-        if (at < 0)
-            return {};
-        const qsizetype begin = data.indexOf("obj", at);
-        const qsizetype end = data.indexOf("endobj", begin);
-        if (begin < 0 || end < 0)
-            return {};
-        return data.mid(begin + 3, end - begin - 3).trimmed();
-    }
-};
-
-std::optional<int> reference(const QByteArray& dict, const char* key)
-{
-    const QRegularExpression re(QStringLiteral("/%1\\s+(\\d+)\\s+0\\s+R").arg(QLatin1String(key)));
-    const auto m = re.match(QString::fromLatin1(dict));
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1).toInt();
-}
-
-QString readXref(const QByteArray& data, PdfFile& file)
-{
-    const qsizetype start = data.lastIndexOf("startxref");
-    if (start < 0)
-        return QStringLiteral("no startxref");
-    bool ok = false;
-    file.xref = data.mid(start + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    if (!ok || !data.mid(file.xref, 4).startsWith("xref"))
-        return QStringLiteral("no cross-reference table where startxref points");
-    qsizetype at = data.indexOf('\n', file.xref) + 1;
-    // Subsections "first count" followed by 20-byte entries, up to the trailer.
-    while (at > 0 && at < data.size() && !data.mid(at, 7).startsWith("trailer")) {
-        const qsizetype eol = data.indexOf('\n', at);
-        const QList<QByteArray> head = data.mid(at, eol - at).trimmed().split(' ');
-        if (head.size() != 2)
-            return QStringLiteral("unreadable cross-reference table");
-        const int first = head[0].toInt();
-        const int count = head[1].toInt();
-        at = eol + 1;
-        for (int i = 0; i < count; ++i, at += 20) {
-            const QByteArray entry = data.mid(at, 20);
-            if (entry.size() < 18)
-                return QStringLiteral("cut cross-reference table");
-            if (entry[17] == 'n')
-                file.offsets.insert(first + i, entry.left(10).toLongLong());
-        }
-    }
-    const QByteArray trailer = data.mid(at, data.indexOf(">>", at) + 2 - at);
-    static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
-    const auto size = sizeRe.match(QString::fromLatin1(trailer));
-    const auto root = reference(trailer, "Root");
-    if (!size.hasMatch() || !root)
-        return QStringLiteral("no /Size or /Root in the trailer");
-    file.size = size.captured(1).toInt();
-    file.root = *root;
-    file.info = reference(trailer, "Info").value_or(0);
-    return {};
-}
-
-std::vector<int> pageObjects(const PdfFile& file, QString& error)
-{
-    const auto pages = reference(file.object(file.root), "Pages");
-    const QByteArray tree = pages ? file.object(*pages) : QByteArray();
-    static const QRegularExpression kidsRe(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]"));
-    const auto kids = kidsRe.match(QString::fromLatin1(tree));
-    std::vector<int> result;
-    if (!kids.hasMatch()) {
-        error = QStringLiteral("no page list");
-        return result;
-    }
-    static const QRegularExpression refRe(QStringLiteral("(\\d+)\\s+0\\s+R"));
-    for (auto it = refRe.globalMatch(kids.captured(1)); it.hasNext();)
-        result.push_back(it.next().captured(1).toInt());
-    return result;
-}
 
 // ---- Characters of the glyphs ----
 
@@ -155,162 +80,199 @@ struct FaceCharacters {
     }
 };
 
-QString hexUtf16(const QString& text)
-{
-    QByteArray out;
-    for (QChar ch : text)
-        out += QByteArray::number(ch.unicode(), 16).rightJustified(4, '0').toUpper();
-    return QString::fromLatin1(out);
-}
+// ---- Character maps ----
 
-QString fromHexUtf16(const QString& hex)
-{
-    QString text;
-    for (int i = 0; i + 4 <= hex.size(); i += 4)
-        text.append(QChar(char16_t(hex.mid(i, 4).toUInt(nullptr, 16))));
-    return text;
-}
+// A ToUnicode map: character codes (the bytes of a string shown on a page) -> the text they stand
+// for (UTF-16BE), and the code lengths it declares.
+struct CharacterMap {
+    std::vector<std::pair<std::string, std::string>> codeSpace; // low, high
+    std::map<std::string, std::string> text;
+};
 
-// glyph (CID) -> text, from a CMap as the writer writes it (bfrange lists and runs, bfchar).
-QMap<int, QString> readCMap(const QByteArray& cmap)
-{
-    QMap<int, QString> map;
-    const QString text = QString::fromLatin1(cmap);
-    static const QRegularExpression rangeBlock(QStringLiteral("beginbfrange(.*?)endbfrange"),
-                                               QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression rangeLine(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*(\\[[^\\]]*\\]|<[0-9A-Fa-f]+>)"));
-    static const QRegularExpression hexRe(QStringLiteral("<([0-9A-Fa-f]+)>"));
-    for (auto b = rangeBlock.globalMatch(text); b.hasNext();) {
-        const QString block = b.next().captured(1);
-        for (auto l = rangeLine.globalMatch(block); l.hasNext();) {
-            const auto m = l.next();
-            const int from = m.captured(1).toInt(nullptr, 16);
-            const int to = m.captured(2).toInt(nullptr, 16);
-            const QString value = m.captured(3);
-            if (value.startsWith(QLatin1Char('['))) {
-                int cid = from;
-                for (auto v = hexRe.globalMatch(value); v.hasNext() && cid <= to; ++cid)
-                    map.insert(cid, fromHexUtf16(v.next().captured(1)));
-            } else {
-                QString first = fromHexUtf16(value.mid(1, value.size() - 2));
-                for (int cid = from; cid <= to && !first.isEmpty(); ++cid) {
-                    map.insert(cid, first);
-                    first.back() = QChar(char16_t(first.back().unicode() + 1));
-                }
+// An operand of a character map's block: a string, or the strings of an array.
+struct Operand {
+    std::vector<std::string> strings;
+    bool isArray = false;
+};
+
+class CharacterMapReader {
+public:
+    explicit CharacterMapReader(const std::string& data)
+        : input_(std::make_shared<BufferInputSource>("character map", data))
+    {
+        tokenizer_.allowEOF();
+    }
+
+    std::optional<CharacterMap> read()
+    {
+        CharacterMap map;
+        for (QPDFTokenizer::Token token = next(); token.getType() != QPDFTokenizer::tt_eof; token = next()) {
+            if (token.getType() == QPDFTokenizer::tt_bad)
+                return std::nullopt;
+            if (token.getType() != QPDFTokenizer::tt_word)
+                continue;
+            const std::string& word = token.getValue();
+            if (word == "begincodespacerange") {
+                const auto operands = operandsUntil("endcodespacerange", 2);
+                if (!operands)
+                    return std::nullopt;
+                for (size_t i = 0; i < operands->size(); i += 2)
+                    map.codeSpace.emplace_back(single((*operands)[i]), single((*operands)[i + 1]));
+            } else if (word == "beginbfchar") {
+                const auto operands = operandsUntil("endbfchar", 2);
+                if (!operands)
+                    return std::nullopt;
+                for (size_t i = 0; i < operands->size(); i += 2)
+                    map.text[single((*operands)[i])] = single((*operands)[i + 1]);
+            } else if (word == "beginbfrange") {
+                const auto operands = operandsUntil("endbfrange", 3);
+                if (!operands || !addRanges(*operands, map))
+                    return std::nullopt;
             }
         }
+        return map;
     }
-    static const QRegularExpression charBlock(QStringLiteral("beginbfchar(.*?)endbfchar"),
-                                              QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression charLine(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
-    for (auto b = charBlock.globalMatch(text); b.hasNext();) {
-        const QString block = b.next().captured(1);
-        for (auto l = charLine.globalMatch(block); l.hasNext();) {
-            const auto m = l.next();
-            map.insert(m.captured(1).toInt(nullptr, 16), fromHexUtf16(m.captured(2)));
+
+private:
+    QPDFTokenizer::Token next() { return tokenizer_.readToken(input_, "character map", true); }
+
+    static std::string single(const Operand& operand)
+    {
+        return operand.strings.empty() ? std::string() : operand.strings.front();
+    }
+
+    // The operands up to the word `end`, in groups of `group`, the first of each a string.
+    std::optional<std::vector<Operand>> operandsUntil(const std::string& end, size_t group)
+    {
+        std::vector<Operand> operands;
+        for (QPDFTokenizer::Token token = next();; token = next()) {
+            const auto type = token.getType();
+            if (type == QPDFTokenizer::tt_word && token.getValue() == end)
+                break;
+            if (type == QPDFTokenizer::tt_string) {
+                operands.push_back({{token.getValue()}, false});
+            } else if (type == QPDFTokenizer::tt_array_open) {
+                Operand array{{}, true};
+                for (token = next(); token.getType() == QPDFTokenizer::tt_string; token = next())
+                    array.strings.push_back(token.getValue());
+                if (token.getType() != QPDFTokenizer::tt_array_close)
+                    return std::nullopt;
+                operands.push_back(std::move(array));
+            } else {
+                return std::nullopt; // a name for a glyph, or the map ends early: not a ToUnicode map
+            }
+        }
+        if (operands.size() % group != 0)
+            return std::nullopt;
+        for (size_t i = 0; i < operands.size(); i += group)
+            if (operands[i].isArray || operands[i].strings.front().empty())
+                return std::nullopt;
+        return operands;
+    }
+
+    // "low high text" (the text's last unit counting up along the range) or "low high [texts]".
+    static bool addRanges(const std::vector<Operand>& operands, CharacterMap& map)
+    {
+        for (size_t i = 0; i < operands.size(); i += 3) {
+            std::string code = single(operands[i]);
+            const std::string last = single(operands[i + 1]);
+            const Operand& value = operands[i + 2];
+            if (last.size() != code.size() || last < code || (!value.isArray && value.strings.front().empty()))
+                return false;
+            std::string text = value.strings.empty() ? std::string() : value.strings.front();
+            for (size_t k = 0;; ++k) {
+                if (!value.isArray)
+                    map.text[code] = text;
+                else if (k < value.strings.size())
+                    map.text[code] = value.strings[k];
+                if (code == last)
+                    break;
+                if (k >= 0xFFFF)
+                    return false; // wider than any font's glyphs
+                increment(code, code.size());
+                increment(text, 2);
+            }
+        }
+        return true;
+    }
+
+    // Adds one to the number the last `width` bytes of `bytes` make.
+    static void increment(std::string& bytes, size_t width)
+    {
+        for (size_t i = bytes.size(), n = 0; i-- > 0 && n < width; ++n) {
+            auto& byte = reinterpret_cast<unsigned char&>(bytes[i]);
+            if (++byte != 0)
+                return;
         }
     }
-    return map;
+
+    std::shared_ptr<InputSource> input_;
+    QPDFTokenizer tokenizer_;
+};
+
+std::string hexString(const std::string& bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out = "<";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += digits[byte >> 4];
+        out += digits[byte & 0xF];
+    }
+    return out + '>';
 }
 
-QByteArray writeCMap(const QMap<int, QString>& map)
+std::string writeCharacterMap(const CharacterMap& map)
 {
-    QByteArray out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    const QList<int> cids = map.keys();
-    for (qsizetype i = 0; i < cids.size(); i += 100) { // at most 100 entries a block
-        const qsizetype n = std::min<qsizetype>(100, cids.size() - i);
-        out += QByteArray::number(n) + " beginbfchar\n";
-        for (qsizetype k = i; k < i + n; ++k)
-            out += '<' + QByteArray::number(cids[k], 16).rightJustified(4, '0').toUpper() + "> <"
-                   + hexUtf16(map.value(cids[k])).toLatin1() + ">\n";
+    std::string out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n";
+    std::vector<std::pair<std::string, std::string>> codeSpace = map.codeSpace;
+    if (codeSpace.empty())
+        codeSpace.emplace_back(std::string(2, '\0'), std::string(2, '\xFF'));
+    out += std::to_string(codeSpace.size()) + " begincodespacerange\n";
+    for (const auto& [low, high] : codeSpace)
+        out += hexString(low) + ' ' + hexString(high) + '\n';
+    out += "endcodespacerange\n";
+    auto it = map.text.cbegin();
+    for (size_t left = map.text.size(); left > 0;) {
+        const size_t n = std::min<size_t>(100, left); // at most 100 entries a block
+        out += std::to_string(n) + " beginbfchar\n";
+        for (size_t k = 0; k < n; ++k, ++it)
+            out += hexString(it->first) + ' ' + hexString(it->second) + '\n';
         out += "endbfchar\n";
+        left -= n;
     }
-    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+std::string utf16(char32_t c)
+{
+    std::string out;
+    const auto unit = [&](char32_t u) {
+        out += char(u >> 8);
+        out += char(u & 0xFF);
+    };
+    if (c >= 0x10000) {
+        unit(0xD800 + ((c - 0x10000) >> 10));
+        unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        unit(c);
+    }
     return out;
 }
 
-// ---- Writing the update ----
-
-QByteArray number(double v)
+// The face's own name for a font dictionary's /BaseFont, without a subset's prefix.
+QString baseFontName(QPDFObjectHandle font)
 {
-    return QByteArray::number(v, 'f', 2);
+    QPDFObjectHandle name = font.getKey("/BaseFont");
+    if (!name.isName())
+        return {};
+    static const QRegularExpression subset(QStringLiteral("^[A-Z]{6}\\+"));
+    return QString::fromStdString(name.getName().substr(1)).remove(subset);
 }
 
-QByteArray textString(const QString& text)
-{
-    return "<FEFF" + hexUtf16(text).toLatin1() + '>';
-}
-
-struct Update {
-    QMap<int, QByteArray> objects; // number -> body
-    int next = 0;
-
-    int add(const QByteArray& body)
-    {
-        objects.insert(next, body);
-        return next++;
-    }
-};
-
-constexpr double kPageHeight = 842.0; // the A4 MediaBox the writer gives every page
-
-QByteArray destination(const std::vector<int>& pages, const PdfPlace& place)
-{
-    const int page = std::clamp(place.page, 0, int(pages.size()) - 1);
-    return '[' + QByteArray::number(pages[page]) + " 0 R /XYZ 0 " + number(kPageHeight - place.top) + " null]";
-}
-
-// Items of one level under `parent`, each with its own children: returns the first and last
-// object and the count of items shown when everything above is open.
-struct Branch {
-    int first = 0;
-    int last = 0;
-    int count = 0;
-};
-
-Branch addOutline(Update& update, const std::vector<OutlineItem>& items, size_t& at, int parent, int level,
-                  const std::vector<int>& pages)
-{
-    Branch branch;
-    std::vector<int> numbers;
-    std::vector<QByteArray> bodies;
-    while (at < items.size() && items[at].level == level) {
-        const OutlineItem& item = items[at++];
-        const int self = update.add({});
-        numbers.push_back(self);
-        QByteArray body = "<< /Title " + textString(item.title) + " /Parent " + QByteArray::number(parent)
-                          + " 0 R /Dest " + destination(pages, item.target);
-        const Branch children = addOutline(update, items, at, self, level + 1, pages);
-        if (children.first) {
-            // Parts stand open, showing their sections; sections stand closed.
-            const int shown = level == 1 ? children.count : -children.count;
-            body += " /First " + QByteArray::number(children.first) + " 0 R /Last "
-                    + QByteArray::number(children.last) + " 0 R /Count " + QByteArray::number(shown);
-            if (level == 1)
-                branch.count += children.count;
-        }
-        bodies.push_back(body);
-        ++branch.count;
-    }
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        QByteArray body = bodies[i];
-        if (i > 0)
-            body += " /Prev " + QByteArray::number(numbers[i - 1]) + " 0 R";
-        if (i + 1 < numbers.size())
-            body += " /Next " + QByteArray::number(numbers[i + 1]) + " 0 R";
-        update.objects[numbers[i]] = body + " >>";
-    }
-    if (!numbers.empty()) {
-        branch.first = numbers.front();
-        branch.last = numbers.back();
-    }
-    return branch;
-}
-
-QString fixCharacterMaps(const PdfFile& file, const QList<QRawFont>& faces, Update& update)
+QString fixCharacterMaps(QPDF& pdf, const QList<QRawFont>& faces)
 {
     QHash<QString, FaceCharacters> byName;
     for (const QRawFont& face : faces) {
@@ -321,33 +283,187 @@ QString fixCharacterMaps(const PdfFile& file, const QList<QRawFont>& faces, Upda
         chars.common = commonCharacters(face, chars.glyphOfLookAlike);
         byName.insert(name, chars);
     }
-    static const QRegularExpression baseFontRe(QStringLiteral("/BaseFont\\s*/(?:[A-Z]{6}\\+)?([^\\s/>\\[]+)"));
     const FaceCharacters generic;
-    for (auto it = file.offsets.cbegin(); it != file.offsets.cend(); ++it) {
-        // A font's dictionary is short; the head of an object tells (an image's data is not read).
-        if (!file.data.mid(it.value(), 400).contains("/Type /Font"))
+    std::set<QPDFObjGen> done;
+    for (QPDFObjectHandle font : pdf.getAllObjects()) {
+        if (!font.isDictionaryOfType("/Font"))
             continue;
-        const QByteArray font = file.object(it.key());
-        if (!font.contains("/ToUnicode"))
+        QPDFObjectHandle toUnicode = font.getKey("/ToUnicode");
+        if (!toUnicode.isStream() || !done.insert(toUnicode.getObjGen()).second)
             continue;
-        const auto toUnicode = reference(font, "ToUnicode");
-        if (!toUnicode)
-            continue;
-        const QByteArray stream = file.object(*toUnicode);
-        const qsizetype begin = stream.indexOf("stream");
-        const qsizetype end = stream.lastIndexOf("endstream");
-        if (begin < 0 || end < begin || stream.left(begin).contains("/Filter"))
-            return QStringLiteral("the character map %1 is not plain text").arg(*toUnicode);
-        QMap<int, QString> map = readCMap(stream.mid(begin + 6, end - begin - 6));
-        const QString name = baseFontRe.match(QString::fromLatin1(font)).captured(1);
-        const FaceCharacters& chars = byName.contains(name) ? byName[name] : generic;
-        for (QString& text : map)
-            if (text.size() == 1)
-                text = QString(QChar(char16_t(chars.better(text.at(0).unicode()))));
-        const QByteArray cmap = writeCMap(map);
-        update.objects.insert(*toUnicode,
-                              "<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap + "endstream");
+        const std::shared_ptr<Buffer> data = toUnicode.getStreamData(qpdf_dl_generalized);
+        std::optional<CharacterMap> map =
+            CharacterMapReader(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize())).read();
+        if (!map)
+            return QStringLiteral("the character map %1 is not one of a text layer")
+                .arg(QString::fromStdString(toUnicode.getObjGen().unparse(' ')));
+        const auto chars = byName.constFind(baseFontName(font));
+        const FaceCharacters& face = chars != byName.cend() ? *chars : generic;
+        for (auto& [code, text] : map->text) {
+            if (text.size() != 2)
+                continue; // more than one character: not a glyph's look-alike
+            const auto byte = [&text](size_t i) { return char32_t(static_cast<unsigned char>(text[i])); };
+            text = utf16(face.better(byte(0) << 8 | byte(1)));
+        }
+        toUnicode.replaceStreamData(writeCharacterMap(*map), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
     }
+    return {};
+}
+
+// ---- Navigation ----
+
+// A page and the box it is shown in (destinations and links are in its unturned space).
+struct PageFrame {
+    QPDFObjectHandle page;
+    QPDFObjectHandle::Rectangle box;
+};
+
+QPDFObjectHandle real(double v)
+{
+    return QPDFObjectHandle::newReal(v, 2);
+}
+
+QPDFObjectHandle destination(const std::vector<PageFrame>& pages, const PdfPlace& place)
+{
+    const PageFrame& to = pages[size_t(std::clamp(place.page, 0, int(pages.size()) - 1))];
+    return QPDFObjectHandle::newArray({to.page, QPDFObjectHandle::newName("/XYZ"), real(to.box.llx),
+                                       real(to.box.ury - place.top), QPDFObjectHandle::newNull()});
+}
+
+// Items of one level under `parent`, each with its own children: the first and last item and the
+// count of items shown when everything above is open.
+struct Branch {
+    QPDFObjectHandle first;
+    QPDFObjectHandle last;
+    int count = 0;
+};
+
+Branch addOutline(QPDF& pdf, const std::vector<OutlineItem>& items, size_t& at, QPDFObjectHandle parent, int level,
+                  const std::vector<PageFrame>& pages)
+{
+    Branch branch;
+    while (at < items.size() && items[at].level == level) {
+        const OutlineItem& item = items[at++];
+        QPDFObjectHandle self = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        self.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(item.title.toStdString()));
+        self.replaceKey("/Parent", parent);
+        self.replaceKey("/Dest", destination(pages, item.target));
+        if (branch.last.isInitialized()) {
+            branch.last.replaceKey("/Next", self);
+            self.replaceKey("/Prev", branch.last);
+        } else {
+            branch.first = self;
+        }
+        branch.last = self;
+        const Branch children = addOutline(pdf, items, at, self, level + 1, pages);
+        if (children.first.isInitialized()) {
+            // Parts stand open, showing their sections; sections stand closed.
+            self.replaceKey("/First", children.first);
+            self.replaceKey("/Last", children.last);
+            self.replaceKey("/Count", QPDFObjectHandle::newInteger(level == 1 ? children.count : -children.count));
+            if (level == 1)
+                branch.count += children.count;
+        }
+        ++branch.count;
+    }
+    return branch;
+}
+
+QString addLinks(QPDF& pdf, const std::vector<PdfLink>& links, const std::vector<PageFrame>& pages)
+{
+    for (const PdfLink& link : links) {
+        if (link.page < 0 || link.page >= int(pages.size()))
+            continue;
+        const PageFrame& on = pages[size_t(link.page)];
+        const QRectF& r = link.area;
+        QPDFObjectHandle annotation =
+            pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Border [0 0 0] >>"));
+        const std::vector<QPDFObjectHandle> rect = {real(on.box.llx + r.left()), real(on.box.ury - r.bottom()),
+                                                    real(on.box.llx + r.right()), real(on.box.ury - r.top())};
+        annotation.replaceKey("/Rect", QPDFObjectHandle::newArray(rect));
+        annotation.replaceKey("/Dest", destination(pages, link.target));
+        QPDFObjectHandle page = on.page;
+        if (!page.hasKey("/Annots"))
+            page.replaceKey("/Annots", QPDFObjectHandle::newArray());
+        QPDFObjectHandle list = page.getKey("/Annots");
+        if (!list.isArray())
+            return QStringLiteral("the page %1 holds its annotations in a form not read here").arg(link.page + 1);
+        list.appendItem(annotation);
+    }
+    return {};
+}
+
+void addOutline(QPDF& pdf, const std::vector<OutlineItem>& outline, const std::vector<PageFrame>& pages)
+{
+    if (outline.empty())
+        return;
+    // A heading deeper than one below the last goes one below it.
+    std::vector<OutlineItem> items = outline;
+    int previous = 0;
+    for (OutlineItem& item : items)
+        previous = item.level = std::clamp(item.level, 1, previous + 1);
+    QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+    size_t at = 0;
+    const Branch top = addOutline(pdf, items, at, root, 1, pages);
+    root.replaceKey("/First", top.first);
+    root.replaceKey("/Last", top.last);
+    root.replaceKey("/Count", QPDFObjectHandle::newInteger(top.count));
+    // Open at the start.
+    QPDFObjectHandle catalog = pdf.getRoot();
+    catalog.replaceKey("/Outlines", root);
+    catalog.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
+}
+
+QString firstWarning(QPDF& pdf)
+{
+    const std::vector<QPDFExc> warnings = pdf.getWarnings();
+    return warnings.empty() ? QString() : QString::fromStdString(warnings.front().what());
+}
+
+// The finished file, or why there is none.
+QString finish(const QByteArray& in, QByteArray& out, const PdfNavigation& navigation, const QList<QRawFont>& faces)
+{
+    QPDF pdf;
+    // A file the writer left damaged fails the build rather than ship repaired on a guess.
+    pdf.setSuppressWarnings(true);
+    pdf.setAttemptRecovery(false);
+    pdf.processMemoryFile("the PDF written", in.constData(), size_t(in.size()));
+
+    std::vector<PageFrame> pages;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        QPDFObjectHandle box = page.getMediaBox();
+        if (!box.isRectangle())
+            return QStringLiteral("the page %1 has no size").arg(pages.size() + 1);
+        const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
+        const QPDFObjectHandle::Rectangle upright(std::min(r.llx, r.urx), std::min(r.lly, r.ury),
+                                                  std::max(r.llx, r.urx), std::max(r.lly, r.ury));
+        pages.push_back({page.getObjectHandle(), upright});
+    }
+    if (pages.empty())
+        return QStringLiteral("no pages");
+
+    if (QString error = fixCharacterMaps(pdf, faces); !error.isEmpty())
+        return error;
+    if (QString error = addLinks(pdf, navigation.links, pages); !error.isEmpty())
+        return error;
+    // A page whose picture lies turned is shown turned back.
+    for (const int turned : navigation.turnedPages)
+        if (turned >= 0 && turned < int(pages.size()))
+            QPDFPageObjectHelper(pages[size_t(turned)].page).rotatePage(90, false);
+    addOutline(pdf, navigation.outline, pages);
+    if (QString warning = firstWarning(pdf); !warning.isEmpty())
+        return warning;
+
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    // Every page stays an object of its own, readable in the file as it is (object streams would
+    // also need a newer PDF version than the writer's).
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.write();
+    if (QString warning = firstWarning(pdf); !warning.isEmpty())
+        return warning;
+    const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
+    out = QByteArray(reinterpret_cast<const char*>(written->getBuffer()), qsizetype(written->getSize()));
     return {};
 }
 
@@ -387,97 +503,14 @@ QString postScriptName(const QRawFont& face)
 
 QString finishPdf(QByteArray& pdf, const PdfNavigation& navigation, const QList<QRawFont>& faces)
 {
-    PdfFile file{pdf, {}, 0, 0, 0, 0};
-    if (QString error = readXref(pdf, file); !error.isEmpty())
-        return error;
-    QString error;
-    const std::vector<int> pages = pageObjects(file, error);
-    if (pages.empty())
-        return error.isEmpty() ? QStringLiteral("no pages") : error;
-
-    Update update;
-    update.next = file.size;
-    if (error = fixCharacterMaps(file, faces, update); !error.isEmpty())
-        return error;
-
-    // The links, one list of annotations per page that has any.
-    QMap<int, QList<int>> annotations;
-    for (const PdfLink& link : navigation.links) {
-        if (link.page < 0 || link.page >= int(pages.size()))
-            continue;
-        const QRectF& r = link.area;
-        annotations[link.page].append(update.add(
-            "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [" + number(r.left()) + ' '
-            + number(kPageHeight - r.bottom()) + ' ' + number(r.right()) + ' ' + number(kPageHeight - r.top())
-            + "] /Dest " + destination(pages, link.target) + " >>"));
+    QByteArray finished;
+    try {
+        if (QString error = finish(pdf, finished, navigation, faces); !error.isEmpty())
+            return error;
+    } catch (const std::exception& e) { // qpdf tells what it could not read or write by exceptions
+        return QString::fromStdString(e.what());
     }
-    // A page whose picture lies turned is shown turned back.
-    for (int turned : navigation.turnedPages) {
-        if (turned < 0 || turned >= int(pages.size()))
-            continue;
-        QByteArray dict = file.object(pages[turned]);
-        if (!dict.endsWith(">>") || dict.contains("/Rotate"))
-            continue;
-        dict.insert(dict.size() - 2, "/Rotate 90\n");
-        update.objects.insert(pages[turned], dict);
-    }
-    for (auto it = annotations.cbegin(); it != annotations.cend(); ++it) {
-        const int page = pages[it.key()];
-        const QByteArray dict = update.objects.value(page, file.object(page));
-        QByteArray list = "[";
-        for (int annot : it.value())
-            list += ' ' + QByteArray::number(annot) + " 0 R";
-        list += " ]";
-        if (const auto annots = reference(dict, "Annots")) {
-            // The writer's own list of this page is empty: the new one takes its place.
-            update.objects.insert(*annots, list);
-        } else if (!dict.contains("/Annots")) {
-            QByteArray changed = dict;
-            changed.insert(changed.lastIndexOf(">>"), "/Annots " + list + '\n');
-            update.objects.insert(page, changed);
-        } else {
-            return QStringLiteral("the page %1 holds its annotations in a form not read here").arg(page);
-        }
-    }
-
-    // The outline, open at the start.
-    QByteArray catalog = file.object(file.root);
-    if (!catalog.endsWith(">>"))
-        return QStringLiteral("unreadable catalog");
-    if (!navigation.outline.empty()) {
-        // A heading deeper than one below the last goes one below it.
-        std::vector<OutlineItem> items = navigation.outline;
-        int previous = 0;
-        for (OutlineItem& item : items)
-            previous = item.level = std::clamp(item.level, 1, previous + 1);
-        const int root = update.add({});
-        size_t at = 0;
-        const Branch top = addOutline(update, items, at, root, 1, pages);
-        update.objects[root] = "<< /Type /Outlines /First " + QByteArray::number(top.first) + " 0 R /Last "
-                               + QByteArray::number(top.last) + " 0 R /Count " + QByteArray::number(top.count) + " >>";
-        catalog.chop(2);
-        catalog += "/Outlines " + QByteArray::number(root) + " 0 R\n/PageMode /UseOutlines\n>>";
-        update.objects.insert(file.root, catalog);
-    }
-
-    // Appended after the file as it is, with a table of its own pointing back at the first.
-    QByteArray out = "\n";
-    QMap<int, qsizetype> written;
-    for (auto it = update.objects.cbegin(); it != update.objects.cend(); ++it) {
-        written.insert(it.key(), pdf.size() + out.size());
-        out += QByteArray::number(it.key()) + " 0 obj\n" + it.value() + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size() + out.size();
-    out += "xref\n";
-    for (auto it = written.cbegin(); it != written.cend(); ++it)
-        out += QByteArray::number(it.key()) + " 1\n" + QByteArray::number(it.value()).rightJustified(10, '0')
-               + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(std::max(update.next, file.size)) + " /Root "
-           + QByteArray::number(file.root) + " 0 R";
-    if (file.info)
-        out += " /Info " + QByteArray::number(file.info) + " 0 R";
-    out += " /Prev " + QByteArray::number(file.xref) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    pdf += out;
+    pdf = finished;
     return {};
 }
 

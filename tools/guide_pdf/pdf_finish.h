@@ -6,9 +6,9 @@
 #include <QString>
 #include <vector>
 
-// What the PDF writer leaves out of the guide, added to the file it wrote as an update at its end
-// (the pages themselves stay byte for byte as written): the outline a reader navigates by, the
-// links of the contents lists, and a text layer that gives each glyph its real character.
+// What the PDF writer leaves out of the guide, added by rewriting the file it wrote through qpdf
+// (the pages' drawing, fonts and pictures are copied as written): the outline a reader navigates
+// by, the links of the contents lists, and a text layer that gives each glyph its real character.
 namespace guide {
 
 // A place in the document: a page (0-based) and a height on it, in points from the page's top.
@@ -36,7 +36,7 @@ struct PdfNavigation {
 };
 
 // Adds the outline (shown when the file opens), the links and corrected character maps to `pdf`,
-// a file as Qt's PDF writer writes it. A font's character map names, for a glyph shared by a
+// a file as Qt's PDF writer writes it; places are taken on each page's own MediaBox. A font's character map names, for a glyph shared by a
 // common character and a look-alike (a Kangxi radical, a compatibility ideograph, a tab for the
 // space), the look-alike when it comes first in the code table: such glyphs get the common
 // character of the face in `faces` the font was made from. Gives "" or what it could not read.

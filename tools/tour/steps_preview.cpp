@@ -10,6 +10,7 @@
 #include "ui/base/root_frame.h"
 #include "ui/pages/preview/preview_dialog.h"
 #include "ui/pages/preview/preview_dialog_home.h"
+#include "ui/pages/preview/preview_logic.h"
 #include "ui/pages/preview/preview_page.h"
 #include "ui/pages/preview/video/preview_video_logic.h"
 
@@ -358,6 +359,78 @@ QV_TOUR_STEP(750, "preview-video", "back on the first page (a third layer): a fr
 }
 
 QV_TOUR_STEP(790, "preview-closed", "the close button of the top layer closes every layer")
+{
+    auto* d = dialog(tour);
+    QWidget* close = d && d->topLayer() ? d->topLayer()->findChild<QWidget*>(QStringLiteral("previewClose")) : nullptr;
+    if (!close)
+        co_return Shot::fail(QStringLiteral("no close button"));
+    tour.click(close);
+    if (!co_await tour.waitUntil([&] { return dialog(tour) == nullptr; }))
+        co_return Shot::fail(QStringLiteral("the preview stayed open"));
+    co_await tour.settle(300);
+    co_return Shot::of(tour.window(0));
+}
+
+QV_TOUR_STEP(795, "preview-page-without-colour",
+             "a page without a colour, its container (with a video) hidden by a button: nothing of the editing "
+             "screen beneath or of the hidden container shows")
+{
+    auto& s = state();
+    auto* home = dynamic_cast<ui::AppWindow*>(tour.window(0));
+    if (!home)
+        co_return Shot::fail(QStringLiteral("no home window"));
+    auto editing = home->context().registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
+    if (!editing)
+        co_return Shot::fail(QStringLiteral("no editing screen"));
+    const auto stored = [](const QString& fs) { return storage::StoragePath::fromFileSystem(fs); };
+    model::Project p(QStringLiteral("NoColour"), 1024, 600, 0, stored(s.folder), QStringLiteral("2026-01-01 10:00"));
+    auto pg = p.widgetNodeList.front();
+    pg->isBackgroundColorShow = false;
+    styleText(add(pg, WidgetType::text, 40, 24, 944, 50), QStringLiteral("Page without colour"), 32, 0xFFFFFFFF, 1, true);
+    auto hide = button(pg, 40, 500, 240, 64, QStringLiteral("Hide the panel"), QStringLiteral("Hide the panel"),
+                       0xFF7460EE, 0xFF5A48C2);
+    auto panel = add(pg, WidgetType::container, 300, 120, 640, 400);
+    panel->backgroundColor = 0xFFE6A23C;
+    panel->isBackgroundColorShow = true;
+    panel->defaultDisplay = 1;
+    styleText(add(panel, WidgetType::text, 20, 20, 600, 40), QStringLiteral("Panel"), 24, 0xFF000000, 0, true);
+    auto clip = add(panel, WidgetType::video, 20, 80, 480, 270);
+    clip->videoPath = stored(writeVideo(s.folder));
+    act(hide, TriggerEvent::click, HandleEvent::hideContainer, panel->id);
+    const qint64 hideId = hide->id, panelId = panel->id, clipId = clip->id;
+    editing->toEditProjectPage(std::move(p));
+    co_await tour.settle(300);
+    // The container selected on the canvas: its copy there, with its handles, lies beneath the preview.
+    if (auto node = editing->findWidgetNodeWithId(panelId))
+        editing->selectNode(node);
+    co_await tour.settle(300);
+    if (QWidget* b = tour.find(QStringLiteral("previewButton")))
+        tour.click(b);
+    else
+        editing->showPreviewDialog();
+    if (!co_await tour.waitUntil([&] { return dialog(tour) != nullptr; }))
+        co_return Shot::fail(QStringLiteral("the preview did not open"));
+    co_await tour.waitUntil([&] {
+        auto video = home->context().registry().find<ui::PreviewVideoLogic>(ui::PreviewVideoLogic::tagFor(clipId));
+        return video && video->player() && !video->player()->lastFrame().isNull();
+    });
+    co_await tour.settle(300);
+    const NodeOnPage b = nodeView(tour, hideId);
+    if (!b)
+        co_return Shot::fail(QStringLiteral("no hide button"));
+    tour.click(b.page, b.centre());
+    if (!co_await tour.waitUntil([&] {
+            auto* top = dialog(tour) ? dialog(tour)->topLayer() : nullptr;
+            auto copy = top ? top->page()->logic()->value().projectCopy : nullptr;
+            auto node = copy ? ui::PreviewLogic::findWidgetNodeWithId(panelId, copy->widgetNodeList) : nullptr;
+            return node && node->defaultDisplay == 0;
+        }))
+        co_return Shot::fail(QStringLiteral("the container stayed shown"));
+    co_await tour.settle(700);
+    co_return Shot::of(home);
+}
+
+QV_TOUR_STEP(796, "preview-page-without-colour-closed", "the preview closed: the editing screen as it was")
 {
     auto* d = dialog(tour);
     QWidget* close = d && d->topLayer() ? d->topLayer()->findChild<QWidget*>(QStringLiteral("previewClose")) : nullptr;

@@ -151,6 +151,8 @@ public:
     // non-empty text as the new name; an empty one keeps the name and warns.
     void startRename(qint64 id);
     void commitRename(qint64 id, const QString& text);
+    // Escape in the field: the rename ends and the name stays as it was.
+    void cancelRename(qint64 id);
     // A tree row pressed (Control held: a Ctrl selection) and a row's expander toggled.
     void treeRowPress(qint64 id, bool control);
     void setExpanded(qint64 id, bool expanded);
@@ -281,9 +283,10 @@ public:
     void setSliderMinimum(qint64 nodeId, int value);
     void setSliderMaximum(qint64 nodeId, int value);
     void setSliderDefault(qint64 nodeId, int value);
-    // The project's page size and that of every page.
-    void setPageWidth(int width);
-    void setPageHeight(int height);
+    // The project's page size and that of every page, within the range a new project takes;
+    // a side outside it is refused with the create window's message (false).
+    bool setPageWidth(int width);
+    bool setPageHeight(int height);
     // The multi-selection: each axis given is its own edit; an absent value changes nothing.
     void setGroupPosition(std::optional<double> x, std::optional<double> y);
     void setGroupWidth(std::optional<int> width);
@@ -523,7 +526,7 @@ private:
     // One image path of a node swapped for another, the replaced file retired with it.
     void replaceImagePath(qint64 nodeId, const QString& path, QString* (*fieldOf)(model::WidgetNode&));
     // Width or height of the project and of every page together.
-    void setPageSize(int model::Project::*projectSide, int model::WidgetNode::*pageSide, int size);
+    bool setPageSize(int model::Project::*projectSide, int model::WidgetNode::*pageSide, int size);
     QCoro::Task<QString> mediaFolder(bool image);
     // The project folder the clipboard's content was taken from: a paste copies media from there
     // or from the open project's own media folders, never from anywhere else.

@@ -1,6 +1,7 @@
 // Save, open, save as, the command window's return, first-frame images and the dialogs of
 // EditProjectLogic.
 #include "core/edit/edit_project_logic.h"
+#include "core/edit/interaction_rules.h"
 #include "core/edit/new_project_request.h"
 #include "core/model/window_messages.h"
 
@@ -193,8 +194,13 @@ QCoro::Task<> EditProjectLogic::openProject()
     request.extensions = {Project::kFileExtension};
     if (value().project)
         request.initialFolder = value().project->savePath;
-    const QString path = co_await services->openFile(request);
-    if (!self || path.isEmpty() || !path.endsWith(Project::kFileExtension) || !StoragePath::exists(path))
+    const QString chosen = co_await services->openFile(request);
+    if (!self || chosen.isEmpty() || !chosen.endsWith(Project::kFileExtension))
+        co_return;
+    // The dialog answers in this machine's form; the project and the recent list keep the stored
+    // one, so its save path, its media and its place in the list take that form.
+    const QString path = StoragePath::fromFileSystem(chosen);
+    if (!StoragePath::exists(path))
         co_return;
     auto project = co_await FileConfig::readProject(path);
     if (!self || !project)
@@ -346,6 +352,8 @@ void EditProjectLogic::saveCommands(std::string_view projectJson)
 void EditProjectLogic::saveReturnedProject(Project project)
 {
     auto& m = value();
+    // A command's values may have changed: the sliders that drive it take their new range.
+    interactions::applyCommandRanges(project);
     replaceProject(std::move(project));
     markAllTouched();
     markModified();

@@ -1,6 +1,7 @@
 // The property column's setters of EditProjectLogic, the media picks and the fast fill.
 #include "core/edit/edit_project_logic.h"
 
+#include "core/edit/new_project_request.h"
 #include "core/edit/property_rules.h"
 #include "core/i18n/language_text.h"
 #include "core/storage/file_config.h"
@@ -243,9 +244,16 @@ bool EditProjectLogic::sliderRangeEditable(qint64 nodeId)
 
 // --- Page size ----------------------------------------------------------------------------------
 
-void EditProjectLogic::setPageSize(int model::Project::*projectSide, int model::WidgetNode::*pageSide, int size)
+bool EditProjectLogic::setPageSize(int model::Project::*projectSide, int model::WidgetNode::*pageSide, int size)
 {
     const auto& m = value();
+    if (!m.project)
+        return false;
+    // The size the create window allows: a page the panels can show and the preview can lay out.
+    if (size < kMinPageSide || size > kMaxPageSide) {
+        showToast(pageSideRangeText());
+        return false;
+    }
     editProject(
         [&](Project& p) {
             bool changed = assign(p.*projectSide, size);
@@ -256,11 +264,15 @@ void EditProjectLogic::setPageSize(int model::Project::*projectSide, int model::
             return changed;
         },
         {{m.previewViewId}});
+    return true;
 }
 
-void EditProjectLogic::setPageWidth(int width) { setPageSize(&Project::width, &model::WidgetNode::width, width); }
+bool EditProjectLogic::setPageWidth(int width) { return setPageSize(&Project::width, &model::WidgetNode::width, width); }
 
-void EditProjectLogic::setPageHeight(int height) { setPageSize(&Project::height, &model::WidgetNode::height, height); }
+bool EditProjectLogic::setPageHeight(int height)
+{
+    return setPageSize(&Project::height, &model::WidgetNode::height, height);
+}
 
 // --- The multi-selection ------------------------------------------------------------------------
 

@@ -167,7 +167,16 @@ void EditProjectLogic::handleAddInteraction(const Json& arguments)
         }
         actions->push_back(action);
     }
-    finishSideWindowEdit(*node, true, true, {value().editViewId});
+    // A slide action on a command of several values limits the slider to those values now, not
+    // only once its panel is shown: a preview meanwhile sends values the command has.
+    QStringList rebuild{value().editViewId};
+    if (node->type == model::WidgetType::slider) {
+        const int min = node->sliderMinValue, max = node->sliderMaxValue, def = node->sliderDefaultValue;
+        node->enableInputSliderValue(value().project.get());
+        if (min != node->sliderMinValue || max != node->sliderMaxValue || def != node->sliderDefaultValue)
+            rebuild << value().previewViewId << QString::number(node->id);
+    }
+    finishSideWindowEdit(*node, true, true, rebuild);
     if (auto panel = getWidgetLogic<InteractionLogic>(InteractionLogic::kTag))
         panel->selectWidgetInteraction(node->id, action->id);
 }

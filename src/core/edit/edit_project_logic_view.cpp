@@ -122,6 +122,18 @@ void EditProjectLogic::commitRename(qint64 id, const QString& text)
     update({m.draggableTreeViewId});
 }
 
+void EditProjectLogic::cancelRename(qint64 id)
+{
+    auto& m = value();
+    if (!id || m.renameNodeId != id)
+        return;
+    m.renameNodeId = 0;
+    m.renameText.clear();
+    if (auto node = findWidgetNodeWithId(id))
+        node->isRenaming = false;
+    update({m.draggableTreeViewId});
+}
+
 void EditProjectLogic::treeRowPress(qint64 id, bool control)
 {
     auto node = findWidgetNodeWithId(id);

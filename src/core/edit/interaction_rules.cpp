@@ -87,4 +87,27 @@ WidgetInteractionPtr findInteraction(const std::vector<WidgetInteractionPtr>& li
     return nullptr;
 }
 
+namespace {
+bool applyRanges(const std::vector<model::WidgetNodePtr>& nodes, const model::Project& project)
+{
+    bool changed = false;
+    for (const auto& node : nodes) {
+        if (!node)
+            continue;
+        if (node->type == model::WidgetType::slider) {
+            const int min = node->sliderMinValue, max = node->sliderMaxValue, def = node->sliderDefaultValue;
+            node->enableInputSliderValue(&project);
+            changed |= min != node->sliderMinValue || max != node->sliderMaxValue || def != node->sliderDefaultValue;
+        }
+        changed |= applyRanges(node->children, project);
+    }
+    return changed;
+}
+} // namespace
+
+bool applyCommandRanges(model::Project& project)
+{
+    return applyRanges(project.widgetNodeList, project);
+}
+
 } // namespace edit::interactions

@@ -30,6 +30,12 @@ std::optional<qint64> canonicalUniqueCode(const QString& uniqueCode);
 // unique code is not canonical is skipped with a console line.
 std::vector<model::CommandInfo> targetCommands(const model::Project& project);
 
+// Every slider of the pages whose slide action drives a command of several values takes the
+// range of those values (WidgetNode::enableInputSliderValue), so that the range holds as soon as
+// the action or the command changes, whether or not a panel shows the slider. True when a
+// slider's range changed.
+bool applyCommandRanges(model::Project& project);
+
 // The actions of a node's first group with that trigger; null when the node has none.
 std::vector<model::WidgetInteractionPtr>* groupActions(std::vector<model::WidgetInteractionPtr>& list,
                                                        model::TriggerEvent trigger);

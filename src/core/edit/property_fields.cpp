@@ -90,11 +90,9 @@ FieldDescriptor pageSize(bool isWidth)
         const ParsedInt v = rules::parseInteger(text, EmptyRule::refill);
         if (!v.ok())
             return refill();
-        if (isWidth)
-            s.logic->setPageWidth(v.value);
-        else
-            s.logic->setPageHeight(v.value);
-        return {};
+        // A side the setter refuses (with its message) shows the page's size again.
+        const bool taken = isWidth ? s.logic->setPageWidth(v.value) : s.logic->setPageHeight(v.value);
+        return taken ? CommitResult{} : refill();
     };
     return f;
 }

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -361,17 +363,37 @@ std::optional<QStringList> storedPaths(const QString& text)
 }
 } // namespace
 
-void FileConfig::addRecentPath(const QString& path)
+namespace {
+// Every path in the one stored form (folders joined with "\"), each once at its newest place: a
+// list written before every path had that form may name one file in two spellings.
+QStringList uniqueStoredPaths(const QStringList& paths)
+{
+    QStringList newestFirst;
+    QSet<QString> seen;
+    for (auto it = paths.crbegin(); it != paths.crend(); ++it) {
+        QString stored = StoragePath::fromFileSystem(*it);
+        if (!seen.contains(stored)) {
+            seen.insert(stored);
+            newestFirst << std::move(stored);
+        }
+    }
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    return newestFirst;
+}
+} // namespace
+
+void FileConfig::addRecentPath(const QString& file)
 {
     const QString stored = SpUtils::getStringData().value_or(QString());
     QStringList paths;
     if (!stored.isEmpty()) {
         const auto read = storedPaths(stored);
         if (read)
-            paths = *read;
+            paths = uniqueStoredPaths(*read);
         else
             qWarning().noquote() << QStringLiteral("The recent-projects list was not a JSON array and starts afresh.");
     }
+    const QString path = StoragePath::fromFileSystem(file);
     paths.removeAll(path);
     paths << path;
     Json list = Json::array();
@@ -393,7 +415,7 @@ QStringList FileConfig::readProjectsFromSp()
         qWarning().noquote() << QStringLiteral("The recent-projects list is not a JSON array.");
         return {};
     }
-    return *paths;
+    return uniqueStoredPaths(*paths);
 }
 
 std::optional<QByteArray> FileConfig::encodeProjectFile(const model::Project& project)

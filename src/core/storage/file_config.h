@@ -70,9 +70,12 @@ public:
     static FileResult writeProjectNow(const model::Project& project);
     // Puts the project's file at the end of the recent list (once).
     static FileResult writeProjectToSp(const model::Project& project);
+    // The path is stored in the stored form (folders joined with "\"), whatever form it comes in,
+    // and compared in it: one file is listed once.
     static void addRecentPath(const QString& path);
 
-    // The stored recent paths, oldest first; texts only, nothing when the value is no JSON array.
+    // The stored recent paths, oldest first, in the stored form and each once (at its newest
+    // place); texts only, nothing when the value is no JSON array.
     static QStringList readProjectsFromSp();
     // Every recent project that can be read, newest first. A missing or unreadable file is
     // skipped (and stays listed).

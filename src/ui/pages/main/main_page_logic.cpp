@@ -235,6 +235,14 @@ QCoro::Task<> MainPageLogic::openRecentProject(size_t index)
         co_return;
     if (!project) {
         showToast(QStringLiteral("main_recent_project_read_fail"));
+        // A file that has gone cannot come back by pressing its tile again: the tile goes (the
+        // stored list keeps the path, which the next start passes over as it does every
+        // missing file). A file still there stays, to be tried again.
+        if (!StoragePath::exists(file)) {
+            auto& list = value().projectList;
+            std::erase_if(list, [&file](const RecentProject& r) { return r.filePath == file; });
+            update({value().projectListViewId});
+        }
         co_return;
     }
     showOpenedFile(file, std::move(*project));

@@ -150,10 +150,7 @@ void PreviewDialog::closePreview()
         deleteLater();
 }
 
-QSize PreviewDialog::sizeHint() const
-{
-    return QSize(m_projectSize.width(), m_projectSize.height() + 30);
-}
+QSize PreviewDialog::sizeHint() const { return PreviewDialogHome::layerSizeFor(m_projectSize); }
 
 void PreviewDialog::resizeEvent(QResizeEvent* event)
 {

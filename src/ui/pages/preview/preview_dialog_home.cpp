@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ui {
 
@@ -40,22 +41,34 @@ PreviewDialogHome::PreviewDialogHome(std::shared_ptr<PreviewSession> session, Pr
     barRow->addWidget(close, 0, Qt::AlignVCenter);
     column->addWidget(new DragToMoveWithoutDoubleTapArea(bar));
 
-    // The area is transparent by not filling its background: the page draws its own colour.
+    // The page draws its own colour over an opaque base: a page without a colour, or with a
+    // translucent one, shows what a panel shows, not the editing screen beneath the dialog.
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("previewPageArea"));
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_area->setWidgetResizable(false);
     m_area->setAutoFillBackground(false);
-    m_area->viewport()->setAutoFillBackground(false);
+    QPalette base = m_area->viewport()->palette();
+    base.setColor(QPalette::Window, QColor::fromRgba(kPanelBase));
+    m_area->viewport()->setPalette(base);
+    m_area->viewport()->setBackgroundRole(QPalette::Window);
+    m_area->viewport()->setAutoFillBackground(true);
     column->addWidget(m_area, 1);
     m_page = new PreviewPage(std::move(session), std::move(source), pageId, m_area->viewport());
     m_area->setWidget(m_page);
+    // setWidget turned the page's fill on, which marks it opaque: the window would then draw
+    // nothing beneath it, and a page without a colour would show whatever was on the screen
+    // before (the editing screen). It fills nothing itself; the base above lies beneath it.
+    m_page->setAutoFillBackground(false);
 }
 
-QSize PreviewDialogHome::sizeHint() const
+QSize PreviewDialogHome::layerSizeFor(QSize projectSize)
 {
-    return QSize(m_projectSize.width(), m_projectSize.height() + kTitleHeight);
+    const auto side = [](qint64 v) { return int(std::clamp<qint64>(v, 0, QWIDGETSIZE_MAX)); };
+    return QSize(side(projectSize.width()), side(qint64(projectSize.height()) + kTitleHeight));
 }
+
+QSize PreviewDialogHome::sizeHint() const { return layerSizeFor(m_projectSize); }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include "ui/pages/preview/video/preview_video_logic.h"
 #include <QDebug>
 #include <QTimer>
+#include <algorithm>
 #include <qcoro/qcorosignal.h>
 
 namespace ui {
@@ -192,8 +193,12 @@ void PreviewLogic::navigate(qint64 pageId)
         return p && p->id == pageId;
     });
     if (!isPage) {
-        qInfo().noquote() << "preview: no page" << pageId << "to open; the action does nothing";
-        return;
+        // No target, a page deleted since, or the id of a widget: the panel opens its first page.
+        const auto first = std::find_if(pages.begin(), pages.end(), [](const WidgetNodePtr& p) { return p != nullptr; });
+        if (first == pages.end())
+            return;
+        qInfo().noquote() << "preview: no page" << pageId << "to open; the first page opens";
+        pageId = (*first)->id;
     }
     // The covered layer's videos pause before the new layer's views start their players (a view
     // of the same node shares the player and opens it again).

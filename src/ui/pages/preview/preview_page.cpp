@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QtConcurrent/QtConcurrent>
+#include <algorithm>
 #include <qcoro/qcorofuture.h>
 
 namespace ui {
@@ -43,9 +44,11 @@ PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, PreviewLayerSo
                         : m_logic->initLayer(source.copyOf, pageId)))
         return;
     const auto& m = m_logic->value();
-    setFixedSize(m.projectCopy->width, m.projectCopy->height);
-    // A page of an opaque colour covers what lies beneath it: the dimmed editing screen there is
-    // not drawn for it.
+    // A project file written elsewhere may hold a page larger than any widget: it is laid out at
+    // the largest size and drawn scaled down to it.
+    const auto side = [](int v) { return std::clamp(v, 0, QWIDGETSIZE_MAX); };
+    setFixedSize(side(m.projectCopy->width), side(m.projectCopy->height));
+    // A page of an opaque colour covers the base of its area: that base is not drawn for it.
     setAttribute(Qt::WA_OpaquePaintEvent,
                  m.currentPage->isBackgroundColorShow && qAlpha(m.currentPage->backgroundColor) == 255);
 
@@ -68,15 +71,26 @@ PreviewPage::PreviewPage(std::shared_ptr<PreviewSession> session, PreviewLayerSo
     listen(m.viewId, [this] { rebuild(); });
 }
 
+namespace {
+// Every claim the elements made, one per element: two nodes of one id (a file written elsewhere)
+// share a player that each of them claimed, and the id table holds only one of them.
+void releaseVideos(std::vector<PreviewElement>& elements, QObject* listener)
+{
+    for (PreviewElement& e : elements) {
+        if (e.video) {
+            e.video->unlisten(listener);
+            e.video->releaseView();
+            e.video.reset();
+        }
+        releaseVideos(e.children, listener);
+    }
+}
+} // namespace
+
 PreviewPage::~PreviewPage()
 {
     // The last view of a video node releases its player.
-    for (auto& [id, e] : m_byId) {
-        if (e->video) {
-            e->video->unlisten(this);
-            e->video->releaseView();
-        }
-    }
+    releaseVideos(m_elements, this);
 }
 
 void PreviewPage::index(std::vector<PreviewElement>& elements)

@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -328,6 +329,10 @@ CustomEditView* PropertyPanel::makeField(const QString& id, QWidget* parent, dou
     f->settings = st;
     auto* view = new CustomEditView(st, parent);
     view->setObjectName(id);
+    // Tab goes on to the next field here as in every other field; a tab character would only
+    // shift the label on the canvas.
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(view->input()))
+        lines->setTabChangesFocus(true);
     f->view = view;
     // The node a field took the focus for is the one its commit edits, even when the panel has
     // been refilled for another node meanwhile. Connected after the field's own commit.

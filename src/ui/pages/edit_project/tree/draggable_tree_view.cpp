@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -141,6 +142,8 @@ DraggableTreeView::DraggableTreeView(std::shared_ptr<edit::EditProjectLogic> log
 
 DraggableTreeView::~DraggableTreeView()
 {
+    if (m_renameInput)
+        m_renameInput->removeEventFilter(this);
     if (m_dragLabel)
         delete m_dragLabel.data();
 }
@@ -151,19 +154,6 @@ void DraggableTreeView::setUnit(double unit)
     setIndentation(qRound(16 * m_unit));
 }
 
-void DraggableTreeView::applyExpansion(const QModelIndex& parent)
-{
-    const int rows = m_model->rowCount(parent);
-    for (int r = 0; r < rows; ++r) {
-        const QModelIndex i = m_model->index(r, 0, parent);
-        if (m_model->rowCount(i) == 0)
-            continue;
-        if (i.data(PageTreeModel::ExpandedRole).toBool()) {
-            setExpanded(i, true);
-            applyExpansion(i);
-        }
-    }
-}
 
 void DraggableTreeView::rebuild()
 {
@@ -174,10 +164,8 @@ void DraggableTreeView::rebuild()
     const QString locale = m_locale ? m_locale() : QString();
     const int scroll = verticalScrollBar()->value();
     m_applying = true;
-    if (m_model->rebuild(m.pageList(), m.project ? m.project->widgetGroup : none, locale))
-        applyExpansion({});
-    else
-        syncExpansion({}, true);
+    m_model->rebuild(m.pageList(), m.project ? m.project->widgetGroup : none, locale);
+    followExpansion({});
     m_applying = false;
     verticalScrollBar()->setValue(scroll);
     syncRenameField();
@@ -210,18 +198,19 @@ void DraggableTreeView::dataChanged(const QModelIndex& topLeft, const QModelInde
     }
 }
 
-void DraggableTreeView::syncExpansion(const QModelIndex& parent, bool shown)
+void DraggableTreeView::followExpansion(const QModelIndex& parent)
 {
-    // As a fresh build shows it: a stored expansion counts only below expanded rows.
+    // Every row as its record says, also below a closed row: opening that row later shows what
+    // lies below it as stored, after any rebuild as after the first.
     const int rows = m_model->rowCount(parent);
     for (int r = 0; r < rows; ++r) {
         const QModelIndex i = m_model->index(r, 0, parent);
         if (m_model->rowCount(i) == 0)
             continue;
-        const bool open = shown && i.data(PageTreeModel::ExpandedRole).toBool();
+        const bool open = i.data(PageTreeModel::ExpandedRole).toBool();
         if (isExpanded(i) != open)
             setExpanded(i, open);
-        syncExpansion(i, open);
+        followExpansion(i);
     }
 }
 
@@ -251,7 +240,12 @@ void DraggableTreeView::syncRenameField()
     s.textStyle = pixelTextStyle(13 * m_unit, Qt::white, 400);
     s.widthUnit = m_unit;
     std::weak_ptr<edit::EditProjectLogic> weak = m_logic;
-    s.onCommit = [weak, id](const QString& text) {
+    // The field's own: the focus loss that follows Escape commits nothing, whenever it comes.
+    auto cancelled = std::make_shared<bool>(false);
+    m_renameCancelled = cancelled;
+    s.onCommit = [weak, cancelled, id](const QString& text) {
+        if (*cancelled)
+            return;
         if (auto logic = weak.lock()) {
             std::optional<i18n::ScopedLanguage> scope;
             if (logic->context() && logic->context()->language())
@@ -261,9 +255,27 @@ void DraggableTreeView::syncRenameField()
     };
     m_rename = new CustomEditView(s, viewport());
     m_rename->setObjectName(QStringLiteral("renameField"));
+    m_renameInput = m_rename->input();
+    m_renameInput->installEventFilter(this); // Escape, before the field sees it
     placeRenameField();
     m_rename->show();
     m_renameFocus->requestFocus(); // the shortcuts are off while it is open
+}
+
+bool DraggableTreeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && m_rename && watched == m_renameInput
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Escape leaves the name as it was: the focus loss that follows commits nothing, and the
+        // field goes with the tree's next rebuild.
+        if (m_renameCancelled)
+            *m_renameCancelled = true;
+        if (m_logic)
+            m_logic->cancelRename(m_renameId);
+        m_rename->endEditing();
+        return true;
+    }
+    return QTreeView::eventFilter(watched, event);
 }
 
 void DraggableTreeView::placeRenameField()
@@ -289,6 +301,9 @@ void DraggableTreeView::closeRenameField()
         return;
     }
     const bool focused = m_renameFocus->hasFocus();
+    if (m_renameInput)
+        m_renameInput->removeEventFilter(this);
+    m_renameInput = nullptr;
     delete m_rename.data();
     m_renameId = 0;
     // A field removed while it holds the focus reports no focus loss: give the keys back.

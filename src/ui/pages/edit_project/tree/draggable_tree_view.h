@@ -53,10 +53,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void applyExpansion(const QModelIndex& parent);
-    void syncExpansion(const QModelIndex& parent, bool shown);
+    void followExpansion(const QModelIndex& parent);
     void syncRenameField();
     void placeRenameField();
     void closeRenameField();
@@ -79,7 +79,10 @@ private:
     QPointer<QWidget> m_dragLabel;
 
     QPointer<CustomEditView> m_rename;
+    QPointer<QWidget> m_renameInput;
     qint64 m_renameId = 0;
+    // Set by Escape in the open field: its commit is dropped.
+    std::shared_ptr<bool> m_renameCancelled;
     TextEditingController* m_renameController;
     FocusNode* m_renameFocus;
 };
