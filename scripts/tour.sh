@@ -50,11 +50,13 @@ if [ ${#guide[@]} -gt 0 ]; then
   runner="$runner XDG_CACHE_HOME=/home/alex/.cache QV_TOUR_SITE_NETWORK=$site"
   runner="$runner '$build/tools/tour/quorvane_tour' ${guide[*]} '$out' '$until'"
 fi
-# Two more runs follow the tour's own steps, each a new start, their pictures numbered on: on a
-# laptop's 1280 x 720 screen, and at 200 % (a 2560 x 1440 screen, the same 1280 x 720 logical
-# pixels). Not for the guide, nor when the run stops at an earlier step.
+# Three more runs follow the tour's own steps, each a new start, their pictures numbered on: on a
+# laptop's 1280 x 720 screen, at 200 % (a 2560 x 1440 screen, the same 1280 x 720 logical pixels)
+# and at 150 % (a 1920 x 1080 screen, again 1280 x 720). Not for the guide, nor when the run stops
+# at an earlier step.
 small="'$build/tools/tour/quorvane_tour' --small-screen '$out' '$until'"
 scaled="'$build/tools/tour/quorvane_tour' --scaled '$out' '$until'"
+scaled150="'$build/tools/tour/quorvane_tour' --scaled-150 '$out' '$until'"
 later=0
 if [ ${#guide[@]} -eq 0 ] && { [ -z "$until" ] || [[ "$until" == small-screen-* || "$until" == scale-* ]]; }; then
   later=1
@@ -63,10 +65,12 @@ if command -v xvfb-run >/dev/null 2>&1; then
   inner="$setup && xvfb-run -a -s '-screen 0 1600x900x24' $runner"
   [ "$later" -eq 1 ] && inner="$inner && xvfb-run -a -s '-screen 0 1600x900x24' $small"
   [ "$later" -eq 1 ] && inner="$inner && QT_SCALE_FACTOR=2 xvfb-run -a -s '-screen 0 2560x1440x24' $scaled"
+  [ "$later" -eq 1 ] && inner="$inner && QT_SCALE_FACTOR=1.5 xvfb-run -a -s '-screen 0 1920x1080x24' $scaled150"
 else
   inner="$setup && QT_QPA_PLATFORM=offscreen $runner"
   [ "$later" -eq 1 ] && inner="$inner && QT_QPA_PLATFORM=offscreen $small"
   [ "$later" -eq 1 ] && inner="$inner && QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=offscreen $scaled"
+  [ "$later" -eq 1 ] && inner="$inner && QT_SCALE_FACTOR=1.5 QT_QPA_PLATFORM=offscreen $scaled150"
 fi
 if [ "$(id -u)" -eq 0 ]; then
   ns=(unshare -$ns_flags)

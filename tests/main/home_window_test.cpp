@@ -16,6 +16,8 @@
 #include "ui/pages/main/key_label.h"
 #include "ui/pages/main/main_title_menus.h"
 #include "ui/pages/main/welcome_page.h"
+#include "core/net/device_info.h"
+#include "ui/pages/upload/upload_page_logic.h"
 #include "ui/pages/upload/upload_page_view.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
@@ -25,6 +27,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -339,6 +344,70 @@ TEST_F(HomeWindow, UploadLayerLiesOverTheKeptEditingScreen)
     EXPECT_FALSE(page()->uploadLayer()->isVisible());
     EXPECT_EQ(page()->editPage(), editPage);
     EXPECT_EQ(logic()->value().pageState, ui::PageState::editProject);
+}
+
+// An upload started from the upload page and cancelled in its dialog: the keyboard goes back to
+// the editing screen, not to a property field of the selected element (whose text, selected,
+// the next key would replace).
+TEST_F(HomeWindow, AfterTheUploadDialogTheFocusRestsOnTheEditingScreenNotOnAField)
+{
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    model::Project p(QStringLiteral("Focus"), 800, 480, 0, QString(), QStringLiteral("2026-03-01 09:30"));
+    auto page0 = p.widgetNodeList.front();
+    auto text = model::WidgetNode::create(model::WidgetType::text, 0, 0, 40, 40, true);
+    text->parentId = page0->id;
+    page0->children.push_back(text);
+    page0->isSelected = false;
+    logic()->toEditProjectPage(std::move(p));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return page()->editPage() && page()->editPage()->isVisible(); }));
+    // The selected text's panel shows its fields.
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !page()->editPage()->findChildren<QLineEdit*>().isEmpty(); }));
+    const auto aField = [&] {
+        QWidget* f = QApplication::focusWidget();
+        return qobject_cast<QLineEdit*>(f) != nullptr || qobject_cast<QTextEdit*>(f) != nullptr
+               || qobject_cast<QPlainTextEdit*>(f) != nullptr;
+    };
+
+    for (const char* road : {"the dialog's button", "the upload page's own Cancel"}) {
+        SCOPED_TRACE(road);
+        logic()->showUploadPage();
+        ASSERT_TRUE(qvtest::waitUntil([&] { return page()->uploadPage() && page()->uploadPage()->isVisible(); }));
+        auto* upload = page()->uploadPage();
+        if (std::string(road) == "the upload page's own Cancel") {
+            auto* back = upload->findChild<QAbstractButton*>(QStringLiteral("uploadCancelButton"));
+            ASSERT_TRUE(back);
+            QTest::mouseClick(back, Qt::LeftButton);
+            ASSERT_TRUE(qvtest::waitUntil([&] { return page()->uploadPage() == nullptr; }));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(aField()) << QApplication::focusWidget()->objectName().toStdString();
+            continue;
+        }
+        net::DeviceInfo panel;
+        panel.name = QStringLiteral("Panel");
+        panel.ip = QStringLiteral("127.0.0.1");
+        panel.isSelected = true;
+        upload->logic()->value().deviceInfoList = {panel};
+        auto* button = upload->findChild<QAbstractButton*>(QStringLiteral("uploadButton"));
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ui::ModalOverlay* dialog = nullptr;
+        ASSERT_TRUE(qvtest::waitUntil([&] {
+            for (auto* o : window()->findChildren<ui::ModalOverlay*>())
+                if (!o->isFinished() && o->findChild<QWidget*>(QStringLiteral("uploadDialogButton")))
+                    dialog = o;
+            return dialog != nullptr;
+        }));
+        ASSERT_TRUE(qvtest::waitUntil([&] { return page()->uploadPage() == nullptr; }));
+        QPointer<ui::ModalOverlay> shown = dialog;
+        QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("uploadDialogButton")), Qt::LeftButton);
+        ASSERT_TRUE(qvtest::waitUntil([&] { return !shown || shown->isFinished(); }));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(aField()) << QApplication::focusWidget()->objectName().toStdString();
+        // Where the keyboard rests the editing shortcuts work: the editing screen holds it.
+        EXPECT_TRUE(QApplication::focusWidget() == page()->editPage()
+                    || page()->editPage()->isAncestorOf(QApplication::focusWidget()));
+    }
 }
 
 QCoro::Task<> ask(framework::UiServices* services, framework::ConfirmRequest request, std::optional<int>* out)

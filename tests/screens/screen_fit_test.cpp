@@ -2,7 +2,9 @@
 // 2560 x 1440 one at 200 % give the same), 1366 x 728 (1366 x 768 less a task bar) and 1600 x 900,
 // each at pixel ratio 1, 1.5 and 2, in both languages. Every window opens wholly inside the
 // screen's available area, its title-bar buttons on the screen, every control of its screens
-// inside the window, its images drawn at the screen's ratio.
+// inside the window, every image they draw drawn at the screen's ratio. The command window's
+// rows stay whole there: their three actions in view, nothing scrolling sideways, the vertical
+// bar beside the cells, every fixed text of a cell whole.
 #include "core/framework/window_context.h"
 #include "core/model/project.h"
 #include "core/storage/file_config.h"
@@ -11,17 +13,27 @@
 #include "platform/multi_window_service.h"
 #include "platform/preferences.h"
 #include "platform/ui/screen_area.h"
+#include "drawn_images.h"
 #include "support/async_wait.h"
 #include "support/offscreen_screens.h"
 #include "ui/base/app_window.h"
 #include "ui/base/window_actions.h"
 #include "ui/base/window_start.h"
 #include "ui/command_fixture.h"
+#include "ui/pages/command/command_main_page.h"
 #include "ui/pages/command/command_page.h"
+#include "ui/pages/command/command_table_header.h"
+#include "ui/pages/command/command_table_model.h"
+#include "ui/pages/command/command_table_view.h"
+#include "ui/pages/command/connect_config/connect_config_view.h"
+#include "ui/base/modal_overlay.h"
+#include "ui/shared/widgets/popup_menu.h"
+#include "core/net/device_info.h"
 #include "ui/pages/edit_project/edit_project_page.h"
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
 #include "ui/pages/main/main_page.h"
 #include "ui/pages/main/main_page_logic.h"
+#include "ui/pages/upload/upload_dialog/upload_dialog_factory.h"
 #include "ui/pages/upload/upload_page_view.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 
@@ -32,6 +44,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -144,20 +157,6 @@ QStringList cutWidgets(const QWidget* root)
     return cut;
 }
 
-// Every image a label shows in `root` that is not drawn at the screen's ratio.
-QStringList blurredImages(const QWidget* root)
-{
-    QStringList blurred;
-    const qreal ratio = root->window()->devicePixelRatioF();
-    for (const QLabel* l : root->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->pixmap().isNull())
-            continue;
-        if (!qFuzzyCompare(l->pixmap().devicePixelRatio(), ratio))
-            blurred << QStringLiteral("%1 at ratio %2").arg(l->objectName()).arg(l->pixmap().devicePixelRatio());
-    }
-    return blurred;
-}
-
 // The home window started on one screen, in a language; child windows open on its screen.
 struct HomeOnScreen {
     std::unique_ptr<platform::MultiWindowService> windows;
@@ -262,9 +261,134 @@ struct ScreenFit : ::testing::TestWithParam<ScreenCase>, HomeOnScreen {
         const QStringList cut = cutWidgets(root);
         EXPECT_TRUE(cut.isEmpty()) << what << " in " << language.toStdString() << ":\n"
                                    << cut.join(QLatin1Char('\n')).toStdString();
-        const QStringList blurred = blurredImages(root);
+        const QStringList blurred = qvtest::enlargedImages(root);
         EXPECT_TRUE(blurred.isEmpty()) << what << " in " << language.toStdString() << ":\n"
                                        << blurred.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // A dialog of the window that holds a widget named `name`: whole and sharp; then closed.
+    void expectDialogSharp(QWidget* window, const char* name, const QString& language)
+    {
+        ui::ModalOverlay* dialog = nullptr;
+        ASSERT_TRUE(qvtest::waitUntil([&] {
+            for (auto* o : window->findChildren<ui::ModalOverlay*>())
+                if (!o->isFinished() && o->isVisible() && o->findChild<QWidget*>(QString::fromLatin1(name)))
+                    dialog = o;
+            return dialog != nullptr;
+        })) << name;
+        qvtest::waitUntil([] { return false; }, 20);
+        expectNothingCut(dialog, name, language);
+        dialog->close();
+        QCoreApplication::processEvents();
+    }
+
+    // The count of images sees what it should: each widget named draws an image.
+    void expectImagesSeen(const QWidget* root, std::initializer_list<const char*> names)
+    {
+        QSet<QString> drew;
+        for (const auto& image : qvtest::drawnImages(root, root->devicePixelRatioF()))
+            drew << image.widget.section(QLatin1Char(' '), 0, 0);
+        for (const char* name : names)
+            EXPECT_TRUE(drew.contains(QString::fromLatin1(name))) << name << " drew no image";
+    }
+
+    // The rows of the command table: its three actions in view of every row, the vertical bar beside
+    // the cells, the cells and the header in the same columns, the cells' fixed texts whole, and no
+    // sideways scrolling.
+    void expectRowsWhole(ui::CommandPage* page, const char* what, const QString& language)
+    {
+        const std::string where = std::string(what) + " in " + language.toStdString();
+        auto* rows = page->findChild<ui::CommandTableView*>(QStringLiteral("commandRows"));
+        auto* header = page->findChild<ui::CommandTableHeader*>(QStringLiteral("tableHeader"));
+        ASSERT_TRUE(rows && rows->isVisible() && header && header->isVisible()) << where;
+        EXPECT_FALSE(rows->horizontalScrollBar()->isVisible()) << where;
+        const bool combined = rows->model()->isCombined();
+        if (!combined)
+            ASSERT_TRUE(rows->verticalScrollBar()->isVisible()) << where << ": forty rows scroll";
+        EXPECT_EQ(header->columns().widths, rows->columns().widths) << where;
+        EXPECT_EQ(header->columns().operation, rows->columns().operation) << where;
+        const QRect window(page->window()->mapToGlobal(QPoint(0, 0)), page->window()->size());
+        const QRect shown = globalRect(rows->viewport());
+        const QRect bar = globalRect(rows->verticalScrollBar());
+        const auto& layout = rows->columns();
+        const int operationRight = shown.left() + ui::CommandTableColumns::cellLeft(layout, int(layout.widths.size()))
+                                   + layout.operation;
+        EXPECT_LE(operationRight, bar.left()) << where << ": the bar covers the Operation cell";
+        EXPECT_LE(globalRect(header).right(), window.right()) << where;
+        const QFontMetrics fm(ui::CommandTableColumns::cellFont());
+        int checked = 0;
+        for (int i = 0; i < rows->model()->rowCount(); ++i) {
+            const QString n = QString::number(i);
+            auto* edit = rows->findChild<QWidget*>(QStringLiteral("commandEdit") + n);
+            if (!edit || !edit->isVisible())
+                continue;
+            for (const char* name : {"commandEdit", "commandDebug", "commandDelete"}) {
+                auto* action = rows->findChild<QWidget*>(QString::fromLatin1(name) + n);
+                ASSERT_TRUE(action) << where;
+                const QRect r = globalRect(action);
+                if (r.top() < shown.top() || r.bottom() > shown.bottom())
+                    continue; // a row scrolled partly out at the top or bottom
+                EXPECT_TRUE(window.contains(r)) << where << ": " << name << i;
+                EXPECT_GE(r.left(), shown.left()) << where;
+                EXPECT_LE(r.right(), std::min(shown.right(), bar.left() - 1)) << where << ": " << name << i;
+                ++checked;
+            }
+            // The texts every row shows whole: the translated device name of combined rows, the
+            // protocol type of single rows.
+            const int fixedColumn = combined ? 1 : 3;
+            const QString text = rows->model()->index(i, fixedColumn).data().toString();
+            EXPECT_LE(fm.horizontalAdvance(text) + 2 * ui::CommandTableColumns::kCellMargin,
+                      layout.widths.at(std::size_t(fixedColumn)))
+                << where << ": \"" << text.toStdString() << "\" cut";
+        }
+        EXPECT_GE(checked, 3 * std::min(rows->model()->rowCount(), 8)) << where;
+    }
+
+    // Every overlay of the command window whole and sharp, and the connection settings' options
+    // each on one line.
+    void expectOverlaysWhole(ui::CommandPage* page, const QString& language)
+    {
+        auto* logic = page->logic();
+        using ui::CommandState;
+        const std::pair<CommandState, bool> states[] = {
+            {CommandState::connectConfig, false}, {CommandState::networkConfig, false},
+            {CommandState::addDevice, false},     {CommandState::editDevice, false},
+            {CommandState::addCommand, false},    {CommandState::irLearn, false},
+            {CommandState::addCommandList, true}, {CommandState::searchHostOnline, false},
+            {CommandState::searchHostManually, false},
+        };
+        for (const auto& [state, combined] : states) {
+            logic->selectDevice(logic->deviceList()->at(combined ? 0 : 1).id);
+            logic->openOverlay(state);
+            logic->flushUpdates();
+            qvtest::waitUntil([] { return false; }, 20);
+            ASSERT_TRUE(page->overlay()) << toString(state).toStdString();
+            if (state == CommandState::addCommandList) {
+                auto* add = page->overlay()->findChild<QAbstractButton*>(QStringLiteral("addStepButton"));
+                ASSERT_TRUE(add);
+                add->click();
+                logic->flushUpdates();
+                qvtest::waitUntil([] { return false; }, 20);
+            }
+            const std::string name = toString(state).toStdString();
+            expectNothingCut(page->overlay(), name.c_str(), language);
+            if (state == CommandState::connectConfig) {
+                for (const char* option : {"staticIpOption", "directLinkOption"}) {
+                    auto* mark = page->overlay()->findChild<QWidget*>(QString::fromLatin1(option));
+                    ASSERT_TRUE(mark);
+                    for (const QLabel* text : mark->findChildren<QLabel*>()) {
+                        if (text->text().isEmpty())
+                            continue;
+                        EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->contentsRect().width())
+                            << option << " in " << language.toStdString();
+                        EXPECT_LT(text->height(), 2 * text->fontMetrics().height())
+                            << option << " on two lines in " << language.toStdString();
+                    }
+                }
+            }
+            logic->dismissDialog();
+            logic->flushUpdates();
+        }
     }
 };
 
@@ -283,7 +407,26 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         ASSERT_TRUE(qvtest::waitUntil([&] { return page->editPage() && page->editPage()->isVisible(); }));
         qvtest::waitUntil([] { return false; }, 50);
         expectNothingCut(page, "editing screen", language);
+        // The dialogs over it draw their images as sharp: the preview, and the upload of a panel
+        // that does not answer (its failure icon).
+        editLogic()->showPreviewDialog();
+        expectDialogSharp(home, "previewDialog", language);
+        net::DeviceInfo panel;
+        panel.name = QStringLiteral("Panel");
+        panel.ip = QStringLiteral("127.0.0.1");
+        ui::installUploadDialogFactory(*editLogic()); // as the upload page does before its upload
+        editLogic()->showUploadPageDialog({panel});
+        expectDialogSharp(home, "uploadDialog", language);
 
+        // The create-project window opened from it.
+        const int before = int(windows->windowIds().size());
+        logic->showCreateProjectWindow();
+        ASSERT_TRUE(qvtest::waitUntil([&] { return int(windows->windowIds().size()) > before; }));
+        ui::AppWindow* create = window(windows->windowIds().back());
+        ASSERT_TRUE(create && qvtest::waitUntil([&] { return create->isVisible(); }));
+        qvtest::waitUntil([] { return false; }, 20);
+        expectNothingCut(create, "create-project window", language);
+        create->close();
         logic->showUploadPage();
         ASSERT_TRUE(qvtest::waitUntil([&] { return page->uploadPage() && page->uploadPage()->isVisible(); }));
         qvtest::waitUntil([] { return false; }, 20);
@@ -299,6 +442,22 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         hall.deviceList.at(0).isSelect = false;
         hall.deviceList.at(1).isSelect = true;
         hall.deviceList.at(1).interfaceType = QStringLiteral("ir"); // its Infrared learning button shown
+        // Rows enough for the vertical bar, of long texts, and combined commands.
+        auto& tv = hall.deviceList.at(1);
+        for (int i = 3; i <= 40; ++i) {
+            auto c = cmdtest::command(QString::number(i), QStringLiteral("Input HDMI %1 with a long name").arg(i),
+                                      QStringLiteral("AA 55 01 00 01 BB CC DD EE FF 00 11 22 33"));
+            c.protocolType = i % 2;
+            c.remark = QStringLiteral("Ceiling projector of the main hall, warm-up 30 s");
+            tv.commands.push_back(std::move(c));
+        }
+        for (int i = 0; i < 3; ++i) {
+            auto scene = cmdtest::command(QString::number(41 + i), QStringLiteral("Presentation scene"), QString());
+            scene.deviceName = model::Device::kCombinationNameKey;
+            scene.remark = QStringLiteral("Projector on, HDMI 1, lights down to 30 %");
+            scene.combinedList = {tv.commands.at(0), tv.commands.at(1), tv.commands.at(2), tv.commands.at(3)};
+            hall.deviceList.at(0).commands.push_back(std::move(scene));
+        }
         const Json arg = {{"pageName", "startCommandWindowPage"},
                           {"project", cmdtest::project({hall}).toJsonText().toStdString()}};
         auto command = logic->showNewWindow(QString::fromStdString(arg.dump()), {1366, 728}, false);
@@ -310,11 +469,26 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         ASSERT_TRUE(commandPage);
         qvtest::waitUntil([] { return false; }, 20);
         expectNothingCut(commandPage, "command window", language);
-        // Where the design frame fits, the table is as the design has it: whole, not scrolling.
-        auto* tableScroll = commandPage->findChild<QAbstractScrollArea*>(QStringLiteral("commandTableScroll"));
-        ASSERT_TRUE(tableScroll);
-        const bool fits = area.width() >= 1366 && area.height() >= 728;
-        EXPECT_EQ(tableScroll->horizontalScrollBar()->isVisible(), !fits) << language.toStdString();
+        expectImagesSeen(commandWindow, {"hostAddButton", "deviceAddButton", "selectAllBox", "commandMark0",
+                                         "titleBarLogo"});
+        expectRowsWhole(commandPage, "the device's rows", language);
+        auto* commandLogic = commandPage->logic();
+        commandLogic->selectDevice(commandLogic->deviceList()->at(0).id);
+        qvtest::waitUntil([] { return false; }, 20);
+        expectNothingCut(commandPage, "combined rows", language);
+        expectRowsWhole(commandPage, "combined rows", language);
+        expectOverlaysWhole(commandPage, language);
+        // The firmware dialog, the host-add menu and a delete's confirmation.
+        commandLogic->showFirmwareUpgradeDialog();
+        expectDialogSharp(commandWindow, "firmwareView", language);
+        ui::PopupMenu* menu = commandPage->mainPage()->openHostAddMenu();
+        ASSERT_TRUE(menu);
+        qvtest::waitUntil([] { return false; }, 20);
+        expectNothingCut(menu, "host-add menu", language);
+        menu->close();
+        commandLogic->selectDevice(commandLogic->deviceList()->at(1).id);
+        commandLogic->deleteCommand(commandLogic->commandList()->at(0).uniqueCode);
+        expectDialogSharp(commandWindow, "confirmButton0", language);
         // Neighbouring buttons in one text size: a longer translation widens its button instead.
         for (const char* name : {"commConfigButton", "netConfigButton", "cmdUpdateButton", "firmUpdateButton",
                                  "addCommandButton", "irLearnButton", "batchDeleteButton"}) {

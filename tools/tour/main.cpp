@@ -1,8 +1,8 @@
 // The screenshot tour: starts the real application in this process, then drives it through every
 // registered step and writes one picture per step (see scripts/tour.sh). With --guide LANGUAGE it
 // runs the user guide's steps instead, in that language (see scripts/guide_pictures.sh); with
-// --small-screen or --scaled the steps on a 1280 x 720 screen or at 200 %, numbered on from the
-// tour's pictures in OUTDIR.
+// --small-screen, --scaled or --scaled-150 the steps on a 1280 x 720 screen, at 200 % or at 150 %,
+// numbered on from the tour's pictures in OUTDIR.
 #include "platform/multi_window_service.h"
 #include "platform/preferences.h"
 #include "platform/ui/screen_area.h"
@@ -54,6 +54,10 @@ int main(int argc, char** argv)
         // The screen at 200 %: run with QT_SCALE_FACTOR=2 (scripts/tour.sh does).
         suite = tour::Suite::scaled;
         args.removeFirst();
+    } else if (!args.isEmpty() && args.first() == QLatin1String("--scaled-150")) {
+        // A 1920 x 1080 screen at 150 %: run with QT_SCALE_FACTOR=1.5 (scripts/tour.sh does).
+        suite = tour::Suite::scaled150;
+        args.removeFirst();
     } else if (args.size() >= 2 && args.first() == QLatin1String("--guide")) {
         suite = tour::Suite::guide;
         language = args.at(1);
@@ -66,7 +70,7 @@ int main(int argc, char** argv)
         platform::Preferences::setValue(QStringLiteral("application_language"), language);
     }
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: quorvane_tour [--guide zh_CN|en_US | --small-screen | --scaled] OUTDIR [LAST_STEP]\n");
+        std::fprintf(stderr, "usage: quorvane_tour [--guide zh_CN|en_US | --small-screen | --scaled | --scaled-150] OUTDIR [LAST_STEP]\n");
         return 2;
     }
     platform::MultiWindowService windows;

@@ -1,7 +1,7 @@
 // Tour steps of the windows on the screens users have: a laptop's 1280 x 720 (a 1920 x 1080 screen
 // at 150 % and a 2560 x 1440 one at 200 % give the same), stood in for on the tour's larger
-// display by the screen's available area, and the editing screen drawn at 200 %. Each is a run of
-// its own, from a new start (scripts/tour.sh).
+// display by the screen's available area, the editing screen drawn at 200 % and the command
+// window at 150 %. Each is a run of its own, from a new start (scripts/tour.sh).
 #include "tour/tour.h"
 
 #include "core/edit/edit_project_logic.h"
@@ -11,7 +11,11 @@
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
 #include "platform/multi_window_service.h"
+#include "ui/pages/command/command_logic.h"
 #include "ui/pages/command/command_page.h"
+#include "ui/pages/command/command_table_view.h"
+#include "ui/shared/widgets/drop_down_selector.h"
+#include <QPushButton>
 #include "ui/pages/edit_project/edit_project_page.h"
 #include "ui/pages/edit_project/property_column.h"
 #include "ui/pages/edit_project/widget_palette.h"
@@ -165,6 +169,80 @@ QCoro::Task<bool> useLanguage(tour::Tour& tour, const char* code)
     co_return true;
 }
 
+std::shared_ptr<ui::CommandLogic> commandLogic()
+{
+    QWidget* window = commandWindow();
+    auto* ctx = window ? framework::WindowContext::find(window) : nullptr;
+    return ctx ? ctx->registry().find<ui::CommandLogic>(QStringLiteral("CommandPageState")) : nullptr;
+}
+
+// The projector of the open command window given forty commands of long contents and remarks
+// (some marked), and the combination device five combined commands: rows that fill the table,
+// its vertical bar shown, on a device whose name and columns are as long as a user's get.
+void fillCommandRows()
+{
+    auto logic = commandLogic();
+    model::Host* host = logic ? logic->getHost() : nullptr;
+    if (!host || host->deviceList.size() < 2)
+        return;
+    auto& projector = host->deviceList[1];
+    projector.commands.clear();
+    const char* names[] = {"Power on", "Power off", "Input HDMI 1", "Input HDMI 2", "Input VGA", "Freeze picture",
+                           "Blank screen", "Lamp eco mode"};
+    for (int i = 1; i <= 40; ++i) {
+        model::CommandInfo c = command(QByteArray::number(i).constData(), names[(i - 1) % 8], i % 3 == 0 ? 0 : 1,
+                                       i % 3 == 0 ? "input=hdmi1;source=auto;lock=on" : "AA 55 01 00 01 BB CC DD EE FF 00 11");
+        c.remark = i % 4 == 0 ? QString() : QStringLiteral("Ceiling projector of the main hall, warm-up 30 s");
+        c.isSelect = i % 5 == 2;
+        projector.commands.push_back(std::move(c));
+    }
+    auto& combination = host->deviceList[0];
+    combination.commands.clear();
+    for (int i = 0; i < 5; ++i) {
+        model::CommandInfo scene = command(QByteArray::number(41 + i).constData(), "Presentation scene", 0, "");
+        scene.deviceName = model::Device::kCombinationNameKey;
+        scene.remark = QStringLiteral("Projector on, HDMI 1, lights down to 30 %");
+        for (int k = 0; k < 6; ++k)
+            scene.combinedList.push_back(projector.commands[std::size_t(k + i)]);
+        combination.commands.push_back(std::move(scene));
+    }
+    logic->selectDevice(projector.id);
+}
+
+// The command window's table showing the projector's (or the combination device's) rows, the
+// keyboard on the third row's Debug: a picture of whole rows with their focus mark.
+QCoro::Task<Shot> commandRowsShot(tour::Tour& tour, bool combined)
+{
+    auto logic = commandLogic();
+    model::Host* host = logic ? logic->getHost() : nullptr;
+    if (!host || host->deviceList.size() < 2)
+        co_return Shot::fail(QStringLiteral("no command window"));
+    logic->selectDevice(host->deviceList[combined ? 0 : 1].id);
+    co_await tour.settle(300);
+    auto* rows = tour.find<ui::CommandTableView>(QStringLiteral("commandRows"), commandWindow());
+    if (!rows)
+        co_return Shot::fail(QStringLiteral("no command rows"));
+    rows->setFocus(Qt::TabFocusReason);
+    rows->setCurrentRow(2, ui::CommandTableView::Part::debug);
+    co_await tour.settle(200);
+    co_return Shot::of(commandWindow());
+}
+
+// The command window opened anew in a language, with the rows above in it.
+QCoro::Task<bool> openCommandRowsIn(tour::Tour& tour, const char* language)
+{
+    co_await closeCommandWindow(tour);
+    const bool chosen = co_await useLanguage(tour, language);
+    if (!chosen)
+        co_return false;
+    QWidget* window = co_await openCommandWindow(tour);
+    if (!window)
+        co_return false;
+    fillCommandRows();
+    co_await tour.settle(300);
+    co_return true;
+}
+
 // The project in the editing screen in Chinese, as a first start shows it; null when it did not
 // open. One await per statement: GCC 12 takes awaits inside a condition apart.
 QCoro::Task<ui::EditProjectPage*> showProjectInChinese(tour::Tour& tour)
@@ -190,7 +268,7 @@ QV_SMALL_SCREEN_STEP(10, "small-screen-home",
 
 QV_SMALL_SCREEN_STEP(20, "small-screen-command",
                      "the command window opened from it on the same screen: inside the screen, its close button "
-                     "and the device property whole, the table scrolling sideways")
+                     "and the device property whole, the table's columns within the panel")
 {
     QWidget* window = co_await openCommandWindow(tour);
     if (!window)
@@ -233,4 +311,105 @@ QV_SCALED_STEP(120, "scale-200-editing-en", "the palette and the property column
     if (!page)
         co_return Shot::fail(QStringLiteral("no editing screen"));
     co_return Shot::sideBySide({page->palette(), page->propertyColumn()});
+}
+
+QV_SMALL_SCREEN_STEP(50, "small-screen-command-rows",
+                     "the command window on the 1280 x 720 screen with forty commands: each row whole, Edit, Debug "
+                     "and Delete in view without a sideways bar, the vertical bar beside the cells, the keyboard's row "
+                     "framed")
+{
+    const bool opened = co_await openCommandRowsIn(tour, "zh_CN");
+    if (!opened)
+        co_return Shot::fail(QStringLiteral("no command window"));
+    co_return co_await commandRowsShot(tour, false);
+}
+
+QV_SMALL_SCREEN_STEP(55, "small-screen-command-rows-combined",
+                     "the combination device's rows on the 1280 x 720 screen: the sequence cut, the actions whole")
+{
+    co_return co_await commandRowsShot(tour, true);
+}
+
+QV_SMALL_SCREEN_STEP(60, "small-screen-command-rows-en",
+                     "the command rows on the 1280 x 720 screen in English: Delete whole, the column titles whole")
+{
+    const bool opened = co_await openCommandRowsIn(tour, "en_US");
+    if (!opened)
+        co_return Shot::fail(QStringLiteral("no command window"));
+    co_return co_await commandRowsShot(tour, false);
+}
+
+QV_SMALL_SCREEN_STEP(65, "small-screen-command-rows-combined-en",
+                     "the combination device's rows in English: \"Composite Command\" whole on every row")
+{
+    co_return co_await commandRowsShot(tour, true);
+}
+
+QV_SMALL_SCREEN_STEP(70, "small-screen-connect-config-en",
+                     "the connection settings on the 1280 x 720 screen in English: each option on one line, "
+                     "\"Single-machine direct link\" under \"Static IP\"")
+{
+    auto logic = commandLogic();
+    if (!logic)
+        co_return Shot::fail(QStringLiteral("no command window"));
+    logic->openOverlay(ui::CommandState::connectConfig);
+    co_await tour.settle(300);
+    co_return Shot::of(commandWindow());
+}
+
+QV_SMALL_SCREEN_STEP(75, "small-screen-step-picker-en",
+                     "a step's command menu over forty commands: right below its box, ten entries tall, scrolling")
+{
+    auto logic = commandLogic();
+    model::Host* host = logic ? logic->getHost() : nullptr;
+    if (!host)
+        co_return Shot::fail(QStringLiteral("no command window"));
+    logic->dismissDialog();
+    logic->selectDevice(host->deviceList[0].id);
+    logic->openAddCommand();
+    co_await tour.settle(300);
+    auto* add = tour.find<QPushButton>(QStringLiteral("addStepButton"), commandWindow());
+    if (!add)
+        co_return Shot::fail(QStringLiteral("no combined editor"));
+    tour.click(add);
+    co_await tour.settle(300);
+    auto* selector = tour.find<ui::DropDownSelector>(QStringLiteral("stepSelector0"), commandWindow());
+    if (!selector)
+        co_return Shot::fail(QStringLiteral("no step row"));
+    tour.click(selector);
+    co_await tour.settle(300);
+    co_return Shot::of(commandWindow());
+}
+
+QV_SCALED_150_STEP(210, "scale-150-command",
+                   "the command window at 150 % (a 1920 x 1080 screen): inside the screen, its rows whole, the add "
+                   "icons of the two lists and the mark boxes as sharp as the text")
+{
+    ui::EditProjectPage* page = co_await showProjectInChinese(tour);
+    if (!page)
+        co_return Shot::fail(QStringLiteral("the project did not open"));
+    QWidget* window = co_await openCommandWindow(tour);
+    if (!window)
+        co_return Shot::fail(QStringLiteral("no command window"));
+    fillCommandRows();
+    co_return co_await commandRowsShot(tour, false);
+}
+
+QV_SCALED_150_STEP(215, "scale-150-command-combined", "the combination device's rows at 150 %")
+{
+    co_return co_await commandRowsShot(tour, true);
+}
+
+QV_SCALED_150_STEP(220, "scale-150-command-en", "the command window at 150 % in English")
+{
+    const bool opened = co_await openCommandRowsIn(tour, "en_US");
+    if (!opened)
+        co_return Shot::fail(QStringLiteral("no command window"));
+    co_return co_await commandRowsShot(tour, false);
+}
+
+QV_SCALED_150_STEP(225, "scale-150-command-combined-en",
+                   "the combination device's rows at 150 % in English: \"Composite Command\" whole")
+{
+    co_return co_await commandRowsShot(tour, true);
 }

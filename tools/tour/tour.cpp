@@ -369,7 +369,7 @@ QCoro::Task<int> runTour(Tour& tour, const QString& untilStep, Suite suite)
     const bool guide = suite == Suite::guide;
     QFile index(QDir(tour.outDir()).filePath(guide ? QStringLiteral("guide.txt") : QStringLiteral("tour.txt")));
     // The runs on other screens come after the tour's own: their pictures are numbered on.
-    const bool later = suite == Suite::smallScreen || suite == Suite::scaled;
+    const bool later = suite == Suite::smallScreen || suite == Suite::scaled || suite == Suite::scaled150;
     int number = 1;
     if (later && index.open(QIODevice::ReadOnly | QIODevice::Text)) {
         number += int(QString::fromUtf8(index.readAll()).count(QLatin1Char('\n')));

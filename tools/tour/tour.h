@@ -42,8 +42,9 @@ using StepFunction = std::function<QCoro::Task<Shot>(Tour&)>;
 // story from a first start to an upload, run once per language (scripts/guide_pictures.sh). Two
 // more runs of the tour follow its own steps, each a new start of the application, their pictures
 // numbered on from the tour's (scripts/tour.sh): on a laptop's screen of 1280 x 720 (the display's
-// area stood in for by that one), and at 200 % (QT_SCALE_FACTOR=2).
-enum class Suite { tour, guide, smallScreen, scaled };
+// area stood in for by that one), at 200 % (QT_SCALE_FACTOR=2) and at 150 % (QT_SCALE_FACTOR=1.5
+// on a 1920 x 1080 display, again 1280 x 720 logical pixels).
+enum class Suite { tour, guide, smallScreen, scaled, scaled150 };
 
 // The screen the small-screen steps run on.
 inline constexpr QRect kSmallScreen{0, 0, 1280, 720};
@@ -64,7 +65,7 @@ struct StepRegistrar {
                                                                           &QV_TOUR_CONCAT(tourStep_, order)); \
     static QCoro::Task<::tour::Shot> QV_TOUR_CONCAT(tourStep_, order)([[maybe_unused]] ::tour::Tour & tour)
 
-// A step of the tour's run on the small screen, or at 200 %.
+// A step of the tour's run on the small screen, at 200 % or at 150 %.
 #define QV_TOUR_SUITE_STEP(suite, order, name, what)                                                             \
     static QCoro::Task<::tour::Shot> QV_TOUR_CONCAT(suiteStep_, order)(::tour::Tour & tour);                     \
     static ::tour::StepRegistrar QV_TOUR_CONCAT(suiteStepRegistrar_, order)(                                      \
@@ -72,6 +73,7 @@ struct StepRegistrar {
     static QCoro::Task<::tour::Shot> QV_TOUR_CONCAT(suiteStep_, order)([[maybe_unused]] ::tour::Tour & tour)
 #define QV_SMALL_SCREEN_STEP(order, name, what) QV_TOUR_SUITE_STEP(::tour::Suite::smallScreen, order, name, what)
 #define QV_SCALED_STEP(order, name, what) QV_TOUR_SUITE_STEP(::tour::Suite::scaled, order, name, what)
+#define QV_SCALED_150_STEP(order, name, what) QV_TOUR_SUITE_STEP(::tour::Suite::scaled150, order, name, what)
 
 // A step of the user guide: its picture is written as OUTDIR/<name>.png, the name the guide's
 // Markdown refers to, so the names stay as they are once the guide uses them.

@@ -1,4 +1,5 @@
 #include "ui/base/focus_trap.h"
+#include "ui/shared/widgets/editing_screen_hooks.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
@@ -14,6 +15,21 @@ std::vector<QPointer<FocusTrap>>& activeTraps()
     return traps;
 }
 } // namespace
+
+void restFocusOutside(QWidget* area)
+{
+    if (!area)
+        return;
+    QWidget* window = area->window();
+    QWidget* focused = window ? window->focusWidget() : nullptr;
+    if (!focused || (focused != area && !area->isAncestorOf(focused)))
+        return;
+    if (EditingScreenHooks* editing = EditingScreenHooks::find(window))
+        editing->focusCanvas();
+    focused = window->focusWidget();
+    if (!focused || focused == area || area->isAncestorOf(focused))
+        window->setFocus(Qt::OtherFocusReason);
+}
 
 FocusTrap::FocusTrap(QWidget* area) : QObject(area), m_area(area)
 {
@@ -89,7 +105,7 @@ void FocusTrap::release(bool restoreFocus)
     if (wasTopmost && m_previous && m_previous->isVisible() && m_previous->isEnabled() && (!focused || holds(focused)))
         m_previous->setFocus(Qt::OtherFocusReason);
     else if (wasTopmost && m_area && holds(focused))
-        m_area->clearFocus();
+        restFocusOutside(m_area); // what had it has gone: the focus goes to no field
     m_previous = nullptr;
 }
 

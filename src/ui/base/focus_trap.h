@@ -5,6 +5,12 @@
 
 namespace ui {
 
+// Moves the keyboard focus out of `area` (when it is there) before the area hides or goes, to
+// where it rests when nobody chose where it goes: the window's editing screen, or the window
+// itself. Hiding an area that holds the focus would otherwise hand it to the next control of the
+// window, a text field as likely as not, with its text selected for the next key to replace.
+void restFocusOutside(QWidget* area);
+
 // Keeps the keyboard inside one area of a window while the area stands over the rest (the home
 // window's mask, a modal dialog, the spinner): a focus that moves to another widget of the same
 // window comes back into the area, and no shortcut of the window fires, so nothing underneath

@@ -304,6 +304,7 @@ void CommandLogic::addCommand(model::CommandInfo command)
     auto* commands = commandList();
     if (!commands)
         return;
+    value().revealCommand = command.uniqueCode;
     commands->push_back(std::move(command));
     recomputeSelectAll();
     rebuild(true);

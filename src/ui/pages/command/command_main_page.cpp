@@ -1,13 +1,13 @@
 #include "ui/pages/command/command_main_page.h"
 #include "core/i18n/language_text.h"
 #include "ui/pages/command/command_logic.h"
+#include "ui/pages/command/command_table_header.h"
 #include "ui/pages/command/command_table_model.h"
 #include "ui/pages/command/command_table_view.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
-#include "ui/shared/widgets/thin_scroll_bar.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,20 +49,6 @@ QWidget* hDivider(QWidget* parent)
     line->setFixedHeight(1);
     fill(line, 0xFF52555D);
     return line;
-}
-
-// A vertical rule with 5 of indent at both ends.
-QWidget* vDivider(QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    box->setFixedWidth(1);
-    auto* l = new QVBoxLayout(box);
-    l->setContentsMargins(0, 5, 0, 5);
-    auto* line = new QFrame(box);
-    line->setFixedWidth(1);
-    fill(line, 0xFF52555D);
-    l->addWidget(line);
-    return box;
 }
 
 QLabel* textLabel(const QString& text, int px, QRgb color, QWidget* parent, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -144,8 +130,8 @@ QPushButton* imageButton(const QString& asset, int size, QWidget* parent)
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedSize(size + 8, size + 8);
-    b->setIcon(QIcon(assetPixmap(asset, QSize(size, size), parent ? parent->devicePixelRatioF() : 1.0)));
-    b->setIconSize(QSize(size, size));
+    // Drawn for the screen the button shows on, which a button made before its window knows only then.
+    setAssetIcon(b, asset, QSize(size, size));
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     return b;
 }
@@ -203,39 +189,6 @@ QWidget* header(const QString& textKey, QPushButton* addButton, QWidget* parent)
         row->addWidget(addButton);
     }
     return h;
-}
-
-struct Column {
-    QString key;
-    int width; // 0: the rest
-};
-
-std::vector<Column> columnsOf(bool combined)
-{
-    if (combined)
-        return {{QStringLiteral("command_page_title_6_1"), 60}, {QStringLiteral("upload_page_device_name"), 100},
-                {QStringLiteral("command_page_title_6_2"), 90}, {QStringLiteral("add_command_combined_sequence"), 270},
-                {QStringLiteral("add_device_remarks"), 120}, {QStringLiteral("command_page_title_6_5"), 0}};
-    return {{QStringLiteral("command_page_title_6_1"), 60}, {QStringLiteral("upload_page_device_name"), 100},
-            {QStringLiteral("command_page_title_6_2"), 90}, {QStringLiteral("command_page_title_6_3"), 100},
-            {QStringLiteral("command_page_title_6_4"), 170}, {QStringLiteral("add_device_remarks"), 120},
-            {QStringLiteral("command_page_title_6_5"), 0}};
-}
-
-// The mark column, every column at its width with the divider before it, and the Operation cell.
-int tableMinimumWidth(bool combined)
-{
-    int width = 40;
-    for (const auto& c : columnsOf(combined))
-        width += 1 + c.width;
-    return width + CommandTableView::actionsWidth();
-}
-
-QPushButton* checkBox(bool checked, QWidget* parent)
-{
-    return imageButton(checked ? QStringLiteral("assets/images/check_box_square_selected.png")
-                               : QStringLiteral("assets/images/check_box_square_normal.png"),
-                       16, parent);
 }
 
 PopupMenu* makeMenu(QWidget* owner, const QString& name)
@@ -385,21 +338,19 @@ QWidget* CommandMainPage::buildMiddle()
     br->addStretch(1);
     pl->addWidget(m_buttonRow);
 
-    // The table keeps its columns' widths: a window narrower than they need scrolls the table
-    // sideways rather than cut its last column (its Debug and Delete) off.
-    auto* tableScroll = scrollArea(panel);
-    tableScroll->setObjectName(QStringLiteral("commandTableScroll"));
-    tableScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tableScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    applyThinScrollBarStyle(tableScroll->horizontalScrollBar());
-    m_table = new QWidget;
+    // The table shares the panel's width between its columns (CommandTableColumns): nothing
+    // scrolls sideways and the row actions stay whole at every window width.
+    m_table = new QWidget(panel);
     m_table->setObjectName(QStringLiteral("commandTable"));
     m_tableLayout = new QVBoxLayout(m_table);
     m_tableLayout->setContentsMargins(0, 0, 0, 0);
     m_tableLayout->setSpacing(0);
+    m_header = new CommandTableHeader([this] { m_logic->selectAllCommands(); }, m_table);
+    m_tableLayout->addWidget(m_header);
+    m_emptyState = emptyState();
+    m_tableLayout->addWidget(m_emptyState, 1);
     m_commandModel = new CommandTableModel([this] { return m_logic->commandList(); }, this);
-    setScrollBody(tableScroll, m_table);
-    pl->addWidget(tableScroll, 1);
+    pl->addWidget(m_table, 1);
     l->addWidget(panel, 1);
     return mid;
 }
@@ -564,43 +515,13 @@ void CommandMainPage::applyDeviceScroll()
     });
 }
 
-QWidget* CommandMainPage::tableHeader(bool combined)
-{
-    auto* h = new QWidget(m_table);
-    h->setObjectName(QStringLiteral("tableHeader"));
-    h->setFixedHeight(40);
-    fill(h, kSideColor);
-    auto* row = new QHBoxLayout(h);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* all = checkBox(m_logic->value().isSelectAll, h);
-    all->setObjectName(QStringLiteral("selectAllBox"));
-    auto* allCell = new QWidget(h);
-    allCell->setFixedWidth(40);
-    auto* al = new QHBoxLayout(allCell);
-    al->setContentsMargins(0, 0, 0, 0);
-    al->addWidget(all, 0, Qt::AlignCenter);
-    connect(all, &QPushButton::clicked, this, [this] { m_logic->selectAllCommands(); });
-    row->addWidget(allCell);
-    for (const auto& c : columnsOf(combined)) {
-        row->addWidget(vDivider(h));
-        auto* cell = new ElidedLabel(tr_(c.key), 14, 0xFFFFFFFF, Qt::AlignCenter, h);
-        if (c.width > 0)
-            cell->setFixedWidth(c.width);
-        row->addWidget(cell, c.width > 0 ? 0 : 1);
-    }
-    return h;
-}
-
 QWidget* CommandMainPage::emptyState()
 {
-    auto* w = new QWidget;
+    auto* w = new QWidget(m_table);
     w->setObjectName(QStringLiteral("emptyState"));
     auto* l = new QVBoxLayout(w);
     l->addStretch(1);
-    auto* image = new QLabel(w);
-    image->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_home_empty.png"), QSize(60, 60), devicePixelRatioF()));
-    image->setFixedSize(60, 60);
+    auto* image = assetImageLabel(QStringLiteral("assets/images/icon_home_empty.png"), QSize(60, 60), w);
     l->addWidget(image, 0, Qt::AlignHCenter);
     auto* line = new QWidget(w);
     auto* ll = new QHBoxLayout(line);
@@ -625,6 +546,7 @@ CommandTableView* CommandMainPage::commandRows()
     if (m_commandRows)
         return m_commandRows;
     m_commandRows = new CommandTableView(m_commandModel, m_table);
+    m_tableLayout->addWidget(m_commandRows, 1);
     connect(m_commandRows, &CommandTableView::markClicked, this, [this](int row) {
         if (const auto* c = m_commandModel->commandAt(row))
             m_logic->selectCommand(c->uniqueCode);
@@ -650,38 +572,42 @@ void CommandMainPage::fillCommandPanel()
     m_deviceTitle->setText(device ? tr_(device->name) : QString());
     m_irButton->setVisible(device && device->interfaceType == QLatin1String("ir"));
     const bool combined = device && device->isCombination();
-
-    while (auto* item = m_tableLayout->takeAt(0)) {
-        if (auto* w = item->widget(); w && w != m_commandRows)
-            delete w;
-        delete item;
-    }
-    if (m_commandRows)
-        m_commandRows->hide();
-    if (!device)
-        return;
-    m_table->setMinimumWidth(tableMinimumWidth(combined));
-    m_tableLayout->addWidget(tableHeader(combined));
+    m_header->setVisible(device != nullptr);
+    m_header->setState(combined, m_logic->value().isSelectAll);
+    auto& reveal = m_logic->value().revealCommand;
+    const std::optional<QString> added = std::move(reveal);
+    reveal.reset();
     // The same device keeps its place in its list; another one starts at its top.
-    const QString list = QString::number(m_logic->getHost() ? m_logic->getHost()->sessionKey : 0) + QLatin1Char('/') + device->id;
+    const QString list = !device ? QString()
+                                 : QString::number(m_logic->getHost() ? m_logic->getHost()->sessionKey : 0)
+                                       + QLatin1Char('/') + device->id;
     const bool sameList = list == m_shownList;
     m_shownList = list;
     m_commandModel->reload(combined);
     auto* commands = m_logic->commandList();
-    if (!commands || commands->empty()) {
-        m_tableLayout->addWidget(emptyState(), 1);
+    const bool empty = !device || !commands || commands->empty();
+    // The rows stay where they are while they show: hiding them would hand their keyboard focus
+    // to whatever comes next.
+    m_emptyState->setVisible(device != nullptr && empty);
+    if (empty) {
+        if (m_commandRows)
+            m_commandRows->hide();
         return;
     }
     CommandTableView* rows = commandRows();
-    std::vector<int> widths;
-    for (const auto& c : columnsOf(combined))
-        if (c.width > 0)
-            widths.push_back(c.width);
-    rows->setColumnWidths(std::move(widths));
     if (!sameList)
         rows->scrollToTop();
-    m_tableLayout->addWidget(rows, 1);
     rows->show();
+    // A command just added comes into view, and the keyboard's row goes with it.
+    if (added) {
+        for (std::size_t i = 0; i < commands->size(); ++i) {
+            if ((*commands)[i].uniqueCode == *added) {
+                rows->setCurrentRow(int(i));
+                rows->revealRow(int(i));
+                break;
+            }
+        }
+    }
 }
 
 void CommandMainPage::fillProperty()

@@ -12,6 +12,7 @@ class QPushButton;
 namespace ui {
 
 class CommandLogic;
+class CommandTableHeader;
 class CommandTableModel;
 class CommandTableView;
 class TextEditingController;
@@ -46,7 +47,6 @@ private:
     void fillDevices();
     void fillCommandPanel();
     void fillProperty();
-    QWidget* tableHeader(bool combined);
     QWidget* emptyState();
     CommandTableView* commandRows();
     void applyDeviceScroll();
@@ -64,6 +64,8 @@ private:
     QPushButton* m_batchDelete = nullptr;
     QVBoxLayout* m_tableLayout = nullptr;
     QWidget* m_table = nullptr;
+    CommandTableHeader* m_header = nullptr;
+    QWidget* m_emptyState = nullptr;
     // The rows of the selected device's commands, and which device's list they show.
     CommandTableModel* m_commandModel = nullptr;
     CommandTableView* m_commandRows = nullptr;

@@ -40,6 +40,8 @@ public:
     double deviceListMaxScroll = 0;
     // A scroll offset the device list takes at its next rebuild.
     std::optional<double> deviceScrollRequest;
+    // The unique code of a command just added: the table brings it into view at its next rebuild.
+    std::optional<QString> revealCommand;
 };
 
 } // namespace ui

@@ -17,8 +17,10 @@ bool takesTabFocus(const QWidget* w)
 
 CommandOverlayView::CommandOverlayView(QWidget* parent) : BaseViewState(parent), m_trap(new FocusTrap(this)) {}
 
-// The trap lets go before the widgets go, so no focus move of the teardown is pulled back in.
-CommandOverlayView::~CommandOverlayView() { m_trap->abandon(); }
+// The trap lets go before the widgets go: the keyboard goes back to what had it before the overlay
+// opened (a row of the table, the button that opened it), and no focus move of the teardown is
+// pulled back in.
+CommandOverlayView::~CommandOverlayView() { m_trap->setActive(false); }
 
 void CommandOverlayView::showEvent(QShowEvent* event)
 {

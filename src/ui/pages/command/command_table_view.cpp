@@ -2,8 +2,11 @@
 #include "core/i18n/language_text.h"
 #include "ui/pages/command/command_table_model.h"
 #include "ui/shared/widgets/asset_image.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include <QAbstractButton>
+#include <algorithm>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -12,19 +15,12 @@ namespace ui {
 
 namespace {
 
-constexpr QRgb kRuleColor = 0xFF52555D;
-constexpr int kCellFontPx = 14;
-constexpr int kCellMargin = 4;
-constexpr int kActionHeight = 30;
-constexpr int kActionPadding = 6;
-constexpr int kMarkBox = 24;
+using Columns = CommandTableColumns;
 
-QFont cellFont(const QFont& base)
-{
-    QFont f = base;
-    f.setPixelSize(kCellFontPx);
-    return f;
-}
+constexpr QRgb kRuleColor = 0xFF52555D;
+constexpr QRgb kFocusColor = 0xFF7460EE;
+constexpr int kActionHeight = 30;
+constexpr int kMarkBox = 24;
 
 // A row action: its text in its colour, nothing else; the hand shows it takes a click.
 class CommandRowAction : public QAbstractButton {
@@ -32,14 +28,15 @@ public:
     CommandRowAction(const QString& textKey, QRgb color, QWidget* parent) : QAbstractButton(parent), m_color(color)
     {
         setText(i18n::LanguageText::translate(textKey));
-        setFont(cellFont(font()));
+        setFont(Columns::cellFont());
         setCursor(Qt::PointingHandCursor);
+        // The table takes the keyboard for all of its rows (Left and Right step to an action).
         setFocusPolicy(Qt::NoFocus);
         resize(sizeHint());
     }
     QSize sizeHint() const override
     {
-        return {fontMetrics().horizontalAdvance(text()) + 2 * kActionPadding, kActionHeight};
+        return {fontMetrics().horizontalAdvance(text()) + 2 * Columns::kActionPadding, kActionHeight};
     }
 
 protected:
@@ -87,35 +84,47 @@ private:
 
 } // namespace
 
-int CommandTableView::actionsWidth()
-{
-    const QFontMetrics fm(cellFont(QFont()));
-    int width = 2;
-    for (const char* key : {"command_page_title_7_1", "command_page_title_7_2", "command_page_title_7_3"})
-        width += fm.horizontalAdvance(i18n::LanguageText::translate(QString::fromLatin1(key))) + 2 * kActionPadding;
-    return width;
-}
-
 // One command of the table: its cells drawn in the header's columns, the mark box before them and
 // the three actions after them, a rule beneath.
 class CommandTableRow : public QWidget {
 public:
+    using Part = CommandTableView::Part;
+
     CommandTableRow(CommandTableView* view, QWidget* parent) : QWidget(parent), m_view(view)
     {
-        setFont(cellFont(font()));
+        setFont(Columns::cellFont());
         m_mark = new CommandRowMark(this);
         m_edit = new CommandRowAction(QStringLiteral("command_page_title_7_1"), 0xFF7460EE, this);
         m_debug = new CommandRowAction(QStringLiteral("command_page_title_7_2"), 0xFF0BC375, this);
         m_delete = new CommandRowAction(QStringLiteral("command_page_title_7_3"), 0xFFFF5038, this);
         // The row's place is read at the click: the row may show another command by then.
-        QObject::connect(m_mark, &QAbstractButton::clicked, this, [this] { emit m_view->markClicked(m_index); });
-        QObject::connect(m_edit, &QAbstractButton::clicked, this, [this] { emit m_view->editClicked(m_index); });
-        QObject::connect(m_debug, &QAbstractButton::clicked, this, [this] { emit m_view->debugClicked(m_index); });
-        QObject::connect(m_delete, &QAbstractButton::clicked, this, [this] { emit m_view->deleteClicked(m_index); });
+        QObject::connect(m_mark, &QAbstractButton::clicked, this, [this] { act(Part::mark); });
+        QObject::connect(m_edit, &QAbstractButton::clicked, this, [this] { act(Part::edit); });
+        QObject::connect(m_debug, &QAbstractButton::clicked, this, [this] { act(Part::debug); });
+        QObject::connect(m_delete, &QAbstractButton::clicked, this, [this] { act(Part::remove); });
     }
 
     int index() const { return m_index; }
     QString cellText(int column) const { return m_cells.value(column); }
+    // The cell rectangles, after the mark box and a rule's width before each; the Operation cell
+    // is the column after the last.
+    QRect cellRect(int column) const
+    {
+        const auto& layout = m_view->columns();
+        const int n = int(layout.widths.size());
+        const int w = column >= 0 && column < n ? layout.widths[size_t(column)] : (column == n ? layout.operation : 0);
+        return QRect(Columns::cellLeft(layout, column), 0, w, CommandTableView::kRowHeight);
+    }
+    QWidget* partWidget(Part part) const
+    {
+        switch (part) {
+        case Part::mark: return m_mark;
+        case Part::edit: return m_edit;
+        case Part::debug: return m_debug;
+        case Part::remove: return m_delete;
+        }
+        return m_mark;
+    }
 
     // Shows the command at `index` of the model.
     void bind(int index)
@@ -136,30 +145,33 @@ public:
         update();
     }
 
-    // The cell rectangles, after the mark box and a rule's width before each.
-    QRect cellRect(int column) const
-    {
-        int x = CommandTableView::kMarkWidth;
-        const auto& widths = m_view->columnWidths();
-        for (int c = 0; c < column && c < int(widths.size()); ++c)
-            x += 1 + widths[size_t(c)];
-        const int w = column >= 0 && column < int(widths.size()) ? widths[size_t(column)] : 0;
-        return QRect(x + 1, 0, w, CommandTableView::kRowHeight);
-    }
-
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
         placeChildren();
     }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        // A press on the row makes it the keyboard's row, as a press on a cell of any table does.
+        m_view->setCurrentRow(m_index);
+        m_view->setFocus(Qt::MouseFocusReason);
+        QWidget::mousePressEvent(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
+        const bool current = m_view->hasFocus() && m_view->currentRow() == m_index;
+        const QColor focus = QColor::fromRgba(kFocusColor);
+        if (current) {
+            QColor tint = focus;
+            tint.setAlpha(40);
+            p.fillRect(QRect(0, 0, width(), CommandTableView::kRowHeight), tint);
+        }
         p.setPen(Qt::white);
         const QFontMetrics fm = fontMetrics();
         for (int c = 0; c < m_cells.size(); ++c) {
-            const QRect cell = cellRect(c).adjusted(kCellMargin, 0, -kCellMargin, 0);
+            const QRect cell = cellRect(c).adjusted(Columns::kCellMargin, 0, -Columns::kCellMargin, 0);
             p.drawText(cell, Qt::AlignCenter, fm.elidedText(m_cells.at(c), Qt::ElideRight, cell.width()));
         }
         // The rules between the actions, 5 short of the row's edges, and the rule beneath.
@@ -167,6 +179,14 @@ protected:
         for (const QWidget* after : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_debug)})
             p.fillRect(QRect(after->geometry().right() + 1, 5, 1, CommandTableView::kRowHeight - 10), rule);
         p.fillRect(QRect(0, CommandTableView::kRowHeight, width(), 1), rule);
+        if (current) {
+            // The row's frame, and a box round the action the keyboard stepped to.
+            p.setPen(QPen(focus, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(0, 0, width() - 1, CommandTableView::kRowHeight - 1));
+            if (m_view->currentPart() != Part::mark)
+                p.drawRoundedRect(QRectF(partWidget(m_view->currentPart())->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        }
     }
     bool event(QEvent* event) override
     {
@@ -186,14 +206,27 @@ protected:
     }
 
 private:
-    // The mark box in the middle of its cell, the actions in the middle of what the cells leave.
+    void act(Part part)
+    {
+        const int index = m_index;
+        CommandTableView* view = m_view;
+        view->setCurrentRow(index, part);
+        view->setFocus(Qt::MouseFocusReason);
+        switch (part) {
+        case Part::mark: emit view->markClicked(index); break;
+        case Part::edit: emit view->editClicked(index); break;
+        case Part::debug: emit view->debugClicked(index); break;
+        case Part::remove: emit view->deleteClicked(index); break;
+        }
+    }
+
+    // The mark box in the middle of its cell, the actions in the middle of the Operation cell.
     void placeChildren()
     {
         m_mark->move((CommandTableView::kMarkWidth - kMarkBox) / 2, (CommandTableView::kRowHeight - kMarkBox) / 2);
-        const QRect last = cellRect(int(m_view->columnWidths().size()) - 1);
-        const int left = last.right() + 2;
+        const QRect operation = cellRect(int(m_view->columns().widths.size()));
         const int total = m_edit->width() + m_debug->width() + m_delete->width() + 2;
-        int x = left + std::max(0, (width() - left - total) / 2);
+        int x = operation.left() + std::max(0, (operation.width() - total) / 2);
         const int y = (CommandTableView::kRowHeight - kActionHeight) / 2;
         for (QWidget* action : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_debug), static_cast<QWidget*>(m_delete)}) {
             action->move(x, y);
@@ -216,6 +249,9 @@ CommandTableView::CommandTableView(CommandTableModel* model, QWidget* parent)
     setObjectName(QStringLiteral("commandRows"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    applyThinScrollBarStyle(verticalScrollBar());
+    setFocusPolicy(Qt::StrongFocus);
     // The rows lie on the command panel's colour.
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(20);
@@ -228,18 +264,38 @@ CommandTableView::CommandTableView(CommandTableModel* model, QWidget* parent)
 
 CommandTableView::~CommandTableView() = default;
 
-void CommandTableView::setColumnWidths(std::vector<int> widths)
+int CommandTableView::gutterWidth()
 {
-    if (widths == m_widths)
-        return;
-    m_widths = std::move(widths);
-    layoutRows();
+    static const int width = [] {
+        QScrollBar bar(Qt::Vertical);
+        applyThinScrollBarStyle(&bar);
+        return bar.sizeHint().width();
+    }();
+    return width;
 }
 
 void CommandTableView::scrollToTop()
 {
     m_top = 0;
+    // The keyboard, when the table has it, starts on the new list's first row.
+    m_current = hasFocus() && m_model->rowCount() > 0 ? 0 : -1;
+    m_part = Part::mark;
     verticalScrollBar()->setValue(0);
+    repaintRows();
+}
+
+void CommandTableView::revealRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int top = row * kRowPitch;
+    const int page = viewport()->height();
+    QScrollBar* bar = verticalScrollBar();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (top + kRowPitch > bar->value() + page)
+        bar->setValue(top + kRowPitch - page);
+    m_top = bar->value();
 }
 
 std::vector<CommandTableRow*> CommandTableView::shownRows() const
@@ -249,6 +305,18 @@ std::vector<CommandTableRow*> CommandTableView::shownRows() const
         if (r)
             rows.push_back(r);
     return rows;
+}
+
+void CommandTableView::setCurrentRow(int row, Part part)
+{
+    const int count = m_model->rowCount();
+    row = count == 0 ? -1 : std::clamp(row, 0, count - 1);
+    if (row == m_current && part == m_part)
+        return;
+    m_current = row;
+    m_part = part;
+    revealRow(row);
+    repaintRows();
 }
 
 const QPixmap& CommandTableView::markPixmap(bool marked)
@@ -264,8 +332,30 @@ const QPixmap& CommandTableView::markPixmap(bool marked)
 
 void CommandTableView::modelChanged()
 {
+    const int count = m_model->rowCount();
+    // A list that shrank keeps no place past its end: rows added later would otherwise bring
+    // the list back down to where the longer list was.
+    if (viewport()->height() > 0)
+        m_top = std::min(m_top, std::max(0, count * kRowPitch - viewport()->height()));
+    if (m_current >= count)
+        m_current = count - 1;
+    // A table that keeps the keyboard while another list comes in shows its frame on that list.
+    if (m_current < 0 && count > 0 && hasFocus())
+        m_current = std::min(count - 1, (m_top + kRowPitch - 1) / kRowPitch);
+    relayoutColumns();
     updateScrollRange();
     layoutRows();
+}
+
+void CommandTableView::relayoutColumns()
+{
+    const int budget = width() - gutterWidth();
+    const bool combined = m_model->isCombined();
+    if (budget == m_columnsFor && combined == m_columnsCombined && !m_columns.widths.empty())
+        return;
+    m_columnsFor = budget;
+    m_columnsCombined = combined;
+    m_columns = CommandTableColumns::layout(combined, budget);
 }
 
 void CommandTableView::updateScrollRange()
@@ -303,9 +393,82 @@ void CommandTableView::layoutRows()
     }
 }
 
+void CommandTableView::repaintRows()
+{
+    for (const auto& row : m_rows)
+        if (row)
+            row->update();
+}
+
+void CommandTableView::trigger(Part part)
+{
+    const int row = m_current;
+    if (row < 0)
+        return;
+    switch (part) {
+    case Part::mark:
+    case Part::edit: emit editClicked(row); break;
+    case Part::debug: emit debugClicked(row); break;
+    case Part::remove: emit deleteClicked(row); break;
+    }
+}
+
+void CommandTableView::keyPressEvent(QKeyEvent* event)
+{
+    const int count = m_model->rowCount();
+    if (count == 0 || (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int current = std::max(0, m_current);
+    const int page = std::max(1, viewport()->height() / kRowPitch);
+    const int part = int(m_part);
+    switch (event->key()) {
+    case Qt::Key_Up: setCurrentRow(m_current < 0 ? 0 : current - 1, m_part); break;
+    case Qt::Key_Down: setCurrentRow(m_current < 0 ? 0 : current + 1, m_part); break;
+    case Qt::Key_PageUp: setCurrentRow(current - page, m_part); break;
+    case Qt::Key_PageDown: setCurrentRow(current + page, m_part); break;
+    case Qt::Key_Home: setCurrentRow(0, m_part); break;
+    case Qt::Key_End: setCurrentRow(count - 1, m_part); break;
+    case Qt::Key_Left: setCurrentRow(current, Part(std::max(0, part - 1))); break;
+    case Qt::Key_Right: setCurrentRow(current, Part(std::min(int(Part::remove), part + 1))); break;
+    case Qt::Key_Space:
+        setCurrentRow(current, m_part);
+        emit markClicked(current);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        setCurrentRow(current, m_part);
+        trigger(m_part);
+        break;
+    case Qt::Key_Delete:
+        setCurrentRow(current, m_part);
+        trigger(Part::remove);
+        break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void CommandTableView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    // The keyboard starts on the first row wholly shown.
+    if (m_current < 0 && m_model->rowCount() > 0)
+        m_current = std::min(m_model->rowCount() - 1, (verticalScrollBar()->value() + kRowPitch - 1) / kRowPitch);
+    repaintRows();
+}
+
+void CommandTableView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    repaintRows();
+}
+
 void CommandTableView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    relayoutColumns();
     updateScrollRange();
     layoutRows();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/pages/command/command_table_columns.h"
 #include <QAbstractScrollArea>
 #include <QPixmap>
 #include <QPointer>
@@ -14,28 +15,45 @@ class CommandTableRow;
 // rows scrolled into view from the ones scrolled out; each row draws its cells itself beside its
 // mark box and its three actions. Rows are named after the command's place in the list
 // ("commandRow3", "commandDebug3").
+//
+// The cells share the table's width as CommandTableColumns lays them out, less a gutter at the
+// right that the thin vertical bar lies in, so the bar never covers a cell and nothing scrolls
+// sideways. From the keyboard: Tab reaches the table, the arrows, Page Up, Page Down, Home and
+// End move the current row (a purple frame while the table has the focus), Space marks it,
+// Left and Right step through its mark and its three actions, Enter runs the action stepped to
+// (Edit on the row or its mark), and Delete deletes the row's command.
 class CommandTableView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // A row 40 high with a rule of 1 beneath.
     static constexpr int kRowHeight = 40;
     static constexpr int kRowPitch = kRowHeight + 1;
-    static constexpr int kMarkWidth = 40;
+    static constexpr int kMarkWidth = CommandTableColumns::kMarkWidth;
+
+    // What the keyboard has stepped to in the current row.
+    enum class Part { mark, edit, debug, remove };
 
     explicit CommandTableView(CommandTableModel* model, QWidget* parent = nullptr);
     ~CommandTableView() override;
 
     CommandTableModel* model() const { return m_model; }
-    // The widths of the cells after the mark box, as the header lays its columns; the actions take
-    // the rest.
-    void setColumnWidths(std::vector<int> widths);
-    const std::vector<int>& columnWidths() const { return m_widths; }
-    // What a row's three actions take beside each other, with the two rules between them.
-    static int actionsWidth();
-    // Another list (another device) starts at its top; the model's reset then fills the rows.
+    // The width the vertical bar's gutter takes at the table's right; the header keeps the same.
+    static int gutterWidth();
+    // The cells' widths as the rows draw them now.
+    const CommandTableColumns::Layout& columns() const { return m_columns; }
+    const std::vector<int>& columnWidths() const { return m_columns.widths; }
+    // Another list (another device) starts at its top, its first row the current one while the
+    // table has the keyboard.
     void scrollToTop();
+    // Scrolls the least that shows the row wholly.
+    void revealRow(int row);
     // The rows made now, top first.
     std::vector<CommandTableRow*> shownRows() const;
+
+    // The row the keyboard acts on; -1 while there is none.
+    int currentRow() const { return m_current; }
+    Part currentPart() const { return m_part; }
+    void setCurrentRow(int row, Part part = Part::mark);
 
 signals:
     // The row's command by its place in the list.
@@ -47,6 +65,9 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     friend class CommandTableRow;
@@ -54,10 +75,15 @@ private:
     // Makes, places and fills the rows that show now; lets go of the others.
     void layoutRows();
     void modelChanged();
+    void relayoutColumns();
     const QPixmap& markPixmap(bool marked);
+    void trigger(Part part);
+    void repaintRows();
 
     CommandTableModel* m_model;
-    std::vector<int> m_widths;
+    CommandTableColumns::Layout m_columns;
+    int m_columnsFor = -1;
+    bool m_columnsCombined = false;
     std::vector<QPointer<CommandTableRow>> m_rows;
     QPixmap m_marked;
     QPixmap m_unmarked;
@@ -65,6 +91,8 @@ private:
     // Where the user scrolled the list to.
     int m_top = 0;
     bool m_settingRange = false;
+    int m_current = -1;
+    Part m_part = Part::mark;
 };
 
 } // namespace ui

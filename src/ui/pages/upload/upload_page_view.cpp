@@ -1,6 +1,7 @@
 #include "ui/pages/upload/upload_page_view.h"
 
 #include "core/i18n/language_text.h"
+#include "ui/base/focus_trap.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog_factory.h"
 #include "ui/pages/upload/upload_spinner.h"
 #include "ui/pages/upload/upload_tap_area.h"
@@ -11,6 +12,7 @@
 #include "ui/shared/widgets/text_editing_controller.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +62,15 @@ UploadPageView::UploadPageView(std::function<void()> leave, QWidget* parent)
 }
 
 UploadPageView::~UploadPageView() = default;
+
+void UploadPageView::hideEvent(QHideEvent* event)
+{
+    // The page is left: the keyboard goes back to the editing screen under it, and not on to the
+    // next control of the window (a property field, its text selected for the next key).
+    if (!event->spontaneous())
+        restFocusOutside(parentWidget() ? parentWidget() : this);
+    BaseViewState::hideEvent(event);
+}
 
 QPixmap UploadPageView::image(const QString& path, int units) const
 {

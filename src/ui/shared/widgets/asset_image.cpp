@@ -1,8 +1,10 @@
 #include "ui/shared/widgets/asset_image.h"
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -31,6 +33,60 @@ QString locate(const QString& assetPath)
         return beside;
     return {};
 }
+
+// Renders a button's icon again whenever its pixel ratio may have changed.
+class AssetIconKeeper : public QObject {
+public:
+    explicit AssetIconKeeper(QAbstractButton* button) : QObject(button), m_button(button)
+    {
+        setObjectName(QStringLiteral("assetIconKeeper"));
+        button->installEventFilter(this);
+    }
+    void setAsset(const QString& assetPath, QSize size)
+    {
+        if (assetPath == m_asset && size == m_size)
+            return;
+        m_asset = assetPath;
+        m_size = size;
+        m_dpr = 0;
+        render();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_button) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+            case QEvent::DevicePixelRatioChange:
+#endif
+                render();
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void render()
+    {
+        const qreal dpr = m_button->devicePixelRatioF();
+        if (qFuzzyCompare(dpr, m_dpr))
+            return;
+        m_dpr = dpr;
+        m_button->setIconSize(m_size);
+        m_button->setIcon(m_asset.isEmpty() ? QIcon() : QIcon(assetPixmap(m_asset, m_size, dpr)));
+    }
+
+    QAbstractButton* m_button;
+    QString m_asset;
+    QSize m_size;
+    qreal m_dpr = 0;
+};
 
 QString svgNameOf(const QString& assetPath)
 {
@@ -121,6 +177,18 @@ void AssetImageLabel::render()
 QLabel* assetImageLabel(const QString& assetPath, QSize size, QWidget* parent)
 {
     return new AssetImageLabel(assetPath, size, parent);
+}
+
+void setAssetIcon(QAbstractButton* button, const QString& assetPath, QSize size)
+{
+    if (!button)
+        return;
+    // The keeper is the button's one child of that name (it has no meta-object of its own).
+    auto* keeper = static_cast<AssetIconKeeper*>(
+        button->findChild<QObject*>(QStringLiteral("assetIconKeeper"), Qt::FindDirectChildrenOnly));
+    if (!keeper)
+        keeper = new AssetIconKeeper(button);
+    keeper->setAsset(assetPath, size);
 }
 
 } // namespace ui

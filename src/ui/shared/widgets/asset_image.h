@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+class QAbstractButton;
 class QWidget;
 
 namespace ui {
@@ -43,5 +44,11 @@ private:
 
 // A label showing the image at `size` logical pixels, sharp at its screen's pixel ratio.
 QLabel* assetImageLabel(const QString& assetPath, QSize size, QWidget* parent = nullptr);
+
+// Makes the image the icon of `button` at `size` logical pixels (its icon size too), drawn for the
+// pixel ratio of the screen the button shows on: rendered anew when the button is shown on, or
+// moves to, a screen of another ratio, so a button made before it has a window is sharp as well.
+// Called again on the same button, it changes the image.
+void setAssetIcon(QAbstractButton* button, const QString& assetPath, QSize size);
 
 } // namespace ui

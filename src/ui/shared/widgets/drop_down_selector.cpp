@@ -111,6 +111,11 @@ void DropDownSelector::openMenu()
         menu->addWidget(empty);
     }
     m_menu = menu;
+    if (m_maxEntries > 0 && m_choices.size() > m_maxEntries) {
+        // The entries and the menu's margins above and below them.
+        const QMargins margins = menu->layout()->contentsMargins();
+        menu->setMaximumHeight(m_maxEntries * kEntryHeight + margins.top() + margins.bottom());
+    }
     menu->popupBelow(this);
 }
 

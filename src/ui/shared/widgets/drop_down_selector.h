@@ -24,6 +24,8 @@ public:
     void setOnChosen(std::function<void(int index)> onChosen) { m_onChosen = std::move(onChosen); }
     // Width of the menu's entries; 0 (the default) makes them as wide as the box.
     void setMenuWidth(int width) { m_menuWidth = width; }
+    // How many entries the menu shows at most before it scrolls; 0 (the default) for all of them.
+    void setMaximumVisibleEntries(int count) { m_maxEntries = count; }
     void setFontPixelSize(int px);
 
     // Opens the menu (also what a tap does); the open menu, null while none is.
@@ -52,6 +54,7 @@ private:
     std::function<void(int)> m_onChosen;
     QPointer<PopupMenu> m_menu;
     int m_menuWidth = 0;
+    int m_maxEntries = 0;
     int m_fontPx = 13;
     bool m_pressed = false;
 };

@@ -18,8 +18,8 @@ MarkOption::MarkOption(const QString& text, std::function<void()> onPress, QWidg
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    m_mark = new QLabel(this);
-    m_mark->setFixedSize(kMark, kMark);
+    // Drawn for the screen it shows on, which an option made before its window knows only then.
+    m_mark = new AssetImageLabel(QString(), QSize(kMark, kMark), this);
     row->addWidget(m_mark);
     m_text = new QLabel(text, this);
     m_text->setStyleSheet(QStringLiteral("color: white; font-size: 14px; background: transparent;"));
@@ -31,29 +31,14 @@ MarkOption::MarkOption(const QString& text, std::function<void()> onPress, QWidg
 void MarkOption::setSelected(bool selected)
 {
     m_selected = selected;
-    m_mark->setPixmap(assetPixmap(selected ? QStringLiteral("assets/images/check_box_select.png")
-                                           : QStringLiteral("assets/images/check_box_normal.png"),
-                                  QSize(kMark, kMark), devicePixelRatioF()));
+    m_mark->setAsset(selected ? QStringLiteral("assets/images/check_box_select.png")
+                              : QStringLiteral("assets/images/check_box_normal.png"));
 }
 
 void MarkOption::setTrailing(QWidget* widget)
 {
     auto* row = static_cast<QHBoxLayout*>(layout());
     row->insertWidget(2, widget);
-}
-
-void MarkOption::setTextWrap(bool wrap)
-{
-    m_text->setWordWrap(wrap);
-    m_text->setSizePolicy(wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto* row = static_cast<QHBoxLayout*>(layout());
-    row->setAlignment(m_mark, wrap ? Qt::AlignTop : Qt::Alignment());
-    if (wrap)
-        m_mark->setContentsMargins(0, 2, 0, 0);
-    row->setStretchFactor(m_text, wrap ? 1 : 0);
-    // The trailing stretch would take the room the text needs to wrap into.
-    if (wrap && row->count() > 0 && row->itemAt(row->count() - 1)->spacerItem())
-        delete row->takeAt(row->count() - 1);
 }
 
 void MarkOption::mousePressEvent(QMouseEvent* event)

@@ -7,6 +7,8 @@ class QLabel;
 
 namespace ui {
 
+class AssetImageLabel;
+
 // A choice of a group: a circular mark ("assets/images/check_box_select.png" while chosen, else
 // "assets/images/check_box_normal.png") followed by its text; a press anywhere on it chooses it.
 // `trailing`, when given, stands after the text (a progress indicator, say).
@@ -18,14 +20,12 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     void setTrailing(QWidget* widget);
-    // Lets a long text break onto a second line where the row is narrow.
-    void setTextWrap(bool wrap);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QLabel* m_mark = nullptr;
+    AssetImageLabel* m_mark = nullptr;
     QLabel* m_text = nullptr;
     std::function<void()> m_onPress;
     bool m_selected = false;

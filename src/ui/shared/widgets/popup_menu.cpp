@@ -146,12 +146,20 @@ QRect PopupMenu::areaFor(const QPoint& globalPos, const QSize& size, bool within
     return inWindow.width() >= size.width() && inWindow.height() >= size.height() ? inWindow : available;
 }
 
-void PopupMenu::openAt(const QPoint& globalTopLeft, const QRect& avoid)
+QSize PopupMenu::wantedSize()
 {
     adjustSize();
-    QSize size = sizeHint();
+    QSize size = sizeHint().boundedTo(maximumSize());
     if (m_maxWidth > 0)
         size.setWidth(qMin(size.width(), m_maxWidth));
+    return size;
+}
+
+void PopupMenu::openAt(const QPoint& globalTopLeft, const QRect& avoid, int maxHeight)
+{
+    QSize size = wantedSize();
+    if (maxHeight > 0)
+        size.setHeight(qMin(size.height(), maxHeight));
     // A sub-menu stays inside its window where it fits there; a menu at the pointer or below its
     // box may reach past the window, as drop-down lists do, but never past the screen.
     const QRect area = areaFor(globalTopLeft, size, avoid.isValid());
@@ -182,12 +190,20 @@ void PopupMenu::popupBelow(const QWidget* anchor, int gap, bool alignRight)
         openAt(QCursor::pos());
         return;
     }
-    adjustSize();
-    const QPoint bottomLeft = anchor->mapToGlobal(QPoint(0, anchor->height() + gap));
-    QPoint topLeft = bottomLeft;
+    const QSize size = wantedSize();
+    const QRect box(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    QPoint topLeft(box.left(), box.bottom() + 1 + gap);
     if (alignRight)
-        topLeft.setX(anchor->mapToGlobal(QPoint(anchor->width(), 0)).x() - sizeHint().width());
-    openAt(topLeft);
+        topLeft.setX(box.right() + 1 - size.width());
+    const QRect area = areaFor(topLeft, size, false);
+    const int below = area.bottom() - box.bottom() - gap;
+    const int above = box.top() - gap - area.top();
+    if (size.height() > below && above > below) {
+        const int height = qMin(size.height(), above);
+        openAt(QPoint(topLeft.x(), box.top() - gap - height), {}, height);
+        return;
+    }
+    openAt(topLeft, {}, qMax(1, below));
 }
 
 void PopupMenu::popupBeside(CustomPopupMenuItem* entry, PopupMenu* parentMenu, int gap)

@@ -39,7 +39,9 @@ public:
 
     // Opens with the top-left at `globalPos`, moved back inside the screen.
     void popupAt(const QPoint& globalPos);
-    // Opens below `anchor`, left edges aligned (right edges when `alignRight`), `gap` pixels lower.
+    // Opens below `anchor`, left edges aligned (right edges when `alignRight`), `gap` pixels lower;
+    // above it instead when the screen has no room below for the whole menu and more above. A
+    // menu taller than the room on its side (or than its maximum height) scrolls.
     void popupBelow(const QWidget* anchor, int gap = 0, bool alignRight = false);
     // Opens beside `entry` as its sub-menu, `gap` pixels off: to the right, or to the left when
     // there is no room in the window (or on the screen).
@@ -57,7 +59,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void openAt(const QPoint& globalTopLeft, const QRect& avoid = {});
+    // Opens at `globalTopLeft`, at most `maxHeight` tall when it is given (and never taller than
+    // the menu's maximum height).
+    void openAt(const QPoint& globalTopLeft, const QRect& avoid = {}, int maxHeight = 0);
+    // The menu's size as its entries ask for it, within its maximum size.
+    QSize wantedSize();
     // Where a menu of `size` opening at `globalPos` may lie: the screen's available area, or,
     // `withinWindow`, its owner's window on the screen where the menu fits in it.
     QRect areaFor(const QPoint& globalPos, const QSize& size, bool withinWindow) const;

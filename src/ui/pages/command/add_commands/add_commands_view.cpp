@@ -13,6 +13,8 @@ namespace ui {
 
 namespace {
 QString tr_(const QString& key) { return i18n::LanguageText::translate(key); }
+// How many commands a step's menu shows before it scrolls.
+constexpr int kStepMenuEntries = 10;
 }
 
 AddCommandsView::AddCommandsView(quint64 hostKey, std::optional<model::CommandInfo> editCommand, QWidget* parent)
@@ -104,14 +106,15 @@ void AddCommandsView::rebuildSteps()
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
         rl->setSpacing(6);
-        auto* icon = new QLabel(row);
-        icon->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_label.png"), QSize(16, 16), devicePixelRatioF()));
-        icon->setFixedSize(16, 16);
+        auto* icon = assetImageLabel(QStringLiteral("assets/images/icon_label.png"), QSize(16, 16), row);
         rl->addWidget(icon);
         auto* selector = new DropDownSelector(row);
         selector->setObjectName(QStringLiteral("stepSelector%1").arg(i));
         selector->setFixedSize(120, 30);
         selector->setMenuWidth(200);
+        // A host of a thousand commands: the menu opens beside its box and scrolls, it does not
+        // fill the screen from its top.
+        selector->setMaximumVisibleEntries(kStepMenuEntries);
         selector->setChoices(pool);
         selector->setOnChosen([this, i](int poolIndex) { m_logic->chooseStep(i, poolIndex); });
         rl->addWidget(selector);
@@ -137,8 +140,7 @@ void AddCommandsView::rebuildSteps()
         bin->setObjectName(QStringLiteral("stepRemove%1").arg(i));
         bin->setFlat(true);
         bin->setCursor(Qt::PointingHandCursor);
-        bin->setIcon(QIcon(assetPixmap(QStringLiteral("assets/images/icon_recycling.png"), QSize(16, 16), devicePixelRatioF())));
-        bin->setIconSize(QSize(16, 16));
+        setAssetIcon(bin, QStringLiteral("assets/images/icon_recycling.png"), QSize(16, 16));
         bin->setFixedSize(20, 20);
         bin->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
         connect(bin, &QPushButton::clicked, this, [this, i] { m_logic->removeStep(i); });

@@ -41,17 +41,26 @@ ConnectConfigView::ConnectConfigView(const model::Host& host, QWidget* parent) :
     m_frame->beginRow();
     m_frame->addLabel(tr_(QStringLiteral("add_host_title_3")));
     auto* options = new QWidget(m_frame->formWidget());
-    auto* optionRow = new QHBoxLayout(options);
-    optionRow->setContentsMargins(0, 0, 0, 0);
-    optionRow->setSpacing(12);
     m_static = new MarkOption(tr_(QStringLiteral("add_host_title_5")), [this] { m_logic->setCommunicateType(0); }, options);
     m_static->setObjectName(QStringLiteral("staticIpOption"));
     m_direct = new MarkOption(tr_(QStringLiteral("add_host_title_6")), [this] { m_logic->setCommunicateType(1); }, options);
     m_direct->setObjectName(QStringLiteral("directLinkOption"));
-    // Side by side; the longer text breaks onto a second line where the panel is too narrow.
-    m_direct->setTextWrap(true);
-    optionRow->addWidget(m_static, 0, Qt::AlignTop);
-    optionRow->addWidget(m_direct, 1, Qt::AlignTop);
+    // Side by side where both fit the form's width ("静态IP", "单机直连"); otherwise the second
+    // under the first ("Single-machine direct link" alone takes most of the panel), each option
+    // on one line: a choice whose text breaks apart reads as two choices.
+    constexpr int kOptionGap = 12;
+    constexpr int kFormWidth = 260;
+    m_static->ensurePolished(); // their texts measured in the font their style gives them
+    m_direct->ensurePolished();
+    const bool sideBySide = m_static->sizeHint().width() + kOptionGap + m_direct->sizeHint().width() <= kFormWidth;
+    QBoxLayout* optionRow = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(options))
+                                       : static_cast<QBoxLayout*>(new QVBoxLayout(options));
+    optionRow->setContentsMargins(0, 0, 0, 0);
+    optionRow->setSpacing(sideBySide ? kOptionGap : 8);
+    optionRow->addWidget(m_static);
+    optionRow->addWidget(m_direct);
+    if (sideBySide)
+        optionRow->addStretch(1);
     m_frame->addFormWidget(options);
     m_frame->endRow();
 

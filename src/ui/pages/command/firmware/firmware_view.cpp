@@ -142,7 +142,7 @@ FirmwareView::FirmwareView(framework::WindowContext& context, model::Host host, 
     folder->setCursor(Qt::PointingHandCursor);
     folder->setFixedSize(30, 30);
     folder->setIconSize(QSize(20, 20));
-    folder->setIcon(QIcon(assetPixmap(QStringLiteral("assets/images/icon_folder.png"), QSize(20, 20), devicePixelRatioF())));
+    setAssetIcon(folder, QStringLiteral("assets/images/icon_folder.png"), QSize(20, 20));
     folder->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"
                                          "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 2px; }"));
     connect(folder, &QPushButton::clicked, this, [this] { m_logic->handleFirmwareFile(); });
