@@ -110,12 +110,9 @@ TEST_F(PropertySetters, EverySetterMarksSnapshotsRebuildsAndSavesAsTheTableSays)
         EXPECT_EQ(m().isModified, row.dirty) << row.name;
         EXPECT_EQ(m().historySize(), row.snapshot ? 2 : 1) << row.name;
         EXPECT_EQ(takeRebuilds(), row.rebuilds()) << row.name;
-        if (row.saved)
-            EXPECT_TRUE(qvtest::waitUntil([&] { return !m().isModified; })) << row.name;
-        else {
-            settle(30);
-            EXPECT_EQ(m().isModified, row.dirty) << row.name;
-        }
+        // Once everything set going has ended, a saved row's project is saved and no other row's is.
+        settle();
+        EXPECT_EQ(m().isModified, row.dirty && !row.saved) << row.name;
     }
     // What the rows wrote.
     EXPECT_EQ(text->x, 30);
@@ -406,7 +403,7 @@ TEST_F(PropertySetters, AVideoPickShowsTheSpinnerAndMakesTheFirstFrameAtAClamped
     EXPECT_TRUE(qvtest::waitUntil([&] { return !video->videoFirstImagePath.isEmpty(); }));
     EXPECT_EQ(video->videoFirstImagePath, logic->getThumbPath(copy));
     EXPECT_TRUE(m().isModified); // a chosen video is not saved
-    settle(100);
+    settle();
     EXPECT_TRUE(m().isModified);
 }
 

@@ -6,9 +6,10 @@
 #include "core/storage/file_config.h"
 #include "core/storage/project_file_writer.h"
 #include "core/storage/sp_utils.h"
+#include "support/worker_gate.h"
 
-#include <QThread>
 #include <atomic>
+#include <memory>
 
 using namespace edittest;
 using edit::ConfirmSaveResult;
@@ -30,17 +31,30 @@ protected:
     }
     void TearDown() override
     {
+        // A test that failed while holding a write lets it go.
+        if (m_gate)
+            m_gate->open();
         runLoopUntil([] { return !ProjectFileWriter::busy(); });
         ProjectFileWriter::setWorkerHook({});
         EditFixture::TearDown();
     }
-    // The write with this 1-based number (from now on) is held on its worker for a while.
-    void slowWrite(int number)
+    // The write with this 1-based number (from now on) waits on its worker until the gate opens.
+    qvtest::WorkerGate& holdWrite(int number)
     {
-        ProjectFileWriter::setWorkerHook([this, number](const QString&) {
+        if (m_gate)
+            m_gate->open();
+        auto gate = std::make_shared<qvtest::WorkerGate>();
+        m_gate = gate;
+        ProjectFileWriter::setWorkerHook([this, number, gate](const QString&) {
             if (++m_writes == number)
-                QThread::msleep(300);
+                gate->pass();
         });
+        return *gate;
+    }
+    // Until the held write has reached its gate.
+    static bool held(const qvtest::WorkerGate& gate)
+    {
+        return runLoopUntil([&gate] { return gate.reached(); });
     }
     static QCoro::Task<> into(QCoro::Task<bool> task, std::optional<bool>& out) { out = co_await std::move(task); }
     static QCoro::Task<> into(QCoro::Task<ConfirmSaveResult> task, std::optional<ConfirmSaveResult>& out)
@@ -49,6 +63,7 @@ protected:
     }
     std::optional<Project> onDisk() { return FileConfig::readProjectNow(projectFile()); }
     std::atomic<int> m_writes{0};
+    std::shared_ptr<qvtest::WorkerGate> m_gate;
 };
 
 } // namespace
@@ -63,13 +78,23 @@ TEST_F(SaveOrder, TheFileEndsWithTheNewestStateWhicheverWriteIsSlower)
             logic->addPage();
         ASSERT_TRUE(await(logic->saveProject()));
         m_writes = 0;
-        slowWrite(slow);
+        qvtest::WorkerGate& gate = holdWrite(slow);
         std::optional<bool> first, second;
         auto a = into(logic->saveProject(), first);
         while (project().widgetNodeList.size() > 1)
             logic->treeDeleteNode(page(1));
         auto b = into(logic->saveProject(), second);
         EXPECT_TRUE(m().isModified);
+        // The first write held on its worker, or ended and the second held: either way the file
+        // does not hold the present state yet.
+        ASSERT_TRUE(held(gate)) << slow;
+        if (slow == 2) {
+            ASSERT_TRUE(runLoopUntil([&] { return first.has_value(); }));
+        }
+        EXPECT_EQ(first.has_value(), slow == 2) << slow;
+        EXPECT_FALSE(second) << slow;
+        EXPECT_TRUE(m().isModified) << slow;
+        gate.open();
         ASSERT_TRUE(runLoopUntil([&] { return first && second; })) << slow;
         EXPECT_TRUE(*first && *second);
         const auto disk = onDisk();
@@ -83,13 +108,16 @@ TEST_F(SaveOrder, TheFileEndsWithTheNewestStateWhicheverWriteIsSlower)
 // began keeps the project modified, as the file does not hold it.
 TEST_F(SaveOrder, ModifiedStaysUntilTheFileHoldsThePresentState)
 {
-    slowWrite(1);
+    qvtest::WorkerGate& gate = holdWrite(1);
     std::optional<bool> first, second;
     logic->commitRename(page(0)->id, QStringLiteral("Lobby"));
     auto a = into(logic->saveProject(), first);
     logic->commitRename(page(0)->id, QStringLiteral("Hall"));
     auto b = into(logic->saveProject(), second);
     logic->commitRename(page(1)->id, QStringLiteral("Stage")); // after the last save began
+    ASSERT_TRUE(held(gate));
+    EXPECT_FALSE(first || second);
+    gate.open();
     ASSERT_TRUE(runLoopUntil([&] { return first && second; }));
     EXPECT_EQ(onDisk()->widgetNodeList.front()->name, QStringLiteral("Hall"));
     EXPECT_TRUE(m().isModified);
@@ -107,7 +135,7 @@ TEST_F(SaveOrder, TheImageChoiceSaveThenCtrlS)
     const QString file = folderFor(QStringLiteral("Site")) + QStringLiteral("\\images\\1.png");
     QDir().mkpath(fs(folderFor(QStringLiteral("Site")) + QStringLiteral("\\images")));
     QFile(fs(file)).open(QIODevice::WriteOnly);
-    slowWrite(1);
+    qvtest::WorkerGate& gate = holdWrite(1);
     logic->setImagePath(image->id, file); // saves, not awaited
     EXPECT_TRUE(ProjectFileWriter::busy());
     logic->commitRename(image->id, QStringLiteral("Logo"));
@@ -117,6 +145,9 @@ TEST_F(SaveOrder, TheImageChoiceSaveThenCtrlS)
         saved = true;
     };
     auto t = ctrlS();
+    ASSERT_TRUE(held(gate));
+    EXPECT_FALSE(saved);
+    gate.open();
     ASSERT_TRUE(runLoopUntil([&] { return saved && !ProjectFileWriter::busy(); }));
     EXPECT_EQ(m_writes, 2);
     EXPECT_EQ(onDisk()->widgetNodeList.front()->children.front()->imagePath, file);
@@ -133,14 +164,16 @@ TEST_F(SaveOrder, CloseWaitsForTheWriteUnderWay)
 {
     QFile::remove(fs(projectFile()));
     storage::SpUtils::saveStringData(QStringLiteral("[]"));
-    slowWrite(1);
+    qvtest::WorkerGate& gate = holdWrite(1);
     logic->addPage();
     auto a = logic->saveProject(); // not awaited, as the image setters do
     std::optional<ConfirmSaveResult> answer;
     auto closing = into(logic->confirmClose(), answer);
     EXPECT_FALSE(answer);
-    ASSERT_TRUE(runLoopUntil([&] { return ui.openSpinners() == 1 || answer.has_value(); }));
+    ASSERT_TRUE(held(gate));
+    ASSERT_TRUE(runLoopUntil([&] { return ui.openSpinners() == 1; }));
     EXPECT_FALSE(answer);
+    gate.open();
     ASSERT_TRUE(runLoopUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, ConfirmSaveResult::notModified);
     EXPECT_TRUE(ui.confirms.isEmpty());
@@ -149,12 +182,15 @@ TEST_F(SaveOrder, CloseWaitsForTheWriteUnderWay)
     EXPECT_EQ(FileConfig::readProjectsFromSp(), QStringList{projectFile()});
 
     m_writes = 0;
-    slowWrite(1);
+    qvtest::WorkerGate& second = holdWrite(1);
     auto b = logic->saveProject();
     logic->addPage(); // not in the file being written
     ui.confirmAnswers = {0};
     answer.reset();
     auto again = into(logic->confirmClose(), answer);
+    ASSERT_TRUE(held(second));
+    EXPECT_TRUE(ui.confirms.isEmpty()); // asked only once the write is done
+    second.open();
     ASSERT_TRUE(runLoopUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, ConfirmSaveResult::saved);
     EXPECT_EQ(ui.confirms.size(), 1);

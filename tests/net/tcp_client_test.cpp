@@ -5,9 +5,9 @@
 #include "support/fake_host_controller.h"
 #include "support/test_net_environment.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using net::CommandRes;
@@ -25,6 +25,12 @@ protected:
         return std::make_unique<TcpClient>(address, port.value_or(host.tcpPort()), index, lo.env);
     }
     void TearDown() override { EXPECT_TRUE(lo.violations->isEmpty()); }
+    // Time-outs far beyond any wait of the test's own: what answers then cannot be one of them.
+    void noTimeOuts()
+    {
+        lo.env->tcpConnectMs = lo.env->tcpSilenceMs = lo.env->tcpReplyDeadlineMs = kLongerThanAnyWait;
+    }
+    static constexpr int kLongerThanAnyWait = 3600 * 1000;
 
     qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
     std::shared_ptr<net::ProtocolIndex> index = std::make_shared<net::ProtocolIndex>();
@@ -150,46 +156,80 @@ TEST_F(TcpClientTest, ReplyShapesAndFailuresOfOneExchange)
     }
 }
 
+namespace {
+
+// Runs the exchange to its end; `marked` tells whether a timer of `markMs`, started with it, fired
+// before the exchange ended (timers of one loop fire in the order of their deadlines).
+std::optional<CommandRes> runMarked(QCoro::Task<CommandRes>&& exchange, int markMs, bool& marked)
+{
+    std::optional<CommandRes> result;
+    marked = false;
+    QTimer mark;
+    mark.setSingleShot(true);
+    mark.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&mark, &QTimer::timeout, [&] { marked = !result.has_value(); });
+    mark.start(markMs);
+    QObject context;
+    QCoro::connect(std::move(exchange), &context, [&](CommandRes r) { result = std::move(r); });
+    qvtest::waitUntil([&] { return result.has_value(); });
+    return result;
+}
+
+} // namespace
+
 TEST_F(TcpClientTest, EarlyCloseAndRefusalEndAtOnceSilenceAfterItsLimit)
 {
-    QElapsedTimer t;
+    const int silence = lo.env->tcpSilenceMs;
+    // An early close and a refused port answer by themselves, with every time-out out of reach.
+    noTimeOuts();
     host.setCloseAtAccept(true);
-    t.start();
-    EXPECT_TRUE(runTask(client()->readParam())->isTimeout());
-    EXPECT_LT(t.elapsed(), lo.env->tcpSilenceMs);
+    const auto closed = runTask(client()->readParam());
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(closed->isTimeout());
 
     quint16 deadPort = 0;
     {
         FakeHostController gone;
         deadPort = gone.tcpPort();
     }
-    t.restart();
-    EXPECT_TRUE(runTask(client("127.0.0.1", deadPort)->readParam())->isTimeout());
-    EXPECT_LT(t.elapsed(), lo.env->tcpSilenceMs);
+    const auto refused = runTask(client("127.0.0.1", deadPort)->readParam());
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->isTimeout());
 
+    // A silent host is given up once the silence limit has passed: a timer of most of the limit,
+    // started before the request, fires first.
+    lo.env->tcpSilenceMs = silence;
     host.setCloseAtAccept(false);
     host.setHandler([](const std::optional<Json>&, int) {
         FakeHostController::Answer a;
         a.silent = true;
         return a;
     });
-    t.restart();
-    EXPECT_TRUE(runTask(client()->readParam())->isTimeout());
-    EXPECT_GE(t.elapsed(), lo.env->tcpSilenceMs - 20);
+    bool stillWaiting = false;
+    const auto silent = runMarked(client()->readParam(), silence * 3 / 4, stillWaiting);
+    ASSERT_TRUE(silent);
+    EXPECT_TRUE(silent->isTimeout());
+    EXPECT_TRUE(stillWaiting);
 }
 
 TEST_F(TcpClientTest, TrickleEndsAtTheReplyDeadline)
 {
-    host.setHandler([](const std::optional<Json>&, int) {
+    // Bytes keep coming inside the silence limit for far longer than the reply deadline.
+    const int pause = lo.env->tcpSilenceMs / 5;
+    const int runs = 8 * lo.env->tcpReplyDeadlineMs / pause;
+    host.setHandler([pause, runs](const std::optional<Json>&, int) {
         FakeHostController::Answer a;
-        a.writes = QList<QByteArray>(200, QByteArray("x"));
-        a.pauseMs = 50; // always inside the silence limit
+        a.writes = QList<QByteArray>(runs, QByteArray("x"));
+        a.pauseMs = pause;
         return a;
     });
-    QElapsedTimer t;
-    t.start();
-    EXPECT_TRUE(runTask(client()->readParam())->isTimeout());
-    EXPECT_LT(t.elapsed(), lo.env->tcpReplyDeadlineMs + 1000);
+    // The deadline, not the silence limit, ends it: a timer of twice the silence limit fires
+    // first; and it ends long before the trickle would (the test's own wait is shorter).
+    bool stillWaiting = false;
+    const auto r = runMarked(client()->readParam(), 2 * lo.env->tcpSilenceMs, stillWaiting);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isTimeout());
+    EXPECT_TRUE(stillWaiting);
 }
 
 TEST_F(TcpClientTest, UnusableTargetsAndTooLongTextsSendNothing)
@@ -200,12 +240,11 @@ TEST_F(TcpClientTest, UnusableTargetsAndTooLongTextsSendNothing)
     };
     const Case cases[] = {{"127.0.0.1", 0}, {"127.0.0.1", 65536}, {"127.0.0.1", -5}, {"localhost", 5005},
                           {"127.1", 5005}, {"", 5005}, {"127.0.0.1 ", 5005}};
+    // Each is refused at once: with every time-out out of reach, an answer comes only so.
+    noTimeOuts();
     for (const auto& c : cases) {
-        QElapsedTimer t;
-        t.start();
         const auto r = runTask(client(c.address, c.port == 5005 ? host.tcpPort() : c.port)->readParam());
         EXPECT_TRUE(r && r->isTimeout()) << c.address << ":" << c.port;
-        EXPECT_LT(t.elapsed(), 100);
     }
     EXPECT_TRUE(runTask(client()->cmdExe("1", QString(70000, u'x')))->isTimeout());
     EXPECT_EQ(host.tcpConnections, 0);
@@ -213,6 +252,8 @@ TEST_F(TcpClientTest, UnusableTargetsAndTooLongTextsSendNothing)
 
 TEST_F(TcpClientTest, CloseSocketEndsTheRunningExchange)
 {
+    // Only the close can end these exchanges.
+    noTimeOuts();
     host.setHandler([](const std::optional<Json>&, int) {
         FakeHostController::Answer a;
         a.silent = true;
@@ -224,7 +265,7 @@ TEST_F(TcpClientTest, CloseSocketEndsTheRunningExchange)
     QCoro::connect(c->readParam(), &ctx, [&](CommandRes r) { result = r; });
     ASSERT_TRUE(qvtest::waitUntil([&] { return host.requests.size() == 1; }, 2000));
     c->closeSocket();
-    ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 100));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(result->isTimeout());
 
     // Dropping a client mid-exchange ends it the same way.
@@ -232,7 +273,7 @@ TEST_F(TcpClientTest, CloseSocketEndsTheRunningExchange)
     QCoro::connect(c->readParam(), &ctx, [&](CommandRes r) { result = r; });
     ASSERT_TRUE(qvtest::waitUntil([&] { return host.requests.size() == 2; }, 2000));
     c.reset();
-    ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 100));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(result->isTimeout());
 }
 

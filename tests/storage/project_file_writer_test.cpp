@@ -5,6 +5,7 @@
 #include "core/storage/project_file_writer.h"
 #include "storage_test_env.h"
 #include "support/async_wait.h"
+#include "support/worker_gate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 
 using storage::FileConfig;
 using storage::ProjectFileWriter;
@@ -24,6 +26,9 @@ class WriterTest : public storagetest::RecentListTest {
 protected:
     void TearDown() override
     {
+        // A test that failed while holding a write lets it go.
+        if (m_gate)
+            m_gate->open();
         runLoopUntil([] { return !ProjectFileWriter::busy(); });
         ProjectFileWriter::setWorkerHook({});
         storagetest::RecentListTest::TearDown();
@@ -39,15 +44,22 @@ protected:
         const auto p = FileConfig::readProjectNow(FileConfig::getProjectFilePath(*state(1)));
         return p ? p->width : -1;
     }
-    // The write with this 1-based number is held on its worker for a while.
-    void slowWrite(int number)
+    // The write with this 1-based number waits on its worker until the gate opens; or, with a
+    // file's path, every write of that file.
+    qvtest::WorkerGate& holdWrite(int number, const QString& file = {})
     {
-        ProjectFileWriter::setWorkerHook([this, number](const QString&) {
-            if (++m_writes == number)
-                QThread::msleep(300);
+        if (m_gate)
+            m_gate->open();
+        auto gate = std::make_shared<qvtest::WorkerGate>();
+        m_gate = gate;
+        ProjectFileWriter::setWorkerHook([this, number, file, gate](const QString& path) {
+            if (file.isEmpty() ? ++m_writes == number : path == file)
+                gate->pass();
         });
+        return *gate;
     }
     std::atomic<int> m_writes{0};
+    std::shared_ptr<qvtest::WorkerGate> m_gate;
 };
 
 struct Finished {
@@ -75,13 +87,17 @@ TEST_F(WriterTest, WritesOfOneFileEndInTheOrderAskedAndWaitingOnesFoldIntoTheNew
 {
     for (const int slow : {1, 2}) {
         m_writes = 0;
-        slowWrite(slow);
+        qvtest::WorkerGate& gate = holdWrite(slow);
         int counter = 0;
         Finished first, second, third;
         auto a = writeAndNote(state(100), 1, first, counter);
         EXPECT_TRUE(ProjectFileWriter::busy());
         auto b = writeAndNote(state(200), 2, second, counter);
         auto c = writeAndNote(state(300), 3, third, counter);
+        // Held on its worker: nothing after the held write has ended.
+        ASSERT_TRUE(runLoopUntil([&] { return gate.reached() && (slow == 1 || first.order != 0); })) << slow;
+        EXPECT_EQ(counter, slow - 1) << slow;
+        gate.open();
         ASSERT_TRUE(runLoopUntil([&] { return third.order != 0 && !ProjectFileWriter::busy(); })) << slow;
         EXPECT_EQ(first.order, 1) << slow;
         EXPECT_LT(second.order, third.order) << slow;
@@ -100,12 +116,8 @@ TEST_F(WriterTest, WritesOfOneFileEndInTheOrderAskedAndWaitingOnesFoldIntoTheNew
 // the recent list names each file once it is written.
 TEST_F(WriterTest, SettledComesAfterTheLastWriteAndItsRecentEntry)
 {
-    // The two files' workers start together, so the slow one is told by its file, not its turn.
-    const QString slowFile = FileConfig::getProjectFilePath(*state(1));
-    ProjectFileWriter::setWorkerHook([slowFile](const QString& path) {
-        if (path == slowFile)
-            QThread::msleep(300);
-    });
+    // The two files' workers start together, so the held one is told by its file, not its turn.
+    qvtest::WorkerGate& gate = holdWrite(0, FileConfig::getProjectFilePath(*state(1)));
     Finished slowOne, other;
     int counter = 0;
     auto a = writeAndNote(state(100), 1, slowOne, counter);
@@ -115,6 +127,11 @@ TEST_F(WriterTest, SettledComesAfterTheLastWriteAndItsRecentEntry)
     bool settled = false;
     auto s = settleAndNote(settled);
     EXPECT_FALSE(settled);
+    // The other file is written while the held one waits, and settling waits for the held one.
+    ASSERT_TRUE(runLoopUntil([&] { return gate.reached() && other.order != 0; }));
+    EXPECT_EQ(slowOne.order, 0);
+    EXPECT_FALSE(settled);
+    gate.open();
     ASSERT_TRUE(runLoopUntil([&] { return settled; }));
     EXPECT_EQ(other.order, 1); // not held up by the slow file
     EXPECT_EQ(slowOne.order, 2);
@@ -133,11 +150,13 @@ TEST_F(WriterTest, AFailedWriteReportsAndTheQueueGoesOn)
 {
     const QString folder = m_dir.file(QStringLiteral("P"));
     ASSERT_TRUE(storage::StoragePath::makeDir(storage::StoragePath::join(folder, QStringLiteral("P.qvnprj\\inner"))));
-    slowWrite(1);
+    qvtest::WorkerGate& gate = holdWrite(1);
     Finished failed, later;
     int counter = 0;
     auto a = writeAndNote(state(100), 1, failed, counter);
-    auto b = writeAndNote(state(200), 2, later, counter);
+    auto b = writeAndNote(state(200), 2, later, counter); // waits behind the held one
+    ASSERT_TRUE(runLoopUntil([&] { return gate.reached(); }));
+    gate.open();
     ASSERT_TRUE(runLoopUntil([&] { return later.order != 0; }));
     EXPECT_FALSE(failed.outcome.result.ok());
     EXPECT_FALSE(failed.outcome.written);

@@ -1,6 +1,7 @@
 #include "core/model/command_info.h"
 
 #include "core/model/id_source.h"
+#include "core/model/record_tree.h"
 
 namespace model {
 
@@ -24,57 +25,27 @@ CommandInfo::CommandInfo(Init init)
         uniqueCode = freshIdText();
 }
 
-std::optional<CommandInfo> CommandInfo::fromJson(const json::Json& j)
+void fields::Fields<CommandInfo>::afterRead(CommandInfo& c, ReadIds& ids)
 {
-    return fromJsonAt(j, 0);
+    // A kept code must never be handed out again to a new record.
+    ids.mark(c.uniqueCode);
+    if (c.uniqueCode.isEmpty())
+        c.uniqueCode = freshIdText();
 }
 
-std::optional<CommandInfo> CommandInfo::fromJsonAt(const json::Json& j, int depth)
+std::optional<CommandInfo> CommandInfo::fromJson(const json::Json& j)
 {
-    if (depth > json::kMaxNesting)
-        return std::nullopt;
-    json::Reader r(j);
-    Init init;
-    init.commandId = r.text("commandId");
-    init.deviceName = r.text("deviceName");
-    init.commandName = r.text("commandName");
-    init.protocolType = r.int32("protocolType");
-    init.protocolContent = r.text("protocolContent");
-    init.remark = r.text("remark");
-    init.isSelect = r.flag("isSelect");
-    init.delay = r.int32("delay", kDefaultDelay);
-    init.combinedList =
-        r.list<CommandInfo>("combinedList", [depth](const json::Json& c) { return fromJsonAt(c, depth + 1); });
-    init.uniqueCode = r.text("uniqueCode");
-    init.isIrCommand = r.flag("isIrCommand");
-    init.isIrCommandSaved = r.flag("isIrCommandSaved");
-    if (!r.ok())
-        return std::nullopt;
-    // A kept code must never be handed out again to a new record.
-    IdSource::shared().markUsed(init.uniqueCode);
-    return CommandInfo(std::move(init));
+    return json::fromTree<CommandInfo>(j);
 }
 
 json::Json CommandInfo::toJson() const
 {
-    using json::str;
-    json::Json steps = json::Json::array();
-    for (const auto& step : combinedList)
-        steps.push_back(step.toJson());
-    json::Json j = json::Json::object();
-    j["commandId"] = str(commandId);
-    j["deviceName"] = str(deviceName);
-    j["commandName"] = str(commandName);
-    j["protocolType"] = protocolType;
-    j["protocolContent"] = str(protocolContent);
-    j["remark"] = str(remark);
-    j["isSelect"] = isSelect;
-    j["delay"] = delay;
-    j["combinedList"] = std::move(steps);
-    j["uniqueCode"] = str(uniqueCode);
-    j["isIrCommand"] = isIrCommand;
-    j["isIrCommandSaved"] = isIrCommandSaved;
-    return j;
+    return json::toTree(*this);
+}
+
+bool CommandInfo::operator==(const CommandInfo& o) const
+{
+    return fields::compareStored(*this, o) == StoredDifference::none;
 }
 
 QStringList CommandInfo::getContentItem() const

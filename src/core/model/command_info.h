@@ -1,5 +1,6 @@
 #pragma once
 #include "core/model/json_utils.h"
+#include "core/model/record_fields.h"
 
 #include <QString>
 #include <QStringList>
@@ -59,10 +60,40 @@ public:
 
     QString toString() const;
 
-    bool operator==(const CommandInfo&) const = default;
+    // Every stored field alike.
+    bool operator==(const CommandInfo& o) const;
 
 private:
-    static std::optional<CommandInfo> fromJsonAt(const json::Json& j, int depth);
+    friend struct fields::Fields<CommandInfo>; // makes the blank record a reader fills in
+    struct Blank {};
+    explicit CommandInfo(Blank) {}
 };
+
+namespace fields {
+
+template <>
+struct Fields<CommandInfo> {
+    using C = CommandInfo;
+    static constexpr auto list = std::tuple{
+        field("commandId", &C::commandId, Kind::text),
+        field("deviceName", &C::deviceName, Kind::text, repeats),
+        field("commandName", &C::commandName, Kind::text),
+        field("protocolType", &C::protocolType, Kind::int32),
+        field("protocolContent", &C::protocolContent, Kind::text),
+        field("remark", &C::remark, Kind::text, repeats),
+        field("isSelect", &C::isSelect, Kind::flag),
+        field("delay", &C::delay, Kind::int32).orMissing(CommandInfo::kDefaultDelay),
+        field("combinedList", &C::combinedList, Kind::list, subtree),
+        field("uniqueCode", &C::uniqueCode, Kind::text, identity),
+        field("isIrCommand", &C::isIrCommand, Kind::flag),
+        field("isIrCommandSaved", &C::isIrCommandSaved, Kind::flag),
+    };
+    static constexpr bool nests = true;
+    static CommandInfo blank() { return CommandInfo(CommandInfo::Blank{}); }
+    // A kept unique code is marked as used; a missing or empty one is made anew.
+    static void afterRead(CommandInfo& c, ReadIds& ids);
+};
+
+} // namespace fields
 
 } // namespace model

@@ -1,5 +1,7 @@
 #include "core/model/controller_info.h"
 
+#include "core/model/record_tree.h"
+
 namespace model {
 
 ControllerInfo::ControllerInfo() : ControllerInfo(Init{}) {}
@@ -30,44 +32,12 @@ void ControllerInfo::applyPortRule()
 
 std::optional<ControllerInfo> ControllerInfo::fromJson(const json::Json& j)
 {
-    json::Reader r(j);
-    Init init;
-    init.controllertype = r.text("controllertype");
-    init.barcode = r.text("barcode");
-    init.pid = r.text("pid");
-    init.ipmode = r.text("ipmode");
-    init.ip = r.text("ip");
-    init.subnetmask = r.text("subnetmask");
-    init.gateway = r.text("gateway");
-    init.communicateType = r.int32("communicateType");
-    init.networkType = r.int32("networkType");
-    init.customIp = r.text("customIp");
-    init.customPort = r.int32("customPort", kDefaultCustomPort);
-    init.port = r.text("port");
-    init.name = r.text("name");
-    if (!r.ok())
-        return std::nullopt;
-    return ControllerInfo(std::move(init));
+    return json::fromTree<ControllerInfo>(j);
 }
 
 json::Json ControllerInfo::toJson() const
 {
-    using json::str;
-    json::Json j = json::Json::object();
-    j["controllertype"] = str(controllertype);
-    j["barcode"] = str(barcode);
-    j["pid"] = str(pid);
-    j["ipmode"] = str(ipmode);
-    j["ip"] = str(ip);
-    j["subnetmask"] = str(subnetmask);
-    j["gateway"] = str(gateway);
-    j["communicateType"] = communicateType;
-    j["networkType"] = networkType;
-    j["customIp"] = str(customIp);
-    j["customPort"] = customPort;
-    j["port"] = str(port);
-    j["name"] = str(name);
-    return j;
+    return json::toTree(*this);
 }
 
 std::optional<int> ControllerInfo::getPort() const
@@ -95,10 +65,7 @@ QString ControllerInfo::toString() const
 
 bool ControllerInfo::operator==(const ControllerInfo& o) const
 {
-    return controllertype == o.controllertype && barcode == o.barcode && pid == o.pid && ipmode == o.ipmode
-        && ip == o.ip && subnetmask == o.subnetmask && gateway == o.gateway && communicateType == o.communicateType
-        && networkType == o.networkType && customIp == o.customIp && customPort == o.customPort && port == o.port
-        && name == o.name;
+    return fields::compareStored(*this, o) == StoredDifference::none;
 }
 
 } // namespace model

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/model/json_utils.h"
+#include "core/model/record_fields.h"
 
 #include <QString>
 #include <optional>
@@ -66,11 +67,44 @@ public:
 
     QString toString() const;
 
-    // The 13 stored fields (isSelected is view state).
+    // Every stored field alike (isSelected is view state, held in memory only).
     bool operator==(const ControllerInfo& o) const;
 
 private:
+    friend struct fields::Fields<ControllerInfo>; // makes the blank record a reader fills in
+    struct Blank {};
+    explicit ControllerInfo(Blank) {}
     void applyPortRule();
 };
+
+namespace fields {
+
+template <>
+struct Fields<ControllerInfo> {
+    using C = ControllerInfo;
+    static constexpr auto list = std::tuple{
+        field("controllertype", &C::controllertype, Kind::text, repeats),
+        field("barcode", &C::barcode, Kind::text, repeats),
+        field("pid", &C::pid, Kind::text, repeats),
+        field("ipmode", &C::ipmode, Kind::text, repeats),
+        field("ip", &C::ip, Kind::text, repeats),
+        field("subnetmask", &C::subnetmask, Kind::text, repeats),
+        field("gateway", &C::gateway, Kind::text, repeats),
+        field("communicateType", &C::communicateType, Kind::int32),
+        field("networkType", &C::networkType, Kind::int32),
+        field("customIp", &C::customIp, Kind::text, repeats),
+        field("customPort", &C::customPort, Kind::int32).orMissing(ControllerInfo::kDefaultCustomPort),
+        field("port", &C::port, Kind::text, repeats),
+        field("name", &C::name, Kind::text, repeats),
+        memory("isSelected", &C::isSelected, Kind::flag),
+    };
+    static constexpr bool nests = false;
+    // Before any field is read: "" for the texts, also "ip" and "customIp".
+    static ControllerInfo blank() { return ControllerInfo(ControllerInfo::Blank{}); }
+    // The port rule applies as for a made record.
+    static void afterRead(ControllerInfo& c, ReadIds&) { c.applyPortRule(); }
+};
+
+} // namespace fields
 
 } // namespace model

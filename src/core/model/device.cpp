@@ -4,6 +4,7 @@
 #include "core/model/config.h"
 #include "core/model/constants.h"
 #include "core/model/id_source.h"
+#include "core/model/record_tree.h"
 
 namespace model {
 
@@ -47,46 +48,17 @@ void Device::becomeCombination()
 
 std::optional<Device> Device::fromJson(const json::Json& j)
 {
-    json::Reader r(j);
-    Device d{Blank{}};
-    d.id = r.text("id");
-    d.name = r.text("name");
-    d.interfaceType = r.text("interfaceType");
-    d.interfaceNum = r.text("interfaceNum");
-    d.ip = r.text("ip");
-    d.port = r.text("port", QStringLiteral("0"));
-    d.baudRate = r.text("baudRate");
-    d.portParity = r.text("portParity");
-    d.stopBits = r.text("stopBits");
-    d.note = r.text("note");
-    d.isSelect = r.flag("isSelect");
-    d.commands = r.list<CommandInfo>("commands", [](const json::Json& c) { return CommandInfo::fromJson(c); });
-    if (!r.ok())
-        return std::nullopt;
-    IdSource::shared().markUsed(d.id);
-    return d;
+    return json::fromTree<Device>(j);
 }
 
 json::Json Device::toJson() const
 {
-    using json::str;
-    json::Json list = json::Json::array();
-    for (const auto& c : commands)
-        list.push_back(c.toJson());
-    json::Json j = json::Json::object();
-    j["id"] = str(id);
-    j["name"] = str(name);
-    j["interfaceType"] = str(interfaceType);
-    j["interfaceNum"] = str(interfaceNum);
-    j["ip"] = str(ip);
-    j["port"] = str(port);
-    j["baudRate"] = str(baudRate);
-    j["portParity"] = str(portParity);
-    j["stopBits"] = str(stopBits);
-    j["note"] = str(note);
-    j["isSelect"] = isSelect;
-    j["commands"] = std::move(list);
-    return j;
+    return json::toTree(*this);
+}
+
+bool Device::operator==(const Device& o) const
+{
+    return fields::compareStored(*this, o) == StoredDifference::none;
 }
 
 QString Device::portParityStr() const

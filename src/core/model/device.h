@@ -1,15 +1,13 @@
 #pragma once
 #include "core/model/command_info.h"
 #include "core/model/json_utils.h"
+#include "core/model/record_fields.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
 
 namespace model {
-namespace json {
-struct Access;
-}
 
 class DeviceConfig;
 
@@ -65,12 +63,39 @@ public:
     // "" when none matches.
     QString getInterfaceTypeStr(const QString& controllerType, const DeviceConfig& catalogue) const;
 
-    bool operator==(const Device&) const = default;
+    // Every stored field alike.
+    bool operator==(const Device& o) const;
 
 private:
-    friend struct json::Access; // the text reader makes records field by field
+    friend struct fields::Fields<Device>; // makes the blank record a reader fills in
     struct Blank {};
     explicit Device(Blank) {}
 };
+
+namespace fields {
+
+template <>
+struct Fields<Device> {
+    using D = Device;
+    static constexpr auto list = std::tuple{
+        field("id", &D::id, Kind::text, identity),
+        field("name", &D::name, Kind::text, repeats),
+        field("interfaceType", &D::interfaceType, Kind::text, repeats),
+        field("interfaceNum", &D::interfaceNum, Kind::text, repeats),
+        field("ip", &D::ip, Kind::text, repeats),
+        field("port", &D::port, Kind::text, repeats).orMissing("0"),
+        field("baudRate", &D::baudRate, Kind::text, repeats),
+        field("portParity", &D::portParity, Kind::text, repeats),
+        field("stopBits", &D::stopBits, Kind::text, repeats),
+        field("note", &D::note, Kind::text, repeats),
+        field("isSelect", &D::isSelect, Kind::flag),
+        field("commands", &D::commands, Kind::list),
+    };
+    static constexpr bool nests = false;
+    static Device blank() { return Device(Device::Blank{}); }
+    static void afterRead(Device& d, ReadIds& ids) { ids.mark(d.id); }
+};
+
+} // namespace fields
 
 } // namespace model

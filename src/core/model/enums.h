@@ -48,6 +48,38 @@ int selectColorTypeCode(SelectColorType t);
 // No value for a code outside 0..6.
 std::optional<SelectColorType> selectColorTypeFromCode(qint64 code);
 
+// The stored kinds by their type, for the record descriptions: the code written, and the kind a
+// code read stands for.
+inline int codeOf(WidgetType t)
+{
+    return widgetTypeCode(t);
+}
+inline int codeOf(TriggerEvent e)
+{
+    return triggerEventCode(e);
+}
+inline int codeOf(HandleEvent e)
+{
+    return handleEventCode(e);
+}
+template <class Kind>
+Kind fromCode(qint64 code);
+template <>
+inline WidgetType fromCode<WidgetType>(qint64 code)
+{
+    return widgetTypeFromCode(code);
+}
+template <>
+inline TriggerEvent fromCode<TriggerEvent>(qint64 code)
+{
+    return triggerEventFromCode(code);
+}
+template <>
+inline HandleEvent fromCode<HandleEvent>(qint64 code)
+{
+    return handleEventFromCode(code);
+}
+
 // A handle or placement position; never stored.
 enum class Location { topRight, topCenter, centerLeft, centerRight, bottomLeft, bottomCenter };
 

@@ -1,6 +1,7 @@
 #include "core/model/host.h"
 
 #include "core/i18n/language_text.h"
+#include "core/model/record_tree.h"
 
 #include <atomic>
 
@@ -29,29 +30,12 @@ Host Host::defaultHost()
 
 std::optional<Host> Host::fromJson(const json::Json& j)
 {
-    json::Reader r(j);
-    const QString name = r.text("name");
-    std::optional<ControllerInfo> info = ControllerInfo();
-    if (const json::Json* obj = r.object("hostInfo"))
-        info = ControllerInfo::fromJson(*obj);
-    auto devices = r.list<Device>("deviceList", &Device::fromJson);
-    const bool isSelect = r.flag("isSelect");
-    if (!r.ok() || !info)
-        return std::nullopt;
-    return Host(name, std::move(*info), std::move(devices), isSelect);
+    return json::fromTree<Host>(j);
 }
 
 json::Json Host::toJson() const
 {
-    json::Json list = json::Json::array();
-    for (const auto& d : deviceList)
-        list.push_back(d.toJson());
-    json::Json j = json::Json::object();
-    j["name"] = json::str(name);
-    j["hostInfo"] = hostInfo.toJson();
-    j["deviceList"] = std::move(list);
-    j["isSelect"] = isSelect;
-    return j;
+    return json::toTree(*this);
 }
 
 const Device* Host::selectedDevice() const
@@ -65,7 +49,7 @@ const Device* Host::selectedDevice() const
 
 bool Host::operator==(const Host& o) const
 {
-    return name == o.name && hostInfo == o.hostInfo && deviceList == o.deviceList && isSelect == o.isSelect;
+    return fields::compareStored(*this, o) == StoredDifference::none;
 }
 
 } // namespace model

@@ -2,6 +2,7 @@
 #include "core/model/controller_info.h"
 #include "core/model/device.h"
 #include "core/model/json_utils.h"
+#include "core/model/record_fields.h"
 
 #include <QString>
 #include <optional>
@@ -29,7 +30,8 @@ public:
     // Set while the name is edited in place; never stored.
     bool isRenaming = false;
     // Tells hosts apart while a window works on them (a host has no id of its own): fresh for
-    // every host made or read, kept by copies, never stored.
+    // every host made or read, kept by copies, never stored; no field of the host's own, so its
+    // description leaves it out.
     quint64 sessionKey = nextSessionKey();
     static quint64 nextSessionKey();
 
@@ -40,7 +42,33 @@ public:
     // The first device whose flag is set, or null.
     const Device* selectedDevice() const;
 
+    // Every stored field alike.
     bool operator==(const Host& o) const;
+
+private:
+    friend struct fields::Fields<Host>; // makes the blank record a reader fills in
+    struct Blank {};
+    explicit Host(Blank) {}
 };
+
+namespace fields {
+
+template <>
+struct Fields<Host> {
+    using H = Host;
+    static constexpr auto list = std::tuple{
+        field("name", &H::name, Kind::text),
+        field("hostInfo", &H::hostInfo, Kind::record),
+        field("deviceList", &H::deviceList, Kind::list),
+        field("isSelect", &H::isSelect, Kind::flag),
+        memory("isRenaming", &H::isRenaming, Kind::flag),
+    };
+    static constexpr bool nests = false;
+    // No devices: a host read without "deviceList" has none at all.
+    static Host blank() { return Host(Host::Blank{}); }
+    static void afterRead(Host&, ReadIds&) {}
+};
+
+} // namespace fields
 
 } // namespace model

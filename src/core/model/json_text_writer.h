@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -68,6 +69,19 @@ public:
             *p++ = ',';
         std::memcpy(p, quotedWithColon, N - 1);
         m_out.grow(static_cast<size_t>(p - m_out.end()) + N - 1);
+        m_comma = false;
+    }
+    // The same as its characters alone (no closing NUL), as a record's description gives them.
+    template <size_t N>
+    void key(const std::array<char, N>& quotedWithColon)
+    {
+        if (!room(N + 1))
+            return;
+        char* p = m_out.end();
+        if (m_comma)
+            *p++ = ',';
+        std::memcpy(p, quotedWithColon.data(), N);
+        m_out.grow(static_cast<size_t>(p - m_out.end()) + N);
         m_comma = false;
     }
 

@@ -2,6 +2,7 @@
 #include "platform/trace_log.h"
 
 #include "core/i18n/language_text.h"
+#include "core/model/record_tree.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -38,20 +39,10 @@ void Project::ensureDefaults()
 
 std::optional<Project> Project::fromJson(const json::Json& j)
 {
-    json::Reader r(j);
-    QString name = r.text("name");
-    const int width = r.int32("width");
-    const int height = r.int32("height");
-    const int direction = r.int32("direction");
-    QString savePath = r.text("savePath");
-    QString time = r.text("time");
-    auto pages = r.list<WidgetNodePtr>("widgetNodeList", [](const json::Json& c) { return WidgetNode::fromJson(c); });
-    auto hosts = r.list<Host>("hostList", &Host::fromJson);
-    auto group = r.list<WidgetNodePtr>("widgetGroup", [](const json::Json& c) { return WidgetNode::fromJson(c); });
-    if (!r.ok())
+    auto fields = json::fromTree<json::ProjectFields>(j);
+    if (!fields)
         return std::nullopt;
-    return Project(std::move(name), width, height, direction, std::move(savePath), std::move(time), std::move(pages),
-                   std::move(hosts), std::move(group));
+    return fromFields(std::move(*fields));
 }
 
 std::optional<Project> Project::fromJsonText(const QString& text)
@@ -82,27 +73,7 @@ bool Project::writeJsonText(json::TextWriter& w) const
 
 json::Json Project::toJson() const
 {
-    json::Json pages = json::Json::array();
-    for (const auto& p : widgetNodeList)
-        pages.push_back(p->toJson());
-    json::Json hosts = json::Json::array();
-    for (const auto& h : hostList)
-        hosts.push_back(h.toJson());
-    json::Json group = json::Json::array();
-    for (const auto& g : widgetGroup)
-        group.push_back(g->toJson());
-
-    json::Json j = json::Json::object();
-    j["name"] = json::str(name);
-    j["width"] = width;
-    j["height"] = height;
-    j["direction"] = direction;
-    j["savePath"] = json::str(savePath);
-    j["time"] = json::str(time);
-    j["widgetNodeList"] = std::move(pages);
-    j["hostList"] = std::move(hosts);
-    j["widgetGroup"] = std::move(group);
-    return j;
+    return json::toTree(*this);
 }
 
 QString Project::toJsonText() const
@@ -137,7 +108,7 @@ Project Project::clone() const
     };
     std::vector<Host> hosts = hostList;
     for (auto& h : hosts)
-        h.isRenaming = false;
+        fields::resetMemory(h);
     return Project(name, width, height, direction, savePath, time, cloneAll(widgetNodeList), std::move(hosts),
                    cloneAll(widgetGroup));
 }

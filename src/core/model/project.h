@@ -77,4 +77,10 @@ private:
     void ensureDefaults();
 };
 
+namespace fields {
+// Written from the project; read into json::ProjectFields, of which the project is then made.
+template <>
+struct Fields<Project> : json::ProjectFieldTable<Project> {};
+} // namespace fields
+
 } // namespace model

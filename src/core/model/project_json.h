@@ -48,6 +48,35 @@ struct ProjectFields {
     std::vector<WidgetNodePtr> widgetGroup;
 };
 
+// The fields of a project's JSON form, described once for the project and for what the reader
+// gives before a project is made of it: both hold them under the same names.
+template <class P>
+struct ProjectFieldTable {
+    static constexpr auto list = std::tuple{
+        fields::field("name", &P::name, fields::Kind::text, fields::repeats),
+        fields::field("width", &P::width, fields::Kind::int32),
+        fields::field("height", &P::height, fields::Kind::int32),
+        fields::field("direction", &P::direction, fields::Kind::int32),
+        fields::field("savePath", &P::savePath, fields::Kind::text, fields::repeats),
+        fields::field("time", &P::time, fields::Kind::text, fields::repeats),
+        fields::field("widgetNodeList", &P::widgetNodeList, fields::Kind::list),
+        fields::field("hostList", &P::hostList, fields::Kind::list),
+        fields::field("widgetGroup", &P::widgetGroup, fields::Kind::list),
+    };
+    static constexpr bool nests = false;
+    static P blank() { return P(); }
+    static void afterRead(P&, fields::ReadIds&) {}
+};
+
+} // namespace model::json
+
+namespace model::fields {
+template <>
+struct Fields<json::ProjectFields> : json::ProjectFieldTable<json::ProjectFields> {};
+} // namespace model::fields
+
+namespace model::json {
+
 // Reads a project's JSON text (UTF-8, an optional byte-order mark, ending at the first NUL byte
 // if there is one, as the tree reader takes it). None when it is no JSON object, nests deeper
 // than kMaxDocumentDepth, or any field has the wrong kind. `size + kReadPadding` bytes must be

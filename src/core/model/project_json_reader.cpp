@@ -4,11 +4,13 @@
 // between them, by the kernel the processor runs), and the strings, integers and literals of the
 // values read. Reals, and every number that is no 64-bit integer, are read from their tokens with
 // a correctly rounding parser (json_number.h), as the tree reads them. Each record's fields are
-// read with the same strict kinds as its fromJson(); every value no field takes is still checked
-// to its end, so the texts taken are exactly those the tree reader (nlohmann) takes. A text that
-// is no JSON, or nests deeper than kMaxDocumentDepth, fails as a whole; a field of the wrong kind
-// fails its record, which fails the read. As in the tree, a key given twice counts with its last
-// value.
+// walked from its description (record_fields.h), as its fromJson() walks them, with the same
+// strict kinds and missing values; keys are matched against a table made from the description in
+// writer order, so the keys of a written file are found at the first try. Every value no field
+// takes is still checked to its end, so the texts taken are exactly those the tree reader
+// (nlohmann) takes. A text that is no JSON, or nests deeper than kMaxDocumentDepth, fails as a
+// whole; a field of the wrong kind fails its record, which fails the read. As in the tree, a key
+// given twice counts with its last value.
 #include "core/model/project_json.h"
 
 #include "core/model/id_source.h"
@@ -33,25 +35,6 @@ namespace model::json {
 
 static_assert(kReadPadding >= simdjson::SIMDJSON_PADDING);
 
-// Makes records through their field-by-field constructors.
-struct Access {
-    static WidgetNodePtr node()
-    {
-        struct Made : WidgetNode {
-            Made() : WidgetNode(Blank{}) {}
-        };
-        return std::make_shared<Made>();
-    }
-    static WidgetInteractionPtr interaction()
-    {
-        struct Made : WidgetInteraction {
-            Made() : WidgetInteraction(Blank{}) {}
-        };
-        return std::make_shared<Made>();
-    }
-    static Device device() { return Device(Device::Blank{}); }
-};
-
 namespace {
 
 namespace od = simdjson::ondemand;
@@ -68,11 +51,11 @@ constexpr bool isSpace(uint8_t c)
 struct Name {
     char chars[32] = {};
     size_t size = 0;
-    template <size_t N>
-    constexpr Name(const char (&s)[N]) : size(N - 1)
+    constexpr explicit Name(const char* s) : size(std::char_traits<char>::length(s))
     {
-        static_assert(N - 1 <= sizeof chars - 8, "a field name longer than the compare block");
-        for (size_t i = 0; i + 1 < N; ++i)
+        if (size > sizeof chars - 8)
+            throw "a field name longer than the compare block";
+        for (size_t i = 0; i < size; ++i)
             chars[i] = s[i];
     }
 };
@@ -105,9 +88,27 @@ inline bool operator==(const Name& name, std::string_view k)
     return std::string_view(name.chars, name.size) == k;
 }
 
-// A key table: the names of one record's fields, in writer order.
+// A key table: the names of one record's stored fields, in writer order.
 template <size_t N>
 using Keys = std::array<Name, N>;
+
+// Where a record's stored fields are in its description, in writer order.
+template <class R>
+inline constexpr auto kStored = fields::positionsWith<R, fields::stored>();
+
+// How many of a record's stored texts repeat from record to record (before field I).
+template <class R>
+inline constexpr size_t kRepeating = fields::countWith<R>(fields::stored | fields::repeats);
+template <class R, size_t I>
+inline constexpr size_t kRepeatingBefore = fields::countWith<R>(fields::stored | fields::repeats, I);
+
+template <class R>
+constexpr auto keysOf()
+{
+    return []<size_t... K>(std::index_sequence<K...>) {
+        return Keys<sizeof...(K)>{Name(fields::at<R, kStored<R>[K]>.key)...};
+    }(std::make_index_sequence<kStored<R>.size()>{});
+}
 
 // The last text read for one field, so a value repeated from node to node shares one string.
 struct LastText {
@@ -547,9 +548,123 @@ private:
         return !broken && verdicts.ok();
     }
 
-    template <size_t N, class Field>
-    bool record(od::value& v, const Keys<N>& keys, Field&& field)
+    // A field's value of its kind into the record; `childDepth` is the depth of the records it holds.
+    template <class R, size_t I>
+    Got readField(od::value& v, R& record, int childDepth)
     {
+        using fields::Kind;
+        constexpr auto& f = fields::at<R, I>;
+        using T = fields::MemberType<R, I>;
+        T& dst = record.*(f.member);
+        if constexpr (f.kind == Kind::text) {
+            const Got g = text(v, dst, lastText<R, I>());
+            if constexpr (f.missesOtherThanZero())
+                if (g == Got::none)
+                    dst = f.missing();
+            return g;
+        } else if constexpr (f.kind == Kind::integer) {
+            return field(v, dst, &Walker::integer, f.missing());
+        } else if constexpr (f.kind == Kind::int32) {
+            return field(v, dst, &Walker::int32, f.missing());
+        } else if constexpr (f.kind == Kind::real) {
+            return field(v, dst, &Walker::real, f.missing());
+        } else if constexpr (f.kind == Kind::colour) {
+            return field(v, dst, &Walker::colour, f.missing());
+        } else if constexpr (f.kind == Kind::flag) {
+            return field(v, dst, &Walker::flag, f.missing());
+        } else if constexpr (f.kind == Kind::code) {
+            qint64 code = 0;
+            const Got g = kindCode(v, code);
+            if constexpr (fields::isOptional<T>)
+                dst = g == Got::value ? T(fromCode<typename T::value_type>(code)) : std::nullopt;
+            else
+                dst = fromCode<T>(g == Got::value ? code : f.missingNumber);
+            return g;
+        } else if constexpr (f.kind == Kind::list) {
+            return list(v, dst, [&](auto& l, od::value& item) { return listItem(l, item, childDepth); });
+        } else {
+            static_assert(f.kind == Kind::record);
+            if (isNull(v)) {
+                dst = T();
+                return takeNull(v);
+            }
+            T read = fields::Fields<T>::blank();
+            if (!readRecord(v, read, childDepth))
+                return Got::wrongKind;
+            dst = std::move(read);
+            return Got::value;
+        }
+    }
+
+    template <class T>
+    Got field(od::value& v, T& dst, Got (Walker::*read)(od::value&, T&), T missing)
+    {
+        T got = missing;
+        const Got g = (this->*read)(v, got);
+        dst = g == Got::value ? got : missing;
+        return g;
+    }
+
+    // The memory of the last value of a text field whose values repeat; null for any other field.
+    template <class R>
+    struct TextMemory {
+        std::array<LastText, kRepeating<R>> last;
+    };
+    template <class R, size_t I>
+    LastText* lastText()
+    {
+        if constexpr (fields::at<R, I>.is(fields::repeats))
+            return &std::get<TextMemory<R>>(m_texts).last[kRepeatingBefore<R, I>];
+        else
+            return nullptr;
+    }
+
+    template <class R>
+    using FieldReader = Got (Walker::*)(od::value&, R&, int);
+
+    template <class R>
+    static constexpr auto readersOf()
+    {
+        return []<size_t... K>(std::index_sequence<K...>) {
+            return std::array<FieldReader<R>, sizeof...(K)>{&Walker::readField<R, kStored<R>[K]>...};
+        }(std::make_index_sequence<kStored<R>.size()>{});
+    }
+
+    // The fields of an opened object into a blank record; unknown keys are checked and passed
+    // over. False when a field had the wrong kind.
+    template <class R>
+    bool fieldsInto(od::object& object, R& record, int depth)
+    {
+        using Table = fields::Fields<R>;
+        static constexpr auto keys = keysOf<R>();
+        static constexpr auto readers = readersOf<R>();
+        static_assert(keys.size() <= 64, "more fields than verdicts");
+        // The blank record holds 0, false and "" where a field misses.
+        fields::forEach<R>([&](auto i) {
+            constexpr auto& f = fields::at<R, i>;
+            if constexpr (f.is(fields::stored) && f.kind != fields::Kind::list && f.kind != fields::Kind::record
+                          && f.missesOtherThanZero())
+                record.*(f.member) = f.missing();
+        });
+        const int childDepth = Table::nests ? depth + 1 : 0;
+        const bool ok = recordFields(object, keys, [&](int index, od::value& v) -> Got {
+            return (this->*readers[static_cast<size_t>(index)])(v, record, childDepth);
+        });
+        if (!ok)
+            return false;
+        Table::afterRead(record, m_ids);
+        return true;
+    }
+
+    // A record's object into a blank record. False when the value is no object, the records nest
+    // too deep, or a field had the wrong kind.
+    template <class R>
+    bool readRecord(od::value& v, R& record, int depth)
+    {
+        if (fields::Fields<R>::nests && depth > kMaxNesting) {
+            check(v);
+            return false;
+        }
         od::json_type t;
         if (!typeOf(v, t))
             return false;
@@ -560,293 +675,29 @@ private:
         od::object object;
         if (!open(v, object))
             return false;
-        return recordFields(object, keys, std::forward<Field>(field));
+        return fieldsInto(object, record, depth);
     }
 
-    static constexpr Keys<5> kInteractionKeys{"id", "triggerEventType", "handleEventType", "widgetId", "children"};
-
-    bool interactionItem(std::vector<WidgetInteractionPtr>& out, od::value& value, int depth)
+    template <class Item>
+    bool listItem(std::vector<Item>& out, od::value& value, int depth)
     {
-        if (depth > kMaxNesting) {
-            check(value);
+        using R = typename fields::Unshared<Item>::type;
+        auto made = fields::Fields<R>::blank();
+        R* record;
+        if constexpr (fields::isShared<Item>)
+            record = made.get();
+        else
+            record = &made;
+        if (!readRecord(value, *record, depth))
             return false;
-        }
-        auto w = Access::interaction();
-        const bool ok = record(value, kInteractionKeys, [&](int index, od::value& v) -> Got {
-            switch (index) {
-            case 0: {
-                qint64 n = 0;
-                const Got g = integer(v, n);
-                w->id = g == Got::value ? n : 0;
-                return g;
-            }
-            case 1:
-            case 2: {
-                qint64 code = 0;
-                const Got g = kindCode(v, code);
-                if (index == 1)
-                    w->triggerEventType = g == Got::value ? std::optional(triggerEventFromCode(code)) : std::nullopt;
-                else
-                    w->handleEventType = g == Got::value ? std::optional(handleEventFromCode(code)) : std::nullopt;
-                return g;
-            }
-            case 3: {
-                qint64 n = 0;
-                const Got g = integer(v, n);
-                w->widgetId = g == Got::value ? n : 0;
-                return g;
-            }
-            default:
-                return list(v, w->children, [&](auto& l, od::value& item) { return interactionItem(l, item, depth + 1); });
-            }
-        });
-        if (!ok)
-            return false;
-        usedIds.push_back(w->id);
-        out.push_back(std::move(w));
+        out.push_back(std::move(made));
         return true;
     }
 
-    static constexpr Keys<51> kNodeKeys{
-        "id", "parentId", "type", "width", "height", "x", "y", "backgroundColor", "children", "interactionList",
-        "name", "isExpanded", "isSelected", "isBackgroundColorShow", "backgroundImagePath", "fontSize", "text",
-        "pressText", "isItalic", "isBold", "isUnderline", "align", "fontColor", "isFontColorShow", "lineSpace",
-        "letterSpace", "fontFamily", "isImageBorderColorShow", "imageBorderColor", "borderWidth", "borderLeft",
-        "borderRight", "borderTop", "borderBottom", "borderStyle", "imagePath", "borderRadiusTopLeft",
-        "borderRadiusTopRight", "borderRadiusBottomLeft", "borderRadiusBottomRight", "videoPath",
-        "videoFirstImagePath", "sliderDefaultValue", "sliderMaxValue", "sliderMinValue", "sliderDirection",
-        "sliderStep", "defaultDisplay", "pressBackgroundColor", "pressBackgroundImagePath", "state"};
-
-    template <class T>
-    Got field(od::value& v, T& dst, Got (Walker::*read)(od::value&, T&), T fallback = T())
-    {
-        T got = fallback;
-        const Got g = (this->*read)(v, got);
-        dst = g == Got::value ? got : fallback;
-        return g;
-    }
-    // A text field; `slot` names the field's memory of its last value, for fields whose values
-    // repeat from record to record (-1: none).
-    Got textField(od::value& v, QString& dst, int slot)
-    {
-        return text(v, dst, slot < 0 ? nullptr : &m_last[static_cast<size_t>(slot)]);
-    }
-
-    bool nodeItem(std::vector<WidgetNodePtr>& out, od::value& value, int depth)
-    {
-        if (depth > kMaxNesting) {
-            check(value);
-            return false;
-        }
-        auto n = Access::node();
-        WidgetNode& r = *n;
-        const bool ok = record(value, kNodeKeys, [&](int index, od::value& v) -> Got {
-            switch (index) {
-            case 0: return field(v, r.id, &Walker::integer);
-            case 1: return field(v, r.parentId, &Walker::integer);
-            case 2: {
-                qint64 code = 0;
-                const Got g = kindCode(v, code);
-                r.type = widgetTypeFromCode(g == Got::value ? code : 0);
-                return g;
-            }
-            case 3: return field(v, r.width, &Walker::int32);
-            case 4: return field(v, r.height, &Walker::int32);
-            case 5: return field(v, r.x, &Walker::real);
-            case 6: return field(v, r.y, &Walker::real);
-            case 7: return field(v, r.backgroundColor, &Walker::colour);
-            case 8: return list(v, r.children, [&](auto& l, od::value& item) { return nodeItem(l, item, depth + 1); });
-            case 9: return list(v, r.interactionList, [&](auto& l, od::value& item) { return interactionItem(l, item, depth + 1); });
-            case 10: return textField(v, r.name, -1);
-            case 11: return field(v, r.isExpanded, &Walker::flag);
-            case 12: return field(v, r.isSelected, &Walker::flag);
-            case 13: return field(v, r.isBackgroundColorShow, &Walker::flag);
-            case 14: return textField(v, r.backgroundImagePath, 1);
-            case 15: return field(v, r.fontSize, &Walker::int32);
-            case 16: return textField(v, r.text, 2);
-            case 17: return textField(v, r.pressText, 3);
-            case 18: return field(v, r.isItalic, &Walker::flag);
-            case 19: return field(v, r.isBold, &Walker::flag);
-            case 20: return field(v, r.isUnderline, &Walker::flag);
-            case 21: return field(v, r.align, &Walker::int32);
-            case 22: return field(v, r.fontColor, &Walker::colour);
-            case 23: return field(v, r.isFontColorShow, &Walker::flag);
-            case 24: return field(v, r.lineSpace, &Walker::int32);
-            case 25: return field(v, r.letterSpace, &Walker::int32);
-            case 26: return textField(v, r.fontFamily, 4);
-            case 27: return field(v, r.isImageBorderColorShow, &Walker::flag);
-            case 28: return field(v, r.imageBorderColor, &Walker::colour);
-            case 29: return field(v, r.borderWidth, &Walker::int32);
-            case 30: return field(v, r.borderLeft, &Walker::flag);
-            case 31: return field(v, r.borderRight, &Walker::flag);
-            case 32: return field(v, r.borderTop, &Walker::flag);
-            case 33: return field(v, r.borderBottom, &Walker::flag);
-            case 34: return field(v, r.borderStyle, &Walker::int32);
-            case 35: return textField(v, r.imagePath, -1);
-            case 36: return field(v, r.borderRadiusTopLeft, &Walker::int32);
-            case 37: return field(v, r.borderRadiusTopRight, &Walker::int32);
-            case 38: return field(v, r.borderRadiusBottomLeft, &Walker::int32);
-            case 39: return field(v, r.borderRadiusBottomRight, &Walker::int32);
-            case 40: return textField(v, r.videoPath, -1);
-            case 41: return textField(v, r.videoFirstImagePath, -1);
-            case 42: return field(v, r.sliderDefaultValue, &Walker::int32);
-            case 43: return field(v, r.sliderMaxValue, &Walker::int32);
-            case 44: return field(v, r.sliderMinValue, &Walker::int32);
-            case 45: return field(v, r.sliderDirection, &Walker::int32);
-            case 46: return field(v, r.sliderStep, &Walker::int32);
-            case 47: return field(v, r.defaultDisplay, &Walker::int32);
-            case 48: return field(v, r.pressBackgroundColor, &Walker::colour);
-            case 49: return textField(v, r.pressBackgroundImagePath, -1);
-            default: return field(v, r.state, &Walker::int32);
-            }
-        });
-        if (!ok)
-            return false;
-        usedIds.push_back(r.id);
-        out.push_back(std::move(n));
-        return true;
-    }
-
-    static constexpr Keys<12> kCommandKeys{"commandId", "deviceName", "commandName", "protocolType",
-                                           "protocolContent", "remark", "isSelect", "delay", "combinedList",
-                                           "uniqueCode", "isIrCommand", "isIrCommandSaved"};
-
-    bool commandItem(std::vector<CommandInfo>& out, od::value& value, int depth)
-    {
-        if (depth > kMaxNesting) {
-            check(value);
-            return false;
-        }
-        CommandInfo::Init init;
-        init.commandId.clear();
-        const bool ok = record(value, kCommandKeys, [&](int index, od::value& v) -> Got {
-            switch (index) {
-            case 0: return textField(v, init.commandId, -1);
-            case 1: return textField(v, init.deviceName, 10);
-            case 2: return textField(v, init.commandName, -1);
-            case 3: return field(v, init.protocolType, &Walker::int32);
-            case 4: return textField(v, init.protocolContent, -1);
-            case 5: return textField(v, init.remark, 13);
-            case 6: return field(v, init.isSelect, &Walker::flag);
-            case 7: return field(v, init.delay, &Walker::int32, CommandInfo::kDefaultDelay);
-            case 8: return list(v, init.combinedList, [&](auto& l, od::value& item) { return commandItem(l, item, depth + 1); });
-            case 9: return textField(v, init.uniqueCode, -1);
-            case 10: return field(v, init.isIrCommand, &Walker::flag);
-            default: return field(v, init.isIrCommandSaved, &Walker::flag);
-            }
-        });
-        if (!ok)
-            return false;
-        markText(init.uniqueCode);
-        out.emplace_back(std::move(init));
-        return true;
-    }
-
-    void markText(const QString& decimalId)
-    {
-        bool ok = false;
-        const qint64 id = decimalId.toLongLong(&ok);
-        if (ok)
-            usedIds.push_back(id);
-    }
-
-    static constexpr Keys<12> kDeviceKeys{"id", "name", "interfaceType", "interfaceNum", "ip", "port",
-                                          "baudRate", "portParity", "stopBits", "note", "isSelect", "commands"};
-
-    bool deviceItem(std::vector<Device>& out, od::value& value)
-    {
-        Device d = Access::device();
-        d.port = QStringLiteral("0");
-        const bool ok = record(value, kDeviceKeys, [&](int index, od::value& v) -> Got {
-            switch (index) {
-            case 0: return textField(v, d.id, -1);
-            case 1: return textField(v, d.name, 16);
-            case 2: return textField(v, d.interfaceType, 17);
-            case 3: return textField(v, d.interfaceNum, 18);
-            case 4: return textField(v, d.ip, 19);
-            case 5: {
-                const Got g = textField(v, d.port, 20);
-                if (g != Got::value)
-                    d.port = QStringLiteral("0");
-                return g;
-            }
-            case 6: return textField(v, d.baudRate, 21);
-            case 7: return textField(v, d.portParity, 22);
-            case 8: return textField(v, d.stopBits, 23);
-            case 9: return textField(v, d.note, 24);
-            case 10: return field(v, d.isSelect, &Walker::flag);
-            default: return list(v, d.commands, [&](auto& l, od::value& item) { return commandItem(l, item, 0); });
-            }
-        });
-        if (!ok)
-            return false;
-        markText(d.id);
-        out.push_back(std::move(d));
-        return true;
-    }
-
-    static constexpr Keys<13> kControllerKeys{"controllertype", "barcode", "pid", "ipmode", "ip",
-                                              "subnetmask", "gateway", "communicateType", "networkType",
-                                              "customIp", "customPort", "port", "name"};
-
-    bool controller(od::value& value, ControllerInfo& out)
-    {
-        ControllerInfo::Init init;
-        init.ip.clear();
-        init.customIp.clear();
-        const bool ok = record(value, kControllerKeys, [&](int index, od::value& v) -> Got {
-            switch (index) {
-            case 0: return textField(v, init.controllertype, 25);
-            case 1: return textField(v, init.barcode, 26);
-            case 2: return textField(v, init.pid, 27);
-            case 3: return textField(v, init.ipmode, 28);
-            case 4: return textField(v, init.ip, 29);
-            case 5: return textField(v, init.subnetmask, 30);
-            case 6: return textField(v, init.gateway, 31);
-            case 7: return field(v, init.communicateType, &Walker::int32);
-            case 8: return field(v, init.networkType, &Walker::int32);
-            case 9: return textField(v, init.customIp, 32);
-            case 10: return field(v, init.customPort, &Walker::int32, ControllerInfo::kDefaultCustomPort);
-            case 11: return textField(v, init.port, 33);
-            default: return textField(v, init.name, 34);
-            }
-        });
-        if (ok)
-            out = ControllerInfo(std::move(init));
-        return ok;
-    }
-
-    static constexpr Keys<4> kHostKeys{"name", "hostInfo", "deviceList", "isSelect"};
-
-    bool hostItem(std::vector<Host>& out, od::value& value)
-    {
-        QString name;
-        ControllerInfo info;
-        std::vector<Device> devices;
-        bool isSelect = false;
-        const bool ok = record(value, kHostKeys, [&](int index, od::value& v) -> Got {
-            switch (index) {
-            case 0: return textField(v, name, -1);
-            case 1:
-                if (isNull(v)) {
-                    info = ControllerInfo();
-                    return takeNull(v);
-                }
-                return controller(v, info) ? Got::value : Got::wrongKind;
-            case 2: return list(v, devices, [&](auto& l, od::value& item) { return deviceItem(l, item); });
-            default: return field(v, isSelect, &Walker::flag);
-            }
-        });
-        if (!ok)
-            return false;
-        out.emplace_back(std::move(name), std::move(info), std::move(devices), isSelect);
-        return true;
-    }
-
-    static constexpr Keys<9> kProjectKeys{"name", "width", "height", "direction", "savePath", "time",
-                                          "widgetNodeList", "hostList", "widgetGroup"};
-
-    std::array<LastText, 40> m_last;
+    fields::ReadIds m_ids{&usedIds};
+    std::tuple<TextMemory<ProjectFields>, TextMemory<WidgetNode>, TextMemory<WidgetInteraction>, TextMemory<Host>,
+               TextMemory<ControllerInfo>, TextMemory<Device>, TextMemory<CommandInfo>>
+        m_texts;
     int m_depth = 0;
 };
 
@@ -856,20 +707,7 @@ std::optional<ProjectFields> Walker::readProject(od::document& doc)
     if (!enter() || failed(doc.get_object().get(root)))
         return std::nullopt;
     ProjectFields p;
-    const bool ok = recordFields(root, kProjectKeys, [&](int index, od::value& v) -> Got {
-        switch (index) {
-        case 0: return textField(v, p.name, 36);
-        case 1: return field(v, p.width, &Walker::int32);
-        case 2: return field(v, p.height, &Walker::int32);
-        case 3: return field(v, p.direction, &Walker::int32);
-        case 4: return textField(v, p.savePath, 37);
-        case 5: return textField(v, p.time, 38);
-        case 6: return list(v, p.widgetNodeList, [&](auto& l, od::value& item) { return nodeItem(l, item, 0); });
-        case 7: return list(v, p.hostList, [&](auto& l, od::value& item) { return hostItem(l, item); });
-        default: return list(v, p.widgetGroup, [&](auto& l, od::value& item) { return nodeItem(l, item, 0); });
-        }
-    });
-    if (!ok || broken)
+    if (!fieldsInto(root, p, 0) || broken)
         return std::nullopt;
     // Anything after the project's object is no JSON.
     if (doc.current_location().error() == simdjson::SUCCESS)

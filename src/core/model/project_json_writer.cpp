@@ -1,334 +1,124 @@
-// The records written straight to JSON text. The keys and their order are the file format: each
-// writer lists them exactly as the record's toJson() does.
+// The records written straight to JSON text, walked from their descriptions: the keys and their
+// order, which are the file format, are those of the tree form (toJson()).
 #include "core/model/project.h"
 #include "core/model/project_json.h"
 
 namespace model::json {
 
+namespace {
+
+// A field's key as the writer puts it: quoted, with the colon.
+template <class R, size_t I>
+inline constexpr auto kKey = [] {
+    constexpr auto& f = fields::at<R, I>;
+    std::array<char, f.keySize() + 3> quoted{};
+    quoted[0] = '"';
+    for (size_t i = 0; i < f.keySize(); ++i)
+        quoted[i + 1] = f.key[i];
+    quoted[f.keySize() + 1] = '"';
+    quoted[f.keySize() + 2] = ':';
+    return quoted;
+}();
+
+template <class R>
+bool writeRecord(TextWriter& w, const R& record, int depth);
+
+template <class T>
+bool writeValue(TextWriter& w, const T& v, int childDepth)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        w.boolean(v);
+    else if constexpr (std::is_same_v<T, quint32>)
+        w.unsignedInteger(v);
+    else if constexpr (std::is_same_v<T, double>)
+        w.real(v);
+    else if constexpr (std::is_integral_v<T>)
+        w.integer(v);
+    else if constexpr (std::is_same_v<T, QString>)
+        w.string(v);
+    else if constexpr (fields::isOptional<T>) {
+        if (v)
+            w.integer(codeOf(*v));
+        else
+            w.null();
+    } else if constexpr (std::is_enum_v<T>)
+        w.integer(codeOf(v));
+    else if constexpr (fields::ListOf<T>::value) {
+        w.beginArray();
+        for (const auto& item : v) {
+            if (!w.ok())
+                return false;
+            if constexpr (fields::isShared<typename fields::ListOf<T>::Item>)
+                writeRecord(w, *item, childDepth);
+            else
+                writeRecord(w, item, childDepth);
+        }
+        w.endArray();
+    } else {
+        return writeRecord(w, v, childDepth);
+    }
+    return true;
+}
+
+template <class R>
+bool writeRecord(TextWriter& w, const R& record, int depth)
+{
+    using Table = fields::Fields<R>;
+    if (Table::nests && depth > kMaxNesting) {
+        w.fail();
+        return false;
+    }
+    const int childDepth = Table::nests ? depth + 1 : 0;
+    w.beginObject();
+    const bool whole = fields::all<R>([&](auto i) {
+        constexpr auto& f = fields::at<R, i>;
+        if constexpr (f.is(fields::stored)) {
+            w.key(kKey<R, i>);
+            return writeValue(w, record.*(f.member), childDepth);
+        }
+        return true;
+    });
+    if (!whole)
+        return false;
+    w.endObject();
+    return true;
+}
+
+} // namespace
+
 void write(TextWriter& w, const WidgetInteraction& in, int depth)
 {
-    if (depth > kMaxNesting) {
-        w.fail();
-        return;
-    }
-    w.beginObject();
-    w.key("\"id\":");
-    w.integer(in.id);
-    w.key("\"triggerEventType\":");
-    if (in.triggerEventType)
-        w.integer(triggerEventCode(*in.triggerEventType));
-    else
-        w.null();
-    w.key("\"handleEventType\":");
-    if (in.handleEventType)
-        w.integer(handleEventCode(*in.handleEventType));
-    else
-        w.null();
-    w.key("\"widgetId\":");
-    w.integer(in.widgetId);
-    w.key("\"children\":");
-    w.beginArray();
-    for (const auto& c : in.children) {
-        if (!w.ok())
-            return;
-        write(w, *c, depth + 1);
-    }
-    w.endArray();
-    w.endObject();
+    writeRecord(w, in, depth);
 }
 
 void write(TextWriter& w, const WidgetNode& n, int depth)
 {
-    if (depth > kMaxNesting) {
-        w.fail();
-        return;
-    }
-    w.beginObject();
-    w.key("\"id\":");
-    w.integer(n.id);
-    w.key("\"parentId\":");
-    w.integer(n.parentId);
-    w.key("\"type\":");
-    w.integer(widgetTypeCode(n.type));
-    w.key("\"width\":");
-    w.integer(n.width);
-    w.key("\"height\":");
-    w.integer(n.height);
-    w.key("\"x\":");
-    w.real(n.x);
-    w.key("\"y\":");
-    w.real(n.y);
-    w.key("\"backgroundColor\":");
-    w.unsignedInteger(n.backgroundColor);
-    w.key("\"children\":");
-    w.beginArray();
-    for (const auto& c : n.children) {
-        if (!w.ok())
-            return;
-        write(w, *c, depth + 1);
-    }
-    w.endArray();
-    w.key("\"interactionList\":");
-    w.beginArray();
-    for (const auto& i : n.interactionList) {
-        if (!w.ok())
-            return;
-        write(w, *i, depth + 1);
-    }
-    w.endArray();
-    w.key("\"name\":");
-    w.string(n.name);
-    w.key("\"isExpanded\":");
-    w.boolean(n.isExpanded);
-    w.key("\"isSelected\":");
-    w.boolean(n.isSelected);
-    w.key("\"isBackgroundColorShow\":");
-    w.boolean(n.isBackgroundColorShow);
-    w.key("\"backgroundImagePath\":");
-    w.string(n.backgroundImagePath);
-    w.key("\"fontSize\":");
-    w.integer(n.fontSize);
-    w.key("\"text\":");
-    w.string(n.text);
-    w.key("\"pressText\":");
-    w.string(n.pressText);
-    w.key("\"isItalic\":");
-    w.boolean(n.isItalic);
-    w.key("\"isBold\":");
-    w.boolean(n.isBold);
-    w.key("\"isUnderline\":");
-    w.boolean(n.isUnderline);
-    w.key("\"align\":");
-    w.integer(n.align);
-    w.key("\"fontColor\":");
-    w.unsignedInteger(n.fontColor);
-    w.key("\"isFontColorShow\":");
-    w.boolean(n.isFontColorShow);
-    w.key("\"lineSpace\":");
-    w.integer(n.lineSpace);
-    w.key("\"letterSpace\":");
-    w.integer(n.letterSpace);
-    w.key("\"fontFamily\":");
-    w.string(n.fontFamily);
-    w.key("\"isImageBorderColorShow\":");
-    w.boolean(n.isImageBorderColorShow);
-    w.key("\"imageBorderColor\":");
-    w.unsignedInteger(n.imageBorderColor);
-    w.key("\"borderWidth\":");
-    w.integer(n.borderWidth);
-    w.key("\"borderLeft\":");
-    w.boolean(n.borderLeft);
-    w.key("\"borderRight\":");
-    w.boolean(n.borderRight);
-    w.key("\"borderTop\":");
-    w.boolean(n.borderTop);
-    w.key("\"borderBottom\":");
-    w.boolean(n.borderBottom);
-    w.key("\"borderStyle\":");
-    w.integer(n.borderStyle);
-    w.key("\"imagePath\":");
-    w.string(n.imagePath);
-    w.key("\"borderRadiusTopLeft\":");
-    w.integer(n.borderRadiusTopLeft);
-    w.key("\"borderRadiusTopRight\":");
-    w.integer(n.borderRadiusTopRight);
-    w.key("\"borderRadiusBottomLeft\":");
-    w.integer(n.borderRadiusBottomLeft);
-    w.key("\"borderRadiusBottomRight\":");
-    w.integer(n.borderRadiusBottomRight);
-    w.key("\"videoPath\":");
-    w.string(n.videoPath);
-    w.key("\"videoFirstImagePath\":");
-    w.string(n.videoFirstImagePath);
-    w.key("\"sliderDefaultValue\":");
-    w.integer(n.sliderDefaultValue);
-    w.key("\"sliderMaxValue\":");
-    w.integer(n.sliderMaxValue);
-    w.key("\"sliderMinValue\":");
-    w.integer(n.sliderMinValue);
-    w.key("\"sliderDirection\":");
-    w.integer(n.sliderDirection);
-    w.key("\"sliderStep\":");
-    w.integer(n.sliderStep);
-    w.key("\"defaultDisplay\":");
-    w.integer(n.defaultDisplay);
-    w.key("\"pressBackgroundColor\":");
-    w.unsignedInteger(n.pressBackgroundColor);
-    w.key("\"pressBackgroundImagePath\":");
-    w.string(n.pressBackgroundImagePath);
-    w.key("\"state\":");
-    w.integer(n.state);
-    w.endObject();
+    writeRecord(w, n, depth);
 }
 
 void write(TextWriter& w, const CommandInfo& c, int depth)
 {
-    if (depth > kMaxNesting) {
-        w.fail();
-        return;
-    }
-    w.beginObject();
-    w.key("\"commandId\":");
-    w.string(c.commandId);
-    w.key("\"deviceName\":");
-    w.string(c.deviceName);
-    w.key("\"commandName\":");
-    w.string(c.commandName);
-    w.key("\"protocolType\":");
-    w.integer(c.protocolType);
-    w.key("\"protocolContent\":");
-    w.string(c.protocolContent);
-    w.key("\"remark\":");
-    w.string(c.remark);
-    w.key("\"isSelect\":");
-    w.boolean(c.isSelect);
-    w.key("\"delay\":");
-    w.integer(c.delay);
-    w.key("\"combinedList\":");
-    w.beginArray();
-    for (const auto& step : c.combinedList) {
-        if (!w.ok())
-            return;
-        write(w, step, depth + 1);
-    }
-    w.endArray();
-    w.key("\"uniqueCode\":");
-    w.string(c.uniqueCode);
-    w.key("\"isIrCommand\":");
-    w.boolean(c.isIrCommand);
-    w.key("\"isIrCommandSaved\":");
-    w.boolean(c.isIrCommandSaved);
-    w.endObject();
+    writeRecord(w, c, depth);
 }
 
 void write(TextWriter& w, const Device& d)
 {
-    w.beginObject();
-    w.key("\"id\":");
-    w.string(d.id);
-    w.key("\"name\":");
-    w.string(d.name);
-    w.key("\"interfaceType\":");
-    w.string(d.interfaceType);
-    w.key("\"interfaceNum\":");
-    w.string(d.interfaceNum);
-    w.key("\"ip\":");
-    w.string(d.ip);
-    w.key("\"port\":");
-    w.string(d.port);
-    w.key("\"baudRate\":");
-    w.string(d.baudRate);
-    w.key("\"portParity\":");
-    w.string(d.portParity);
-    w.key("\"stopBits\":");
-    w.string(d.stopBits);
-    w.key("\"note\":");
-    w.string(d.note);
-    w.key("\"isSelect\":");
-    w.boolean(d.isSelect);
-    w.key("\"commands\":");
-    w.beginArray();
-    for (const auto& c : d.commands) {
-        if (!w.ok())
-            return;
-        write(w, c, 0);
-    }
-    w.endArray();
-    w.endObject();
+    writeRecord(w, d, 0);
 }
 
 void write(TextWriter& w, const ControllerInfo& i)
 {
-    w.beginObject();
-    w.key("\"controllertype\":");
-    w.string(i.controllertype);
-    w.key("\"barcode\":");
-    w.string(i.barcode);
-    w.key("\"pid\":");
-    w.string(i.pid);
-    w.key("\"ipmode\":");
-    w.string(i.ipmode);
-    w.key("\"ip\":");
-    w.string(i.ip);
-    w.key("\"subnetmask\":");
-    w.string(i.subnetmask);
-    w.key("\"gateway\":");
-    w.string(i.gateway);
-    w.key("\"communicateType\":");
-    w.integer(i.communicateType);
-    w.key("\"networkType\":");
-    w.integer(i.networkType);
-    w.key("\"customIp\":");
-    w.string(i.customIp);
-    w.key("\"customPort\":");
-    w.integer(i.customPort);
-    w.key("\"port\":");
-    w.string(i.port);
-    w.key("\"name\":");
-    w.string(i.name);
-    w.endObject();
+    writeRecord(w, i, 0);
 }
 
 void write(TextWriter& w, const Host& h)
 {
-    w.beginObject();
-    w.key("\"name\":");
-    w.string(h.name);
-    w.key("\"hostInfo\":");
-    write(w, h.hostInfo);
-    w.key("\"deviceList\":");
-    w.beginArray();
-    for (const auto& d : h.deviceList) {
-        if (!w.ok())
-            return;
-        write(w, d);
-    }
-    w.endArray();
-    w.key("\"isSelect\":");
-    w.boolean(h.isSelect);
-    w.endObject();
+    writeRecord(w, h, 0);
 }
 
 void write(TextWriter& w, const Project& p)
 {
-    w.beginObject();
-    w.key("\"name\":");
-    w.string(p.name);
-    w.key("\"width\":");
-    w.integer(p.width);
-    w.key("\"height\":");
-    w.integer(p.height);
-    w.key("\"direction\":");
-    w.integer(p.direction);
-    w.key("\"savePath\":");
-    w.string(p.savePath);
-    w.key("\"time\":");
-    w.string(p.time);
-    w.key("\"widgetNodeList\":");
-    w.beginArray();
-    for (const auto& n : p.widgetNodeList) {
-        if (!w.ok())
-            return;
-        write(w, *n, 0);
-    }
-    w.endArray();
-    w.key("\"hostList\":");
-    w.beginArray();
-    for (const auto& h : p.hostList) {
-        if (!w.ok())
-            return;
-        write(w, h);
-    }
-    w.endArray();
-    w.key("\"widgetGroup\":");
-    w.beginArray();
-    for (const auto& n : p.widgetGroup) {
-        if (!w.ok())
-            return;
-        write(w, *n, 0);
-    }
-    w.endArray();
-    w.endObject();
+    writeRecord(w, p, 0);
 }
 
 } // namespace model::json

@@ -1,6 +1,7 @@
 #include "core/model/widget_interaction.h"
 
 #include "core/model/id_source.h"
+#include "core/model/record_tree.h"
 
 namespace model {
 
@@ -16,44 +17,22 @@ WidgetInteractionPtr WidgetInteraction::create(std::optional<TriggerEvent> trigg
     return std::make_shared<WidgetInteraction>(trigger, handle, target);
 }
 
-WidgetInteractionPtr WidgetInteraction::fromJson(const json::Json& j)
+WidgetInteractionPtr fields::Fields<WidgetInteraction>::blank()
 {
-    return fromJsonAt(j, 0);
+    struct Made : WidgetInteraction {
+        Made() : WidgetInteraction(Blank{}) {}
+    };
+    return std::make_shared<Made>();
 }
 
-WidgetInteractionPtr WidgetInteraction::fromJsonAt(const json::Json& j, int depth)
+WidgetInteractionPtr WidgetInteraction::fromJson(const json::Json& j)
 {
-    if (depth > json::kMaxNesting)
-        return nullptr;
-    json::Reader r(j);
-    auto w = std::shared_ptr<WidgetInteraction>(new WidgetInteraction(Blank{}));
-    w->id = r.integer("id");
-    // Null and a missing key both mean "none"; every number is a code.
-    if (const auto trigger = r.kindCode("triggerEventType"))
-        w->triggerEventType = triggerEventFromCode(*trigger);
-    if (const auto handle = r.kindCode("handleEventType"))
-        w->handleEventType = handleEventFromCode(*handle);
-    w->widgetId = r.integer("widgetId");
-    w->children =
-        r.list<WidgetInteractionPtr>("children", [depth](const json::Json& c) { return fromJsonAt(c, depth + 1); });
-    if (!r.ok())
-        return nullptr;
-    IdSource::shared().markUsed(w->id);
-    return w;
+    return json::fromTree<WidgetInteraction>(j);
 }
 
 json::Json WidgetInteraction::toJson() const
 {
-    json::Json list = json::Json::array();
-    for (const auto& c : children)
-        list.push_back(c->toJson());
-    json::Json j = json::Json::object();
-    j["id"] = id;
-    j["triggerEventType"] = triggerEventType ? json::Json(triggerEventCode(*triggerEventType)) : json::Json(nullptr);
-    j["handleEventType"] = handleEventType ? json::Json(handleEventCode(*handleEventType)) : json::Json(nullptr);
-    j["widgetId"] = widgetId;
-    j["children"] = std::move(list);
-    return j;
+    return json::toTree(*this);
 }
 
 WidgetInteractionPtr WidgetInteraction::clone() const

@@ -2,15 +2,13 @@
 #include "core/model/base_tree_view_bean.h"
 #include "core/model/enums.h"
 #include "core/model/json_utils.h"
+#include "core/model/record_fields.h"
 
 #include <QString>
 #include <memory>
 #include <optional>
 
 namespace model {
-namespace json {
-struct Access;
-}
 
 class WidgetInteraction;
 using WidgetInteractionPtr = std::shared_ptr<WidgetInteraction>;
@@ -46,11 +44,30 @@ public:
     QString toString() const;
 
 private:
-    friend struct json::Access; // the text reader makes records field by field
-    friend class WidgetNode; // reads interactions at its own nesting depth
-    static WidgetInteractionPtr fromJsonAt(const json::Json& j, int depth);
+    friend struct fields::Fields<WidgetInteraction>; // makes the blank record a reader fills in
     struct Blank {};
     explicit WidgetInteraction(Blank) {}
 };
+
+namespace fields {
+
+template <>
+struct Fields<WidgetInteraction> {
+    using I = WidgetInteraction;
+    static constexpr auto list = std::tuple{
+        field("id", &I::id, Kind::integer, identity),
+        field("triggerEventType", &I::triggerEventType, Kind::code),
+        field("handleEventType", &I::handleEventType, Kind::code),
+        field("widgetId", &I::widgetId, Kind::integer),
+        field("children", &I::children, Kind::list, subtree),
+        memory("isExpanded", &I::isExpanded, Kind::flag).orMissing(true),
+        memory("isSelected", &I::isSelected, Kind::flag),
+    };
+    static constexpr bool nests = true;
+    static WidgetInteractionPtr blank();
+    static void afterRead(WidgetInteraction& i, ReadIds& ids) { ids.mark(i.id); }
+};
+
+} // namespace fields
 
 } // namespace model

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/model/enums.h"
 #include "core/model/json_utils.h"
+#include "core/model/record_fields.h"
 #include "core/model/widget_interaction.h"
 
 #include <QString>
@@ -8,20 +9,14 @@
 #include <vector>
 
 namespace model {
-namespace json {
-struct Access;
-}
 
 class Project;
 class WidgetNode;
 using WidgetNodePtr = std::shared_ptr<WidgetNode>;
 
-// How the stored forms of two records differ: not at all, only in what says how the design is
-// looked at (a node's isSelected, isExpanded and state), or in content.
-enum class StoredDifference { none, viewState, content };
-
 // A page or a widget. Pages and containers hold widgets in `children`; positions are relative
-// to the parent. In every child list the first entry is drawn on top.
+// to the parent. In every child list the first entry is drawn on top. Its fields are described
+// below the class: a field is its member and one line there.
 class WidgetNode {
 public:
     static constexpr quint32 kWhite = 0xFFFFFFFF;
@@ -113,12 +108,15 @@ public:
     // Compares what the JSON forms of two nodes hold, field by field, without writing them: their
     // subtrees and interactions too, or without the children (`withChildren` false).
     static StoredDifference compareStored(const WidgetNode& a, const WidgetNode& b, bool withChildren = true);
+    // Whether two nodes draw alike: every field the canvas draws a node from is the same.
+    static bool drawnAlike(const WidgetNode& a, const WidgetNode& b);
 
     QString getWidgetTypeName() const;
     QString getWidgetTypeImage() const;
 
-    // Takes the content of `other`; keeps its own identity, place in the tree, children,
-    // interactions, tree flags, tab and in-memory fields.
+    // Takes the content of `other`: its stored fields but the identity (id, parentId, type), the
+    // view state (tree flags, tab) and the records it holds (children, interactions); the
+    // in-memory fields stay as they are.
     void copyNode(const WidgetNode& other);
 
     // Whether a slider's range may be edited by hand. A slider whose slide action drives a
@@ -129,10 +127,77 @@ public:
     QString toString() const;
 
 private:
-    friend struct json::Access; // the text reader makes records field by field
-    static WidgetNodePtr fromJsonAt(const json::Json& j, int depth);
+    friend struct fields::Fields<WidgetNode>; // makes the blank node a reader fills in
     struct Blank {};
     explicit WidgetNode(Blank) {}
 };
 
+namespace fields {
+
+template <>
+struct Fields<WidgetNode> {
+    using N = WidgetNode;
+    // The JSON form's keys in writer order, then what is held in memory only.
+    static constexpr auto list = std::tuple{
+        field("id", &N::id, Kind::integer, identity),
+        field("parentId", &N::parentId, Kind::integer, identity),
+        field("type", &N::type, Kind::code, identity | drawn),
+        field("width", &N::width, Kind::int32, drawn),
+        field("height", &N::height, Kind::int32, drawn),
+        field("x", &N::x, Kind::real),
+        field("y", &N::y, Kind::real),
+        field("backgroundColor", &N::backgroundColor, Kind::colour, drawn),
+        field("children", &N::children, Kind::list, subtree),
+        field("interactionList", &N::interactionList, Kind::list),
+        field("name", &N::name, Kind::text),
+        field("isExpanded", &N::isExpanded, Kind::flag, viewState),
+        field("isSelected", &N::isSelected, Kind::flag, viewState),
+        field("isBackgroundColorShow", &N::isBackgroundColorShow, Kind::flag, drawn),
+        field("backgroundImagePath", &N::backgroundImagePath, Kind::text, drawn | repeats),
+        field("fontSize", &N::fontSize, Kind::int32, drawn),
+        field("text", &N::text, Kind::text, drawn | repeats),
+        field("pressText", &N::pressText, Kind::text, drawn | repeats),
+        field("isItalic", &N::isItalic, Kind::flag, drawn),
+        field("isBold", &N::isBold, Kind::flag, drawn),
+        field("isUnderline", &N::isUnderline, Kind::flag, drawn),
+        field("align", &N::align, Kind::int32, drawn),
+        field("fontColor", &N::fontColor, Kind::colour, drawn),
+        field("isFontColorShow", &N::isFontColorShow, Kind::flag, drawn),
+        field("lineSpace", &N::lineSpace, Kind::int32, drawn),
+        field("letterSpace", &N::letterSpace, Kind::int32, drawn),
+        field("fontFamily", &N::fontFamily, Kind::text, drawn | repeats),
+        field("isImageBorderColorShow", &N::isImageBorderColorShow, Kind::flag, drawn),
+        field("imageBorderColor", &N::imageBorderColor, Kind::colour, drawn),
+        field("borderWidth", &N::borderWidth, Kind::int32, drawn),
+        field("borderLeft", &N::borderLeft, Kind::flag, drawn),
+        field("borderRight", &N::borderRight, Kind::flag, drawn),
+        field("borderTop", &N::borderTop, Kind::flag, drawn),
+        field("borderBottom", &N::borderBottom, Kind::flag, drawn),
+        field("borderStyle", &N::borderStyle, Kind::int32, drawn),
+        field("imagePath", &N::imagePath, Kind::text, drawn),
+        field("borderRadiusTopLeft", &N::borderRadiusTopLeft, Kind::int32, drawn),
+        field("borderRadiusTopRight", &N::borderRadiusTopRight, Kind::int32, drawn),
+        field("borderRadiusBottomLeft", &N::borderRadiusBottomLeft, Kind::int32, drawn),
+        field("borderRadiusBottomRight", &N::borderRadiusBottomRight, Kind::int32, drawn),
+        field("videoPath", &N::videoPath, Kind::text),
+        field("videoFirstImagePath", &N::videoFirstImagePath, Kind::text, drawn),
+        field("sliderDefaultValue", &N::sliderDefaultValue, Kind::int32, drawn),
+        field("sliderMaxValue", &N::sliderMaxValue, Kind::int32, drawn),
+        field("sliderMinValue", &N::sliderMinValue, Kind::int32, drawn),
+        field("sliderDirection", &N::sliderDirection, Kind::int32, drawn),
+        field("sliderStep", &N::sliderStep, Kind::int32),
+        field("defaultDisplay", &N::defaultDisplay, Kind::int32, drawn),
+        field("pressBackgroundColor", &N::pressBackgroundColor, Kind::colour, drawn),
+        field("pressBackgroundImagePath", &N::pressBackgroundImagePath, Kind::text, drawn),
+        field("state", &N::state, Kind::int32, viewState),
+        memory("isRenaming", &N::isRenaming, Kind::flag),
+        memory("buttonState", &N::buttonState, Kind::int32, drawn),
+        memory("isRadiusAll", &N::isRadiusAll, Kind::flag).orMissing(true),
+    };
+    static constexpr bool nests = true;
+    static WidgetNodePtr blank();
+    static void afterRead(WidgetNode& n, ReadIds& ids) { ids.mark(n.id); }
+};
+
+} // namespace fields
 } // namespace model

@@ -19,26 +19,10 @@ using model::WidgetType;
 
 namespace {
 
-// Whether two nodes draw alike (their renderers read only these).
+// Whether two nodes draw alike: the fields their renderers read, as the node's description marks them.
 bool sameLook(const WidgetNode& a, const WidgetNode& b)
 {
-    return a.type == b.type && a.width == b.width && a.height == b.height && a.text == b.text
-        && a.pressText == b.pressText && a.fontSize == b.fontSize && a.fontColor == b.fontColor
-        && a.isFontColorShow == b.isFontColorShow && a.isBold == b.isBold && a.isItalic == b.isItalic
-        && a.isUnderline == b.isUnderline && a.align == b.align && a.lineSpace == b.lineSpace
-        && a.letterSpace == b.letterSpace && a.fontFamily == b.fontFamily && a.buttonState == b.buttonState
-        && a.backgroundColor == b.backgroundColor && a.pressBackgroundColor == b.pressBackgroundColor
-        && a.isBackgroundColorShow == b.isBackgroundColorShow && a.backgroundImagePath == b.backgroundImagePath
-        && a.pressBackgroundImagePath == b.pressBackgroundImagePath && a.imageBorderColor == b.imageBorderColor
-        && a.isImageBorderColorShow == b.isImageBorderColorShow && a.borderWidth == b.borderWidth
-        && a.borderStyle == b.borderStyle && a.borderTop == b.borderTop && a.borderLeft == b.borderLeft
-        && a.borderRight == b.borderRight && a.borderBottom == b.borderBottom
-        && a.borderRadiusTopLeft == b.borderRadiusTopLeft && a.borderRadiusTopRight == b.borderRadiusTopRight
-        && a.borderRadiusBottomLeft == b.borderRadiusBottomLeft
-        && a.borderRadiusBottomRight == b.borderRadiusBottomRight && a.imagePath == b.imagePath
-        && a.videoFirstImagePath == b.videoFirstImagePath && a.sliderMinValue == b.sliderMinValue
-        && a.sliderMaxValue == b.sliderMaxValue && a.sliderDefaultValue == b.sliderDefaultValue
-        && a.sliderDirection == b.sliderDirection && a.defaultDisplay == b.defaultDisplay;
+    return WidgetNode::drawnAlike(a, b);
 }
 
 // A copy of what the node draws: without its subtree and interactions.
