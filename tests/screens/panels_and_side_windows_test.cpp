@@ -66,8 +66,6 @@ void closeMenus()
     QCoreApplication::processEvents();
 }
 
-void settle() { waitUntil([] { return false; }, 20); }
-
 struct PanelsAndSideWindows : ScreenTest {
     QString language;
 

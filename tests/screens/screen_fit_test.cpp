@@ -128,14 +128,14 @@ struct ScreenFit : ScreenTest {
             logic->selectDevice(logic->deviceList()->at(combined ? 0 : 1).id);
             logic->openOverlay(state);
             logic->flushUpdates();
-            qvtest::waitUntil([] { return false; }, 20);
+            settle();
             ASSERT_TRUE(page->overlay()) << toString(state).toStdString();
             if (state == CommandState::addCommandList) {
                 auto* add = page->overlay()->findChild<QAbstractButton*>(QStringLiteral("addStepButton"));
                 ASSERT_TRUE(add);
                 add->click();
                 logic->flushUpdates();
-                qvtest::waitUntil([] { return false; }, 20);
+                settle();
             }
             const std::string name = toString(state).toStdString();
             expectNothingCut(page->overlay(), name.c_str(), language);
@@ -172,7 +172,7 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         auto logic = home->context().registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);
         logic->toEditProjectPage(project());
         ASSERT_TRUE(qvtest::waitUntil([&] { return page->editPage() && page->editPage()->isVisible(); }));
-        qvtest::waitUntil([] { return false; }, 50);
+        settle();
         expectNothingCut(page, "editing screen", language);
         // The dialogs over it draw their images as sharp: the preview, and the upload of a panel
         // that does not answer (its failure icon).
@@ -191,12 +191,12 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         ASSERT_TRUE(qvtest::waitUntil([&] { return int(windows->windowIds().size()) > before; }));
         ui::AppWindow* create = window(windows->windowIds().back());
         ASSERT_TRUE(create && qvtest::waitUntil([&] { return create->isVisible(); }));
-        qvtest::waitUntil([] { return false; }, 20);
+        settle();
         expectNothingCut(create, "create-project window", language);
         create->close();
         logic->showUploadPage();
         ASSERT_TRUE(qvtest::waitUntil([&] { return page->uploadPage() && page->uploadPage()->isVisible(); }));
-        qvtest::waitUntil([] { return false; }, 20);
+        settle();
         expectNothingCut(page, "upload page", language);
         // The upload page lies under the title bar: its buttons stay free.
         auto* close = home->findChild<QWidget*>(QStringLiteral("titleBarClose"));
@@ -234,14 +234,14 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         EXPECT_EQ(commandWindow->frameGeometry().topLeft(), area.topLeft());
         auto* commandPage = commandWindow->findChild<ui::CommandPage*>();
         ASSERT_TRUE(commandPage);
-        qvtest::waitUntil([] { return false; }, 20);
+        settle();
         expectNothingCut(commandPage, "command window", language);
         expectImagesSeen(commandWindow, {"hostAddButton", "deviceAddButton", "selectAllBox", "commandMark0",
                                          "titleBarLogo"});
         expectRowsWhole(commandPage, "the device's rows", language);
         auto* commandLogic = commandPage->logic();
         commandLogic->selectDevice(commandLogic->deviceList()->at(0).id);
-        qvtest::waitUntil([] { return false; }, 20);
+        settle();
         expectNothingCut(commandPage, "combined rows", language);
         expectRowsWhole(commandPage, "combined rows", language);
         expectOverlaysWhole(commandPage, language);
@@ -250,7 +250,7 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         expectDialogSharp(commandWindow, "firmwareView", language);
         ui::PopupMenu* menu = commandPage->mainPage()->openHostAddMenu();
         ASSERT_TRUE(menu);
-        qvtest::waitUntil([] { return false; }, 20);
+        settle();
         expectNothingCut(menu, "host-add menu", language);
         menu->close();
         commandLogic->selectDevice(commandLogic->deviceList()->at(1).id);

@@ -93,6 +93,14 @@ QScreen* screenNamed(const QString& name)
 
 QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
+void settle()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 QStringList cutWidgets(const QWidget* root)
 {
     QStringList cut;
@@ -179,7 +187,7 @@ ui::AppWindow* HomeOnScreen::openedWindow(const std::function<void()>& open)
                     opened = w;
         return opened != nullptr;
     });
-    waitUntil([] { return false; }, 20);
+    settle();
     return opened;
 }
 
@@ -230,7 +238,7 @@ void ScreenTest::expectDialogSharp(QWidget* window, const char* name, const QStr
                 dialog = o;
         return dialog != nullptr;
     })) << name;
-    waitUntil([] { return false; }, 20);
+    settle();
     expectNothingCut(dialog, name, language);
     dialog->close();
     QCoreApplication::processEvents();

@@ -39,6 +39,10 @@ inline constexpr ScreenCase kScreens[] = {
 std::string screenCaseName(const ::testing::TestParamInfo<ScreenCase>& info);
 
 QScreen* screenNamed(const QString& name);
+
+// Lets what the last step queued run to its end (rebuilds, layouts, a shown window's first
+// events), waiting on no clock: the queue is emptied a few rounds, as a rebuild queues layouts.
+void settle();
 QRect globalRect(const QWidget* w);
 
 // Every shown widget of `root` that is cut: not wholly inside its parent, not inside its window
