@@ -1,4 +1,5 @@
 #include "drawn_images.h"
+#include <QLabel>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -94,13 +95,24 @@ std::vector<DrawnImage> drawnImages(const QWidget* root, qreal ratio)
     QList<QWidget*> widgets{const_cast<QWidget*>(root)};
     widgets += root->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
-        if (!w->isVisible() || w->size().isEmpty() || (w != root && w->isWindow()))
+        // A widget of another window (a sub-menu opened from an entry) is that window's.
+        if (!w->isVisible() || w->size().isEmpty() || w->window() != root->window() || (w != root && w->isWindow()))
             continue;
         RecordingDevice device(w->size(), ratio);
         device.engine.out = &images;
         device.engine.widget = nameOf(w);
+        const size_t before = images.size();
         // The widget alone: its children are counted as widgets of their own.
         w->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+        // A label enlarges a picture of too few pixels to the device's ratio itself before it
+        // draws it, so the painting shows pixels enough: it is judged by the picture it holds.
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->pixmap().isNull() && images.size() > before) {
+            const QPixmap picture = label->pixmap();
+            const QSizeF shown = label->hasScaledContents() ? QSizeF(label->contentsRect().size())
+                                                            : picture.deviceIndependentSize();
+            images.resize(before);
+            images.push_back({nameOf(w), QSizeF(picture.size()), shown * ratio});
+        }
     }
     return images;
 }

@@ -3,7 +3,9 @@
 // painted alone onto a device that keeps no pixels and records every image drawn on it, with the
 // size the image is drawn at in the screen's pixels. An image with fewer pixels than the place it
 // fills is enlarged, hence blurred. Whatever draws it (a label, a button's icon, a row that paints
-// its own) is seen the same way, so no image of a screen escapes the count.
+// its own) is seen the same way, so no image of a screen escapes the count; a label, which
+// enlarges a picture of too few pixels itself before it paints it, is judged by the picture it
+// holds.
 #include <QSizeF>
 #include <QString>
 #include <QStringList>

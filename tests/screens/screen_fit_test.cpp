@@ -5,239 +5,40 @@
 // inside the window, every image they draw drawn at the screen's ratio. The command window's
 // rows stay whole there: their three actions in view, nothing scrolling sideways, the vertical
 // bar beside the cells, every fixed text of a cell whole.
+#include "screen_fixture.h"
+
 #include "core/framework/window_context.h"
-#include "core/model/project.h"
-#include "core/storage/file_config.h"
-#include "core/storage/sp_utils.h"
-#include "core/storage/storage_path.h"
-#include "platform/multi_window_service.h"
-#include "platform/preferences.h"
-#include "platform/ui/screen_area.h"
+#include "core/net/device_info.h"
 #include "drawn_images.h"
 #include "support/async_wait.h"
-#include "support/offscreen_screens.h"
-#include "ui/base/app_window.h"
+#include "ui/base/modal_overlay.h"
 #include "ui/base/window_actions.h"
-#include "ui/base/window_start.h"
 #include "ui/command_fixture.h"
 #include "ui/pages/command/command_main_page.h"
 #include "ui/pages/command/command_page.h"
 #include "ui/pages/command/command_table_header.h"
 #include "ui/pages/command/command_table_model.h"
 #include "ui/pages/command/command_table_view.h"
-#include "ui/pages/command/connect_config/connect_config_view.h"
-#include "ui/base/modal_overlay.h"
-#include "ui/shared/widgets/popup_menu.h"
-#include "core/net/device_info.h"
 #include "ui/pages/edit_project/edit_project_page.h"
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
 #include "ui/pages/main/main_page.h"
 #include "ui/pages/main/main_page_logic.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog_factory.h"
 #include "ui/pages/upload/upload_page_view.h"
-#include "ui/shared/widgets/custom_edit_view.h"
+#include "ui/shared/widgets/popup_menu.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSet>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace qvtest;
 using Json = nlohmann::ordered_json;
-using model::WidgetNode;
-using model::WidgetType;
 
-struct ScreenCase {
-    const char* name;
-    QSize size;
-    double ratio;
-};
-
-constexpr ScreenCase kScreens[] = {
-    {"s1280x720@1", {1280, 720}, 1.0},  {"s1280x720@1.5", {1280, 720}, 1.5}, {"s1280x720@2", {1280, 720}, 2.0},
-    {"s1366x728@1", {1366, 728}, 1.0},  {"s1366x728@1.5", {1366, 728}, 1.5}, {"s1366x728@2", {1366, 728}, 2.0},
-    {"s1600x900@1", {1600, 900}, 1.0},  {"s1600x900@1.5", {1600, 900}, 1.5}, {"s1600x900@2", {1600, 900}, 2.0},
-};
-
-// The screens side by side, in the order above.
-std::vector<qvtest::OffscreenScreen> declared()
-{
-    std::vector<qvtest::OffscreenScreen> out;
-    int x = 0;
-    for (const auto& s : kScreens) {
-        out.push_back({QString::fromLatin1(s.name), QRect(QPoint(x, 0), s.size), s.ratio});
-        x += s.size.width();
-    }
-    return out;
-}
-const qvtest::DeclareOffscreenScreens screens(declared());
-
-QScreen* screenNamed(const QString& name)
-{
-    for (QScreen* s : QGuiApplication::screens())
-        if (s->name() == name)
-            return s;
-    return nullptr;
-}
-
-QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-
-// The scroll area whose viewport `w` lies in (the nearest), else null: there a control may lie
-// beyond the part shown, as long as the area can scroll to it.
-const QAbstractScrollArea* scrolledBy(const QWidget* w, const QWidget* root)
-{
-    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
-            return area;
-    return nullptr;
-}
-
-QString describe(const QWidget* w, const QRect& r)
-{
-    const QWidget* parent = w->parentWidget();
-    return QStringLiteral("%1 (%2) at %3,%4 %5x%6 in %7 (%8)")
-        .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .arg(parent ? parent->objectName() : QString(),
-             parent ? QString::fromLatin1(parent->metaObject()->className()) : QString());
-}
-
-// The one line of plain text a label or a button shows, where it has one.
-QString shownText(const QWidget* w)
-{
-    if (auto* label = qobject_cast<const QLabel*>(w)) {
-        if (label->wordWrap() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
-            return {};
-        return label->text().contains(QLatin1Char('\n')) ? QString() : label->text();
-    }
-    if (auto* button = qobject_cast<const QAbstractButton*>(w))
-        return button->text();
-    return {};
-}
-
-// Every shown widget of `root` that is cut: not wholly inside its parent, not inside its window
-// (unless a scroll area scrolls it), or the content of a scroll area larger than its viewport in a
-// direction it does not scroll.
-QStringList cutWidgets(const QWidget* root)
-{
-    QStringList cut;
-    const QWidget* window = root->window();
-    const QRect inWindow(QPoint(0, 0), window->size());
-    for (const QWidget* w : root->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->size().isEmpty() || w->isWindow())
-            continue;
-        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-        const QWidget* parent = w->parentWidget();
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(parent ? parent->parentWidget() : nullptr);
-        const bool content = area && area->viewport() == parent; // placed by the scrolling
-        if (content) {
-            const QSize room = parent->size();
-            if ((area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && w->width() > room.width())
-                || (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && w->height() > room.height()))
-                cut << describe(w, r) + QStringLiteral(", wider or taller than an area that does not scroll so");
-            continue;
-        }
-        const bool insideParent = QRect(QPoint(0, 0), parent->size()).contains(w->geometry());
-        if (!insideParent || (!scrolledBy(w, window) && !inWindow.contains(r)))
-            cut << describe(w, r);
-        else if (const QString text = shownText(w); !text.isEmpty()
-                 && w->fontMetrics().horizontalAdvance(text) > w->contentsRect().width())
-            cut << describe(w, r) + QStringLiteral(", its text \"%1\" cut").arg(text);
-    }
-    return cut;
-}
-
-// The home window started on one screen, in a language; child windows open on its screen.
-struct HomeOnScreen {
-    std::unique_ptr<platform::MultiWindowService> windows;
-    QTemporaryDir folder;
-    QScreen* screen = nullptr;
-    QRect area;
-
-
-    void useScreen(const QString& name)
-    {
-        screen = screenNamed(name);
-        ASSERT_TRUE(screen);
-        area = platform::availableArea(screen);
-        platform::setScreenForHomeWindow(screen);
-        platform::Preferences::remove(storage::SpUtils::kProjectPathList);
-        storage::FileConfig::initTempDirNow();
-    }
-    void leave()
-    {
-        windows.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::setScreenForHomeWindow(nullptr);
-        platform::Preferences::remove(QStringLiteral("application_language"));
-        platform::Preferences::remove(storage::SpUtils::kProjectPathList);
-    }
-
-    ui::AppWindow* window(int id) const
-    {
-        auto* h = dynamic_cast<ui::AppWindowHandle*>(windows->handle(id));
-        return h ? h->window() : nullptr;
-    }
-
-    ui::AppWindow* startHome(const QString& language)
-    {
-        platform::Preferences::setValue(QStringLiteral("application_language"), language);
-        windows = std::make_unique<platform::MultiWindowService>();
-        windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), nullptr);
-        });
-        windows->adoptWindow(0, nullptr);
-        auto home = ui::startWindow(*windows, 0, {"quorvane"}, nullptr);
-        if (!home)
-            return nullptr;
-        windows->adoptWindow(0, std::move(home));
-        ui::AppWindow* w = window(0);
-        auto logic = w->context().registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);
-        if (!logic || !qvtest::waitUntil([&] { return logic->value().projectListLoaded; }))
-            return nullptr;
-        return w;
-    }
-
-    // A project with a text selected (its panel shows the fields with images) and every kind.
-    model::Project project() const
-    {
-        model::Project p(QStringLiteral("Fit"), 800, 480, 0, storage::StoragePath::fromFileSystem(folder.path()),
-                         QStringLiteral("2026-03-01 09:30"));
-        auto page = p.widgetNodeList.front();
-        for (WidgetType kind : {WidgetType::button, WidgetType::image, WidgetType::container, WidgetType::video,
-                                WidgetType::slider}) {
-            auto n = WidgetNode::create(kind, 0, 0, 40, 40);
-            n->parentId = page->id;
-            page->children.push_back(n);
-        }
-        auto text = WidgetNode::create(WidgetType::text, 0, 0, 10, 10, true);
-        text->parentId = page->id;
-        page->children.insert(page->children.begin(), text);
-        page->isSelected = false;
-        page->isExpanded = true;
-        return p;
-    }
-
-    std::shared_ptr<edit::EditProjectLogic> editLogic() const
-    {
-        return window(0)->context().registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
-    }
-};
-
-struct ScreenFit : ::testing::TestWithParam<ScreenCase>, HomeOnScreen {
-    void SetUp() override { useScreen(QString::fromLatin1(GetParam().name)); }
-    void TearDown() override { leave(); }
-
+struct ScreenFit : ScreenTest {
     // What a user checks first: the window inside the screen, its size the design frame cut to the
     // screen, its caption buttons on the screen.
     void expectFrameInside(ui::AppWindow* w, QSize design, const char* what)
@@ -248,48 +49,13 @@ struct ScreenFit : ::testing::TestWithParam<ScreenCase>, HomeOnScreen {
                                                        << w->frameGeometry().y();
         EXPECT_EQ(w->size(), design.boundedTo(area.size())) << what;
         for (const char* name : {"titleBarMinimize", "titleBarMaximize", "titleBarClose", "titleBarLogo"})
-            if (auto* b = w->findChild<QWidget*>(QString::fromLatin1(name)); b && b->isVisible())
+            if (auto* b = w->findChild<QWidget*>(QString::fromLatin1(name)); b && b->isVisible()) {
                 EXPECT_TRUE(area.contains(globalRect(b))) << what << ": " << name;
+            }
         // The logo is drawn for the screen's pixels, not enlarged from a picture at ratio 1.
         auto* logo = w->findChild<QLabel*>(QStringLiteral("titleBarLogo"));
         ASSERT_TRUE(logo) << what;
         EXPECT_EQ(logo->pixmap().size(), logo->size() * screen->devicePixelRatio()) << what;
-    }
-
-    void expectNothingCut(const QWidget* root, const char* what, const QString& language)
-    {
-        const QStringList cut = cutWidgets(root);
-        EXPECT_TRUE(cut.isEmpty()) << what << " in " << language.toStdString() << ":\n"
-                                   << cut.join(QLatin1Char('\n')).toStdString();
-        const QStringList blurred = qvtest::enlargedImages(root);
-        EXPECT_TRUE(blurred.isEmpty()) << what << " in " << language.toStdString() << ":\n"
-                                       << blurred.join(QLatin1Char('\n')).toStdString();
-    }
-
-    // A dialog of the window that holds a widget named `name`: whole and sharp; then closed.
-    void expectDialogSharp(QWidget* window, const char* name, const QString& language)
-    {
-        ui::ModalOverlay* dialog = nullptr;
-        ASSERT_TRUE(qvtest::waitUntil([&] {
-            for (auto* o : window->findChildren<ui::ModalOverlay*>())
-                if (!o->isFinished() && o->isVisible() && o->findChild<QWidget*>(QString::fromLatin1(name)))
-                    dialog = o;
-            return dialog != nullptr;
-        })) << name;
-        qvtest::waitUntil([] { return false; }, 20);
-        expectNothingCut(dialog, name, language);
-        dialog->close();
-        QCoreApplication::processEvents();
-    }
-
-    // The count of images sees what it should: each widget named draws an image.
-    void expectImagesSeen(const QWidget* root, std::initializer_list<const char*> names)
-    {
-        QSet<QString> drew;
-        for (const auto& image : qvtest::drawnImages(root, root->devicePixelRatioF()))
-            drew << image.widget.section(QLatin1Char(' '), 0, 0);
-        for (const char* name : names)
-            EXPECT_TRUE(drew.contains(QString::fromLatin1(name))) << name << " drew no image";
     }
 
     // The rows of the command table: its three actions in view of every row, the vertical bar beside
@@ -303,8 +69,9 @@ struct ScreenFit : ::testing::TestWithParam<ScreenCase>, HomeOnScreen {
         ASSERT_TRUE(rows && rows->isVisible() && header && header->isVisible()) << where;
         EXPECT_FALSE(rows->horizontalScrollBar()->isVisible()) << where;
         const bool combined = rows->model()->isCombined();
-        if (!combined)
+        if (!combined) {
             ASSERT_TRUE(rows->verticalScrollBar()->isVisible()) << where << ": forty rows scroll";
+        }
         EXPECT_EQ(header->columns().widths, rows->columns().widths) << where;
         EXPECT_EQ(header->columns().operation, rows->columns().operation) << where;
         const QRect window(page->window()->mapToGlobal(QPoint(0, 0)), page->window()->size());
@@ -361,14 +128,14 @@ struct ScreenFit : ::testing::TestWithParam<ScreenCase>, HomeOnScreen {
             logic->selectDevice(logic->deviceList()->at(combined ? 0 : 1).id);
             logic->openOverlay(state);
             logic->flushUpdates();
-            qvtest::waitUntil([] { return false; }, 20);
+            settle();
             ASSERT_TRUE(page->overlay()) << toString(state).toStdString();
             if (state == CommandState::addCommandList) {
                 auto* add = page->overlay()->findChild<QAbstractButton*>(QStringLiteral("addStepButton"));
                 ASSERT_TRUE(add);
                 add->click();
                 logic->flushUpdates();
-                qvtest::waitUntil([] { return false; }, 20);
+                settle();
             }
             const std::string name = toString(state).toStdString();
             expectNothingCut(page->overlay(), name.c_str(), language);
@@ -394,7 +161,7 @@ struct ScreenFit : ::testing::TestWithParam<ScreenCase>, HomeOnScreen {
 
 TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
 {
-    for (const QString language : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
+    for (const QString& language : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
         ui::AppWindow* home = startHome(language);
         ASSERT_TRUE(home);
         expectFrameInside(home, QSize(1366, 728), "home window");
@@ -405,7 +172,7 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         auto logic = home->context().registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);
         logic->toEditProjectPage(project());
         ASSERT_TRUE(qvtest::waitUntil([&] { return page->editPage() && page->editPage()->isVisible(); }));
-        qvtest::waitUntil([] { return false; }, 50);
+        settle();
         expectNothingCut(page, "editing screen", language);
         // The dialogs over it draw their images as sharp: the preview, and the upload of a panel
         // that does not answer (its failure icon).
@@ -424,12 +191,12 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         ASSERT_TRUE(qvtest::waitUntil([&] { return int(windows->windowIds().size()) > before; }));
         ui::AppWindow* create = window(windows->windowIds().back());
         ASSERT_TRUE(create && qvtest::waitUntil([&] { return create->isVisible(); }));
-        qvtest::waitUntil([] { return false; }, 20);
+        settle();
         expectNothingCut(create, "create-project window", language);
         create->close();
         logic->showUploadPage();
         ASSERT_TRUE(qvtest::waitUntil([&] { return page->uploadPage() && page->uploadPage()->isVisible(); }));
-        qvtest::waitUntil([] { return false; }, 20);
+        settle();
         expectNothingCut(page, "upload page", language);
         // The upload page lies under the title bar: its buttons stay free.
         auto* close = home->findChild<QWidget*>(QStringLiteral("titleBarClose"));
@@ -467,14 +234,14 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         EXPECT_EQ(commandWindow->frameGeometry().topLeft(), area.topLeft());
         auto* commandPage = commandWindow->findChild<ui::CommandPage*>();
         ASSERT_TRUE(commandPage);
-        qvtest::waitUntil([] { return false; }, 20);
+        settle();
         expectNothingCut(commandPage, "command window", language);
         expectImagesSeen(commandWindow, {"hostAddButton", "deviceAddButton", "selectAllBox", "commandMark0",
                                          "titleBarLogo"});
         expectRowsWhole(commandPage, "the device's rows", language);
         auto* commandLogic = commandPage->logic();
         commandLogic->selectDevice(commandLogic->deviceList()->at(0).id);
-        qvtest::waitUntil([] { return false; }, 20);
+        settle();
         expectNothingCut(commandPage, "combined rows", language);
         expectRowsWhole(commandPage, "combined rows", language);
         expectOverlaysWhole(commandPage, language);
@@ -483,7 +250,7 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         expectDialogSharp(commandWindow, "firmwareView", language);
         ui::PopupMenu* menu = commandPage->mainPage()->openHostAddMenu();
         ASSERT_TRUE(menu);
-        qvtest::waitUntil([] { return false; }, 20);
+        settle();
         expectNothingCut(menu, "host-add menu", language);
         menu->close();
         commandLogic->selectDevice(commandLogic->deviceList()->at(1).id);
@@ -520,13 +287,7 @@ TEST_P(ScreenFit, MaximiseRestoreAndMovesKeepTheTitleBarOnTheScreen)
     EXPECT_TRUE(area.contains(globalRect(home->findChild<QWidget*>("titleBarLogo"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenFit, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(info.param.name);
-                             return name.replace(QLatin1Char('.'), QLatin1Char('_'))
-                                 .replace(QLatin1Char('@'), QLatin1Char('_'))
-                                 .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenFit, ::testing::ValuesIn(kScreens), screenCaseName);
 
 // The page tree's highlight covers the whole row, its indentation included, and goes with the
 // selection: the row that was selected keeps no purple in its indentation. Read from what the

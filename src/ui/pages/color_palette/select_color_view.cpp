@@ -21,21 +21,18 @@ namespace fid = edit::fields::id;
 
 namespace {
 
+// The icons follow the pixel ratio of the screen the row shows on.
 QLabel* iconOf(const QString& asset, int size, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setFixedSize(size, size);
-    label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(assetPixmap(asset, QSize(size, size), parent ? parent->devicePixelRatioF() : 1.0));
-    return label;
+    return new AssetImageLabel(asset, QSize(size, size), parent);
 }
 
-void setIcon(CustomButton* button, const QString& asset, int size)
+void setIcon(CustomButton* button, const QString& asset)
 {
     if (!button)
         return;
-    if (auto* label = button->findChild<QLabel*>())
-        label->setPixmap(assetPixmap(asset, QSize(size, size), button->devicePixelRatioF()));
+    if (auto* label = button->findChild<AssetImageLabel*>())
+        label->setAsset(asset);
 }
 
 // A small square filled with the row's colour (over squares that show its opacity) in a thin grey
@@ -287,8 +284,7 @@ void SelectColorView::buildRadiusSection(QWidget* parent)
 void SelectColorView::showEye()
 {
     const bool show = logic() ? logic()->value().show : true;
-    setIcon(m_eye, show ? QStringLiteral("assets/images/icon_widget_show.png") : QStringLiteral("assets/images/icon_widget_hide.png"),
-            qRound(m_inputs.panel->w(20)));
+    setIcon(m_eye, show ? QStringLiteral("assets/images/icon_widget_show.png") : QStringLiteral("assets/images/icon_widget_hide.png"));
 }
 
 void SelectColorView::showRadiusMode()
@@ -297,11 +293,10 @@ void SelectColorView::showRadiusMode()
         return;
     auto node = m_inputs.panel->node();
     const bool all = node ? node->isRadiusAll : true;
-    const int s = qRound(m_inputs.panel->w(20));
     setIcon(m_allMode, all ? QStringLiteral("assets/images/icon_radius_all_select.png")
-                           : QStringLiteral("assets/images/icon_radius_all_normal.png"), s);
+                           : QStringLiteral("assets/images/icon_radius_all_normal.png"));
     setIcon(m_cornerMode, all ? QStringLiteral("assets/images/icon_select_radius.png")
-                              : QStringLiteral("assets/images/icon_select_radius_select.png"), s);
+                              : QStringLiteral("assets/images/icon_select_radius_select.png"));
     m_allLine->setVisible(all);
     m_cornerLines->setVisible(!all);
 }

@@ -129,10 +129,8 @@ InteractionView::InteractionView(edit::EditProjectLogic* logic, qint64 nodeId, Q
     auto* empty = new QVBoxLayout(m_empty);
     empty->setContentsMargins(0, 0, 0, 0);
     empty->setSpacing(qRound(u(8)));
-    auto* picture = new QLabel(m_empty);
     const int side = qRound(u(60));
-    picture->setFixedSize(side, side);
-    picture->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_home_empty.png"), QSize(side, side), devicePixelRatioF()));
+    auto* picture = assetImageLabel(QStringLiteral("assets/images/icon_home_empty.png"), QSize(side, side), m_empty);
     empty->addWidget(picture, 0, Qt::AlignHCenter);
     auto* tipLine = new QWidget(m_empty);
     auto* tipRow = new QHBoxLayout(tipLine);
@@ -212,10 +210,8 @@ QWidget* InteractionView::rowContent(qint64 id, QWidget* parent)
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(qRound(u(5)), 0, qRound(u(5)), 0);
     row->setSpacing(qRound(u(5)));
-    auto* icon = new QLabel(content);
     const int s = qRound(u(16));
-    icon->setFixedSize(s, s);
-    icon->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_widget_page.png"), QSize(s, s), devicePixelRatioF()));
+    auto* icon = assetImageLabel(QStringLiteral("assets/images/icon_widget_page.png"), QSize(s, s), content);
     row->addWidget(icon);
     QString label, target;
     if (item && m_edit && m_edit->value().project) {
@@ -257,10 +253,8 @@ CustomPopupMenuItem* InteractionView::addEntry(PopupMenu* menu, const QString& k
     pixelText(label, u(10), applies ? QColor(Qt::white) : QColor::fromRgba(kGrey));
     row->addWidget(label, 1);
     if (submenu) {
-        auto* arrow = new QLabel(content);
         const int s = qRound(u(8));
-        arrow->setFixedSize(s, s);
-        arrow->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_arrow_right.png"), QSize(s, s), devicePixelRatioF()));
+        auto* arrow = assetImageLabel(QStringLiteral("assets/images/icon_arrow_right.png"), QSize(s, s), content);
         row->addWidget(arrow, 0, Qt::AlignVCenter);
     }
     content->setFixedSize(qRound(u(widthUnits)), qRound(u(30)));

@@ -29,11 +29,9 @@ DialogTitleBar::DialogTitleBar(const QString& title, std::function<void()> onClo
     auto* drag = new DragToMoveWithoutDoubleTapArea(strip);
     outer->addWidget(drag, 1);
 
-    auto* icon = new QLabel;
     const int side = qRound(16 * unit);
-    icon->setFixedSize(side, side);
-    icon->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_delete_small.png"), QSize(side, side),
-                                devicePixelRatioF()));
+    // Drawn for the screen the bar shows on: it is made before it has a window.
+    auto* icon = assetImageLabel(QStringLiteral("assets/images/icon_delete_small.png"), QSize(side, side));
     auto* close = new CustomButton(icon, std::move(onClose));
     close->setObjectName(QStringLiteral("dialogClose"));
     close->setHovered(QColor(255, 255, 255, 0x22));

@@ -60,9 +60,9 @@ UploadDialog::UploadDialog(framework::WindowContext& context, std::shared_ptr<mo
     ts14NWhite().applyTo(barTitle);
     barRow->addWidget(barTitle);
     barRow->addStretch();
-    auto* closeIcon = new QLabel;
-    const QSize iconSize(qRound(s.w(12)), qRound(s.w(12)));
-    closeIcon->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_delete_small.png"), iconSize, devicePixelRatioF()));
+    // Drawn for the screen the dialog shows on: it is made before it has a window.
+    auto* closeIcon = assetImageLabel(QStringLiteral("assets/images/icon_delete_small.png"),
+                                      QSize(qRound(s.w(12)), qRound(s.w(12))));
     auto* close = new CustomButton(closeIcon, [this] { pressClose(); });
     close->setObjectName(QStringLiteral("uploadDialogClose"));
     close->setHovered(QColor(255, 255, 255, 0x22));

@@ -65,11 +65,10 @@ IrLearnStateDialog::IrLearnStateDialog(framework::WindowContext& context, model:
 
     auto* headRow = new QHBoxLayout;
     headRow->setSpacing(qRound(8 * u));
-    auto* icon = new QLabel;
     const int side = qRound(20 * u);
-    icon->setFixedSize(side, side);
-    icon->setPixmap(assetPixmap(QStringLiteral("assets/images/icon_info_normal.png"), QSize(side, side),
-                                devicePixelRatioF()));
+    // Drawn for the screen the notice shows on: it is made before it has a window.
+    auto* icon = assetImageLabel(QStringLiteral("assets/images/icon_info_normal.png"), QSize(side, side));
+    icon->setObjectName(QStringLiteral("irLearnStateIcon"));
     headRow->addWidget(icon);
     auto* heading = new QLabel(tr_(QStringLiteral("command_page_title_10")));
     heading->setObjectName(QStringLiteral("irLearnStateHeading"));
