@@ -9,7 +9,7 @@ namespace {
 
 QCoro::Task<> start(QApplication& app, platform::MultiWindowService& windows, platform::SingleInstanceGuard& guard)
 {
-    const int code = co_await ui::startApplication(app.arguments(), windows, &guard);
+    const int code = co_await ui::startApplication(app.arguments(), windows, &guard, net::NetEnvironment::production());
     if (code != ui::kAppRunning)
         app.exit(code);
 }

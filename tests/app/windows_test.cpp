@@ -6,9 +6,12 @@
 #include "core/framework/base_logic.h"
 #include "core/model/device_config.h"
 #include "core/model/layout_state.h"
+#include "core/net/device_discoverer.h"
 #include "platform/multi_window_service.h"
 #include "platform/window_config.h"
 #include "support/async_wait.h"
+#include "support/await_task.h"
+#include "ui/base/app_start.h"
 #include "ui/base/app_window.h"
 #include "ui/base/modal_overlay.h"
 #include "ui/base/placeholder_page.h"
@@ -37,10 +40,10 @@ struct App : ::testing::Test {
     void SetUp() override
     {
         windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), nullptr);
         });
         windows->adoptWindow(0, nullptr);
-        auto home = ui::startWindow(*windows, 0, {"quorvane"});
+        auto home = ui::startWindow(*windows, 0, {"quorvane"}, nullptr);
         ASSERT_TRUE(home);
         windows->adoptWindow(0, std::move(home));
     }
@@ -82,21 +85,63 @@ TEST_F(App, HomeWindowStartsAtItsSizeInItsColourWithItsOwnTitleBar)
     EXPECT_DOUBLE_EQ(ctx.scale().h(10), 10);
 }
 
+// The network is handed to the application as it starts, and every window carries it: the
+// clients of its screens reach nothing else.
+TEST(WindowNetwork, EveryWindowOfTheApplicationWorksOnTheNetworkItWasStartedWith)
+{
+    auto env = std::make_shared<net::NetEnvironment>(*net::NetEnvironment::production());
+    env->hostRemotePort = 47001; // tells this environment from the machine's
+    auto windows = std::make_unique<platform::MultiWindowService>();
+    const auto started = qvtest::awaitResult(ui::startApplication({"quorvane"}, *windows, nullptr, env));
+    ASSERT_EQ(started, ui::kAppRunning);
+    auto windowOf = [&](int id) {
+        auto* h = dynamic_cast<ui::AppWindowHandle*>(windows->handle(id));
+        return h ? h->window() : nullptr;
+    };
+    ASSERT_TRUE(windowOf(0));
+    auto& home = windowOf(0)->context();
+    EXPECT_EQ(home.network(), env);
+    auto logic = home.registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);
+    ASSERT_TRUE(logic);
+    EXPECT_EQ(logic->network(), env);
+    // The discoverer a model makes before its window is known takes the window's network.
+    EXPECT_EQ(logic->baseValue().deviceDiscoverer->hostPort(), 47001);
+
+    // A child window of the same application.
+    const json arg = {{"pageName", "createProjectPage"}};
+    auto child = logic->showNewWindow(QString::fromStdString(arg.dump()), {532, 472});
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(windowOf(child->windowId()));
+    EXPECT_EQ(windowOf(child->windowId())->context().network(), env);
+
+    // A window given none works on the machine's.
+    framework::WindowContext plain(7, QStringList{}, nullptr);
+    EXPECT_EQ(plain.network(), net::NetEnvironment::production());
+    windows.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(WindowTable, RoutesPageNamesToDesignSizes)
 {
-    const std::pair<QString, QSizeF> cases[] = {
-        {"", {1366, 728}},
-        {"createProjectPage", {432, 372}},
-        {"editBorderPage", {302, 312}},
-        {"startInteractionWindowPage", {202, 242}},
-        {"startCommandWindowPage", {1366, 728}},
-        {"changeColorPage", {620, 620}},
-        {"previewPage", {620, 620}},
-        {"anything", {620, 620}},
+    struct Case {
+        QString page;
+        QSizeF size;
+        bool pageRebasesScale; // only the home and command windows: one unit is one logical pixel
     };
-    for (const auto& [page, size] : cases) {
-        const auto route = ui::routeForPage(page);
-        EXPECT_EQ(route.designSize, size) << page.toStdString();
+    const Case cases[] = {
+        {"", {1366, 728}, true},
+        {"createProjectPage", {432, 372}, false},
+        {"editBorderPage", {302, 312}, false},
+        {"startInteractionWindowPage", {202, 242}, false},
+        {"startCommandWindowPage", {1366, 728}, true},
+        {"changeColorPage", {620, 620}, false},
+        {"previewPage", {620, 620}, false},
+        {"anything", {620, 620}, false},
+    };
+    for (const auto& c : cases) {
+        const auto route = ui::routeForPage(c.page);
+        EXPECT_EQ(route.designSize, c.size) << c.page.toStdString();
+        EXPECT_EQ(route.pageRebasesScale, c.pageRebasesScale) << c.page.toStdString();
         EXPECT_TRUE(route.build);
     }
 }
@@ -151,7 +196,7 @@ TEST_F(App, TheCommandWindowFromTheEditingScreenTakesItsOwnRecordsAndHandsItsCha
 {
     // As main() wires it: the opener's argument reaches the window as it came.
     windows->setWindowFactory([this](int id, const platform::WindowArgument& arg) {
-        return ui::startChildWindow(*windows, id, arg);
+        return ui::startChildWindow(*windows, id, arg, nullptr);
     });
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -321,7 +366,7 @@ TEST(WindowLanguage, AWindowIsBuiltInTheStoredLanguageAndKeepsItsOwn)
     {
         platform::MultiWindowService windows;
         windows.adoptWindow(0, nullptr);
-        auto home = ui::startWindow(windows, 0, {"quorvane"});
+        auto home = ui::startWindow(windows, 0, {"quorvane"}, nullptr);
         ASSERT_TRUE(home);
         auto* w = dynamic_cast<ui::AppWindowHandle*>(home.get())->window();
         EXPECT_EQ(w->context().language()->localeCode(), "en_US");

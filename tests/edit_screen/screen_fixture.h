@@ -39,7 +39,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ui::installEditingScreenLookup();
         window = std::make_unique<QWidget>();
         window->resize(1366, 698);
         context = new framework::WindowContext(0, {}, nullptr, window.get());

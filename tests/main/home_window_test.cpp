@@ -53,10 +53,10 @@ struct HomeWindow : ::testing::Test {
         storage::FileConfig::initTempDirNow();
         QDir(storage::StoragePath::toFileSystem(storage::FileConfig::getProjectDir())).removeRecursively();
         windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), nullptr);
         });
         windows->adoptWindow(0, nullptr);
-        auto home = ui::startWindow(*windows, 0, {"quorvane"});
+        auto home = ui::startWindow(*windows, 0, {"quorvane"}, nullptr);
         ASSERT_TRUE(home);
         windows->adoptWindow(0, std::move(home));
         ASSERT_TRUE(qvtest::waitUntil([&] { return logic() && logic()->value().projectListLoaded; }));

@@ -59,9 +59,8 @@ protected:
     void SetUp() override
     {
         lo.env->hostRemotePort = host.udpPort();
-        // Models made from here on take the loopback network.
-        lo.installAsCurrent();
-        context = std::make_unique<framework::WindowContext>(1, QStringList{}, nullptr);
+        // Every logic registered here works on the loopback network.
+        context = std::make_unique<framework::WindowContext>(1, QStringList{}, nullptr, nullptr, lo.env);
         context->setUi(&ui);
         context->createRegistryObjects();
         language = std::make_unique<i18n::ScopedLanguage>(context->language());
@@ -88,7 +87,7 @@ protected:
     // The command window's logic on a copy of `project`, registered where the overlays find it.
     std::shared_ptr<ui::CommandLogic> commandWindow(const model::Project& project)
     {
-        return reg(QStringLiteral("CommandPageState"), std::make_shared<ui::CommandLogic>(project.toJsonText()));
+        return reg(framework::tags::kCommandPageState, std::make_shared<ui::CommandLogic>(project.toJsonText()));
     }
 
     // A host record reached over TCP at the fake host.
@@ -127,7 +126,6 @@ protected:
         return out;
     }
 
-    qvtest::CurrentEnvironmentReset resetEnv;
     qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
     FakeHostController host;
     qvtest::FakeUiServices ui;

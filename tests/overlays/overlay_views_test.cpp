@@ -25,7 +25,6 @@ using Json = nlohmann::ordered_json;
 
 struct OverlayWindow : ::testing::Test {
     qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
-    qvtest::CurrentEnvironmentReset resetEnv;
     qvtest::FakeHostController host;
     std::unique_ptr<platform::MultiWindowService> windows = std::make_unique<platform::MultiWindowService>();
     ui::AppWindow* window = nullptr;
@@ -33,9 +32,8 @@ struct OverlayWindow : ::testing::Test {
     void SetUp() override
     {
         lo.env->hostRemotePort = host.udpPort();
-        lo.installAsCurrent();
         windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), lo.env);
         });
         model::Project project(QStringLiteral("P"), 1024, 600, 0, QString(), QString());
         model::Host& h = project.hostList.front();

@@ -63,7 +63,7 @@ protected:
         textB = add(WidgetType::text, 40, 50);
         button = add(WidgetType::button, 100, 10);
         logic->selectNode(textA);
-        body = new PropertyColumnBody(logic.get(), window.get());
+        body = new PropertyColumnBody(logic.get(), {}, window.get());
         auto* column = new QVBoxLayout(window.get());
         // The canvas holds the keyboard focus while no field is edited, as on the editing screen.
         canvas = new QLineEdit(window.get());

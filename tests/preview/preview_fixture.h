@@ -93,8 +93,7 @@ class PreviewFixture : public ::testing::Test {
 public:
     void SetUp() override
     {
-        lo.installAsCurrent();
-        window = std::make_unique<framework::WindowContext>(0, QStringList{}, nullptr);
+        window = std::make_unique<framework::WindowContext>(0, QStringList{}, nullptr, nullptr, lo.env);
         window->createRegistryObjects();
         window->setUi(&ui);
         language = std::make_unique<i18n::ScopedLanguage>(window->language());
@@ -199,7 +198,6 @@ public:
     }
 
     qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
-    qvtest::CurrentEnvironmentReset envReset;
     qvtest::FakeHostController host;
     qvtest::FakeUiServices ui;
     std::unique_ptr<framework::WindowContext> window;

@@ -378,7 +378,7 @@ public:
     {
         windows = std::make_unique<platform::MultiWindowService>();
         windows->adoptWindow(0, nullptr);
-        auto homeHandle = ui::startWindow(*windows, 0, {"quorvane"});
+        auto homeHandle = ui::startWindow(*windows, 0, {"quorvane"}, nullptr);
         ASSERT_TRUE(homeHandle);
         windows->adoptWindow(0, std::move(homeHandle));
         home = dynamic_cast<ui::AppWindowHandle*>(windows->handle(0))->window();

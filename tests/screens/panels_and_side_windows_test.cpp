@@ -283,7 +283,6 @@ TEST_P(PanelsAndSideWindows, PanelsMenusToastsAndSideWindowsDrawEveryImageSharp)
 TEST_P(PanelsAndSideWindows, FoundPanelsAndHostsAnUploadUnderWayAndTheInfraredNoticeDrawTheirImagesSharp)
 {
     LoopbackNet net = makeLoopbackNet();
-    CurrentEnvironmentReset reset;
     FakeHostController host;
     host.setHandler([](const std::optional<Json>& request, int) {
         if (!request)
@@ -308,11 +307,10 @@ TEST_P(PanelsAndSideWindows, FoundPanelsAndHostsAnUploadUnderWayAndTheInfraredNo
     net.env->panelUploadPort = panel.wsPort();
     // The upload waits for the panel's answer as long as it would for a real one.
     net.env->wsAnswerMs = net::NetEnvironment::production()->wsAnswerMs;
-    net.installAsCurrent();
 
     for (const QString& lang : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
         language = lang;
-        ui::AppWindow* home = startHome(language);
+        ui::AppWindow* home = startHome(language, net.env);
         ASSERT_TRUE(home);
         auto* main = home->findChild<ui::MainPage*>();
         auto logic = home->context().registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);

@@ -156,15 +156,15 @@ ui::AppWindow* HomeOnScreen::window(int id) const
     return h ? h->window() : nullptr;
 }
 
-ui::AppWindow* HomeOnScreen::startHome(const QString& language)
+ui::AppWindow* HomeOnScreen::startHome(const QString& language, net::NetEnvironmentPtr network)
 {
     platform::Preferences::setValue(QStringLiteral("application_language"), language);
     windows = std::make_unique<platform::MultiWindowService>();
-    windows->setWindowFactory([this](int id, const QString& arg) {
-        return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+    windows->setWindowFactory([this, network](int id, const QString& arg) {
+        return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), network);
     });
     windows->adoptWindow(0, nullptr);
-    auto home = ui::startWindow(*windows, 0, {"quorvane"});
+    auto home = ui::startWindow(*windows, 0, {"quorvane"}, network);
     if (!home)
         return nullptr;
     windows->adoptWindow(0, std::move(home));

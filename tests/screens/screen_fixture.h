@@ -60,7 +60,8 @@ struct HomeOnScreen {
     void useScreen(const QString& name);
     void leave();
     ui::AppWindow* window(int id) const;
-    ui::AppWindow* startHome(const QString& language);
+    // The home window in `language`; its windows work on `network` (the machine's when null).
+    ui::AppWindow* startHome(const QString& language, net::NetEnvironmentPtr network = nullptr);
     // The child window opened by `open`, shown; null when none came.
     ui::AppWindow* openedWindow(const std::function<void()>& open);
     // A project with a text selected (its panel shows the fields with images) and every kind.

@@ -42,7 +42,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
-        ui::installSideWindowParts();
         service.adoptWindow(0, std::make_unique<FakeWindow>(&log, 0));
         service.setWindowFactory([this](int id, const QString& arg) -> std::unique_ptr<platform::WindowHandle> {
             opened.append(arg);
@@ -70,7 +69,7 @@ protected:
         logic->touchAll();
         logic->selectNode(button);
         logic->addHistory();
-        body = new ui::PropertyColumnBody(logic.get(), window.get());
+        body = new ui::PropertyColumnBody(logic.get(), ui::sideWindowParts(), window.get());
         auto* column = new QVBoxLayout(window.get());
         canvas = new QLineEdit(window.get());
         column->addWidget(canvas);

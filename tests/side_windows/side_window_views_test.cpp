@@ -35,10 +35,10 @@ struct SideWindows : ::testing::Test {
     void SetUp() override
     {
         windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), nullptr);
         });
         windows->adoptWindow(0, nullptr);
-        auto home = ui::startWindow(*windows, 0, {"quorvane"});
+        auto home = ui::startWindow(*windows, 0, {"quorvane"}, nullptr);
         ASSERT_TRUE(home);
         windows->adoptWindow(0, std::move(home));
         framework::registerLogic<Opener>(window(0)->context(), "SideWindowOpener", opener);

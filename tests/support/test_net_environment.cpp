@@ -47,14 +47,4 @@ LoopbackNet makeLoopbackNet()
     return net;
 }
 
-void LoopbackNet::installAsCurrent() const
-{
-    net::NetEnvironment::setCurrent(env);
-}
-
-CurrentEnvironmentReset::~CurrentEnvironmentReset()
-{
-    net::NetEnvironment::setCurrent(nullptr);
-}
-
 } // namespace qvtest

@@ -11,19 +11,13 @@
 
 namespace qvtest {
 
+// Handed to the window contexts (and clients) of a test: their every client works on it.
 struct LoopbackNet {
     std::shared_ptr<net::NetEnvironment> env;
     // Every destination the guard refused.
     std::shared_ptr<QList<QHostAddress>> violations;
-    // Installs env as the environment of components made without one; undone by the destructor.
-    void installAsCurrent() const;
 };
 
 LoopbackNet makeLoopbackNet();
-
-// Restores the production environment as the current one when it goes out of scope.
-struct CurrentEnvironmentReset {
-    ~CurrentEnvironmentReset();
-};
 
 } // namespace qvtest

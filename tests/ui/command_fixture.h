@@ -85,7 +85,6 @@ inline model::Project project(std::vector<model::Host> hosts)
 
 struct CommandFixture : ::testing::Test {
     qvtest::LoopbackNet net = qvtest::makeLoopbackNet();
-    qvtest::CurrentEnvironmentReset resetEnv;
     qvtest::FakeUiServices ui;
     platform::MultiWindowService windows;
     std::unique_ptr<framework::WindowContext> ctx;
@@ -100,10 +99,9 @@ struct CommandFixture : ::testing::Test {
 
     void SetUp() override
     {
-        net.installAsCurrent();
         windows.adoptWindow(0, std::make_unique<NullHandle>());
         windows.setMethodHandler(0, [this](const QString& m, const Json& a) { home.push_back({m, a, int(ui.toasts.size())}); });
-        ctx = std::make_unique<framework::WindowContext>(1, QStringList{}, &windows);
+        ctx = std::make_unique<framework::WindowContext>(1, QStringList{}, &windows, nullptr, net.env);
         ctx->createRegistryObjects();
         ASSERT_TRUE(ctx->loadDeviceCatalogue());
         ctx->setUi(&ui);
@@ -112,13 +110,13 @@ struct CommandFixture : ::testing::Test {
     void TearDown() override
     {
         if (ctx && logic)
-            ctx->registry().remove<ui::CommandLogic>(QStringLiteral("CommandPageState"), logic);
+            ctx->registry().remove<ui::CommandLogic>(framework::tags::kCommandPageState, logic);
         EXPECT_TRUE(net.violations->isEmpty());
     }
 
     void startWith(const QString& projectJson)
     {
-        logic = framework::registerLogic<ui::CommandLogic>(*ctx, QStringLiteral("CommandPageState"),
+        logic = framework::registerLogic<ui::CommandLogic>(*ctx, framework::tags::kCommandPageState,
                                                            std::make_shared<ui::CommandLogic>(projectJson));
     }
     void start(const model::Project& p) { startWith(p.toJsonText()); }

@@ -26,7 +26,7 @@ TEST_F(CommandFixture, AStartArgumentWithoutAReadableProjectGivesAnInertWindowTh
         ASSERT_TRUE(qvtest::waitUntil([&] { return !home.empty(); }));
         EXPECT_EQ(home[0].method, "closeCommandPage");
         EXPECT_FALSE(home[0].arguments.contains("project")); // the home window only clears its mask
-        ctx->registry().remove<ui::CommandLogic>(QStringLiteral("CommandPageState"), logic);
+        ctx->registry().remove<ui::CommandLogic>(framework::tags::kCommandPageState, logic);
         logic.reset();
     }
 }
@@ -49,7 +49,7 @@ TEST_F(CommandFixture, StartRepairsTheSelectionAndKeepsTheMarkedOne)
     c.deviceList.clear();
     for (auto& dev : d.deviceList)
         dev.isSelect = false;
-    ctx->registry().remove<ui::CommandLogic>(QStringLiteral("CommandPageState"), logic);
+    ctx->registry().remove<ui::CommandLogic>(framework::tags::kCommandPageState, logic);
     start(project({c, d}));
     ASSERT_TRUE(logic->getHost());
     EXPECT_EQ(logic->getHost()->name, "C");
@@ -114,47 +114,9 @@ TEST_F(CommandFixture, ClickingAHostTakesItsFirstDeviceARightClickKeepsItsChoice
     EXPECT_TRUE(logic->isSingleCommand());
 }
 
-TEST_F(CommandFixture, DevicePropertyTextByDeviceClassInBothLanguages)
-{
-    start(project({host("A", true)}));
-    auto serial = device("TV", "com");
-    serial.note.clear();
-    auto tcp = device("Amp", "tcpc");
-    tcp.interfaceNum = "1";
-    tcp.note = "rack 2";
-    auto ir = device("Fan", "ir");
-    ir.interfaceNum = "IR-1";
-    ir.note = "";
-    struct Case {
-        model::Device device;
-        QString english;
-        QString chinese;
-    };
-    const Case cases[] = {
-        {model::Device::combinationCommand(),
-         "Device Name: Composite Command\nInterface Type: All\nInterface Number: Ignore\nSerial baud rate: Ignore\n"
-         "Serial Port Parity: None\nSerial Stop Bits: 1\nRemarks: None",
-         "设备名称: 组合指令\n接口类型: 全部\n接口编号: 忽略\n串口波特率: 忽略\n串口校验位: 无\n串口停止位: 1\n备注: 无"},
-        {serial,
-         "Device Name: TV\nInterface Type: COM port\nInterface Number: COM-1\nSerial baud rate: 9600\n"
-         "Serial Port Parity: None\nSerial Stop Bits: 1\nRemarks: No data",
-         "设备名称: TV\n接口类型: com串口\n接口编号: COM-1\n串口波特率: 9600\n串口校验位: 无\n串口停止位: 1\n备注: 暂无数据"},
-        {tcp,
-         "Device Name: Amp\nInterface Type: TCP Client\nInterface Number: 1\nTarget IP and port: 192.168.1.20:23\nRemarks: rack 2",
-         "设备名称: Amp\n接口类型: TCP客户端\n接口编号: 1\n目标IP和端口: 192.168.1.20:23\n备注: rack 2"},
-        {ir, "Device Name: Fan\nInterface Type: Infrared\nInterface Number: IR-1\nRemarks: No data",
-         "设备名称: Fan\n接口类型: 红外\n接口编号: IR-1\n备注: 暂无数据"},
-    };
-    for (const auto& c : cases) {
-        for (const bool english : {true, false}) {
-            ctx->language()->setLocaleCode(english ? "en_US" : "zh_CN");
-            i18n::ScopedLanguage scope(ctx->language());
-            EXPECT_EQ(logic->devicePropertyText(c.device, "6004"), english ? c.english : c.chinese);
-        }
-    }
-}
-
-TEST_F(CommandFixture, SameHostRuleAddHostAndAddHostManually)
+// The same-host rule itself is the library's (command_library_test.cpp); here what the window
+// makes of it: a toast per listed host, the listed record brought up to date, the selection.
+TEST_F(CommandFixture, AddHostAndAddHostManuallyTellOfListedHostsAndSelect)
 {
     auto listed = host("Hall", true);
     listed.hostInfo.barcode = "BC1";
@@ -163,28 +125,10 @@ TEST_F(CommandFixture, SameHostRuleAddHostAndAddHostManually)
     auto plain = host("Lobby");
     plain.hostInfo.ip = "10.0.0.9";
     start(project({listed, plain}));
-
-    struct Case {
-        QString barcode, pid, type, ip;
-        std::optional<std::size_t> match;
-    };
-    const Case cases[] = {
-        {"BC1", "P1", "6004", "10.9.9.9", 0},      // same identity, another address
-        {"BC1", "P2", "6004", "10.0.0.5", std::nullopt},
-        {"BC1", "P1", "6005", "10.0.0.5", std::nullopt},
-        {"", "", "6004", "10.0.0.9", 1},           // no identity: type and address
-        {"", "", "6004", "10.0.0.5", 0},
-        {"", "", "6005", "10.0.0.9", std::nullopt},
-        {"", "P9", "6004", "10.0.0.9", std::nullopt}, // a pid alone is an identity
-    };
-    for (const auto& c : cases) {
-        model::Host g;
-        g.hostInfo.barcode = c.barcode;
-        g.hostInfo.pid = c.pid;
-        g.hostInfo.controllertype = c.type;
-        g.hostInfo.ip = c.ip;
-        EXPECT_EQ(logic->exist(g), c.match) << c.barcode.toStdString() << "/" << c.ip.toStdString();
-    }
+    model::Host same;
+    same.hostInfo = listed.hostInfo;
+    same.hostInfo.ip = "10.9.9.9";
+    EXPECT_EQ(logic->exist(same), std::optional<std::size_t>(0));
 
     // A found host already listed updates the listed record; a new one is appended; the last is selected.
     ControllerInfo::Init again;
@@ -500,7 +444,7 @@ TEST_F(CommandFixture, ClosingTheWindowEndsARunningRequestQuietly)
         auto task = run();
         ASSERT_TRUE(qvtest::waitUntil([&] { return fake.requests.size() == 1; }));
         EXPECT_EQ(ui.openSpinners(), 1);
-        ctx->registry().remove<ui::CommandLogic>(QStringLiteral("CommandPageState"), logic);
+        ctx->registry().remove<ui::CommandLogic>(framework::tags::kCommandPageState, logic);
         EXPECT_TRUE(qvtest::waitUntil([&] { return done; }, 1000));
         EXPECT_TRUE(ui.toasts.isEmpty()); // nobody is there to read it
         EXPECT_EQ(ui.openSpinners(), 0);

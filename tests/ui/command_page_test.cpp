@@ -39,7 +39,7 @@ struct CommandWindow : ::testing::Test {
     void SetUp() override
     {
         windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg));
+            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), nullptr);
         });
         windows->adoptWindow(0, std::make_unique<NullHandle>());
         Json arg = {{"pageName", "startCommandWindowPage"},

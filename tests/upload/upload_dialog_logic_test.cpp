@@ -23,7 +23,7 @@ public:
     {
         UploadFixture::SetUp();
         logic = framework::registerLogic<UploadDialogLogic>(*context, UploadDialogLogic::kTag,
-                                                            std::make_shared<UploadDialogLogic>(lo.env));
+                                                            std::make_shared<UploadDialogLogic>());
     }
     void TearDown() override
     {
@@ -225,7 +225,7 @@ TEST_F(UploadDialogTest, StoppingMidFileSendsAndShowsNothingMore)
         saveProject();
         context->registry().remove<UploadDialogLogic>(UploadDialogLogic::kTag);
         logic = framework::registerLogic<UploadDialogLogic>(*context, UploadDialogLogic::kTag,
-                                                            std::make_shared<UploadDialogLogic>(lo.env));
+                                                            std::make_shared<UploadDialogLogic>());
         int pieces = 0;
         int piecesAtStop = -1;
         auto task = logic->sendProject({panelInfo(*panelA), panelInfo(*panelB)}, project,

@@ -82,8 +82,7 @@ public:
         panelB->name = QStringLiteral("Panel B");
         panelB->uuid = QStringLiteral("uuid-b");
         ASSERT_TRUE(panelB->isListening());
-        lo.installAsCurrent();
-        context = std::make_unique<framework::WindowContext>(0, QStringList{}, nullptr);
+        context = std::make_unique<framework::WindowContext>(0, QStringList{}, nullptr, nullptr, lo.env);
         context->setUi(&ui);
         language = std::make_unique<i18n::ScopedLanguage>(context->language());
         context->language()->setLocaleCode(QStringLiteral("en_US"));
@@ -142,7 +141,6 @@ public:
 
     QTemporaryDir root;
     qvtest::LoopbackNet lo;
-    qvtest::CurrentEnvironmentReset resetEnvironment;
     std::unique_ptr<qvtest::FakeTouchPanel> panelA;
     std::unique_ptr<qvtest::FakeTouchPanel> panelB;
     qvtest::FakeUiServices ui;

@@ -29,7 +29,7 @@ public:
         UploadFixture::SetUp();
         window.resize(1000, 700);
         // The views find the window's context among the window's children.
-        windowContext = new framework::WindowContext(0, QStringList{}, nullptr, &window);
+        windowContext = new framework::WindowContext(0, QStringList{}, nullptr, &window, lo.env);
         windowContext->setUi(&ui);
         windowContext->language()->setLocaleCode(QStringLiteral("en_US"));
         windowLanguage = std::make_unique<i18n::ScopedLanguage>(windowContext->language());
@@ -53,7 +53,7 @@ TEST_F(UploadViewsTest, TheDialogsButtonCloseButtonAndEscapeCancelAndClose)
     for (const QString how : {"button", "close", "escape"}) {
         SCOPED_TRACE(how.toStdString());
         TestCloser closer;
-        auto* dialog = new ui::UploadDialog(*windowContext, project, {panelInfo(*panelA)}, closer, &window, lo.env);
+        auto* dialog = new ui::UploadDialog(*windowContext, project, {panelInfo(*panelA)}, closer, &window);
         dialog->show();
         auto* logic = dialog->logic();
         ASSERT_TRUE(qvtest::waitUntil([&] { return logic->value().uploadState == UploadState::uploading
@@ -164,7 +164,7 @@ TEST_F(UploadViewsTest, ThePageAndDialogButtonsUseTheTextOfEveryOtherScreensButt
     // The dialog's button while it runs (outlined) and with its result (filled).
     saveProject();
     TestCloser closer;
-    auto* dialog = new ui::UploadDialog(*windowContext, project, {panelInfo(*panelA)}, closer, &window, lo.env);
+    auto* dialog = new ui::UploadDialog(*windowContext, project, {panelInfo(*panelA)}, closer, &window);
     dialog->show();
     auto* button = dialog->findChild<QPushButton*>("uploadDialogButton");
     expectShared(button);

@@ -1,3 +1,5 @@
+#include "core/framework/registry_tags.h"
+#include "core/framework/window_context.h"
 #include "support/async_wait.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/editing_screen_hooks.h"
@@ -51,7 +53,13 @@ protected:
         // The first field takes the focus on its own once shown.
         ASSERT_TRUE(qvtest::waitUntil([&] { return nodes[0]->hasFocus(); }, 1000));
     }
-    void TearDown() override { EditingScreenHooks::setLookup({}); }
+    // The editing screen of the window, registered as the editing screen registers its hooks.
+    void registerEditingScreen(EditingScreenHooks& screen)
+    {
+        auto* context = new framework::WindowContext(0, QStringList{}, nullptr, &window);
+        context->registry().put<EditingScreenHooks>(framework::tags::kEditProjectPageState,
+                                                    std::shared_ptr<EditingScreenHooks>(&screen, [](EditingScreenHooks*) {}));
+    }
 
     QLineEdit* line(int i) { return static_cast<QLineEdit*>(fields[i]->input()); }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
@@ -98,7 +106,7 @@ TEST_F(EditViewTest, EachFocusLossCommitsOnceWithTheFieldsOwnText)
 TEST_F(EditViewTest, EnterCommitsAndHandsTheFocusToTheCanvas)
 {
     FakeEditingScreen screen;
-    EditingScreenHooks::setLookup([&](const QWidget*) { return &screen; });
+    registerEditingScreen(screen);
     nodes[1]->requestFocus();
     ASSERT_TRUE(nodes[1]->hasFocus());
     QTest::keyClicks(line(1), QStringLiteral("9"));

@@ -1,3 +1,5 @@
+#include "core/framework/registry_tags.h"
+#include "core/framework/window_context.h"
 #include "support/async_wait.h"
 #include "ui/shared/widgets/custom_title_bar.h"
 #include "ui/shared/widgets/toast.h"
@@ -61,12 +63,14 @@ protected:
         Toast::setDefaultTiming({1, 5000});
         window.resize(600, 400);
         actions.host = &window;
-        EditingScreenHooks::setLookup([this](const QWidget*) { return editing; });
     }
-    void TearDown() override
+    void TearDown() override { Toast::setDefaultTiming(savedTiming); }
+    // The window's editing screen, registered as the editing screen registers its hooks.
+    void useEditingScreen(FakeEditingScreen& screen)
     {
-        EditingScreenHooks::setLookup({});
-        Toast::setDefaultTiming(savedTiming);
+        auto* context = new framework::WindowContext(0, QStringList{}, nullptr, &window);
+        context->registry().put<EditingScreenHooks>(framework::tags::kEditProjectPageState,
+                                                    std::shared_ptr<EditingScreenHooks>(&screen, [](EditingScreenHooks*) {}));
     }
     CustomTitleBar* makeBar(CustomTitleBarSettings s)
     {
@@ -78,7 +82,6 @@ protected:
     ToastTiming savedTiming;
     QWidget window;
     FakeWindowActions actions;
-    FakeEditingScreen* editing = nullptr;
 };
 
 } // namespace
@@ -109,7 +112,7 @@ TEST_F(TitleBarTest, CloseWithoutEditingScreenFollowsTheCloseAllFlag)
 TEST_F(TitleBarTest, UnmodifiedProjectClosesAtOnceWithoutToast)
 {
     FakeEditingScreen screen;
-    editing = &screen;
+    useEditingScreen(screen);
     auto* bar = makeBar({});
     bar->pressClose();
     ASSERT_TRUE(qvtest::waitUntil([&] { return !actions.log.empty(); }));
@@ -122,7 +125,7 @@ TEST_F(TitleBarTest, SavedProjectShowsToastAndClosesEverythingHalfASecondLater)
 {
     FakeEditingScreen screen;
     screen.answer = edit::ConfirmSaveResult::saved;
-    editing = &screen;
+    useEditingScreen(screen);
     CustomTitleBarSettings s;
     s.closeAll = false; // after a save everything closes, whatever the flag says
     auto* bar = makeBar(std::move(s));
@@ -145,7 +148,7 @@ TEST_F(TitleBarTest, SavedProjectShowsToastAndClosesEverythingHalfASecondLater)
 TEST_F(TitleBarTest, DiscardClosesAtOnceAndACancelledOrFailedSaveKeepsEverything)
 {
     FakeEditingScreen screen;
-    editing = &screen;
+    useEditingScreen(screen);
     auto* bar = makeBar({});
     screen.answer = edit::ConfirmSaveResult::cancelled;
     bar->pressClose();

@@ -59,7 +59,7 @@ Story& story();
 // Every destination of the story lies on the site network of the private namespace: the host
 // search and the host's own replies, the panel search (its broadcast to the first panel, its
 // multicast to the second) and the uploads. Gives "" or why the site is not there.
-QString setUpNetwork();
+QString setUpNetwork(tour::Tour& tour);
 
 ui::EditProjectPage* editPage(tour::Tour& t);
 

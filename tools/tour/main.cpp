@@ -22,7 +22,7 @@ QCoro::Task<> run(QApplication& app, platform::MultiWindowService& windows, tour
     // an initializer list in a coroutine frame.)
     QStringList args;
     args << app.applicationFilePath();
-    const int started = co_await ui::startApplication(args, windows, nullptr);
+    const int started = co_await ui::startApplication(args, windows, nullptr, tour.network());
     if (started != ui::kAppRunning) {
         std::fprintf(stderr, "tour: the application did not start\n");
         app.exit(2);

@@ -95,7 +95,7 @@ qvtest::FakeHostController::Answer hostHandler(const std::optional<Json>& reques
 // Every destination of the story lies on the site network of the private namespace: the host
 // search and the host's own replies, the panel search (its broadcast to the first panel, its
 // multicast to the second) and the uploads. Gives "" or why the site is not there.
-QString setUpNetwork()
+QString setUpNetwork(tour::Tour& tour)
 {
     Story& s = story();
     if (s.env)
@@ -110,7 +110,7 @@ QString setUpNetwork()
     s.host->setHandler(&hostHandler);
     env->hostRemotePort = kHostUdpPort;
     s.env = env;
-    net::NetEnvironment::setCurrent(env);
+    tour.useNetwork(*env);
     s.panelOne = std::make_unique<qvtest::FakeTouchPanel>(QHostAddress(kPanelOne), env->panelRemotePort,
                                                           env->panelUploadPort);
     s.panelOne->uuid = QStringLiteral("7f3c9a10-0001");

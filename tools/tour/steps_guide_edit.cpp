@@ -16,7 +16,7 @@ using namespace guide_story;
 
 QV_GUIDE_STEP(1000, "home-welcome", "the home window at the first start")
 {
-    if (const QString why = setUpNetwork(); !why.isEmpty())
+    if (const QString why = setUpNetwork(tour); !why.isEmpty())
         co_return Shot::fail(why);
     co_return co_await tour::emptyWelcomeShot(tour);
 }

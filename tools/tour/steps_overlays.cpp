@@ -78,7 +78,7 @@ qvtest::FakeHostController::Answer handle(const std::optional<Json>& request, in
     return a;
 }
 
-std::unique_ptr<qvtest::FakeHostController>& fakeHost()
+std::unique_ptr<qvtest::FakeHostController>& fakeHost(tour::Tour& tour)
 {
     static std::unique_ptr<qvtest::FakeHostController> host;
     if (!host) {
@@ -94,7 +94,7 @@ std::unique_ptr<qvtest::FakeHostController>& fakeHost()
             bool v4 = false;
             return (a.toIPv4Address(&v4) >> 24) == 127 && v4;
         };
-        net::NetEnvironment::setCurrent(env);
+        tour.useNetwork(*env);
     }
     return host;
 }
@@ -119,7 +119,7 @@ model::CommandInfo irCommand(const char* id, const char* name, const char* code)
 }
 
 // One host at the fake controller, with an infrared television (selected) and a projector.
-model::Project overlayProject()
+model::Project overlayProject(tour::Tour& tour)
 {
     model::ControllerInfo::Init info;
     info.controllertype = QStringLiteral("6004");
@@ -127,7 +127,7 @@ model::Project overlayProject()
     info.ip = QStringLiteral("127.0.0.1");
     info.subnetmask = QStringLiteral("255.0.0.0");
     info.gateway = QStringLiteral("127.0.0.254");
-    info.port = QString::number(fakeHost()->tcpPort());
+    info.port = QString::number(fakeHost(tour)->tcpPort());
     info.customIp = QStringLiteral("127.0.0.1");
     info.name = QStringLiteral("QV-H310");
 
@@ -170,8 +170,9 @@ QCoro::Task<ui::AppWindow*> openWindow(tour::Tour& tour, const QString& language
         old->hide();
     }
     platform::Preferences::setValue(QStringLiteral("application_language"), language);
-    fakeHost();
-    const Json arg = {{"pageName", "startCommandWindowPage"}, {"project", overlayProject().toJsonText().toStdString()}};
+    fakeHost(tour);
+    const Json arg = {{"pageName", "startCommandWindowPage"},
+                      {"project", overlayProject(tour).toJsonText().toStdString()}};
     auto controller = tour.windows().createWindow(QString::fromStdString(arg.dump()));
     if (!controller)
         co_return nullptr;
@@ -418,7 +419,7 @@ QCoro::Task<Shot> finish(tour::Tour& tour)
     }
     // Later steps start in the default language and the machine's own network values.
     platform::Preferences::setValue(QStringLiteral("application_language"), QStringLiteral("zh_CN"));
-    net::NetEnvironment::setCurrent(nullptr);
+    tour.useMachineNetwork();
     co_await tour.settle(200);
     QWidget* home = tour.window(0);
     if (!home)

@@ -173,7 +173,7 @@ std::shared_ptr<ui::CommandLogic> commandLogic()
 {
     QWidget* window = commandWindow();
     auto* ctx = window ? framework::WindowContext::find(window) : nullptr;
-    return ctx ? ctx->registry().find<ui::CommandLogic>(QStringLiteral("CommandPageState")) : nullptr;
+    return ctx ? ctx->registry().find<ui::CommandLogic>(framework::tags::kCommandPageState) : nullptr;
 }
 
 // The projector of the open command window given forty commands of long contents and remarks

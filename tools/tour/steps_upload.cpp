@@ -47,13 +47,13 @@ UploadScene& scene()
     return s;
 }
 
-void bringUpPanels()
+void bringUpPanels(tour::Tour& tour)
 {
     auto& s = scene();
     if (s.env)
         return;
     s.env = tourNetwork();
-    net::NetEnvironment::setCurrent(s.env);
+    tour.useNetwork(*s.env);
     s.first = std::make_unique<qvtest::FakeTouchPanel>(QHostAddress(kPanelOne), s.env->panelRemotePort,
                                                        s.env->panelUploadPort);
     s.first->name = QStringLiteral("Meeting-Room-01");
@@ -159,7 +159,7 @@ QCoro::Task<ui::UploadPageView*> openUploadPage(tour::Tour& tour)
 
 QV_TOUR_STEP(810, "upload-page", "the upload page over the editing screen with two panels found and ticked")
 {
-    bringUpPanels();
+    bringUpPanels(tour);
     if (!scene().first->isListening() || !scene().second->isListening())
         co_return Shot::fail(QStringLiteral("the fake panels cannot listen on 127.0.0.2 and 127.0.0.3"));
     auto editing = co_await openProject(tour);

@@ -88,8 +88,19 @@ Shot Shot::sideBySide(std::initializer_list<const QWidget*> widgets, int margin)
 }
 
 Tour::Tour(platform::MultiWindowService& windows, QString outDir, QString language)
-    : m_windows(windows), m_outDir(std::move(outDir)), m_language(std::move(language))
+    : m_windows(windows), m_network(std::make_shared<net::NetEnvironment>(*net::NetEnvironment::production())),
+      m_outDir(std::move(outDir)), m_language(std::move(language))
 {
+}
+
+void Tour::useNetwork(const net::NetEnvironment& values)
+{
+    *m_network = values;
+}
+
+void Tour::useMachineNetwork()
+{
+    *m_network = *net::NetEnvironment::production();
 }
 
 QString Tour::say(const char* zh, const char* en) const
@@ -285,7 +296,7 @@ QCoro::Task<bool> Tour::restartApplication()
     co_await settle(100);
     QStringList args;
     args << QCoreApplication::applicationFilePath();
-    const int started = co_await ui::startApplication(args, m_windows, nullptr);
+    const int started = co_await ui::startApplication(args, m_windows, nullptr, m_network);
     co_await settle(300);
     co_return started == ui::kAppRunning;
 }

@@ -7,7 +7,12 @@
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <qcoro/qcorotask.h>
+
+namespace net {
+struct NetEnvironment;
+}
 
 namespace platform {
 class MultiWindowService;
@@ -90,6 +95,12 @@ public:
     Tour(platform::MultiWindowService& windows, QString outDir, QString language = {});
 
     platform::MultiWindowService& windows() { return m_windows; }
+    // The network every window of the application works on: the machine's at the start. A step
+    // that puts fakes on a network of its own hands the application that network's values; the
+    // windows' clients read them from then on.
+    const std::shared_ptr<net::NetEnvironment>& network() const { return m_network; }
+    void useNetwork(const net::NetEnvironment& values);
+    void useMachineNetwork();
     const QString& outDir() const { return m_outDir; }
     // The language a guide run shows ("zh_CN" or "en_US"); empty for the tour.
     const QString& language() const { return m_language; }
@@ -145,6 +156,7 @@ public:
 
 private:
     platform::MultiWindowService& m_windows;
+    std::shared_ptr<net::NetEnvironment> m_network;
     QString m_outDir;
     QString m_language;
 };

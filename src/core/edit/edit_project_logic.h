@@ -34,7 +34,7 @@ class AlignCandidates;
 class EditProjectLogic : public framework::ScreenLogic<EditProjectModel>, public GroupBorderMixin {
     Q_OBJECT
 public:
-    static inline const QString kTag = QStringLiteral("EditProjectPageState");
+    static inline const QString& kTag = framework::tags::kEditProjectPageState;
 
     explicit EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer = nullptr);
     ~EditProjectLogic() override;

@@ -18,7 +18,7 @@ class InteractionModel : public framework::BaseModel {};
 class InteractionLogic : public framework::ScreenLogic<InteractionModel> {
     Q_OBJECT
 public:
-    static inline const QString kTag = QStringLiteral("InteractionViewState");
+    static inline const QString& kTag = framework::tags::kInteractionViewState;
 
     explicit InteractionLogic(EditProjectLogic* editLogic);
 

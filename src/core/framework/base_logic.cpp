@@ -29,15 +29,20 @@ void BaseLogic::attach(WindowContext* context)
         return;
     m_context = context;
     m_inited = true;
-    shareRequestCounter();
+    shareWindowServices();
     onInit();
 }
 
-void BaseLogic::shareRequestCounter()
+void BaseLogic::shareWindowServices()
 {
+    if (!m_context)
+        return;
+    // The discoverer was made with the model, before the window was known.
+    if (m_model->deviceDiscoverer)
+        m_model->deviceDiscoverer->setEnvironment(m_context->network());
     // Host requests are numbered per window: every client of the screen draws from the window's
     // counter, so two screens never send the same id. Without a counter each keeps its own.
-    auto index = m_context ? m_context->protocolIndex() : nullptr;
+    auto index = m_context->protocolIndex();
     if (!index)
         return;
     if (m_model->deviceDiscoverer)
@@ -49,7 +54,19 @@ void BaseLogic::shareRequestCounter()
 void BaseLogic::setTcpClient(std::shared_ptr<net::TcpClient> client)
 {
     m_model->tcpClient = std::move(client);
-    shareRequestCounter();
+    shareWindowServices();
+}
+
+std::shared_ptr<net::TcpClient> BaseLogic::newTcpClient(const QString& address, int port)
+{
+    auto client = std::make_shared<net::TcpClient>(address, port, nullptr, network());
+    setTcpClient(client);
+    return client;
+}
+
+net::NetEnvironmentPtr BaseLogic::network() const
+{
+    return m_context ? m_context->network() : net::NetEnvironment::production();
 }
 
 void BaseLogic::close()

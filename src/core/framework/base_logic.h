@@ -1,5 +1,6 @@
 #pragma once
 #include "core/framework/base_model.h"
+#include "core/framework/registry_tags.h"
 #include "core/framework/ui_services.h"
 #include "core/framework/window_context.h"
 #include "core/model/enums.h"
@@ -124,6 +125,11 @@ public:
     // Sets the model's host client; once the logic has a window the client numbers its requests
     // from the window's counter (a client set before that is wired when the window comes).
     void setTcpClient(std::shared_ptr<net::TcpClient> client);
+    // A new client of the host at `address` and `port` on the window's network, set as the
+    // model's host client (setTcpClient).
+    std::shared_ptr<net::TcpClient> newTcpClient(const QString& address, int port);
+    // The window's network; the machine's before the logic has a window.
+    net::NetEnvironmentPtr network() const;
 
     // Attaches the logic to a window and runs onInit. Called by registerLogic only.
     void attach(WindowContext* context);
@@ -135,7 +141,8 @@ signals:
 
 private:
     void scheduleFlush();
-    void shareRequestCounter();
+    // Hands the model's clients the window's request counter and network.
+    void shareWindowServices();
 
     struct Listener {
         QString viewId;

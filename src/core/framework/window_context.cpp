@@ -12,19 +12,21 @@
 namespace framework {
 
 WindowContext::WindowContext(int windowId, QStringList startArguments, platform::MultiWindowService* windows,
-                             QObject* parent)
+                             QObject* parent, net::NetEnvironmentPtr network)
     : QObject(parent), m_windowId(windowId), m_startArguments(std::move(startArguments)), m_windows(windows),
-      m_language(new i18n::LanguageState(this))
+      m_language(new i18n::LanguageState(this)),
+      m_network(network ? std::move(network) : net::NetEnvironment::production())
 {
     if (m_startArguments.size() >= 3)
         m_argument = platform::WindowArgument(m_startArguments.at(2));
 }
 
 WindowContext::WindowContext(int windowId, QStringList leadingArguments, platform::WindowArgument argument,
-                             platform::MultiWindowService* windows, QObject* parent)
+                             platform::MultiWindowService* windows, QObject* parent, net::NetEnvironmentPtr network)
     : QObject(parent), m_windowId(windowId), m_startArguments(std::move(leadingArguments)),
       m_argument(std::move(argument)), m_argumentListed(false), m_windows(windows),
-      m_language(new i18n::LanguageState(this))
+      m_language(new i18n::LanguageState(this)),
+      m_network(network ? std::move(network) : net::NetEnvironment::production())
 {
     while (m_startArguments.size() < 2)
         m_startArguments.append(QString());

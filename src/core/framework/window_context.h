@@ -1,6 +1,7 @@
 #pragma once
 #include "core/framework/registry.h"
 #include "core/framework/screen_scale.h"
+#include "core/net/net_environment.h"
 #include "platform/multi_window_service.h"
 #include <QObject>
 #include <QPointer>
@@ -29,9 +30,9 @@ namespace framework {
 class UiServices;
 
 // Everything one top-level window owns: its id, start arguments, registry (with the four
-// registry objects start-up puts there), scaling, UI services and message handler. Nothing of
-// it is global: two windows never share state, and one window reaches another only through
-// the multi-window service's method calls.
+// registry objects start-up puts there), scaling, UI services, message handler and the network
+// its clients reach. Nothing of it is global: two windows never share state, and one window
+// reaches another only through the multi-window service's method calls.
 //
 // The widget side makes the context a child of the window's top-level widget, so any QObject
 // of the window finds it with WindowContext::find().
@@ -44,13 +45,13 @@ public:
     static inline const QString kDeviceConfigTag = QStringLiteral("device_config");
 
     // `windows` may be null (a logic tested on its own): method calls and child windows then fail
-    // with a console line.
+    // with a console line. `network`: what the window's clients reach; the machine's when null.
     WindowContext(int windowId, QStringList startArguments, platform::MultiWindowService* windows,
-                  QObject* parent = nullptr);
+                  QObject* parent = nullptr, net::NetEnvironmentPtr network = {});
     // A child window's: its first two start arguments and the opener's argument, the third, which
     // is written only when something reads it.
     WindowContext(int windowId, QStringList leadingArguments, platform::WindowArgument argument,
-                  platform::MultiWindowService* windows, QObject* parent);
+                  platform::MultiWindowService* windows, QObject* parent, net::NetEnvironmentPtr network = {});
     ~WindowContext() override;
 
     int windowId() const { return m_windowId; }
@@ -94,6 +95,9 @@ public:
 
     ScreenScale& scale() { return m_scale; }
     const ScreenScale& scale() const { return m_scale; }
+
+    // The network every host, panel and discovery client of the window's screens works on.
+    const net::NetEnvironmentPtr& network() const { return m_network; }
 
     UiServices* ui() const { return m_ui; }
     // Not owned; the window part sets it before the root screen is built.
@@ -145,6 +149,7 @@ private:
     i18n::LanguageState* m_language; // child of this context
     Registry m_registry;
     ScreenScale m_scale;
+    net::NetEnvironmentPtr m_network;
     UiServices* m_ui = nullptr;
     std::function<void(bool)> m_maskHandler;
     std::function<void()> m_closeHandler;

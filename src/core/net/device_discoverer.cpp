@@ -52,7 +52,7 @@ QCoro::Task<> streamFirmware(QPointer<DeviceDiscoverer> owner, QString address, 
 
 DeviceDiscoverer::DeviceDiscoverer(std::shared_ptr<ProtocolIndex> index, NetEnvironmentPtr env, QObject* parent)
     : QObject(parent)
-    , m_env(env ? std::move(env) : NetEnvironment::current())
+    , m_env(env ? std::move(env) : NetEnvironment::production())
     , m_index(index ? std::move(index) : std::make_shared<ProtocolIndex>())
 {
     m_endTimer.setSingleShot(true);
@@ -70,6 +70,12 @@ void DeviceDiscoverer::setProtocolIndex(std::shared_ptr<ProtocolIndex> index)
 {
     if (index)
         m_index = std::move(index);
+}
+
+void DeviceDiscoverer::setEnvironment(NetEnvironmentPtr env)
+{
+    if (env && !isRunning())
+        m_env = std::move(env);
 }
 
 QString DeviceDiscoverer::nextRequestId()

@@ -42,11 +42,15 @@ public:
     static inline const QString kFinish = QStringLiteral("finish");
 
     // `index` is the window's request counter; without one the discoverer counts on its own.
+    // `env` is the window's network; the machine's when null.
     explicit DeviceDiscoverer(std::shared_ptr<ProtocolIndex> index = {}, NetEnvironmentPtr env = {},
                               QObject* parent = nullptr);
     ~DeviceDiscoverer() override;
 
     void setProtocolIndex(std::shared_ptr<ProtocolIndex> index);
+    // A discoverer made before its window was known takes the window's network (while idle: a
+    // running exchange keeps the one it started with).
+    void setEnvironment(NetEnvironmentPtr env);
     int hostPort() const { return m_env->hostRemotePort; }
     int panelPort() const { return m_env->panelRemotePort; }
 

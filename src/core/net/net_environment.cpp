@@ -5,14 +5,6 @@
 
 namespace net {
 
-namespace {
-NetEnvironmentPtr& currentSlot()
-{
-    static NetEnvironmentPtr env;
-    return env;
-}
-} // namespace
-
 NetEnvironmentPtr NetEnvironment::production()
 {
     static const NetEnvironmentPtr env = [] {
@@ -24,17 +16,6 @@ NetEnvironmentPtr NetEnvironment::production()
         return NetEnvironmentPtr(e);
     }();
     return env;
-}
-
-NetEnvironmentPtr NetEnvironment::current()
-{
-    const auto& env = currentSlot();
-    return env ? env : production();
-}
-
-void NetEnvironment::setCurrent(NetEnvironmentPtr env)
-{
-    currentSlot() = std::move(env);
 }
 
 QString NetEnvironment::subnetPrefixFor(const QString& wifi)

@@ -10,7 +10,8 @@ namespace net {
 // Every value through which the network layer reaches the network: where sockets bind, where
 // broadcasts, multicasts and probes go, which addresses may be probed, the ports and every
 // time-out. Production builds it from the machine; tests build a loopback one whose guard
-// refuses any destination outside 127.0.0.0/8.
+// refuses any destination outside 127.0.0.0/8. A window carries the environment it was started
+// with (framework::WindowContext::network) and hands it to every client its screens make.
 struct NetEnvironment {
     // UDP sockets bind here (every IPv4 interface in production).
     QHostAddress bindAddress = QHostAddress(QHostAddress::AnyIPv4);
@@ -72,11 +73,8 @@ struct NetEnvironment {
 
     bool allows(const QHostAddress& address) const { return !destinationGuard || destinationGuard(address); }
 
-    // The machine's environment.
+    // The machine's environment; also what a client made without one uses.
     static std::shared_ptr<const NetEnvironment> production();
-    // What components made without an explicit environment use (production unless replaced).
-    static std::shared_ptr<const NetEnvironment> current();
-    static void setCurrent(std::shared_ptr<const NetEnvironment> env);
 
     // Production rules, kept apart so they can be checked without sending anything.
     static QHostAddress subnetBroadcastFor(const QString& wifi);

@@ -15,7 +15,7 @@ TcpClient::TcpClient(QString hostAddress, int port, std::shared_ptr<ProtocolInde
     , m_host(std::move(hostAddress))
     , m_port(port)
     , m_index(index ? std::move(index) : std::make_shared<ProtocolIndex>())
-    , m_env(env ? std::move(env) : NetEnvironment::current())
+    , m_env(env ? std::move(env) : NetEnvironment::production())
 {
 }
 

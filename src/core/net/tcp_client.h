@@ -23,7 +23,8 @@ class TcpExchange;
 class TcpClient : public QObject, public HostRequester, public EncryptionUtilsMixin {
     Q_OBJECT
 public:
-    // `index` is the window's request counter; without one the client counts on its own.
+    // `index` is the window's request counter; without one the client counts on its own. `env`
+    // is the window's network; the machine's when null.
     TcpClient(QString hostAddress, int port, std::shared_ptr<ProtocolIndex> index = {}, NetEnvironmentPtr env = {},
               QObject* parent = nullptr);
     ~TcpClient() override;

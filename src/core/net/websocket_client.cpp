@@ -42,7 +42,7 @@ WebsocketClient::WebsocketClient(QString ip, int port, NetEnvironmentPtr env, QO
     : QObject(parent)
     , m_ip(std::move(ip))
     , m_port(port)
-    , m_env(env ? std::move(env) : NetEnvironment::current())
+    , m_env(env ? std::move(env) : NetEnvironment::production())
 {
 }
 

@@ -28,7 +28,8 @@ public:
 
     using Progress = std::function<void(const QString& percentText)>;
 
-    WebsocketClient(QString ip, int port, NetEnvironmentPtr env = NetEnvironment::current(), QObject* parent = nullptr);
+    // `env` is the window's network; the machine's when null.
+    WebsocketClient(QString ip, int port, NetEnvironmentPtr env = {}, QObject* parent = nullptr);
     ~WebsocketClient() override;
 
     QCoro::Task<int> connect();

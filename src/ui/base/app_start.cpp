@@ -8,7 +8,7 @@
 namespace ui {
 
 QCoro::Task<int> startApplication(const QStringList& args, platform::MultiWindowService& windows,
-                                   platform::SingleInstanceGuard* guard)
+                                   platform::SingleInstanceGuard* guard, net::NetEnvironmentPtr network)
 {
     const auto pageName = framework::WindowContext::checkedPageNameOf(args);
     if (!pageName) {
@@ -24,12 +24,12 @@ QCoro::Task<int> startApplication(const QStringList& args, platform::MultiWindow
                          [&windows] { windows.raise(platform::MultiWindowService::kHomeWindowId); });
     }
 
-    windows.setWindowFactory([&windows](int id, const platform::WindowArgument& argument) {
-        return startChildWindow(windows, id, argument);
+    windows.setWindowFactory([&windows, network](int id, const platform::WindowArgument& argument) {
+        return startChildWindow(windows, id, argument, network);
     });
     // The id exists before the window is built, so its screen can install its handler.
     windows.adoptWindow(platform::MultiWindowService::kHomeWindowId, nullptr);
-    auto home = startWindow(windows, platform::MultiWindowService::kHomeWindowId, args);
+    auto home = startWindow(windows, platform::MultiWindowService::kHomeWindowId, args, network);
     if (!home)
         co_return 1;
     windows.adoptWindow(platform::MultiWindowService::kHomeWindowId, std::move(home));

@@ -13,18 +13,19 @@
 
 namespace ui {
 
-AppWindow::AppWindow(platform::MultiWindowService* windows, int windowId, QStringList startArguments)
+AppWindow::AppWindow(platform::MultiWindowService* windows, int windowId, QStringList startArguments,
+                     net::NetEnvironmentPtr network)
     : QWidget(nullptr), m_windows(windows),
-      m_context(new framework::WindowContext(windowId, std::move(startArguments), windows, this))
+      m_context(new framework::WindowContext(windowId, std::move(startArguments), windows, this, std::move(network)))
 {
     init();
 }
 
 AppWindow::AppWindow(platform::MultiWindowService* windows, int windowId, QStringList leadingArguments,
-                     platform::WindowArgument argument)
+                     platform::WindowArgument argument, net::NetEnvironmentPtr network)
     : QWidget(nullptr), m_windows(windows),
       m_context(new framework::WindowContext(windowId, std::move(leadingArguments), std::move(argument), windows,
-                                             this))
+                                             this, std::move(network)))
 {
     init();
 }

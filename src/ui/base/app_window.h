@@ -21,10 +21,12 @@ class AppWindowActions;
 class AppWindow : public QWidget {
     Q_OBJECT
 public:
-    AppWindow(platform::MultiWindowService* windows, int windowId, QStringList startArguments);
+    // `network`: what the window's clients reach (WindowContext::network).
+    AppWindow(platform::MultiWindowService* windows, int windowId, QStringList startArguments,
+              net::NetEnvironmentPtr network);
     // A child window: its first two start arguments, and the opener's argument as it came.
     AppWindow(platform::MultiWindowService* windows, int windowId, QStringList leadingArguments,
-              platform::WindowArgument argument);
+              platform::WindowArgument argument, net::NetEnvironmentPtr network);
     ~AppWindow() override;
 
     // The application window that `widget` is in, or null.

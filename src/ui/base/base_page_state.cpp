@@ -23,9 +23,9 @@ void BasePageState::layoutStep(QSize size)
         logic->setGlobalWidth(size.width());
         logic->setGlobalHeight(size.height());
     }
-    const QString& tag = curTag();
-    if (tag.contains(QLatin1String("MainPageState")) || tag.contains(QLatin1String("CommandPageState"))) {
-        qCDebug(qvTrace).noquote().nospace() << "curTag:" << tag << ",width:" << size.width() << ",height:" << size.height();
+    if (m_rebasesWindowScale) {
+        qCDebug(qvTrace).noquote().nospace() << "curTag:" << curTag() << ",width:" << size.width()
+                                             << ",height:" << size.height();
         if (auto* ctx = windowContext(); ctx && !size.isEmpty())
             ctx->scale().rebase(QSizeF(size));
     }

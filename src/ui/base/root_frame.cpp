@@ -1,6 +1,7 @@
 #include "ui/base/root_frame.h"
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
+#include "ui/base/base_page_state.h"
 #include "ui/base/dark_theme.h"
 #include <QCoreApplication>
 #include <QResizeEvent>
@@ -9,8 +10,8 @@
 namespace ui {
 
 RootFrame::RootFrame(framework::WindowContext& context, NavigatorProvider& navigator, QSizeF designSize,
-                     ScreenBuilder buildScreen, QWidget* parent)
-    : QWidget(parent), m_context(&context), m_buildScreen(std::move(buildScreen))
+                     ScreenBuilder buildScreen, bool pageRebasesScale, QWidget* parent)
+    : QWidget(parent), m_context(&context), m_buildScreen(std::move(buildScreen)), m_pageRebasesScale(pageRebasesScale)
 {
     setObjectName(QStringLiteral("rootFrame"));
     setWindowTitle(QStringLiteral("Quorvane"));
@@ -40,6 +41,9 @@ void RootFrame::buildScreen()
     if (!screen)
         return;
     m_screen = screen;
+    // Before its first layout, which comes with the show below.
+    if (auto* page = qobject_cast<BasePageState*>(screen); page && m_pageRebasesScale)
+        page->setRebasesWindowScale(true);
     m_pageStack->layout()->addWidget(screen);
     screen->show();
 }

@@ -21,8 +21,10 @@ class RootFrame : public QWidget {
 public:
     using ScreenBuilder = std::function<QWidget*(framework::WindowContext& context, QWidget* parent)>;
 
+    // `pageRebasesScale`: the screen is a page that re-bases the window's scaling on its own size
+    // at every layout (the window table's flag).
     RootFrame(framework::WindowContext& context, NavigatorProvider& navigator, QSizeF designSize,
-              ScreenBuilder buildScreen, QWidget* parent);
+              ScreenBuilder buildScreen, bool pageRebasesScale, QWidget* parent);
 
     QWidget* pageStack() const { return m_pageStack; }
     QWidget* screen() const { return m_screen; }
@@ -38,6 +40,7 @@ protected:
 private:
     QPointer<framework::WindowContext> m_context;
     ScreenBuilder m_buildScreen;
+    bool m_pageRebasesScale;
     QWidget* m_pageStack;
     QPointer<QWidget> m_screen;
 };

@@ -24,9 +24,9 @@ std::string textArgument(const framework::WindowContext& ctx, const char* key)
 WindowRoute routeForPage(const QString& pageName)
 {
     if (pageName.isEmpty())
-        return {{1366, 728}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
-                    return new MainPage(parent);
-                }};
+        return {{1366, 728},
+                [](framework::WindowContext&, QWidget* parent) -> QWidget* { return new MainPage(parent); },
+                true};
     if (pageName == QLatin1String("createProjectPage"))
         return {{432, 372}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
                     return new CreateProjectPage(parent);
@@ -49,7 +49,8 @@ WindowRoute routeForPage(const QString& pageName)
                             return new CommandPage(std::move(*r), parent);
                     }
                     return new CommandPage(textArgument(ctx, "project"), parent);
-                }};
+                },
+                true};
     // Every other name, "changeColorPage" among them: its own name is never tested.
     return {{620, 620}, [](framework::WindowContext&, QWidget* parent) -> QWidget* {
                 return new ColorPaletteView(parent);

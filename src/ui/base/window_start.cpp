@@ -6,9 +6,7 @@
 #include "ui/base/app_window.h"
 #include "ui/base/root_frame.h"
 #include "ui/base/window_router.h"
-#include "ui/pages/side_window/side_window_parts.h"
 #include "ui/pages/preview/preview_dialog.h"
-#include "ui/shared/widgets/editing_screen_hooks.h"
 #include <QDebug>
 #include <QLocale>
 
@@ -31,8 +29,6 @@ QScreen* homeWindowScreen(platform::MultiWindowService& windows)
 
 void installWindowParts()
 {
-    installEditingScreenLookup();
-    installSideWindowParts();
     installPreviewDialog();
 }
 
@@ -43,21 +39,9 @@ QStringList childWindowArguments(int windowId, const QString& argumentJson)
     return leadingChildArguments(windowId) << argumentJson;
 }
 
-void installEditingScreenLookup()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    // The editing screen registers its hooks in its window's registry under this tag.
-    EditingScreenHooks::setLookup([](const QWidget* widget) -> EditingScreenHooks* {
-        auto* ctx = framework::WindowContext::find(widget);
-        return ctx ? ctx->registry().find<EditingScreenHooks>(QStringLiteral("EditProjectPageState")).get() : nullptr;
-    });
-}
-
 std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService& windows, int windowId,
-                                                    const QStringList& startArguments)
+                                                    const QStringList& startArguments,
+                                                    net::NetEnvironmentPtr network)
 {
     installWindowParts();
     const auto pageName = framework::WindowContext::checkedPageNameOf(startArguments);
@@ -66,12 +50,13 @@ std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService
                               << startArguments.value(2);
         return nullptr;
     }
-    return buildWindow(new AppWindow(&windows, windowId, startArguments), *pageName,
+    return buildWindow(new AppWindow(&windows, windowId, startArguments, std::move(network)), *pageName,
                        pageName->isEmpty() ? platform::screenForHomeWindow() : homeWindowScreen(windows));
 }
 
 std::unique_ptr<platform::WindowHandle> startChildWindow(platform::MultiWindowService& windows, int windowId,
-                                                         const platform::WindowArgument& argument)
+                                                         const platform::WindowArgument& argument,
+                                                         net::NetEnvironmentPtr network)
 {
     installWindowParts();
     // An opener of this process names the page itself; any other text is read for it, once.
@@ -85,7 +70,8 @@ std::unique_ptr<platform::WindowHandle> startChildWindow(platform::MultiWindowSe
     }
     const platform::WindowArgument named =
         argument.pageName() ? argument : platform::WindowArgument(argument.text(), *pageName);
-    return buildWindow(new AppWindow(&windows, windowId, leadingChildArguments(windowId), named), *pageName,
+    return buildWindow(new AppWindow(&windows, windowId, leadingChildArguments(windowId), named, std::move(network)),
+                       *pageName,
                        homeWindowScreen(windows));
 }
 
@@ -107,7 +93,7 @@ std::unique_ptr<platform::WindowHandle> buildWindow(AppWindow* window, const QSt
     i18n::LanguageConfig::load(QLocale(), *ctx.language());
 
     const WindowRoute route = routeForPage(pageName);
-    auto* root = new RootFrame(ctx, window->navigator(), route.designSize, route.build, window);
+    auto* root = new RootFrame(ctx, window->navigator(), route.designSize, route.build, route.pageRebasesScale, window);
     window->setRootFrame(root);
     root->buildScreen();
     return handle;

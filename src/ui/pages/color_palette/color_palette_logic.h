@@ -25,7 +25,7 @@ public:
 class ColorPaletteLogic : public framework::ScreenLogic<ColorPaletteModel> {
     Q_OBJECT
 public:
-    static inline const QString kTag = QStringLiteral("ColorPaletteViewState");
+    static inline const QString& kTag = framework::tags::kColorPaletteViewState;
 
     // Takes the window's start arguments; false (with a console line) when they cannot be read.
     bool open(const nlohmann::ordered_json& windowArguments);

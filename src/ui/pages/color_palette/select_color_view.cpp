@@ -90,13 +90,6 @@ private:
 
 } // namespace
 
-void SelectColorView::install()
-{
-    ColorRowSlot::setFactory([](const ColorRowInputs& in, QWidget* parent) -> PanelPart* {
-        return new SelectColorView(in, parent);
-    });
-}
-
 SelectColorView::SelectColorView(const ColorRowInputs& in, QWidget* parent)
     : PanelPart(in.panel), m_inputs(in), m_hexText(new TextEditingController(QString(), this)),
       m_hexFocus(new FocusNode(this))

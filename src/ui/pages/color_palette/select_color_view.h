@@ -30,9 +30,6 @@ public:
     SelectColorViewLogic* logic() const { return m_binding.logic(); }
     CustomEditView* hexField() const { return m_hex; }
 
-    // Makes the row the colour rows of the panels (the slot's factory). Once per process.
-    static void install();
-
 private:
     void buildColorLine(QWidget* parent);
     void buildBorderLine(QWidget* parent);

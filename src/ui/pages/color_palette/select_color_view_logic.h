@@ -28,7 +28,7 @@ public:
 class SelectColorViewLogic : public framework::ScreenLogic<SelectColorViewModel> {
     Q_OBJECT
 public:
-    static inline const QString kTagPrefix = QStringLiteral("SelectColorViewState");
+    static inline const QString& kTagPrefix = framework::tags::kSelectColorViewState;
 
     // Which parts of the row show for a colour type.
     static bool showsRadius(model::SelectColorType type);

@@ -1,5 +1,6 @@
 #include "ui/pages/command/command_logic.h"
 #include "ui/pages/command/command_confirm.h"
+#include "ui/pages/command/command_library.h"
 #include "ui/pages/command/firmware/firmware_view.h"
 #include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
@@ -53,15 +54,8 @@ void CommandLogic::onInit()
         showToast(QStringLiteral("command_page_project_unreadable"));
         return;
     }
-    auto& hosts = m.project->hostList;
     // Every operation reads the selection, so one host and, in every host, one device is selected.
-    if (!hosts.empty() && std::none_of(hosts.begin(), hosts.end(), [](const model::Host& h) { return h.isSelect; }))
-        hosts.front().isSelect = true;
-    for (auto& host : hosts) {
-        auto& devices = host.deviceList;
-        if (!devices.empty() && std::none_of(devices.begin(), devices.end(), [](const model::Device& d) { return d.isSelect; }))
-            devices.front().isSelect = true;
-    }
+    CommandLibrary(*m.project).repairSelection();
     refreshDeviceList();
     refreshCommandList();
     refreshDeviceInfo();
@@ -88,13 +82,7 @@ std::vector<model::Host>* CommandLogic::hostList()
 
 model::Host* CommandLogic::getHost()
 {
-    auto* hosts = hostList();
-    if (!hosts)
-        return nullptr;
-    for (auto& h : *hosts)
-        if (h.isSelect)
-            return &h;
-    return nullptr;
+    return value().project ? CommandLibrary(*value().project).selectedHost() : nullptr;
 }
 
 std::vector<model::Device>* CommandLogic::deviceList()
@@ -105,30 +93,17 @@ std::vector<model::Device>* CommandLogic::deviceList()
 
 model::Device* CommandLogic::getDevice()
 {
-    auto* devices = deviceList();
-    if (!devices)
-        return nullptr;
-    for (auto& d : *devices)
-        if (d.isSelect)
-            return &d;
-    return nullptr;
+    return value().project ? CommandLibrary(*value().project).selectedDevice() : nullptr;
 }
 
 std::vector<model::CommandInfo>* CommandLogic::commandList()
 {
-    auto* device = getDevice();
-    return device ? &device->commands : nullptr;
+    return value().project ? CommandLibrary(*value().project).selectedCommands() : nullptr;
 }
 
 model::Host* CommandLogic::hostByKey(quint64 sessionKey)
 {
-    auto* hosts = hostList();
-    if (!hosts)
-        return nullptr;
-    for (auto& h : *hosts)
-        if (h.sessionKey == sessionKey)
-            return &h;
-    return nullptr;
+    return value().project ? CommandLibrary(*value().project).host(sessionKey) : nullptr;
 }
 
 bool CommandLogic::isSingleCommand()
@@ -139,9 +114,8 @@ bool CommandLogic::isSingleCommand()
 
 void CommandLogic::refreshDeviceList()
 {
-    auto* host = getHost();
-    if (host && host->deviceList.empty())
-        host->deviceList.push_back(model::Device::combinationCommand());
+    if (auto* host = getHost())
+        CommandLibrary::ensureDevice(*host);
 }
 
 void CommandLogic::refreshCommandList()
@@ -149,53 +123,21 @@ void CommandLogic::refreshCommandList()
     // The command list is the selected device's own list, read through the selection.
 }
 
-QString CommandLogic::devicePropertyText(const model::Device& device, const QString& controllerType) const
-{
-    QStringList lines;
-    const auto line = [&lines](const QString& labelKey, const QString& value) {
-        lines << tr_(labelKey) + QStringLiteral(": ") + value;
-    };
-    if (device.isCombination()) {
-        line(QStringLiteral("add_command_title_2"), tr_(model::Device::kCombinationNameKey));
-        line(QStringLiteral("add_device_interface_type"), tr_(QStringLiteral("interface_type_all")));
-        line(QStringLiteral("add_device_interface_num"), tr_(QStringLiteral("serial_baudRate_ignore")));
-        line(QStringLiteral("add_device_serial_baud_rate"), tr_(QStringLiteral("serial_baudRate_ignore")));
-        line(QStringLiteral("add_device_serial_port_parity"), tr_(QStringLiteral("serial_port_parity_null")));
-        line(QStringLiteral("add_device_serial_stop_bits"), QStringLiteral("1"));
-        line(QStringLiteral("add_device_remarks"), tr_(QStringLiteral("serial_port_parity_null")));
-        return lines.join(QLatin1Char('\n'));
-    }
-    static const model::DeviceConfig emptyCatalogue;
-    auto catalogue = context() ? context()->deviceConfig() : nullptr;
-    const QString type = device.getInterfaceTypeStr(controllerType, catalogue ? *catalogue : emptyCatalogue);
-    const QString note = device.note.isEmpty() ? tr_(QStringLiteral("edit_project_page_interaction_command_1")) : device.note;
-    line(QStringLiteral("add_command_title_2"), device.name);
-    line(QStringLiteral("add_device_interface_type"), type);
-    line(QStringLiteral("add_device_interface_num"), device.interfaceNum);
-    const QString& t = device.interfaceType;
-    if (t == QLatin1String("com") || t == QLatin1String("232") || t == QLatin1String("485")) {
-        line(QStringLiteral("add_device_serial_baud_rate"), tr_(device.baudRate));
-        line(QStringLiteral("add_device_serial_port_parity"), device.portParityStr());
-        line(QStringLiteral("add_device_serial_stop_bits"), device.stopBits);
-    } else if (t == QLatin1String("tcpc") || t == QLatin1String("udpc")) {
-        line(QStringLiteral("add_command_title_6"), device.ip + QLatin1Char(':') + device.port);
-    }
-    line(QStringLiteral("add_device_remarks"), note);
-    return lines.join(QLatin1Char('\n'));
-}
-
 void CommandLogic::refreshDeviceInfo()
 {
     auto* host = getHost();
     auto* device = getDevice();
-    value().deviceProperty = host && device ? devicePropertyText(*device, host->hostInfo.controllertype) : QString();
+    static const model::DeviceConfig emptyCatalogue;
+    auto catalogue = context() ? context()->deviceConfig() : nullptr;
+    value().deviceProperty = host && device ? CommandLibrary::propertyText(*device, host->hostInfo.controllertype,
+                                                                           catalogue ? *catalogue : emptyCatalogue)
+                                            : QString();
 }
 
 void CommandLogic::recomputeSelectAll()
 {
     auto* commands = commandList();
-    value().isSelectAll = commands && !commands->empty()
-        && std::all_of(commands->begin(), commands->end(), [](const model::CommandInfo& c) { return c.isSelect; });
+    value().isSelectAll = commands && CommandLibrary::allMarked(*commands);
 }
 
 void CommandLogic::rebuild(bool withDeleteButton)
@@ -253,11 +195,7 @@ void CommandLogic::selectCommand(const QString& uniqueCode)
     auto* commands = commandList();
     if (!commands)
         return;
-    for (auto& c : *commands)
-        if (c.uniqueCode == uniqueCode) {
-            c.isSelect = !c.isSelect;
-            break;
-        }
+    CommandLibrary::toggleMark(*commands, uniqueCode);
     recomputeSelectAll();
     rebuild(true);
 }
@@ -267,8 +205,7 @@ void CommandLogic::selectAllCommands()
     auto& m = value();
     m.isSelectAll = !m.isSelectAll;
     if (auto* commands = commandList())
-        for (auto& c : *commands)
-            c.isSelect = m.isSelectAll;
+        CommandLibrary::markAll(*commands, m.isSelectAll);
     rebuild(true);
 }
 
@@ -315,10 +252,7 @@ void CommandLogic::editCommand(model::CommandInfo command)
     auto* commands = commandList();
     if (!commands)
         return;
-    const auto it = std::find_if(commands->begin(), commands->end(),
-                                 [&](const model::CommandInfo& c) { return c.uniqueCode == command.uniqueCode; });
-    if (it != commands->end())
-        *it = std::move(command);
+    CommandLibrary::replaceCommand(*commands, std::move(command));
     recomputeSelectAll();
     rebuild();
 }
@@ -333,8 +267,7 @@ void CommandLogic::removeCommands(const QStringList& uniqueCodes)
     auto* commands = commandList();
     if (!commands)
         return;
-    for (const auto& code : uniqueCodes)
-        std::erase_if(*commands, [&](const model::CommandInfo& c) { return c.uniqueCode == code; });
+    CommandLibrary::removeCommands(*commands, uniqueCodes);
     recomputeSelectAll();
     rebuild(true);
 }
@@ -343,75 +276,31 @@ std::optional<std::size_t> CommandLogic::exist(const model::Host& host) const
 {
     if (!value().project)
         return std::nullopt;
-    const auto& g = host.hostInfo;
-    const auto& hosts = value().project->hostList;
-    for (std::size_t i = 0; i < hosts.size(); ++i) {
-        const auto& l = hosts[i].hostInfo;
-        const bool match = (!g.barcode.isEmpty() || !g.pid.isEmpty())
-            ? l.barcode == g.barcode && l.pid == g.pid && l.controllertype == g.controllertype
-            : l.controllertype == g.controllertype && l.ip == g.ip;
-        if (match)
-            return i;
-    }
-    return std::nullopt;
+    return CommandLibrary::find(value().project->hostList, host);
+}
+
+void CommandLogic::showHostsAdded(const CommandLibrary::HostsAdded& added)
+{
+    for (int i = 0; i < added.alreadyListed; ++i)
+        showToast(kHostExistsText);
+    if (added.select)
+        selectHost(*added.select);
 }
 
 void CommandLogic::addHost(const std::vector<model::ControllerInfo>& found)
 {
-    auto* hosts = hostList();
-    if (!hosts)
+    if (!value().project)
         return;
     commitRename();
-    for (const auto& r : found) {
-        model::Host host;
-        host.name = r.name;
-        host.hostInfo = r;
-        host.hostInfo.isSelected = false;
-        if (const auto at = exist(host)) {
-            showToast(kHostExistsText);
-            auto& l = (*hosts)[*at].hostInfo;
-            l.ip = r.ip;
-            l.customIp = r.ip;
-            l.controllertype = r.controllertype;
-            l.name = r.name;
-            l.gateway = r.gateway;
-            l.subnetmask = r.subnetmask;
-            l.port = r.port;
-            // A port that is no whole number in range leaves the custom port as it was.
-            bool ok = false;
-            const int port = r.port.toInt(&ok, 10);
-            if (ok && port >= 1 && port <= 65535)
-                l.customPort = port;
-        } else {
-            hosts->push_back(std::move(host));
-        }
-    }
-    if (!hosts->empty())
-        selectHost(hosts->back().sessionKey);
+    showHostsAdded(CommandLibrary(*value().project).addFound(found));
 }
 
 void CommandLogic::addHostManually(model::Host host)
 {
-    auto* hosts = hostList();
-    if (!hosts)
+    if (!value().project)
         return;
     commitRename();
-    quint64 key = host.sessionKey;
-    if (const auto at = exist(host)) {
-        showToast(kHostExistsText);
-        auto& listed = (*hosts)[*at];
-        listed.hostInfo.controllertype = host.hostInfo.controllertype;
-        listed.hostInfo.name = host.hostInfo.name;
-        listed.hostInfo.barcode = host.hostInfo.barcode;
-        // The user has just reached the host at this address: the listed record follows it.
-        listed.hostInfo.ip = host.hostInfo.ip;
-        key = listed.sessionKey;
-    } else {
-        host.isSelect = false;
-        host.isRenaming = false;
-        hosts->push_back(std::move(host));
-    }
-    selectHost(key);
+    showHostsAdded(CommandLibrary(*value().project).addEntered(std::move(host)));
 }
 
 // ---- overlays ----------------------------------------------------------------------------------
@@ -478,25 +367,21 @@ void CommandLogic::commitRename()
         if (!h.isRenaming)
             continue;
         h.isRenaming = false;
-        const QString& text = value().hostNameText;
-        if (text.isEmpty())
+        if (!CommandLibrary::rename(h, value().hostNameText))
             showToast(QStringLiteral("edit_project_page_rename_tips"));
-        else
-            h.name = text;
         rebuild();
     }
 }
 
 bool CommandLogic::canDeleteHost() const
 {
-    return value().project && value().project->hostList.size() > 1;
+    return value().project && CommandLibrary::canDeleteHost(value().project->hostList);
 }
 
 bool CommandLogic::canDeleteDevice(const QString& deviceId)
 {
-    auto* devices = deviceList();
-    return devices && !devices->empty() && devices->front().id != deviceId
-        && std::any_of(devices->begin(), devices->end(), [&](const model::Device& d) { return d.id == deviceId; });
+    auto* host = getHost();
+    return host && CommandLibrary::canDeleteDevice(*host, deviceId);
 }
 
 QCoro::Task<> CommandLogic::deleteHost(quint64 hostKey)
@@ -509,16 +394,10 @@ QCoro::Task<> CommandLogic::deleteHost(quint64 hostKey)
                                                QStringLiteral("add_command_dialog_content_2"));
     if (!self || isClosed() || ok != true)
         co_return;
-    auto* hosts = hostList();
-    if (!hosts || hosts->size() < 2)
+    if (!value().project)
         co_return;
-    const auto it = std::find_if(hosts->begin(), hosts->end(), [&](const model::Host& h) { return h.sessionKey == hostKey; });
-    if (it == hosts->end())
-        co_return;
-    const std::size_t i = it - hosts->begin();
-    hosts->erase(it);
-    const auto& next = i < hosts->size() ? (*hosts)[i] : hosts->back();
-    selectHost(next.sessionKey);
+    if (const auto next = CommandLibrary(*value().project).removeHost(hostKey))
+        selectHost(*next);
 }
 
 QCoro::Task<> CommandLogic::deleteDevice(const QString& deviceId)
@@ -536,13 +415,8 @@ QCoro::Task<> CommandLogic::deleteDevice(const QString& deviceId)
     host = hostByKey(hostKey);
     if (!host || !host->isSelect)
         co_return;
-    auto& devices = host->deviceList;
-    const auto it = std::find_if(devices.begin(), devices.end(), [&](const model::Device& d) { return d.id == deviceId; });
-    if (it == devices.end() || it == devices.begin())
-        co_return;
-    const std::size_t i = it - devices.begin();
-    devices.erase(it);
-    selectDevice(i < devices.size() ? devices[i].id : devices.back().id);
+    if (const auto next = CommandLibrary::removeDevice(*host, deviceId))
+        selectDevice(*next);
 }
 
 QCoro::Task<> CommandLogic::deleteCommand(const QString& uniqueCode)
@@ -557,7 +431,7 @@ QCoro::Task<> CommandLogic::deleteCommand(const QString& uniqueCode)
 bool CommandLogic::hasMarkedCommands()
 {
     auto* commands = commandList();
-    return commands && std::any_of(commands->begin(), commands->end(), [](const model::CommandInfo& c) { return c.isSelect; });
+    return commands && CommandLibrary::anyMarked(*commands);
 }
 
 QCoro::Task<> CommandLogic::batchDelete()
@@ -568,11 +442,8 @@ QCoro::Task<> CommandLogic::batchDelete()
     const auto ok = co_await showContentDialog();
     if (!self || isClosed() || ok != true)
         co_return;
-    QStringList codes;
-    if (auto* commands = commandList())
-        for (const auto& c : *commands)
-            if (c.isSelect)
-                codes << c.uniqueCode;
+    auto* commands = commandList();
+    const QStringList codes = commands ? CommandLibrary::markedCodes(*commands) : QStringList();
     if (!codes.isEmpty())
         removeCommands(codes);
 }
@@ -612,8 +483,7 @@ QCoro::Task<std::optional<net::CommandRes>> CommandLogic::request(bool upload, m
         // A stored port outside 1..65535 can reach no host: the silence message at once.
         if (!port || *port < 1 || *port > 65535)
             co_return std::optional<net::CommandRes>(res);
-        auto client = std::make_shared<net::TcpClient>(address, *port);
-        setTcpClient(client);
+        auto client = newTcpClient(address, *port);
         if (upload)
             res = co_await client->addCommand(host);
         else

@@ -2,6 +2,7 @@
 #include "core/framework/base_logic.h"
 #include "core/model/controller_info.h"
 #include "core/net/command_res.h"
+#include "ui/pages/command/command_library.h"
 #include "ui/pages/command/command_model.h"
 #include <QPointer>
 #include <optional>
@@ -11,7 +12,10 @@ namespace ui {
 
 // The command window's logic, registered under "CommandPageState", where the overlays find it.
 // It works on the window's copy of the project and never touches a widget: the views read the
-// model and the lists below and ask the logic to act.
+// model and the lists below and ask the logic to act. The library's own rules (adding, editing
+// and deleting hosts, devices and commands, the same-host rule, command ids, the property text)
+// are CommandLibrary's; the logic holds the selection, the dialogs, the host requests and what
+// the window rebuilds.
 //
 // Hosts are named by their session key, devices by id and commands by unique code, so an
 // operation that waited (a dialog, a host request) acts on the record it was meant for, or on
@@ -45,8 +49,6 @@ public:
     void refreshDeviceList();
     void refreshCommandList();
     void refreshDeviceInfo();
-    // The property text of a device of a host of the given controller type.
-    QString devicePropertyText(const model::Device& device, const QString& controllerType) const;
 
     // --- selection ----------------------------------------------------------------------------
     void selectHost(quint64 hostKey, bool refreshDefaultDevice = true);
@@ -115,6 +117,8 @@ private:
     // "saveCommands" or "closeCommandPage" with the project: `records`, given up by this window.
     void handProjectBack(const QString& method, bool showMask, std::shared_ptr<model::Project> records);
     void recomputeSelectAll();
+    // Tells of the hosts that were listed already and selects the host the library names.
+    void showHostsAdded(const CommandLibrary::HostsAdded& added);
     void rebuild(bool withDeleteButton = false);
     // The host request's reply, or none when the window went while it ran.
     QCoro::Task<std::optional<net::CommandRes>> request(bool upload, model::Host host,

@@ -60,7 +60,7 @@ CommandPage::CommandPage(const std::function<std::shared_ptr<CommandLogic>()>& m
     : BasePageState(parent)
 {
     setObjectName(QStringLiteral("commandPage"));
-    m_logic = initState<CommandLogic>(QStringLiteral("CommandPageState"), makeLogic);
+    m_logic = initState<CommandLogic>(framework::tags::kCommandPageState, makeLogic);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

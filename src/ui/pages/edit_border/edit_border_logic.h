@@ -27,7 +27,7 @@ public:
 class EditBorderLogic : public framework::ScreenLogic<EditBorderModel> {
     Q_OBJECT
 public:
-    static inline const QString kTag = QStringLiteral("EditBorderViewState");
+    static inline const QString& kTag = framework::tags::kEditBorderViewState;
     enum class Side { top, bottom, left, right };
 
     bool open(const nlohmann::ordered_json& windowArguments);

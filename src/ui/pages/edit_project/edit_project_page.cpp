@@ -11,8 +11,10 @@
 #include "ui/pages/edit_project/property/property_column_body.h"
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
 #include "ui/pages/edit_project/widget_palette.h"
+#include "ui/pages/side_window/side_window_parts.h"
 #include "ui/shared/style/global_theme_mixin.h"
 #include "ui/shared/widgets/asset_image.h"
+#include "ui/shared/widgets/elided_label.h"
 #include "ui/shared/widgets/editing_screen_hooks.h"
 
 #include <QAbstractSpinBox>
@@ -74,29 +76,6 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), QColor::fromRgba(kColumnBackground));
     }
-};
-
-// One line of text cut with an ellipsis when it does not fit.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setFullText(const QString& text)
-    {
-        m_full = text;
-        setToolTip(text);
-        updateText();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        updateText();
-    }
-
-private:
-    void updateText() { setText(fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, width()))); }
-    QString m_full;
 };
 
 // A small image that acts when clicked.
@@ -259,9 +238,11 @@ void EditProjectPage::build()
     projectHeader->setFixedHeight(qRound(39 * u));
     auto* ph = new QHBoxLayout(projectHeader);
     ph->setContentsMargins(qRound(10 * u), 0, qRound(6 * u), 0);
-    auto* name = new ElidedLabel(projectHeader);
+    auto* name = new ElidedLabel(QString(), projectHeader);
     name->setObjectName(QStringLiteral("projectName"));
-    applyPixelText(name, 14 * u, Qt::white);
+    name->setTextStyle(pixelTextStyle(14 * u, Qt::white));
+    name->setWidthMode(ElidedLabel::Width::fill);
+    name->setToolTipMode(ElidedLabel::ToolTip::always);
     m_projectName = name;
     ph->addWidget(name, 1);
     std::weak_ptr<edit::EditProjectLogic> weak = m_logic;
@@ -331,7 +312,9 @@ void EditProjectPage::build()
     m_column->setFixedWidth(qRound(300 * u));
     m_column->setUnit(u);
     m_column->setLocaleCode([this] { return localeCode(); });
-    m_column->setPanelBuilder(&buildPropertyPanels);
+    m_column->setPanelBuilder([parts = sideWindowParts()](QWidget* host, edit::EditProjectLogic& logic) {
+        buildPropertyPanels(host, logic, parts);
+    });
 
     row->addWidget(m_leftColumn);
     row->addWidget(m_canvas, 1);
@@ -350,7 +333,7 @@ void EditProjectPage::build()
 void EditProjectPage::rebuildProjectHeader()
 {
     auto& m = m_logic->value();
-    static_cast<ElidedLabel*>(m_projectName)->setFullText(m.project ? m.project->name : QString());
+    m_projectName->setText(m.project ? m.project->name : QString());
     const QString locale = localeCode();
     m_pagesTitle->setText(i18n::LanguageText::translate(QStringLiteral("edit_project_page"), locale));
     m_widgetLabel->setText(i18n::LanguageText::translate(QStringLiteral("edit_project_widget"), locale));

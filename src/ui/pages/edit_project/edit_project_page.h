@@ -14,6 +14,7 @@ class CanvasView;
 class DraggableTreeView;
 class EditProjectMenus;
 class EditingScreenHooks;
+class ElidedLabel;
 class PropertyColumn;
 class WidgetPalette;
 
@@ -55,7 +56,7 @@ private:
     std::shared_ptr<EditingScreenHooks> m_hooks;
     std::unique_ptr<EditProjectMenus> m_menus;
     QWidget* m_leftColumn = nullptr;
-    QLabel* m_projectName = nullptr;
+    ElidedLabel* m_projectName = nullptr;
     QLabel* m_pagesTitle = nullptr;
     QLabel* m_widgetLabel = nullptr;
     CanvasView* m_canvas = nullptr;

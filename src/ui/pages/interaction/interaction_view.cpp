@@ -4,8 +4,6 @@
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
-#include "ui/pages/edit_project/property/property_panel.h" // property_column.h needs it first
-#include "ui/pages/edit_project/property/property_column_body.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/tap_label.h"
@@ -95,13 +93,6 @@ private:
 };
 
 } // namespace
-
-void InteractionView::install()
-{
-    PropertyColumnBody::setInteractionViewFactory([](edit::EditProjectLogic* logic, qint64 nodeId, QWidget* parent) -> QWidget* {
-        return new InteractionView(logic, nodeId, parent);
-    });
-}
 
 InteractionView::InteractionView(edit::EditProjectLogic* logic, qint64 nodeId, QWidget* parent)
     : QWidget(parent), m_edit(logic), m_nodeId(nodeId)

@@ -32,9 +32,6 @@ public:
     PopupMenu* openMoveMenu(qint64 actionId, CustomPopupMenuItem* entry, PopupMenu* parent);
     PopupMenu* openMenu() const { return m_moveMenu ? m_moveMenu.data() : m_menu.data(); }
 
-    // Makes the list the Interaction tab of the property column. Once per process.
-    static void install();
-
 private:
     void rebuild();
     QWidget* rowContent(qint64 interactionId, QWidget* parent);

@@ -51,7 +51,7 @@ public:
 class InteractionWindowLogic : public framework::ScreenLogic<InteractionWindowModel> {
     Q_OBJECT
 public:
-    static inline const QString kTag = QStringLiteral("InteractionWindowPageState");
+    static inline const QString& kTag = framework::tags::kInteractionWindowPageState;
     static inline const QString kNoDataKey = QStringLiteral("edit_project_page_interaction_command_1");
 
     // The opening steps: the project, the node, the edited action, the three lists and their

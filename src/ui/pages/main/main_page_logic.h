@@ -16,7 +16,7 @@ namespace ui {
 class MainPageLogic : public framework::ScreenLogic<MainPageModel> {
     Q_OBJECT
 public:
-    static inline const QString kTag = QStringLiteral("MainPageState");
+    static inline const QString& kTag = framework::tags::kMainPageState;
     // The silent save after a project is shown.
     static constexpr int kSilentSaveDelayMs = 200;
     // The create-project window's frame, in units of this window.

@@ -293,7 +293,7 @@ QCoro::Task<> PreviewLogic::runCommand(QPointer<QObject> layerContext, WidgetNod
     const int port = host->hostInfo.getPort().value_or(0);
     auto index = context() ? context()->protocolIndex() : nullptr;
     // A client of its own: another group's exchange must never be cut by this one.
-    auto client = std::make_shared<net::TcpClient>(address, port, index);
+    auto client = std::make_shared<net::TcpClient>(address, port, index, network());
     std::erase_if(m_clients, [](const std::weak_ptr<net::TcpClient>& c) { return c.expired(); });
     m_clients.push_back(client);
 

@@ -27,7 +27,7 @@ enum class PreviewGesture { tap, doubleTap, slideEnd };
 class PreviewLogic : public framework::ScreenLogic<PreviewModel> {
     Q_OBJECT
 public:
-    static inline const QString kTagPrefix = QStringLiteral("PreviewPageState");
+    static inline const QString& kTagPrefix = framework::tags::kPreviewPageState;
 
     explicit PreviewLogic(std::shared_ptr<PreviewSession> session);
     ~PreviewLogic() override;

@@ -8,12 +8,6 @@
 
 namespace ui {
 
-namespace {
-
-const QString kCommandTag = QStringLiteral("CommandPageState");
-
-} // namespace
-
 void SearchControllerOnlineLogic::onInit()
 {
     value().ipController.setText(value().ipAddress);
@@ -150,7 +144,7 @@ void SearchControllerOnlineLogic::addController()
 {
     stopSearchDevices();
     const auto chosen = selectedControllers();
-    if (auto command = getWidgetLogic<CommandLogic>(kCommandTag)) {
+    if (auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState)) {
         command->addHost(chosen);
         command->dismissDialog();
     }
@@ -159,7 +153,7 @@ void SearchControllerOnlineLogic::addController()
 void SearchControllerOnlineLogic::cancel()
 {
     stopSearchDevices();
-    if (auto command = getWidgetLogic<CommandLogic>(kCommandTag))
+    if (auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState))
         command->dismissDialog();
 }
 

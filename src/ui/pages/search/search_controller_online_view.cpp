@@ -70,7 +70,7 @@ ElidedLabel* cell(const QString& text, int width, QWidget* parent, QColor color 
 SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : CommandOverlayView(parent)
 {
     setObjectName(QStringLiteral("searchControllerOnlineView"));
-    m_logic = initState<SearchControllerOnlineLogic>(QStringLiteral("SearchControllerOnlineViewState"),
+    m_logic = initState<SearchControllerOnlineLogic>(framework::tags::kSearchControllerOnlineViewState,
                                                      [] { return std::make_shared<SearchControllerOnlineLogic>(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

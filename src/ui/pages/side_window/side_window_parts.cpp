@@ -5,14 +5,16 @@
 
 namespace ui {
 
-void installSideWindowParts()
+PropertyColumnParts sideWindowParts()
 {
-    static const bool installed = [] {
-        SelectColorView::install();
-        InteractionView::install();
-        return true;
-    }();
-    (void)installed;
+    PropertyColumnParts parts;
+    parts.colorRow = [](const ColorRowInputs& inputs, QWidget* parent) -> PanelPart* {
+        return new SelectColorView(inputs, parent);
+    };
+    parts.interactionList = [](edit::EditProjectLogic* logic, qint64 nodeId, QWidget* parent) -> QWidget* {
+        return new InteractionView(logic, nodeId, parent);
+    };
+    return parts;
 }
 
 } // namespace ui

@@ -17,7 +17,7 @@ namespace ui {
 class UploadPageLogic : public framework::ScreenLogic<UploadPageModel> {
     Q_OBJECT
 public:
-    static inline const QString kTag = QStringLiteral("UploadPageViewState");
+    static inline const QString& kTag = framework::tags::kUploadPageViewState;
 
     // `leave` returns the home window to the editing screen.
     explicit UploadPageLogic(std::function<void()> leave = {});

@@ -1,21 +1,13 @@
 #include "ui/shared/widgets/editing_screen_hooks.h"
+#include "core/framework/registry_tags.h"
+#include "core/framework/window_context.h"
 
 namespace ui {
 
-namespace {
-EditingScreenHooks::Lookup& lookupSlot()
-{
-    static EditingScreenHooks::Lookup lookup;
-    return lookup;
-}
-} // namespace
-
-void EditingScreenHooks::setLookup(Lookup lookup) { lookupSlot() = std::move(lookup); }
-
 EditingScreenHooks* EditingScreenHooks::find(const QWidget* context)
 {
-    const auto& lookup = lookupSlot();
-    return lookup ? lookup(context) : nullptr;
+    auto* window = framework::WindowContext::find(context);
+    return window ? window->registry().find<EditingScreenHooks>(framework::tags::kEditProjectPageState).get() : nullptr;
 }
 
 } // namespace ui

@@ -1,15 +1,14 @@
 #pragma once
 #include "core/edit/confirm_save_result.h"
-#include <functional>
 #include <qcoro/qcorotask.h>
 
 class QWidget;
 
 namespace ui {
 
-// What the shared widgets need of a window's editing screen (the logic registered as
-// "EditProjectPageState"), when there is one. The editing screen's view implements it; this
-// library cannot see the screen framework.
+// What the shared widgets need of a window's editing screen, when there is one. The editing
+// screen's view implements it and registers it in its window's registry under the screen's own
+// tag ("EditProjectPageState"), beside its logic, for as long as it stands.
 class EditingScreenHooks {
 public:
     virtual ~EditingScreenHooks() = default;
@@ -20,10 +19,8 @@ public:
     // Offers to save a modified project and tells how that ended; a failed save is cancelled.
     virtual QCoro::Task<edit::ConfirmSaveResult> confirmSave() = 0;
 
-    // The editing screen of the window that `context` belongs to, or null: none registered, or
-    // not initialised yet (both count as absent). The window shell installs the look-up.
-    using Lookup = std::function<EditingScreenHooks*(const QWidget* context)>;
-    static void setLookup(Lookup lookup);
+    // The editing screen of the window that `context` belongs to (found through the window's
+    // context), or null: no editing screen in that window, or `context` in no window.
     static EditingScreenHooks* find(const QWidget* context);
 };
 

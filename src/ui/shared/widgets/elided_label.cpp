@@ -1,4 +1,5 @@
 #include "ui/shared/widgets/elided_label.h"
+#include "ui/shared/style/global_theme_mixin.h"
 #include <QPainter>
 
 namespace ui {
@@ -12,6 +13,8 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent)
 void ElidedLabel::setText(const QString& text)
 {
     m_text = text;
+    if (m_toolTip == ToolTip::always)
+        setToolTip(text);
     update();
 }
 
@@ -29,15 +32,39 @@ void ElidedLabel::setPixelSize(int px)
     updateGeometry();
 }
 
+void ElidedLabel::setTextStyle(const TextStyle& style)
+{
+    setFont(style.font(font()));
+    m_color = style.color;
+    updateGeometry();
+    update();
+}
+
 void ElidedLabel::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
     update();
 }
 
+void ElidedLabel::setWidthMode(Width mode)
+{
+    m_width = mode;
+    updateGeometry();
+}
+
+void ElidedLabel::setToolTipMode(ToolTip mode)
+{
+    m_toolTip = mode;
+    // A cut text's tip is set as it is drawn.
+    setToolTip(mode == ToolTip::always ? m_text : QString());
+    update();
+}
+
 QSize ElidedLabel::sizeHint() const
 {
     const QMargins m = contentsMargins();
+    if (m_width == Width::fill)
+        return {m.left() + m.right(), fontMetrics().height() + m.top() + m.bottom()};
     return {fontMetrics().horizontalAdvance(m_text) + 2 + m.left() + m.right(),
             fontMetrics().height() + 2 + m.top() + m.bottom()};
 }
@@ -55,9 +82,11 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     const QRect box = contentsRect();
     const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, box.width());
     p.drawText(box, int(m_alignment), shown);
-    const QString tip = shown == m_text ? QString() : m_text;
-    if (toolTip() != tip)
-        setToolTip(tip);
+    if (m_toolTip == ToolTip::whenCut) {
+        const QString tip = shown == m_text ? QString() : m_text;
+        if (toolTip() != tip)
+            setToolTip(tip);
+    }
 }
 
 } // namespace ui

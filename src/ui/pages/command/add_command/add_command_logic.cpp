@@ -17,7 +17,7 @@ void AddCommandLogic::onInit()
 
 std::shared_ptr<CommandLogic> AddCommandLogic::commandLogic() const
 {
-    return getWidgetLogic<CommandLogic>(QStringLiteral("CommandPageState"));
+    return getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState);
 }
 
 void AddCommandLogic::refreshEditCommand(const model::CommandInfo& command)
@@ -88,12 +88,13 @@ bool AddCommandLogic::addCommand()
     auto* host = command->getHost();
     const auto* device = host ? getSelectDevice(*host) : nullptr;
     model::CommandInfo::Init init;
-    const auto nextId = command->value().project->getCommandId();
-    if (!m.editCommand && !nextId) {
+    const auto commandId =
+        CommandLibrary(*command->value().project).commandIdFor(m.editCommand ? &*m.editCommand : nullptr);
+    if (!commandId) {
         showToast(CommandLogic::kNoFreeCommandNumberText);
         return false;
     }
-    init.commandId = m.editCommand ? m.editCommand->commandId : QString::number(*nextId);
+    init.commandId = *commandId;
     init.deviceName = device ? device->name : QString();
     init.commandName = m.commandName;
     init.protocolType = selectedTypeIndex();

@@ -15,7 +15,7 @@ QString tr_(const QString& key) { return i18n::LanguageText::translate(key); }
 AddCommandView::AddCommandView(std::optional<model::CommandInfo> editCommand, QWidget* parent) : CommandOverlayView(parent)
 {
     setObjectName(QStringLiteral("addCommandView"));
-    m_logic = initState<AddCommandLogic>(QStringLiteral("AddCommandViewState"),
+    m_logic = initState<AddCommandLogic>(framework::tags::kAddCommandViewState,
                                          [&] { return std::make_shared<AddCommandLogic>(std::move(editCommand)); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -23,7 +23,7 @@ void AddCommandsLogic::onInit()
 
 std::shared_ptr<CommandLogic> AddCommandsLogic::commandLogic() const
 {
-    return getWidgetLogic<CommandLogic>(QStringLiteral("CommandPageState"));
+    return getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState);
 }
 
 const model::Host* AddCommandsLogic::host() const
@@ -211,12 +211,13 @@ bool AddCommandsLogic::addCommand()
     }
     const auto* device = getSelectDevice();
     model::CommandInfo::Init init;
-    const auto nextId = command->value().project->getCommandId();
-    if (!m.editCommand && !nextId) {
+    const auto commandId =
+        CommandLibrary(*command->value().project).commandIdFor(m.editCommand ? &*m.editCommand : nullptr);
+    if (!commandId) {
         showToast(CommandLogic::kNoFreeCommandNumberText);
         return false;
     }
-    init.commandId = m.editCommand ? m.editCommand->commandId : QString::number(*nextId);
+    init.commandId = *commandId;
     init.deviceName = device ? device->name : QString();
     init.commandName = m.commandName;
     init.remark = m.remark;

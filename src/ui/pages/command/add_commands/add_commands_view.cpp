@@ -21,7 +21,7 @@ AddCommandsView::AddCommandsView(quint64 hostKey, std::optional<model::CommandIn
     : CommandOverlayView(parent)
 {
     setObjectName(QStringLiteral("addCommandsView"));
-    m_logic = initState<AddCommandsLogic>(QStringLiteral("AddCommandsViewState"), [&] {
+    m_logic = initState<AddCommandsLogic>(framework::tags::kAddCommandsViewState, [&] {
         return std::make_shared<AddCommandsLogic>(hostKey, std::move(editCommand));
     });
     auto* layout = new QVBoxLayout(this);

@@ -9,12 +9,6 @@
 
 namespace ui {
 
-namespace {
-
-const QString kCommandTag = QStringLiteral("CommandPageState");
-
-} // namespace
-
 void AddHostManuallyLogic::onInit()
 {
     refreshList();
@@ -119,8 +113,7 @@ QCoro::Task<std::optional<model::Host>> AddHostManuallyLogic::addHost(QObject* o
 
     QPointer<AddHostManuallyLogic> self(this);
     showLoading(over);
-    auto client = std::make_shared<net::TcpClient>(address, port);
-    setTcpClient(client);
+    auto client = newTcpClient(address, port);
     const net::CommandRes res = co_await client->readParam();
     if (!self || isClosed())
         co_return std::nullopt;
@@ -136,7 +129,7 @@ QCoro::Task<std::optional<model::Host>> AddHostManuallyLogic::addHost(QObject* o
     bool ok = false;
     const qint64 type = param->controllertype.toLongLong(&ok, 10);
     host.hostInfo.name = findDeviceName(ok ? type : 0);
-    if (auto command = getWidgetLogic<CommandLogic>(kCommandTag)) {
+    if (auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState)) {
         command->addHostManually(host);
         command->dismissDialog();
     }
@@ -145,7 +138,7 @@ QCoro::Task<std::optional<model::Host>> AddHostManuallyLogic::addHost(QObject* o
 
 void AddHostManuallyLogic::cancel()
 {
-    if (auto command = getWidgetLogic<CommandLogic>(kCommandTag))
+    if (auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState))
         command->dismissDialog();
 }
 

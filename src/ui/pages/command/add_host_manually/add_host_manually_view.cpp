@@ -23,7 +23,7 @@ QString tr_(const QString& key)
 AddHostManuallyView::AddHostManuallyView(QWidget* parent) : CommandOverlayView(parent)
 {
     setObjectName(QStringLiteral("addHostManuallyView"));
-    m_logic = initState<AddHostManuallyLogic>(QStringLiteral("AddHostManuallyViewState"),
+    m_logic = initState<AddHostManuallyLogic>(framework::tags::kAddHostManuallyViewState,
                                               [] { return std::make_shared<AddHostManuallyLogic>(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -7,8 +7,6 @@ namespace ui {
 
 namespace {
 
-const QString kCommandTag = QStringLiteral("CommandPageState");
-
 // A port typed into a settings form: digits only, 1 to 65535; no value otherwise.
 std::optional<int> portOf(const QString& text)
 {
@@ -30,7 +28,7 @@ ConnectConfigLogic::ConnectConfigLogic(const model::ControllerInfo& record, quin
     m.customIpController.setText(record.customIp);
     m.customPortController.setText(QString::number(record.customPort));
     recordResolver = [this, hostKey]() -> model::ControllerInfo* {
-        auto command = getWidgetLogic<CommandLogic>(kCommandTag);
+        auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState);
         model::Host* host = !command ? nullptr : hostKey ? command->hostByKey(hostKey) : command->getHost();
         return host ? &host->hostInfo : nullptr;
     };
@@ -99,13 +97,13 @@ void ConnectConfigLogic::confirmSelected()
     model::ControllerInfo* record = recordResolver ? recordResolver() : nullptr;
     if (!record || !confirm(*record))
         return;
-    if (auto command = getWidgetLogic<CommandLogic>(kCommandTag))
+    if (auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState))
         command->dismissDialog();
 }
 
 void ConnectConfigLogic::cancel()
 {
-    if (auto command = getWidgetLogic<CommandLogic>(kCommandTag))
+    if (auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState))
         command->dismissDialog();
 }
 

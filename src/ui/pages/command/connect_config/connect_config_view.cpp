@@ -27,7 +27,7 @@ ConnectConfigView::ConnectConfigView(const model::Host& host, QWidget* parent) :
     setObjectName(QStringLiteral("connectConfigView"));
     const model::ControllerInfo record = host.hostInfo;
     const quint64 key = host.sessionKey;
-    m_logic = initState<ConnectConfigLogic>(QStringLiteral("ConnectConfigViewState"), [&record, key] {
+    m_logic = initState<ConnectConfigLogic>(framework::tags::kConnectConfigViewState, [&record, key] {
         return std::make_shared<ConnectConfigLogic>(record, key);
     });
     auto* layout = new QVBoxLayout(this);

@@ -260,7 +260,7 @@ bool AddDeviceLogic::addDevice()
     }
     model::Device device;
     writeInto(device);
-    auto command = getWidgetLogic<CommandLogic>(QStringLiteral("CommandPageState"));
+    auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState);
     if (!command)
         return false;
     command->addDevice(std::move(device));
@@ -274,7 +274,7 @@ bool AddDeviceLogic::editDevice()
         showToast(*failed);
         return false;
     }
-    auto command = getWidgetLogic<CommandLogic>(QStringLiteral("CommandPageState"));
+    auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState);
     if (!command || !m_device)
         return false;
     // The device as the project holds it now, found by id among the selected host's devices.
@@ -285,8 +285,7 @@ bool AddDeviceLogic::editDevice()
                 target = &d;
     if (target) {
         writeInto(*target);
-        for (auto& c : target->commands)
-            c.deviceName = target->name;
+        CommandLibrary::renameCommandsOf(*target);
         command->editDevice();
     }
     command->dismissDialog();
@@ -295,7 +294,7 @@ bool AddDeviceLogic::editDevice()
 
 void AddDeviceLogic::cancel()
 {
-    if (auto command = getWidgetLogic<CommandLogic>(QStringLiteral("CommandPageState")))
+    if (auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState))
         command->dismissDialog();
 }
 

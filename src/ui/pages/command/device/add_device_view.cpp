@@ -32,7 +32,7 @@ AddDeviceView::AddDeviceView(std::optional<model::Device> device, QString contro
     : CommandOverlayView(parent)
 {
     setObjectName(QStringLiteral("addDeviceView"));
-    m_logic = initState<AddDeviceLogic>(QStringLiteral("AddDeviceViewState"), [&] {
+    m_logic = initState<AddDeviceLogic>(framework::tags::kAddDeviceViewState, [&] {
         return std::make_shared<AddDeviceLogic>(std::move(device), std::move(controllerType));
     });
     auto* layout = new QVBoxLayout(this);

@@ -56,8 +56,7 @@ QCoro::Task<net::CommandRes> FirmwareLogic::_queryVersion()
     const auto port = info.getPort();
     if (!port)
         co_return net::CommandRes::timeout();
-    auto client = std::make_shared<net::TcpClient>(address, *port);
-    setTcpClient(client);
+    auto client = newTcpClient(address, *port);
     co_return co_await client->readParam();
 }
 
@@ -160,8 +159,7 @@ void FirmwareLogic::uploadFirmware()
         stream = m.deviceDiscoverer->firmwareUpgradeByStream(m.filePath, address);
     } else {
         const auto port = info.getPort();
-        auto client = std::make_shared<net::TcpClient>(address, port.value_or(-1));
-        setTcpClient(client);
+        auto client = newTcpClient(address, port.value_or(-1));
         stream = client->firmwareUpgradeByStream(m.filePath);
     }
     m.uploadStream = stream;

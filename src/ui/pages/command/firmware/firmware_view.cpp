@@ -94,7 +94,7 @@ FirmwareView::FirmwareView(framework::WindowContext& context, model::Host host, 
 {
     setObjectName(QStringLiteral("firmwareView"));
     const QString title = tr_(QStringLiteral("command_page_title_11")) + QStringLiteral("-") + tr_(host.name);
-    m_logic = initState<FirmwareLogic>(QStringLiteral("FirmwareViewState"),
+    m_logic = initState<FirmwareLogic>(framework::tags::kFirmwareViewState,
                                        [&host] { return std::make_shared<FirmwareLogic>(std::move(host)); });
     setFixedSize(kWidth, kHeight);
     setAutoFillBackground(true);

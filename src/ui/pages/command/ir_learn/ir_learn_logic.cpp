@@ -11,12 +11,6 @@
 
 namespace ui {
 
-namespace {
-
-const QString kCommandTag = QStringLiteral("CommandPageState");
-
-} // namespace
-
 IrLearnLogic::IrLearnLogic(const model::Host& host, const model::Project& project)
 {
     IrLearnModel& m = value();
@@ -224,7 +218,7 @@ bool IrLearnLogic::addCommand(model::Host& host)
 
 void IrLearnLogic::confirm()
 {
-    auto command = getWidgetLogic<CommandLogic>(kCommandTag);
+    auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState);
     if (!command)
         return;
     model::Host* host = command->hostByKey(value().hostKey);
@@ -236,7 +230,7 @@ void IrLearnLogic::confirm()
 
 void IrLearnLogic::cancel()
 {
-    if (auto command = getWidgetLogic<CommandLogic>(kCommandTag))
+    if (auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState))
         command->dismissDialog();
 }
 

@@ -71,7 +71,7 @@ IrLearnView::IrLearnView(const model::Host& host, const model::Project& project,
     : CommandOverlayView(parent)
 {
     setObjectName(QStringLiteral("irLearnView"));
-    m_logic = initState<IrLearnLogic>(QStringLiteral("IrLearnViewState"),
+    m_logic = initState<IrLearnLogic>(framework::tags::kIrLearnViewState,
                                       [&] { return std::make_shared<IrLearnLogic>(host, project); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

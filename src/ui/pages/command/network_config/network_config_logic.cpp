@@ -9,12 +9,6 @@
 
 namespace ui {
 
-namespace {
-
-const QString kCommandTag = QStringLiteral("CommandPageState");
-
-} // namespace
-
 NetworkConfigLogic::NetworkConfigLogic(const model::ControllerInfo& record, quint64 hostKey)
 {
     NetworkConfigModel& m = value();
@@ -24,7 +18,7 @@ NetworkConfigLogic::NetworkConfigLogic(const model::ControllerInfo& record, quin
     m.maskController.setText(record.subnetmask);
     m.gatewayController.setText(record.gateway);
     recordResolver = [this, hostKey]() -> model::ControllerInfo* {
-        auto command = getWidgetLogic<CommandLogic>(kCommandTag);
+        auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState);
         model::Host* host = !command ? nullptr : hostKey ? command->hostByKey(hostKey) : command->getHost();
         return host ? &host->hostInfo : nullptr;
     };
@@ -107,14 +101,14 @@ QCoro::Task<bool> NetworkConfigLogic::confirm(QObject* over)
     record->subnetmask = mask;
     record->gateway = gateway;
     showToast(QStringLiteral("success_1"), framework::ToastSeverity::Success);
-    if (auto command = getWidgetLogic<CommandLogic>(kCommandTag))
+    if (auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState))
         command->dismissDialog();
     co_return true;
 }
 
 void NetworkConfigLogic::cancel()
 {
-    if (auto command = getWidgetLogic<CommandLogic>(kCommandTag))
+    if (auto command = getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState))
         command->dismissDialog();
 }
 

@@ -23,7 +23,7 @@ NetworkConfigView::NetworkConfigView(const model::Host& host, QWidget* parent) :
     setObjectName(QStringLiteral("networkConfigView"));
     const model::ControllerInfo record = host.hostInfo;
     const quint64 key = host.sessionKey;
-    m_logic = initState<NetworkConfigLogic>(QStringLiteral("NetworkConfigViewState"), [&record, key] {
+    m_logic = initState<NetworkConfigLogic>(framework::tags::kNetworkConfigViewState, [&record, key] {
         return std::make_shared<NetworkConfigLogic>(record, key);
     });
     auto* layout = new QVBoxLayout(this);

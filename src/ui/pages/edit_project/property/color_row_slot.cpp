@@ -7,16 +7,6 @@ namespace ui {
 using model::SelectColorType;
 namespace fid = edit::fields::id;
 
-namespace {
-ColorRowSlot::Factory& factory()
-{
-    static ColorRowSlot::Factory f;
-    return f;
-}
-} // namespace
-
-void ColorRowSlot::setFactory(Factory f) { factory() = std::move(f); }
-
 ColorRowInputs ColorRowSlot::inputsFor(PropertyPanel* panel, SelectColorType type)
 {
     ColorRowInputs in;
@@ -51,8 +41,8 @@ ColorRowSlot::ColorRowSlot(PropertyPanel* panel, SelectColorType type) : PanelPa
     setObjectName(QStringLiteral("colorRow_%1").arg(model::selectColorTypeCode(type)));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (factory())
-        m_row = factory()(inputsFor(panel, type), this);
+    if (const auto& makeRow = panel->columnParts().colorRow)
+        m_row = makeRow(inputsFor(panel, type), this);
     if (m_row)
         layout->addWidget(m_row);
     else

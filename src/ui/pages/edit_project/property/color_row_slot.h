@@ -19,16 +19,13 @@ struct ColorRowInputs {
     QStringList fieldIds;
 };
 
-// The place of a colour row in a panel. The row itself is built by the factory that the colour
-// row's code installs; until then the slot keeps the row's place and shows nothing.
+// The place of a colour row in a panel. The row itself is made by the panel's parts
+// (PropertyColumnParts::colorRow); without one the slot keeps the row's place and shows nothing.
 class ColorRowSlot : public PanelPart {
     Q_OBJECT
 public:
     ColorRowSlot(PropertyPanel* panel, model::SelectColorType type);
     void refill(const edit::fields::FieldScope& scope) override;
-
-    using Factory = std::function<PanelPart*(const ColorRowInputs& inputs, QWidget* parent)>;
-    static void setFactory(Factory factory);
 
     static ColorRowInputs inputsFor(PropertyPanel* panel, model::SelectColorType type);
 

@@ -11,12 +11,6 @@ namespace ui {
 using edit::rules::PanelKind;
 
 namespace {
-PropertyColumnBody::InteractionFactory& interactionFactory()
-{
-    static PropertyColumnBody::InteractionFactory f;
-    return f;
-}
-
 QString currentLocale(const QWidget* w)
 {
     auto* ctx = framework::WindowContext::find(w);
@@ -24,13 +18,9 @@ QString currentLocale(const QWidget* w)
 }
 } // namespace
 
-void PropertyColumnBody::setInteractionViewFactory(InteractionFactory factory)
-{
-    interactionFactory() = std::move(factory);
-}
-
-PropertyColumnBody::PropertyColumnBody(edit::EditProjectLogic* logic, QWidget* parent, bool listenToEditView)
-    : QWidget(parent), m_logic(logic)
+PropertyColumnBody::PropertyColumnBody(edit::EditProjectLogic* logic, PropertyColumnParts parts, QWidget* parent,
+                                       bool listenToEditView)
+    : QWidget(parent), m_logic(logic), m_parts(std::move(parts))
 {
     setObjectName(QStringLiteral("propertyColumnBody"));
     m_layout = new QVBoxLayout(this);
@@ -75,7 +65,7 @@ void PropertyColumnBody::rebuild()
         delete m_panel;
         if (!m_interaction || m_interactionNode != selected->id) {
             delete m_interaction;
-            QWidget* view = interactionFactory() ? interactionFactory()(m_logic, selected->id, this) : nullptr;
+            QWidget* view = m_parts.interactionList ? m_parts.interactionList(m_logic, selected->id, this) : nullptr;
             if (!view)
                 view = new QWidget(this);
             if (view->objectName().isEmpty())
@@ -96,7 +86,7 @@ void PropertyColumnBody::rebuild()
         m_kind = choice.panel;
         if (choice.panel == PanelKind::none)
             return;
-        m_panel = new PropertyPanel(choice.panel, m_logic, this);
+        m_panel = new PropertyPanel(choice.panel, m_logic, m_parts, this);
         // The panel takes the column's height; its own rows keep to the top.
         m_layout->addWidget(m_panel, 1, Qt::AlignLeft);
         m_panel->show();
@@ -106,7 +96,7 @@ void PropertyColumnBody::rebuild()
 
 // --- In the editing screen's column --------------------------------------------------------------
 
-void buildPropertyPanels(QWidget* host, edit::EditProjectLogic& logic)
+void buildPropertyPanels(QWidget* host, edit::EditProjectLogic& logic, const PropertyColumnParts& parts)
 {
     if (!host)
         return;
@@ -116,7 +106,7 @@ void buildPropertyPanels(QWidget* host, edit::EditProjectLogic& logic)
         if (!layout)
             return;
         layout->setContentsMargins(0, 0, 0, 0);
-        body = new PropertyColumnBody(&logic, host, false);
+        body = new PropertyColumnBody(&logic, parts, host, false);
         layout->addWidget(body);
         body->show();
     }

@@ -106,38 +106,38 @@ PanelSpec makeSpec(PanelKind kind)
     p.kind = kind;
     switch (kind) {
     case PanelKind::page:
-        p.tag = QStringLiteral("PageEditViewState");
+        p.tag = framework::tags::kPageEditViewState;
         p.sections = {layout(), appearance(SelectColorType::pageBackgroundColor), picker()};
         break;
     case PanelKind::text:
-        p.tag = QStringLiteral("TextEditViewState");
+        p.tag = framework::tags::kTextEditViewState;
         p.sections = {location(), layout(), appearance(SelectColorType::textFontColor), font(false)};
         break;
     case PanelKind::button:
-        p.tag = QStringLiteral("ButtonEditViewState");
+        p.tag = framework::tags::kButtonEditViewState;
         p.sections = {location(),  layout(), twoOption(), appearance(SelectColorType::buttonBackgroundColor),
                       picker(),    border(SelectColorType::buttonBorderColor), font(true)};
         p.scrolls = true;
         p.trailingSpace = 15;
         break;
     case PanelKind::image:
-        p.tag = QStringLiteral("ImageEditViewState");
+        p.tag = framework::tags::kImageEditViewState;
         p.sections = {location(), layout(), border(SelectColorType::imageBorderColor), picker()};
         break;
     case PanelKind::video:
-        p.tag = QStringLiteral("VideoEditViewState");
+        p.tag = framework::tags::kVideoEditViewState;
         p.sections = {location(), layout(), picker()};
         break;
     case PanelKind::slider:
-        p.tag = QStringLiteral("SliderEditViewState");
+        p.tag = framework::tags::kSliderEditViewState;
         p.sections = {location(), layout(), twoOption(), sliderRange()};
         break;
     case PanelKind::container:
-        p.tag = QStringLiteral("ContainerEditViewState");
+        p.tag = framework::tags::kContainerEditViewState;
         p.sections = {location(), layout(), twoOption(), appearance(SelectColorType::containerBackgroundColor)};
         break;
     case PanelKind::group:
-        p.tag = QStringLiteral("GroupEditViewState");
+        p.tag = framework::tags::kGroupEditViewState;
         p.sections = {location(), groupLayout()};
         break;
     case PanelKind::none:
@@ -164,10 +164,12 @@ const PanelSpec& panelSpec(PanelKind kind)
 
 // --- The panel ----------------------------------------------------------------------------------
 
-PropertyPanel::PropertyPanel(PanelKind kind, edit::EditProjectLogic* logic, QWidget* parent)
+PropertyPanel::PropertyPanel(PanelKind kind, edit::EditProjectLogic* logic, PropertyColumnParts parts,
+                             QWidget* parent)
     : BaseViewState(parent),
       m_kind(kind),
       m_logic(logic),
+      m_columnParts(std::move(parts)),
       m_theme([this] { return ThemeScale{scale().widthFactor(), scale().radiusFactor()}; })
 {
     const PanelSpec& spec = panelSpec(kind);

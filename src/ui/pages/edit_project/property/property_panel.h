@@ -4,6 +4,7 @@
 #include "core/edit/property_rules.h"
 #include "core/framework/base_logic.h"
 #include "ui/base/base_view_state.h"
+#include "ui/pages/edit_project/property/property_column_parts.h"
 #include "ui/shared/style/global_theme_mixin.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 
@@ -76,15 +77,18 @@ class PropertyPanelLogic : public framework::ScreenLogic<PropertyPanelModel> {
 
 // One panel of the property column, built once for its kind from its spec and refilled in place
 // for every node of that kind. The text holders and focus nodes of its fields live as long as it
-// does. Fields commit through their descriptors, by the id of the node they were editing.
+// does. Fields commit through their descriptors, by the id of the node they were editing. Its
+// colour sections hold the colour row that `parts` makes.
 class PropertyPanel : public BaseViewState {
     Q_OBJECT
 public:
-    PropertyPanel(edit::rules::PanelKind kind, edit::EditProjectLogic* logic, QWidget* parent);
+    PropertyPanel(edit::rules::PanelKind kind, edit::EditProjectLogic* logic, PropertyColumnParts parts,
+                  QWidget* parent);
     ~PropertyPanel() override;
 
     edit::rules::PanelKind kind() const { return m_kind; }
     edit::EditProjectLogic* editLogic() const { return m_logic; }
+    const PropertyColumnParts& columnParts() const { return m_columnParts; }
     // The node shown (0 for the group panel) and that node now (null when it went).
     qint64 nodeId() const { return m_nodeId; }
     model::WidgetNodePtr node() const;
@@ -129,6 +133,7 @@ private:
 
     edit::rules::PanelKind m_kind;
     QPointer<edit::EditProjectLogic> m_logic;
+    PropertyColumnParts m_columnParts;
     std::shared_ptr<PropertyPanelLogic> m_own;
     qint64 m_nodeId = 0;
     bool m_rangeEditable = true;

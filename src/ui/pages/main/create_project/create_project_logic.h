@@ -12,7 +12,7 @@ namespace ui {
 class CreateProjectLogic : public framework::ScreenLogic<CreateProjectModel> {
     Q_OBJECT
 public:
-    static inline const QString kTag = QStringLiteral("CreateProjectPageState");
+    static inline const QString& kTag = framework::tags::kCreateProjectPageState;
     static inline const QString kClosedMessage = QStringLiteral("createProjectWindowClosed");
 
     void onInit() override;

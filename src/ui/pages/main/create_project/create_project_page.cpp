@@ -8,6 +8,7 @@
 #include "ui/shared/widgets/custom_button.h"
 #include "ui/shared/widgets/custom_drag_to_move_area.h"
 #include "ui/shared/widgets/custom_edit_view.h"
+#include "ui/shared/widgets/elided_label.h"
 #include "ui/shared/widgets/popup_menu.h"
 #include "ui/shared/widgets/toast.h"
 #include <QFontMetrics>
@@ -49,36 +50,6 @@ protected:
 private:
     BoxDecoration m_decoration;
     std::function<void()> m_onPress;
-};
-
-// One line of text cut with an ellipsis at the end when it does not fit.
-class ElidedLabel : public QWidget {
-public:
-    ElidedLabel(const TextStyle& style, QWidget* parent) : QWidget(parent), m_color(style.color)
-    {
-        setFont(style.font(font()));
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    void setText(const QString& text)
-    {
-        m_text = text;
-        setToolTip(text);
-        update();
-    }
-    const QString& text() const { return m_text; }
-    QSize sizeHint() const override { return {0, fontMetrics().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(m_color);
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
-    }
-
-private:
-    QColor m_color;
-    QString m_text;
 };
 
 QWidget* filled(QRgb color, QWidget* parent)
@@ -375,7 +346,10 @@ QWidget* CreateProjectPage::buildRows(QWidget* parent)
     auto* pathRow = new QHBoxLayout(path);
     pathRow->setContentsMargins(qRound(5 * m_wu), 0, qRound(10 * m_wu), 0);
     pathRow->setSpacing(qRound(5 * m_wu));
-    auto* pathText = new ElidedLabel(theme.ts14NWhite(), path);
+    auto* pathText = new ElidedLabel(QString(), path);
+    pathText->setTextStyle(theme.ts14NWhite());
+    pathText->setWidthMode(ElidedLabel::Width::fill);
+    pathText->setToolTipMode(ElidedLabel::ToolTip::always);
     pathText->setObjectName(QStringLiteral("createProjectSavePathText"));
     pathText->setText(m_logic->shownSavePath());
     pathRow->addWidget(pathText, 1);

@@ -21,7 +21,7 @@ public:
 class PreviewVideoLogic : public framework::ScreenLogic<PreviewVideoModel> {
     Q_OBJECT
 public:
-    static inline const QString kTagPrefix = QStringLiteral("PreviewVideoWidgetState");
+    static inline const QString& kTagPrefix = framework::tags::kPreviewVideoWidgetState;
     static QString tagFor(qint64 nodeId) { return kTagPrefix + QString::number(nodeId); }
 
     explicit PreviewVideoLogic(VideoPlayerFactory factory);

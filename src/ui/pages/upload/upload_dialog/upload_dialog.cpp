@@ -24,15 +24,14 @@ QString tr_(const QString& key) { return i18n::LanguageText::translate(key); }
 } // namespace
 
 UploadDialog::UploadDialog(framework::WindowContext& context, std::shared_ptr<model::Project> project,
-                           std::vector<net::DeviceInfo> panels, framework::DialogCloser& closer, QWidget* parent,
-                           net::NetEnvironmentPtr env)
+                           std::vector<net::DeviceInfo> panels, framework::DialogCloser& closer, QWidget* parent)
     : BaseViewState(context, parent)
     , GlobalThemeMixin([&context] { return ThemeScale{context.scale().widthFactor(), context.scale().radiusFactor()}; })
     , m_closer(&closer)
 {
     setObjectName(QStringLiteral("uploadDialog"));
     m_logic = initState<UploadDialogLogic>(UploadDialogLogic::kTag,
-                                           [env] { return std::make_shared<UploadDialogLogic>(env); });
+                                           [] { return std::make_shared<UploadDialogLogic>(); });
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -25,8 +25,7 @@ class UploadDialog : public BaseViewState, private GlobalThemeMixin {
     Q_OBJECT
 public:
     UploadDialog(framework::WindowContext& context, std::shared_ptr<model::Project> project,
-                 std::vector<net::DeviceInfo> panels, framework::DialogCloser& closer, QWidget* parent = nullptr,
-                 net::NetEnvironmentPtr env = {});
+                 std::vector<net::DeviceInfo> panels, framework::DialogCloser& closer, QWidget* parent = nullptr);
 
     UploadDialogLogic* logic() const { return m_logic.get(); }
     // The button's and the close button's action.

@@ -15,11 +15,6 @@ namespace ui {
 using i18n::LanguageText;
 using storage::StoragePath;
 
-UploadDialogLogic::UploadDialogLogic(net::NetEnvironmentPtr env)
-    : m_env(env ? std::move(env) : net::NetEnvironment::current())
-{
-}
-
 void UploadDialogLogic::onClose()
 {
     cancel();
@@ -93,7 +88,8 @@ QCoro::Task<UploadState> UploadDialogLogic::sendProject(std::vector<net::DeviceI
     if (!self || stopped() || !project)
         co_return UploadState::fail;
 
-    const auto env = m_env;
+    // The window's network: the panels' upload port and the rules of where a connection may go.
+    const auto env = network();
     for (const net::DeviceInfo& panel : panels) {
         report(UploadState::connecting, panel.name + panel.ip, QString());
         const QString device = panel.name + u'(' + panel.ip + u')';

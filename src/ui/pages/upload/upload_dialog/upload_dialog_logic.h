@@ -2,7 +2,6 @@
 #include "core/framework/base_logic.h"
 #include "core/model/project.h"
 #include "core/net/device_info.h"
-#include "core/net/net_environment.h"
 #include "core/net/websocket_client.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog_model.h"
 
@@ -24,11 +23,8 @@ namespace ui {
 class UploadDialogLogic : public framework::ScreenLogic<UploadDialogModel> {
     Q_OBJECT
 public:
-    static inline const QString kTag = QStringLiteral("UploadDialogState");
+    static inline const QString& kTag = framework::tags::kUploadDialogState;
     using Progress = std::function<void(UploadState state, const QString& deviceText, const QString& progressText)>;
-
-    // `env` gives the panels' upload port and the network rules (the current environment when null).
-    explicit UploadDialogLogic(net::NetEnvironmentPtr env = {});
 
     void onClose() override;
 
@@ -69,7 +65,6 @@ private:
     void onComplete(UploadState result);
     bool stopped() const { return isClosed() || value().cancelled; }
 
-    net::NetEnvironmentPtr m_env;
     bool m_started = false;
     bool m_finished = false;
 };

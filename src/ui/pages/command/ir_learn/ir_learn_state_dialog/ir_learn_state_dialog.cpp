@@ -43,7 +43,7 @@ IrLearnStateDialog::IrLearnStateDialog(framework::WindowContext& context, model:
     : BaseViewState(context, parent), m_closer(closer)
 {
     setObjectName(QStringLiteral("irLearnStateDialog"));
-    m_logic = initState<IrLearnStateLogic>(QStringLiteral("IrLearnStateDialogState"), [&hostInfo] {
+    m_logic = initState<IrLearnStateLogic>(framework::tags::kIrLearnStateDialogState, [&hostInfo] {
         return std::make_shared<IrLearnStateLogic>(hostInfo);
     });
     if (m_logic)

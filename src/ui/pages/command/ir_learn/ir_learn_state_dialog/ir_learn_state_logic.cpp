@@ -47,8 +47,7 @@ QCoro::Task<net::CommandRes> IrLearnStateLogic::request(bool start)
     if (!port)
         co_return net::CommandRes::timeout();
     // A new client for every request, kept in the model so a close can end it.
-    auto client = std::make_shared<net::TcpClient>(address, *port);
-    setTcpClient(client);
+    auto client = newTcpClient(address, *port);
     if (start)
         co_return co_await client->irLearningStart();
     co_return co_await client->irLearningCheck();
