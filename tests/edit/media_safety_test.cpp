@@ -116,7 +116,7 @@ TEST_F(MediaSafety, CleanUpDeletesOnlyTheProjectsOwnMediaFiles)
     ASSERT_TRUE(await(logic->saveProject()));
     load(QStringLiteral("Next")); // closes the project: its retired files go now
     ASSERT_TRUE(qvtest::waitUntil([&] { return !QFile::exists(fs(own)); }));
-    qvtest::waitUntil([] { return false; }, 100);
+    settle();
     for (const QString& kept : {far, linked, sibling})
         EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink()); // a link is never deleted either
