@@ -11,6 +11,7 @@
 #include "platform/multi_window_service.h"
 #include "platform/preferences.h"
 #include "support/async_wait.h"
+#include "support/idle_work.h"
 #include "support/await_task.h"
 #include "support/fake_ui_services.h"
 #include "ui/pages/main/main_page_logic.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -82,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        qvtest::waitUntil([] { return false; }, 50); // saves that were not awaited
+        EXPECT_TRUE(qvtest::waitForIdleWork()); // saves that were not awaited
         edit.reset();
         home.reset();
         language.reset();
@@ -116,8 +116,7 @@ protected:
         buildEditingScreen();
         const QString file = fs(storage::FileConfig::getProjectFilePath(*edit->value().project));
         ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(file); }));
-        ASSERT_TRUE(qvtest::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
-        qvtest::waitUntil([] { return false; }, 100);
+        ASSERT_TRUE(qvtest::waitForIdleWork());
     }
 
     QString folderFor(const QString& name) const { return stored(root.path()) + QStringLiteral("\\") + name; }
