@@ -204,7 +204,7 @@ TEST_F(MediaSafety, PasteIntoAContainerTooDeepIsRefused)
     await(logic->menuPaste(deepest));
     EXPECT_TRUE(deepest->children.empty());
     ASSERT_EQ(ui.toasts.size(), toasts + 1);
-    EXPECT_EQ(m().copiedWidget, shallow); // nothing was taken
+    EXPECT_EQ(logic->clipboard().element(), shallow); // nothing was taken
 
     // One level up there is still room.
     auto room = project().widgetNodeList.front();
