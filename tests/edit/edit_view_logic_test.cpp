@@ -467,14 +467,15 @@ TEST_F(ViewLogic, ShowingAProjectSelectsItsSavedSelectionWithoutSaving)
 
 // Both ways into the screen close the rename of the project before, drop a stored multi-selection,
 // put every node on its property tab and leave no gesture pan or zoom behind.
-TEST_F(ViewLogic, EitherWayOfShowingAProjectStartsItFromTheSameState)
+TEST_F(ViewLogic, EitherWayOfShowingAProjectStartsItAfreshAndOnlyTheFirstBuildResetsWhatItStores)
 {
     struct Road {
         const char* what;
         std::function<void(Project)> show;
+        bool firstBuild;
     } roads[] = {
-        {"the screen's first build", [&](Project p) { logic->showProject(std::move(p)); }},
-        {"another project into the screen", [&](Project p) { logic->toEditProjectPage(std::move(p)); }},
+        {"the screen's first build", [&](Project p) { logic->showProject(std::move(p)); }, true},
+        {"another project into the screen", [&](Project p) { logic->toEditProjectPage(std::move(p)); }, false},
     };
     int n = 0;
     for (const auto& road : roads) {
@@ -497,15 +498,27 @@ TEST_F(ViewLogic, EitherWayOfShowingAProjectStartsItFromTheSameState)
         p.widgetGroup = {a->clone(), b->clone()};
         road.show(std::move(p));
 
+        // What every road does: nothing of the project before stays.
         EXPECT_EQ(m().renameNodeId, 0);
         EXPECT_TRUE(m().renameText.isEmpty());
-        EXPECT_LT(project().widgetGroup.size(), 2u); // at most the saved selection
-        for (qint64 id : {first->id, a->id, b->id})
-            EXPECT_EQ(logic->findWidgetNodeWithId(id)->state, 0) << id;
         EXPECT_EQ(m().zoomText, QStringLiteral("100%"));
         EXPECT_EQ(m().panOffset, QPointF());
         EXPECT_FALSE(m().isModified);
         EXPECT_EQ(m().historySize(), 1);
+        // The first build starts the stored view state afresh; a loaded project keeps its tabs
+        // and its multi-selection, resolved to its own nodes.
+        if (road.firstBuild) {
+            EXPECT_LT(project().widgetGroup.size(), 2u); // at most the saved selection
+            for (qint64 id : {first->id, a->id, b->id})
+                EXPECT_EQ(logic->findWidgetNodeWithId(id)->state, 0) << id;
+        } else {
+            ASSERT_EQ(project().widgetGroup.size(), 2u);
+            EXPECT_EQ(project().widgetGroup[0], logic->findWidgetNodeWithId(a->id));
+            EXPECT_EQ(project().widgetGroup[1], logic->findWidgetNodeWithId(b->id));
+            EXPECT_EQ(logic->findWidgetNodeWithId(first->id)->state, 1);
+            EXPECT_EQ(logic->findWidgetNodeWithId(a->id)->state, 1);
+            EXPECT_EQ(logic->findWidgetNodeWithId(b->id)->state, 0);
+        }
         EXPECT_TRUE(qvtest::waitUntil([] { return !storage::ProjectFileWriter::busy(); }));
     }
 }

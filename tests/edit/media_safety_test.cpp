@@ -67,10 +67,11 @@ TEST_F(MediaSafety, OpeningRebasesEveryMediaFieldOfEveryKind)
     std::function<void(const WidgetNode&)> check = [&](const WidgetNode& n) {
         for (const QString* p : {&n.imagePath, &n.backgroundImagePath, &n.pressBackgroundImagePath, &n.videoPath,
                                  &n.videoFirstImagePath}) {
-            if (!p->isEmpty())
+            if (!p->isEmpty()) {
                 EXPECT_TRUE(p->startsWith(folder + QStringLiteral("\\images\\"))
                             || p->startsWith(folder + QStringLiteral("\\videos\\")))
                     << p->toStdString();
+            }
         }
         for (const auto& c : n.children)
             check(*c);

@@ -148,8 +148,9 @@ public:
     void onVerticalSpaceChanged(int gap);
 
     // --- What the editing screen's views hand in --------------------------------------------
-    // The screen's first build: the project is shown (see present) with its saved selection
-    // selected. Nothing is saved here (the home window saves a newly shown project itself).
+    // The screen's first build: the project is shown (see present) with an empty multi-selection,
+    // every node on its property tab and its saved selection selected. Nothing is saved here (the
+    // home window saves a newly shown project itself).
     void showProject(model::Project project);
     // The pages header's add-page button.
     void addPage();
@@ -316,7 +317,8 @@ public:
     // recent list.
     QCoro::Task<ConfirmSaveResult> confirmClose();
     QCoro::Task<> openProject();
-    // Another project into the screen: shown (see present) and saved.
+    // Another project into the screen: shown (see present) as it was stored, with its selection
+    // flags, expanded rows, property tabs and multi-selection, and saved.
     void toEditProjectPage(model::Project project);
     QCoro::Task<bool> saveAs();
     // "" when done, else what failed. `skip` (a folder inside the source) is left out.
@@ -388,10 +390,11 @@ private:
     void rebuildSelection();
     void replaceProject(model::Project project);
     // The one way a project comes into the screen: it becomes the open one at no pan and 100%,
-    // unmodified, with no rename open, no multi-selection, every node on its property tab, the
-    // media of the project before it cleaned up, and its first snapshot. `selectSaved`: its saved
-    // selection is selected first (the screen's first build).
-    void present(model::Project project, bool selectSaved);
+    // unmodified, with no rename open (the field named a node of the project before), the media
+    // of the project before it cleaned up, and its first snapshot, which re-resolves the stored
+    // multi-selection. `firstBuild`: the multi-selection is emptied, every node goes to its
+    // property tab and the saved selection is selected first; a project loaded later keeps them.
+    void present(model::Project project, bool firstBuild);
     void dragStep(const model::WidgetNode& node, QPointF delta, std::optional<model::Location> handle);
     // Moves the node one place along its sibling list (-1 up, 1 down); nothing at either end.
     void swapWithNeighbour(const model::WidgetNode& node, std::vector<model::WidgetNodePtr>* list, int step);

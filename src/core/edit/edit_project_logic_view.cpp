@@ -43,7 +43,7 @@ void EditProjectLogic::showProject(Project project)
     present(std::move(project), true);
 }
 
-void EditProjectLogic::present(Project project, bool selectSaved)
+void EditProjectLogic::present(Project project, bool firstBuild)
 {
     auto& m = value();
     // What the project being closed left behind and nothing names any more goes now.
@@ -57,9 +57,9 @@ void EditProjectLogic::present(Project project, bool selectSaved)
     m.renameText.clear();
     m.history.clear();
     m_media.setSaved(MediaLedger::namedBy(*m.project));
-    m.project->widgetGroup.clear();
-    initNodeState();
-    if (selectSaved) {
+    if (firstBuild) {
+        m.project->widgetGroup.clear();
+        initNodeState();
         if (auto selected = getSelectedWidgetNode())
             selectNode(selected);
     }
