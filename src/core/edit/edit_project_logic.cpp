@@ -19,8 +19,10 @@ using model::WidgetNode;
 using model::WidgetNodePtr;
 using model::WidgetType;
 
-EditProjectLogic::EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer)
-    : m_thumbnailer(thumbnailer ? std::move(thumbnailer) : std::make_shared<MpvVideoThumbnailer>())
+EditProjectLogic::EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer,
+                                   storage::ProjectFileWriter::Worker saveWorker)
+    : m_thumbnailer(thumbnailer ? std::move(thumbnailer) : std::make_shared<MpvVideoThumbnailer>()),
+      m_saver(std::move(saveWorker))
 {
 }
 

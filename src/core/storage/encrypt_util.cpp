@@ -428,18 +428,29 @@ std::optional<QByteArray> EncryptUtil::aesDecrypt(const QByteArray& cipher, QStr
     return runCipher(cipher, false, error);
 }
 
+bool EncryptUtil::seal(const char* data, size_t size, const SealStream::Emit& sink, QString* error)
+{
+    SealStream stream(sink);
+    if (sink(kHeader, kHeaderLength) && stream.write(data, size) && stream.finish())
+        return true;
+    if (error)
+        *error = stream.error();
+    return false;
+}
+
 std::optional<QByteArray> EncryptUtil::encryptBytes(const QByteArray& utf8)
 {
     if (utf8.isEmpty())
         return QByteArray();
-    QByteArray text(kHeader, static_cast<qsizetype>(kHeaderLength));
+    QByteArray text;
     text.reserve(static_cast<qsizetype>(kHeaderLength + (static_cast<size_t>(utf8.size()) + kBlock + 2) / 3 * 4));
-    SealStream seal([&text](const char* piece, size_t n) {
+    QString error;
+    const auto append = [&text](const char* piece, size_t n) {
         text.append(piece, static_cast<qsizetype>(n));
         return true;
-    });
-    if (!seal.write(utf8.constData(), static_cast<size_t>(utf8.size())) || !seal.finish()) {
-        qWarning().noquote() << QStringLiteral("Encrypt string error: ") + seal.error();
+    };
+    if (!seal(utf8.constData(), static_cast<size_t>(utf8.size()), append, &error)) {
+        qWarning().noquote() << QStringLiteral("Encrypt string error: ") + error;
         return std::nullopt;
     }
     return text;
