@@ -155,6 +155,44 @@ TEST_F(WriterTest, AFailedWriteReportsAndTheQueueGoesOn)
 
 namespace {
 
+QCoro::Task<> saveAndNote(ProjectSaver& saver, const model::Project& project, quint64 edits,
+                          std::optional<ProjectSaver::Outcome>& into)
+{
+    into = co_await saver.save(project, edits);
+}
+
+} // namespace
+
+// The saver holds each state it was given as unwritten until its write has ended, taken as it was
+// when asked for; of each ended write it tells whether the file then holds the present state,
+// and older news or a failed write tells nothing.
+TEST_F(WriterTest, TheSaverKnowsWhatIsOnItsWayAndWhatTheFileHolds)
+{
+    qvtest::WorkerGate& gate = holdWrite(1);
+    model::Project project(QStringLiteral("P"), 100, 600, 0, m_dir.file(QStringLiteral("P")), QString());
+    std::optional<ProjectSaver::Outcome> first, second;
+    auto a = saveAndNote(m_saver, project, 1, first);
+    project.width = 200;
+    auto b = saveAndNote(m_saver, project, 2, second);
+    project.width = 300; // after both were asked for: in no file
+    ASSERT_TRUE(runLoopUntil([&] { return gate.reached(); }));
+    ASSERT_EQ(m_saver.unwritten().size(), 2u);
+    EXPECT_EQ(m_saver.unwritten().front()->width, 100);
+    EXPECT_EQ(m_saver.unwritten().back()->width, 200);
+    gate.open();
+    ASSERT_TRUE(runLoopUntil([&] { return first && second; }));
+    EXPECT_TRUE(m_saver.unwritten().empty());
+    EXPECT_EQ(widthOnDisk(), 200);
+
+    EXPECT_EQ(m_saver.noteWritten(*first, 3), std::optional<bool>(false));
+    EXPECT_EQ(m_saver.noteWritten(*second, 2), std::optional<bool>(true));
+    EXPECT_EQ(m_saver.noteWritten(*first, 1), std::nullopt); // older than what the file holds
+    const ProjectSaver::Outcome failed{storage::FileResult::failure(QStringLiteral("project_file_folder_failed")), nullptr, 9};
+    EXPECT_EQ(m_saver.noteWritten(failed, 9), std::nullopt);
+}
+
+namespace {
+
 // Two states of one project that the kill test writes in turn: a small one and one of some
 // megabytes, so that a kill often lands in the middle of a write.
 model::Project killState(const QString& folder, bool large)
