@@ -15,8 +15,8 @@
 #include "core/model/project.h"
 #include "core/storage/encrypt_util.h"
 #include "core/storage/file_config.h"
-#include "core/storage/project_saver.h"
 #include "core/storage/project_cipher_config.h"
+#include "core/storage/project_saver.h"
 #include "core/storage/storage_path.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 
 #include "core/model/project_json.h"
 #include "core/storage/file_config.h"
-#include "core/storage/project_saver.h"
 #include "core/storage/image_cache_manager.h"
+#include "core/storage/project_saver.h"
 
 using namespace edittest;
 using storage::FileConfig;

@@ -2,8 +2,8 @@
 // the order they were asked for whichever is slower, waiting writes fold into the newest, and
 // "settled" comes only after the last write and its place in the recent list.
 #include "core/storage/file_config.h"
-#include "core/storage/project_saver.h"
 #include "core/storage/project_file_writer.h"
+#include "core/storage/project_saver.h"
 #include "storage_test_env.h"
 #include "support/async_wait.h"
 #include "support/held_writes.h"
