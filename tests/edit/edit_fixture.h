@@ -85,8 +85,9 @@ protected:
         // names would follow the stored preference, which other test programs change meanwhile.
         language = std::make_unique<i18n::ScopedLanguage>(context->language());
         thumbnailer = std::make_shared<FakeThumbnailer>();
-        logic = framework::registerLogic<edit::EditProjectLogic>(*context, edit::EditProjectLogic::kTag,
-                                                                 std::make_shared<edit::EditProjectLogic>(thumbnailer, saveWorker));
+        logic = framework::registerLogic<edit::EditProjectLogic>(
+            *context, edit::EditProjectLogic::kTag,
+            std::make_shared<edit::EditProjectLogic>(thumbnailer, nullptr, saveWorker));
         m().canvasOrigin = QPointF(0, 0);
     }
     void TearDown() override
