@@ -86,8 +86,9 @@ protected:
         // names would follow the stored preference, which other test programs change meanwhile.
         language = std::make_unique<i18n::ScopedLanguage>(context->language());
         thumbnailer = std::make_shared<FakeThumbnailer>();
-        logic = framework::registerLogic<edit::EditProjectLogic>(*context, edit::EditProjectLogic::kTag,
-                                                                 std::make_shared<edit::EditProjectLogic>(thumbnailer));
+        logic = framework::registerLogic<edit::EditProjectLogic>(
+            *context, edit::EditProjectLogic::kTag,
+            std::make_shared<edit::EditProjectLogic>(thumbnailer, nullptr, saveWorker));
         m().canvasOrigin = QPointF(0, 0);
     }
     void TearDown() override
@@ -142,6 +143,8 @@ protected:
     std::unique_ptr<framework::WindowContext> context;
     std::unique_ptr<i18n::ScopedLanguage> language;
     std::shared_ptr<FakeThumbnailer> thumbnailer;
+    // The worker's part of each save, when a test sets it before SetUp (qvtest::HeldWrites).
+    storage::ProjectFileWriter::Worker saveWorker;
     std::shared_ptr<edit::EditProjectLogic> logic;
 };
 

@@ -6,9 +6,11 @@
 #include "core/model/project_json.h"
 #include "core/storage/file_config.h"
 #include "core/storage/image_cache_manager.h"
+#include "core/storage/project_saver.h"
 
 using namespace edittest;
 using storage::FileConfig;
+using storage::ProjectSaver;
 
 namespace {
 class MediaSafety : public EditFixture {
@@ -57,7 +59,7 @@ TEST_F(MediaSafety, OpeningRebasesEveryMediaFieldOfEveryKind)
     image->videoPath = stored(target);
     crafted.widgetNodeList.front()->imagePath = stored(target);
     QDir().mkpath(fs(crafted.savePath));
-    const auto saved = FileConfig::writeProjectNow(crafted);
+    const auto saved = ProjectSaver::saveNow(crafted);
     ASSERT_TRUE(saved.ok());
 
     ui.openFileAnswers = {saved.path};

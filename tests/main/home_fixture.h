@@ -6,6 +6,7 @@
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
 #include "core/storage/file_config.h"
+#include "core/storage/project_saver.h"
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
 #include "platform/multi_window_service.h"
@@ -130,7 +131,7 @@ protected:
     // Writes a project file as a save does (which also lists it as the newest recent project).
     QString writeProject(const Project& p)
     {
-        const auto result = storage::FileConfig::writeProjectNow(p);
+        const auto result = storage::ProjectSaver::saveNow(p);
         EXPECT_TRUE(result.ok()) << result.error.toStdString();
         return storage::FileConfig::getProjectFilePath(p);
     }
