@@ -1,6 +1,7 @@
 // A whole project upload through the upload dialog's send sequence: the large generated project
 // (50 pages of 100 widgets, 20 hosts of 10 devices with 50 commands each) with 50 images of
 // 1 MiB, to the fake panel on loopback, against the pacing floor of 10 ms per 64 KiB piece.
+#include "core/framework/window_context.h"
 #include "core/model/project.h"
 #include "core/net/websocket_client.h"
 #include "core/storage/file_config.h"
@@ -10,6 +11,7 @@
 
 #include "support/async_wait.h"
 #include "support/fake_touch_panel.h"
+#include "support/fake_ui_services.h"
 #include "support/test_net_environment.h"
 
 #include <QElapsedTimer>
@@ -153,7 +155,12 @@ UploadRun uploadProject(int images)
     net::DeviceInfo target;
     target.name = QStringLiteral("Bench panel");
     target.ip = QStringLiteral("127.0.0.1");
-    ui::UploadDialogLogic logic(env);
+    // The logic reaches the network through its window, as in the application.
+    framework::WindowContext window(0, QStringList{}, nullptr, nullptr, env);
+    qvtest::FakeUiServices services;
+    window.setUi(&services);
+    auto logic = framework::registerLogic<ui::UploadDialogLogic>(window, ui::UploadDialogLogic::kTag,
+                                                                 std::make_shared<ui::UploadDialogLogic>());
     // Only the transfer's own memory counts: the project and its file are made by now.
     resetPeak();
     const long rssBefore = statusKiB("VmRSS:");
@@ -161,7 +168,7 @@ UploadRun uploadProject(int images)
     t.start();
     std::optional<ui::UploadState> result;
     QObject context;
-    QCoro::connect(logic.sendProject({target}, project, {}), &context, [&](ui::UploadState r) { result = r; });
+    QCoro::connect(logic->sendProject({target}, project, {}), &context, [&](ui::UploadState r) { result = r; });
     qvtest::waitUntil([&] { return result.has_value(); }, 600000);
     run.elapsedMs = double(t.elapsed());
     run.growthMiB = double(statusKiB("VmHWM:") - rssBefore) / 1024.0;
