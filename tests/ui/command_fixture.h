@@ -77,6 +77,30 @@ inline model::Host host(const QString& name, bool selected = false)
     return h;
 }
 
+// A search's answers: `again`, a host already listed (barcode "BC1", pid "P1") with new
+// addresses, and `fresh`, a host not listed yet (barcode "BC2").
+struct FoundHosts {
+    model::ControllerInfo::Init again;
+    model::ControllerInfo::Init fresh;
+};
+inline FoundHosts foundHosts()
+{
+    FoundHosts f;
+    f.again.barcode = "BC1";
+    f.again.pid = "P1";
+    f.again.controllertype = "6004";
+    f.again.ip = "10.0.0.77";
+    f.again.port = "6000";
+    f.again.name = "QV-H310";
+    f.again.gateway = "10.0.0.1";
+    f.again.subnetmask = "255.255.255.0";
+    f.fresh.barcode = "BC2";
+    f.fresh.controllertype = "6004";
+    f.fresh.ip = "10.0.0.8";
+    f.fresh.name = "QV-H310";
+    return f;
+}
+
 inline model::Project project(std::vector<model::Host> hosts)
 {
     model::Project p(QStringLiteral("demo"), 1024, 600, 0, QString(), QString(), {}, std::move(hosts));

@@ -52,20 +52,7 @@ TEST(CommandLibrary, FoundHostsUpdateTheListedOneOrAreAppended)
     auto p = project({listed, host("Lobby")});
     CommandLibrary library(p);
 
-    ControllerInfo::Init again;
-    again.barcode = "BC1";
-    again.pid = "P1";
-    again.controllertype = "6004";
-    again.ip = "10.0.0.77";
-    again.port = "6000";
-    again.name = "QV-H310";
-    again.gateway = "10.0.0.1";
-    again.subnetmask = "255.255.255.0";
-    ControllerInfo::Init fresh;
-    fresh.barcode = "BC2";
-    fresh.controllertype = "6004";
-    fresh.ip = "10.0.0.8";
-    fresh.name = "QV-H310";
+    auto [again, fresh] = foundHosts();
     const auto added = library.addFound({ControllerInfo(again), ControllerInfo(fresh), ControllerInfo(fresh)});
     // The second copy of the new host finds the first one listed.
     EXPECT_EQ(added.alreadyListed, 2);

@@ -131,20 +131,7 @@ TEST_F(CommandFixture, AddHostAndAddHostManuallyTellOfListedHostsAndSelect)
     EXPECT_EQ(logic->exist(same), std::optional<std::size_t>(0));
 
     // A found host already listed updates the listed record; a new one is appended; the last is selected.
-    ControllerInfo::Init again;
-    again.barcode = "BC1";
-    again.pid = "P1";
-    again.controllertype = "6004";
-    again.ip = "10.0.0.77";
-    again.port = "6000";
-    again.name = "QV-H310";
-    again.gateway = "10.0.0.1";
-    again.subnetmask = "255.255.255.0";
-    ControllerInfo::Init fresh;
-    fresh.barcode = "BC2";
-    fresh.controllertype = "6004";
-    fresh.ip = "10.0.0.8";
-    fresh.name = "QV-H310";
+    auto [again, fresh] = foundHosts();
     logic->addHost({ControllerInfo(again), ControllerInfo(fresh)});
     ASSERT_EQ(proj().hostList.size(), 3);
     EXPECT_EQ(toastTexts(), QStringList{ui::CommandLogic::kHostExistsText});
