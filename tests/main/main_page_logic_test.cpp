@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "support/idle_work.h"
 
 #include "ui/pages/main/asset_utils_mixin.h"
 
@@ -51,7 +52,8 @@ TEST_F(HomeFixture, BeforeAProjectEveryMessageClearsTheMaskAndOnlyANewProjectIsS
     buildEditingScreen();
     const QString file = storage::FileConfig::getProjectFilePath(*edit->value().project);
     ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(fs(file)); }, 2000));
-    qvtest::waitUntil([] { return false; }, ui::MainPageLogic::kSilentSaveDelayMs + 100);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !home->silentSavePending(); }));
+    ASSERT_TRUE(qvtest::waitForIdleWork());
     EXPECT_TRUE(ui.toasts.isEmpty());
 }
 
@@ -228,7 +230,8 @@ TEST_F(HomeFixture, RecentProjectsOpenWhereTheirFileIsNow)
     EXPECT_EQ(shown.savePath, copyFolder);
     EXPECT_EQ(shown.widgetNodeList.front()->children.front()->imagePath, copyFolder + QStringLiteral("\\images\\logo.png"));
     buildEditingScreen();
-    qvtest::waitUntil([] { return false; }, ui::MainPageLogic::kSilentSaveDelayMs + 150);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !home->silentSavePending(); }));
+    ASSERT_TRUE(qvtest::waitForIdleWork());
     // The silent save wrote the copy and did not bring the old folder back.
     EXPECT_FALSE(QDir(fs(folderFor(QStringLiteral("Moved")))).exists());
     EXPECT_EQ(storage::FileConfig::readProjectsFromSp().constLast(), copyFile);

@@ -127,9 +127,12 @@ void MainPageLogic::toEditProjectPage(model::Project project)
     // messages, so nothing that arrives meanwhile is handled by the welcome page's rules.
     flushUpdates();
     QPointer<MainPageLogic> self(this);
+    ++m_silentSaves;
     QTimer::singleShot(kSilentSaveDelayMs, this, [self] {
-        if (self)
-            self->saveProject(false); // not awaited
+        if (!self)
+            return;
+        --self->m_silentSaves;
+        self->saveProject(false); // not awaited
     });
 }
 

@@ -36,6 +36,8 @@ public:
     void showMask(bool flag);
     // Shows the project in the editing screen (built once) and saves it silently 200 ms later.
     void toEditProjectPage(model::Project project);
+    // Between showing a project and starting its silent save.
+    bool silentSavePending() const { return m_silentSaves > 0; }
     QCoro::Task<> saveProject(bool showTip = true);
     QCoro::Task<> saveAs();
     // "Open project" of the welcome page.
@@ -70,6 +72,7 @@ public:
     std::shared_ptr<edit::EditProjectLogic> editLogic() const;
 
 private:
+    int m_silentSaves = 0;
     QCoro::Task<> createProject(model::Project project);
     // The read a pressed tile started, for the click on that tile.
     struct RecentRead {
