@@ -95,7 +95,7 @@ ui::AppWindow* startApplication(platform::MultiWindowService& windows, bool quie
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QStringList args;
     args << QCoreApplication::applicationFilePath();
-    ui::startApplication(args, windows, nullptr);
+    ui::startApplication(args, windows, nullptr, net::NetEnvironment::production());
     auto* handle = dynamic_cast<ui::AppWindowHandle*>(windows.handle(platform::MultiWindowService::kHomeWindowId));
     return handle ? handle->window() : nullptr;
 }
