@@ -1,6 +1,7 @@
 #pragma once
 #include "core/edit/edit_project_logic.h"
 #include "ui/pages/edit_project/canvas/canvas_items.h"
+#include "ui/pages/edit_project/canvas/canvas_runs.h"
 #include "ui/pages/edit_project/painter/image_cache.h"
 
 #include <QGraphicsView>
@@ -50,6 +51,7 @@ public:
 
     ElementItem* itemFor(qint64 id) const;
     int itemCount() const { return int(m_items.size()); }
+    int runCount() const { return m_runs->count(); }
     PageItem* pageItem() const { return m_page; }
     BorderFrameItem* borderFrame() const { return m_border; }
     GroupFrameItem* groupFrame() const { return m_group; }
@@ -89,7 +91,12 @@ protected:
 private:
     void reconcile(const std::vector<model::WidgetNodePtr>& list, QGraphicsItem* parent, bool inContainer,
                    const QString& locale);
-    ElementItem* place(const model::WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale);
+    // `parent`: the container holding it, or none for an element of the page; `wholePass`: the
+    // page's list is being gone through in order (an element of the page then finds its run).
+    ElementItem* place(const model::WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale,
+                       bool wholePass);
+    // The page's size for an element lying on the page (its edge cuts it off), none in a container.
+    std::optional<QSizeF> cutFor(const ElementItem* item) const;
     // `logOnly`: no view asked for the page; what the logic's log names as written is all.
     void rebuildPage(const QSet<QString>& ids, bool logOnly);
     // Only what the logic changed since the last pass, when nothing else can have: false (and
@@ -113,8 +120,7 @@ private:
     quint64 m_rebuilds = 0;
     // Items the present pass made.
     size_t m_created = 0;
-    // Counts the items' arrivals among the scene's own.
-    quint64 m_topCount = 0;
+    std::unique_ptr<PageRuns> m_runs;
     // What the last whole pass went through: the page, its elements in order, what else their
     // items depend on, and how far the logic's log of changes had come.
     struct Pass {
