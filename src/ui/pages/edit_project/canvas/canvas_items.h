@@ -80,7 +80,6 @@ private:
     QString m_labelSource;
     QString m_labelLocale;
     quint64 m_seenIn = 0;
-    painter::TextLayoutCache m_layout;
     PressTracker m_press;
 };
 

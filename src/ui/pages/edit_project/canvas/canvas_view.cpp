@@ -28,6 +28,9 @@ constexpr double kGuideZ = 2.0e9;
 constexpr double kPageZ = 0;
 // Items coming or going in one pass beyond which the viewport is repainted whole.
 constexpr size_t kManyItems = 64;
+// Layouts kept beyond those of the labels on show, before the store starts afresh: edits that
+// change a label (typing, a resize) each leave one behind.
+constexpr int kSpareLayouts = 256;
 } // namespace
 
 CanvasView::CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* parent)
@@ -351,6 +354,8 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     for (auto* item : gone)
         delete item;
     m_runs->endPass();
+    if (m_layouts.size() > 2 * int(m_items.size()) + kSpareLayouts)
+        m_layouts.clear(); // laid out again as they are painted
     updateGuides();
 }
 

@@ -16,9 +16,10 @@ class LanguageState;
 namespace ui {
 
 // The editing canvas: the focus page at the present zoom and pan, one item per element kept by
-// node id and brought up to date in place, the selection frames and the guides as items above
-// them. A page point (x, y) shows at (pan + zoom * (x, y)) from the viewport's corner: the
-// scene is in page pixels, the view's transform is the zoom and its scroll position the pan.
+// node id and brought up to date in place (those on the page held in runs of their list order,
+// canvas_runs.h), the selection frames and the guides as items above them. A page point (x, y)
+// shows at (pan + zoom * (x, y)) from the viewport's corner: the scene is in page pixels, the
+// view's transform is the zoom and its scroll position the pan.
 // Pointer input becomes the logic's operations; the canvas keeps no editing state.
 class CanvasView : public QGraphicsView {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
 
     edit::EditProjectLogic* logic() const { return m_logic.get(); }
     painter::ImageCache& images() { return m_images; }
+    // The labels' layouts, one per look of a label: a page of alike buttons lays theirs out once.
+    painter::TextLayoutStore& textLayouts() { return m_layouts; }
     // Logical pixels of one design unit (icons, frame lines, the handle size).
     double unit() const { return m_unit; }
     void setUnit(double unit);
@@ -110,6 +113,7 @@ private:
     std::shared_ptr<edit::EditProjectLogic> m_logic;
     QPointer<i18n::LanguageState> m_language;
     painter::ImageCache m_images;
+    painter::TextLayoutStore m_layouts;
     double m_unit = 1.0;
     PageItem* m_page;
     BorderFrameItem* m_border;
