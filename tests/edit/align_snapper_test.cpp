@@ -5,7 +5,7 @@
 #include <random>
 
 using edit::AlignSnapper;
-using edit::GroupBorderMixin;
+using edit::directionOf;
 using edit::TranslateDirection;
 using model::AlignDirection;
 using model::Location;
@@ -24,7 +24,7 @@ struct SnapFixture : ::testing::Test {
 
 } // namespace
 
-TEST(GroupBorderMixin, DirectionFollowsTheDominantAxisAndTiesGiveNone)
+TEST(GroupGeometry, DirectionFollowsTheDominantAxisAndTiesGiveNone)
 {
     struct Case {
         QPointF move;
@@ -35,16 +35,16 @@ TEST(GroupBorderMixin, DirectionFollowsTheDominantAxisAndTiesGiveNone)
         {{0, 0}, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GroupBorderMixin::getDirection(c.move), c.expected) << c.move.x() << "," << c.move.y();
+        EXPECT_EQ(directionOf(c.move), c.expected) << c.move.x() << "," << c.move.y();
 }
 
-TEST(GroupBorderMixin, BoundingBoxAndRounding)
+TEST(GroupGeometry, BoundingBoxAndRounding)
 {
     std::vector<WidgetNodePtr> set{WidgetNode::create(WidgetType::text, 10, 10, 5, 50),
                                    WidgetNode::create(WidgetType::text, 30, 5, 20, 40)};
-    EXPECT_EQ(GroupBorderMixin::getTopLeftOffset(set), QPointF(5, 40));
-    EXPECT_EQ(GroupBorderMixin::getWidth(set), 45);
-    EXPECT_EQ(GroupBorderMixin::getHeight(set), 20);
+    EXPECT_EQ(edit::groupTopLeft(set), QPointF(5, 40));
+    EXPECT_EQ(edit::groupWidth(set), 45);
+    EXPECT_EQ(edit::groupHeight(set), 20);
     EXPECT_EQ(edit::roundHalfAway(2.5), 3);
     EXPECT_EQ(edit::roundHalfAway(-2.5), -3);
     EXPECT_EQ(edit::roundHalfAway(0.4), 0);

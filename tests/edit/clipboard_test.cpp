@@ -34,7 +34,7 @@ TEST_F(Clipboard, CopyPasteMakesAnOffsetRenamedCopyWithItsOwnMediaOnce)
     a->interactionList.push_back(model::WidgetInteraction::create(model::TriggerEvent::click));
     logic->selectNode(a);
     logic->handleCopy();
-    EXPECT_EQ(m().keyboardType, edit::KeyboardType::ctrlC);
+    EXPECT_EQ(logic->clipboard().how(), edit::KeyboardType::ctrlC);
     await(logic->handlePaste());
 
     ASSERT_EQ(page()->children.size(), 2u);
@@ -92,7 +92,7 @@ TEST_F(Clipboard, GroupPasteReversesIntoOneParentAndBecomesTheSelection)
     logic->selectNode(a);
     logic->ctrlSelectNode(b);
     logic->handleCopy();
-    ASSERT_EQ(m().copiedWidgets.size(), 2u);
+    ASSERT_EQ(logic->clipboard().elements().size(), 2u);
     await(logic->handlePaste());
     ASSERT_EQ(page()->children.size(), 4u);
     auto first = page()->children[0];
@@ -172,7 +172,7 @@ TEST_F(Clipboard, DeleteSelectsTheNextNodeAndNeverAPage)
     logic->handleCut();
     EXPECT_EQ(project().widgetNodeList.size(), 1u);
     EXPECT_EQ(m().historySize(), snaps);
-    EXPECT_FALSE(m().keyboardType.has_value() && m().copiedWidget);
+    EXPECT_FALSE(logic->clipboard().how().has_value() && logic->clipboard().element());
 }
 
 TEST_F(Clipboard, RemovingASelectionIsAllOrNothing)

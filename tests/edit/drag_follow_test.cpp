@@ -35,7 +35,7 @@ protected:
     void step(Kind kind, const WidgetNodePtr& node, QPointF screen)
     {
         switch (kind) {
-        case Kind::move: logic->onElementDrag(node->id, screen / logic->getScale()); break;
+        case Kind::move: logic->onElementDrag(node->id, screen / logic->viewport().scale()); break;
         case Kind::rightHandle: logic->onResizeHandleDrag(node->id, Location::centerRight, screen); break;
         case Kind::group: logic->onGroupFrameDrag(screen); break;
         }
@@ -79,7 +79,7 @@ TEST_F(DragFollow, GesturesLeaveAGuideOnceThePointerIsThreePastItAndEndUnderTheP
             logic->selectNode(a);
             logic->ctrlSelectNode(b);
         }
-        logic->chooseZoom(QString::fromLatin1(c.zoom));
+        logic->viewport().chooseZoom(QString::fromLatin1(c.zoom));
         int n = 0;
         auto checkpoint = c.checkpoints.begin();
         for (const Segment& s : c.segments) {

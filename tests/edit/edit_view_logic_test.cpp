@@ -4,6 +4,8 @@
 
 #include "core/i18n/language_text.h"
 
+#include <functional>
+
 using namespace edittest;
 using model::Location;
 
@@ -46,28 +48,28 @@ TEST_F(ViewLogic, WheelStepsByTenPercentWithinHalfToDoubleAndZoomMenuChoices)
         {"100%", {0, 480}, "110%"},  // one event is one step however far it turned
     };
     for (const auto& c : cases) {
-        logic->chooseZoom(QString::fromLatin1(c.from));
-        logic->zoomByWheel(c.delta);
+        logic->viewport().chooseZoom(QString::fromLatin1(c.from));
+        logic->viewport().zoomByWheel(c.delta);
         EXPECT_EQ(m().zoomText, QString::fromLatin1(c.to)) << c.from << " " << c.delta.x() << "," << c.delta.y();
     }
 
     // A high-resolution wheel: a notch of 120 comes in pieces and makes one step.
-    logic->chooseZoom(QStringLiteral("100%"));
+    logic->viewport().chooseZoom(QStringLiteral("100%"));
     for (int i = 0; i < 7; ++i)
-        logic->zoomByWheel({0, 15});
+        logic->viewport().zoomByWheel({0, 15});
     EXPECT_EQ(m().zoomText, QStringLiteral("100%"));
-    logic->zoomByWheel({0, 15});
+    logic->viewport().zoomByWheel({0, 15});
     EXPECT_EQ(m().zoomText, QStringLiteral("110%"));
     for (int i = 0; i < 7; ++i)
-        logic->zoomByWheel({0, 15});
-    logic->zoomByWheel({0, -15}); // turned back: the half notch is dropped
+        logic->viewport().zoomByWheel({0, 15});
+    logic->viewport().zoomByWheel({0, -15}); // turned back: the half notch is dropped
     for (int i = 0; i < 7; ++i)
-        logic->zoomByWheel({0, -15});
+        logic->viewport().zoomByWheel({0, -15});
     EXPECT_EQ(m().zoomText, QStringLiteral("100%"));
-    EXPECT_DOUBLE_EQ(logic->getScale(), 1.0);
+    EXPECT_DOUBLE_EQ(logic->viewport().scale(), 1.0);
 
-    logic->chooseZoom(QStringLiteral("125%"));
-    EXPECT_DOUBLE_EQ(logic->getScale(), 1.25);
+    logic->viewport().chooseZoom(QStringLiteral("125%"));
+    EXPECT_DOUBLE_EQ(logic->viewport().scale(), 1.25);
     EXPECT_FALSE(m().isModified); // zoom is no edit
 }
 
@@ -328,7 +330,7 @@ TEST_F(ViewLogic, ResizeStepsTruncateKeepTheRemainderAndFollowThePointerAtEveryZ
     for (const auto& c : cases) {
         page()->children.clear();
         auto n = add(page(), WidgetType::image, c.start.x(), c.start.y(), int(c.start.width()), int(c.start.height()));
-        logic->chooseZoom(QString::fromLatin1(c.zoom));
+        logic->viewport().chooseZoom(QString::fromLatin1(c.zoom));
         for (QPointF s : c.steps)
             logic->onResizeHandleDrag(n->id, c.handle, s);
         logic->endGesture();
@@ -338,7 +340,7 @@ TEST_F(ViewLogic, ResizeStepsTruncateKeepTheRemainderAndFollowThePointerAtEveryZ
     // One gesture, one snapshot; undo goes back to before the whole gesture.
     load(QStringLiteral("Fresh"));
     auto n = add(page(), WidgetType::image, 0, 0, 50, 40);
-    logic->chooseZoom(QStringLiteral("100%"));
+    logic->viewport().chooseZoom(QStringLiteral("100%"));
     const int snaps = m().historySize();
     for (int i = 0; i < 5; ++i)
         logic->onResizeHandleDrag(n->id, Location::centerRight, {2, 0});
@@ -355,7 +357,7 @@ TEST_F(ViewLogic, GesturesFollowThePointerAndOnesThatChangedNothingLeaveNoTrace)
     auto b = add(page(), WidgetType::text, 100, 100, 50, 50);
     logic->selectNode(a);
     logic->ctrlSelectNode(b);
-    logic->chooseZoom(QStringLiteral("200%"));
+    logic->viewport().chooseZoom(QStringLiteral("200%"));
     logic->onGroupFrameDrag({10, 0}); // 10 screen pixels at 200 % are 5 page pixels
     logic->endGesture();
     EXPECT_EQ(a->x, 5);
@@ -461,4 +463,62 @@ TEST_F(ViewLogic, ShowingAProjectSelectsItsSavedSelectionWithoutSaving)
     EXPECT_FALSE(m().isModified);
     qvtest::waitUntil([] { return false; }, 50);
     EXPECT_FALSE(QFile::exists(fs(projectFile()))); // the home window saves it itself
+}
+
+// Both ways into the screen close the rename of the project before, drop a stored multi-selection,
+// put every node on its property tab and leave no gesture pan or zoom behind.
+TEST_F(ViewLogic, EitherWayOfShowingAProjectStartsItAfreshAndOnlyTheFirstBuildResetsWhatItStores)
+{
+    struct Road {
+        const char* what;
+        std::function<void(Project)> show;
+        bool firstBuild;
+    } roads[] = {
+        {"the screen's first build", [&](Project p) { logic->showProject(std::move(p)); }, true},
+        {"another project into the screen", [&](Project p) { logic->toEditProjectPage(std::move(p)); }, false},
+    };
+    int n = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        // The project before: a rename open, a zoom and a pan.
+        auto old = add(page(), WidgetType::text, 0, 0);
+        logic->startRename(old->id);
+        ASSERT_NE(m().renameNodeId, 0);
+        logic->viewport().chooseZoom(QStringLiteral("150%"));
+        logic->viewport().panBy({30, 40});
+
+        const QString name = QStringLiteral("Shown%1").arg(++n);
+        Project p(name, 800, 480, 0, folderFor(name), QString());
+        QDir().mkpath(fs(p.savePath));
+        auto first = p.widgetNodeList.front();
+        first->state = 1;
+        auto a = addChild(first, WidgetType::text, 0, 0, 10, 10);
+        auto b = addChild(first, WidgetType::text, 20, 0, 10, 10);
+        a->state = 1;
+        p.widgetGroup = {a->clone(), b->clone()};
+        road.show(std::move(p));
+
+        // What every road does: nothing of the project before stays.
+        EXPECT_EQ(m().renameNodeId, 0);
+        EXPECT_TRUE(m().renameText.isEmpty());
+        EXPECT_EQ(m().zoomText, QStringLiteral("100%"));
+        EXPECT_EQ(m().panOffset, QPointF());
+        EXPECT_FALSE(m().isModified);
+        EXPECT_EQ(m().historySize(), 1);
+        // The first build starts the stored view state afresh; a loaded project keeps its tabs
+        // and its multi-selection, resolved to its own nodes.
+        if (road.firstBuild) {
+            EXPECT_LT(project().widgetGroup.size(), 2u); // at most the saved selection
+            for (qint64 id : {first->id, a->id, b->id})
+                EXPECT_EQ(logic->findWidgetNodeWithId(id)->state, 0) << id;
+        } else {
+            ASSERT_EQ(project().widgetGroup.size(), 2u);
+            EXPECT_EQ(project().widgetGroup[0], logic->findWidgetNodeWithId(a->id));
+            EXPECT_EQ(project().widgetGroup[1], logic->findWidgetNodeWithId(b->id));
+            EXPECT_EQ(logic->findWidgetNodeWithId(first->id)->state, 1);
+            EXPECT_EQ(logic->findWidgetNodeWithId(a->id)->state, 1);
+            EXPECT_EQ(logic->findWidgetNodeWithId(b->id)->state, 0);
+        }
+        EXPECT_TRUE(qvtest::waitUntil([] { return !storage::ProjectFileWriter::busy(); }));
+    }
 }

@@ -255,7 +255,7 @@ TEST_F(FileOps, MediaStayWhileAnythingNamesThemAndGoWhenNothingDoes)
     EXPECT_EQ(page()->children.size(), 1u);
 
     // Replaced by the property panel: retired, kept while the history names it.
-    logic->retireMediaFile(page()->children.front()->imagePath);
+    logic->media().retire(page()->children.front()->imagePath);
     page()->children.front()->imagePath.clear();
     logic->touchAll();
     logic->addHistory();

@@ -67,10 +67,11 @@ TEST_F(MediaSafety, OpeningRebasesEveryMediaFieldOfEveryKind)
     std::function<void(const WidgetNode&)> check = [&](const WidgetNode& n) {
         for (const QString* p : {&n.imagePath, &n.backgroundImagePath, &n.pressBackgroundImagePath, &n.videoPath,
                                  &n.videoFirstImagePath}) {
-            if (!p->isEmpty())
+            if (!p->isEmpty()) {
                 EXPECT_TRUE(p->startsWith(folder + QStringLiteral("\\images\\"))
                             || p->startsWith(folder + QStringLiteral("\\videos\\")))
                     << p->toStdString();
+            }
         }
         for (const auto& c : n.children)
             check(*c);
@@ -204,7 +205,7 @@ TEST_F(MediaSafety, PasteIntoAContainerTooDeepIsRefused)
     await(logic->menuPaste(deepest));
     EXPECT_TRUE(deepest->children.empty());
     ASSERT_EQ(ui.toasts.size(), toasts + 1);
-    EXPECT_EQ(m().copiedWidget, shallow); // nothing was taken
+    EXPECT_EQ(logic->clipboard().element(), shallow); // nothing was taken
 
     // One level up there is still room.
     auto room = project().widgetNodeList.front();

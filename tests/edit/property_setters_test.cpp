@@ -253,7 +253,7 @@ TEST_F(PropertySetters, FastFillCopiesTheShownImageAndKeepsAFileBothStatesName)
     settle();
     EXPECT_TRUE(exists(shared));
     EXPECT_TRUE(exists(copy));
-    logic->cleanUpMedia(true); // closing: the shared file is still named by the released state
+    logic->media().cleanUp(true); // closing: the shared file is still named by the released state
     settle();
     EXPECT_TRUE(exists(shared));
 }
@@ -334,7 +334,7 @@ TEST_F(PropertySetters, AnImagePickCopiesIntoTheProjectSavesAndRetiresTheOldFile
     settle();
     // Undo can still bring the old image back, so it stays until the project is closed.
     EXPECT_TRUE(exists(old));
-    logic->cleanUpMedia(true);
+    logic->media().cleanUp(true);
     settle();
     EXPECT_FALSE(exists(old));
     EXPECT_TRUE(exists(copy));

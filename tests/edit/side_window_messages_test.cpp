@@ -354,10 +354,10 @@ TEST_F(InteractionList, MovingAnActionWithinItsGroup)
 {
     auto* actions = logic->interactionActionsOf(button->id, 101);
     ASSERT_TRUE(actions);
-    EXPECT_FALSE(edit::EditProjectLogic::checkInteractionUp(101, *actions));
-    EXPECT_TRUE(edit::EditProjectLogic::checkInteractionDown(101, *actions));
-    EXPECT_TRUE(edit::EditProjectLogic::checkInteractionUp(103, *actions));
-    EXPECT_FALSE(edit::EditProjectLogic::checkInteractionDown(103, *actions));
+    EXPECT_FALSE(edit::interactions::canMoveUp(101, *actions));
+    EXPECT_TRUE(edit::interactions::canMoveDown(101, *actions));
+    EXPECT_TRUE(edit::interactions::canMoveUp(103, *actions));
+    EXPECT_FALSE(edit::interactions::canMoveDown(103, *actions));
     EXPECT_FALSE(logic->interactionActionsOf(button->id, group(0))); // a group has no Move
 
     const int history = m().historySize();

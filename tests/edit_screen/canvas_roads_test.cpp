@@ -266,7 +266,7 @@ TEST_F(Roads, AfterEveryEditTheCanvasAndTheTreeShowWhatFreshOnesShow)
          [&] {
              static const WidgetType kinds[] = {WidgetType::text, WidgetType::button, WidgetType::image,
                                                 WidgetType::container, WidgetType::video};
-             if (auto screen = l.toScreenPoint(QPointF(number(0, 900), number(0, 500))))
+             if (auto screen = l.viewport().toScreenPoint(QPointF(number(0, 900), number(0, 500))))
                  l.dragWidgetComplete(kinds[number(0, 4)], *screen);
          }},
         {"drag",

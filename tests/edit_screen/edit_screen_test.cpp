@@ -224,8 +224,8 @@ TEST_F(Screen, FramesFollowZoomAndPanAndTheContainerOffset)
     auto box = add(pageNode(), WidgetType::container, 100, 50, 300, 300);
     auto child = addTo(box, WidgetType::text, 10, 20, 40, 30);
     logic().selectNode(child);
-    logic().chooseZoom(QStringLiteral("150%"));
-    logic().panBy({30, 40});
+    logic().viewport().chooseZoom(QStringLiteral("150%"));
+    logic().viewport().panBy({30, 40});
     flush();
     ui::BorderFrameItem* frame = canvas().borderFrame();
     ASSERT_TRUE(frame->isVisible());
@@ -257,7 +257,7 @@ TEST_F(Screen, FramesFollowZoomAndPanAndTheContainerOffset)
 TEST_F(Screen, GesturesFollowThePointerAtEveryZoomAndTakeOneSnapshot)
 {
     auto n = add(pageNode(), WidgetType::image, 100, 100, 100, 100);
-    logic().chooseZoom(QStringLiteral("200%"));
+    logic().viewport().chooseZoom(QStringLiteral("200%"));
     flush();
     QWidget* vp = canvas().viewport();
     const int snaps = logic().value().historySize();
@@ -319,9 +319,9 @@ TEST_F(Screen, SlowDragsThroughTheCanvasLeaveAGuideAndEndUnderThePointer)
         n->x = 100;
         logic().touchNode(*n);
         logic().addHistory();
-        logic().chooseZoom(QString::fromLatin1(c.zoom));
+        logic().viewport().chooseZoom(QString::fromLatin1(c.zoom));
         flush();
-        const double z = logic().getScale();
+        const double z = logic().viewport().scale();
         const int snaps = logic().value().historySize();
         const QPoint from = at({150, 320});
         QTest::mousePress(vp, Qt::LeftButton, {}, from);
@@ -347,7 +347,7 @@ TEST_F(Screen, SlowDragsThroughTheCanvasLeaveAGuideAndEndUnderThePointer)
 
     // The right handle dragged left pixel by pixel: held on the corner at 280 from 283 down to
     // 278, then under the pointer to 250.
-    logic().chooseZoom(QStringLiteral("100%"));
+    logic().viewport().chooseZoom(QStringLiteral("100%"));
     n = logic().findWidgetNodeWithId(n->id);
     n->x = 100;
     n->width = 200;
@@ -381,7 +381,7 @@ TEST_F(Screen, KeysReachTheLogicFromTheTreeButNotFromATextField)
     flush();
     // The tree holds no focus of its own, and the screen's handler sees keys sent to it.
     QTest::keyClick(page->tree(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(logic().value().copiedWidget ? logic().value().copiedWidget->id : 0, a->id);
+    EXPECT_EQ(logic().clipboard().element() ? logic().clipboard().element()->id : 0, a->id);
 
     // Rename: the field takes the keys, the project stays.
     logic().startRename(a->id);

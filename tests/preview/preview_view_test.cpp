@@ -384,8 +384,10 @@ public:
         home = dynamic_cast<ui::AppWindowHandle*>(windows->handle(0))->window();
         auto& ctx = home->context();
         scope = std::make_unique<i18n::ScopedLanguage>(ctx.language());
-        logic = framework::registerLogic<edit::EditProjectLogic>(ctx, QStringLiteral("PreviewTestEditing"),
-                                                                 std::make_shared<edit::EditProjectLogic>());
+        // Made as the editing screen makes its logic, with the preview it opens.
+        logic = framework::registerLogic<edit::EditProjectLogic>(
+            ctx, QStringLiteral("PreviewTestEditing"),
+            std::make_shared<edit::EditProjectLogic>(nullptr, &ui::previewDialogBuilder));
     }
     void TearDown() override
     {
@@ -401,8 +403,8 @@ public:
     std::shared_ptr<edit::EditProjectLogic> logic;
 };
 
-// The real window: the editing screen's preview control opens the dialog through the factory the
-// window start installs; a click beside it does not close it, Escape does, by the same path.
+// The real window: the editing screen's preview control opens the dialog through the factory its
+// logic was made with; a click beside it does not close it, Escape does, by the same path.
 TEST_F(PreviewWindow, OpensFromTheEditingLogicAndClosesOnlyByItsOwnPath)
 {
     logic->value().project = std::make_shared<Project>(QStringLiteral("Demo"), 640, 360, 0, QString(), QString());

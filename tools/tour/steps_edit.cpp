@@ -186,7 +186,7 @@ QV_TOUR_STEP(210, "edit-every-kind",
     auto* p = page(tour);
     if (!p)
         co_return Shot::fail(QStringLiteral("no editing screen"));
-    p->logic()->chooseZoom(QStringLiteral("100%"));
+    p->logic()->viewport().chooseZoom(QStringLiteral("100%"));
     co_await tour.settle(100);
     co_await dropTile(tour, p, WidgetType::container, {560, 40});
     co_await dropTile(tour, p, WidgetType::text, {40, 40});
@@ -321,8 +321,8 @@ QV_TOUR_STEP(260, "edit-menu-element", "the canvas element menu of a button: Pin
     auto* p = page(tour);
     if (!p)
         co_return Shot::fail(QStringLiteral("no editing screen"));
-    p->logic()->chooseZoom(QStringLiteral("100%"));
-    p->logic()->panBy(-p->logic()->value().panOffset); // the page back at the canvas's corner
+    p->logic()->viewport().chooseZoom(QStringLiteral("100%"));
+    p->logic()->viewport().panBy(-p->logic()->value().panOffset); // the page back at the canvas's corner
     co_await tour.settle(150);
     auto button = nodeNamed(p, WidgetType::button);
     if (!button)

@@ -152,7 +152,7 @@ QV_GUIDE_STEP(1040, "palette-drag", "a button tile dragged from the palette onto
     if (!p)
         co_return Shot::fail(QStringLiteral("no editing screen"));
     auto* l = p->logic();
-    l->chooseZoom(QStringLiteral("75%"));
+    l->viewport().chooseZoom(QStringLiteral("75%"));
     co_await tour.settle(200);
     std::vector<qint64> known;
     story().title = co_await dropAndPlace(tour, p, WidgetType::text, QRectF(40, 30, 944, 60), known);

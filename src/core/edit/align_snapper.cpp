@@ -18,7 +18,7 @@ void AlignSnapper::search(Project& project, const WidgetNode& parent, QPointF mo
 {
     if (!node && project.widgetGroup.size() < 2)
         return;
-    const auto direction = GroupBorderMixin::getDirection(movement);
+    const auto direction = directionOf(movement);
     if (direction) {
         std::vector<QPointF> corners = getCornerOffsets(project, node);
         if (corners.size() == 4) {
@@ -78,9 +78,9 @@ std::vector<QPointF> AlignSnapper::getCornerOffsets(const Project& project, cons
     }
     if (project.widgetGroup.size() < 2)
         return out;
-    const QPointF tl = GroupBorderMixin::getTopLeftOffset(project.widgetGroup);
-    const double w = GroupBorderMixin::getWidth(project.widgetGroup);
-    const double h = GroupBorderMixin::getHeight(project.widgetGroup);
+    const QPointF tl = groupTopLeft(project.widgetGroup);
+    const double w = groupWidth(project.widgetGroup);
+    const double h = groupHeight(project.widgetGroup);
     out = {tl, {tl.x() + w, tl.y()}, {tl.x() + w, tl.y() + h}, {tl.x(), tl.y() + h}};
     return out;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/edit/group_border_mixin.h"
+#include "core/edit/group_geometry.h"
 #include "core/model/align_guide.h"
 #include "core/model/enums.h"
 #include "core/model/project.h"

@@ -19,8 +19,9 @@ using model::WidgetNode;
 using model::WidgetNodePtr;
 using model::WidgetType;
 
-EditProjectLogic::EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer)
-    : m_thumbnailer(thumbnailer ? std::move(thumbnailer) : std::make_shared<MpvVideoThumbnailer>())
+EditProjectLogic::EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer, PreviewDialogFactory preview)
+    : m_thumbnailer(thumbnailer ? std::move(thumbnailer) : std::make_shared<MpvVideoThumbnailer>()),
+      m_previewFactory(std::move(preview))
 {
 }
 
@@ -34,7 +35,24 @@ void EditProjectLogic::onInit()
 
 void EditProjectLogic::onClose()
 {
-    cleanUpMedia(true);
+    m_media.cleanUp(true);
+}
+
+QSet<QString> EditProjectLogic::mediaNamedElsewhere(bool closing) const
+{
+    // Every state still on its way to the file counts, and a cut element still on the clipboard
+    // is pasted from its files; while the project stays open so do the present state and every
+    // undo step.
+    const auto& m = value();
+    QSet<QString> named;
+    for (const auto& unwritten : m_unwritten)
+        named.unite(MediaLedger::namedBy(*unwritten));
+    m_clipboard.collectMedia(named);
+    if (!closing && m.project) {
+        named.unite(MediaLedger::namedBy(*m.project));
+        named.unite(m.history.namedMedia());
+    }
+    return named;
 }
 
 // --- Tree walks ---------------------------------------------------------------------------------
@@ -61,111 +79,6 @@ bool walk(const std::vector<WidgetNodePtr>& list, WidgetNode* parent, WidgetNode
 }
 
 } // namespace
-
-std::optional<EditProjectLogic::Located> EditProjectLogic::locateCached(qint64 id, int depth) const
-{
-    // A cached place only counts while the node still lies in its parent's list, and the parent in
-    // its own, up to the page list: a node cut out of the tree with its container is not found.
-    auto it = m_index.find(id);
-    if (it == m_index.end() || depth > 64)
-        return std::nullopt;
-    WidgetNodePtr node = it->second.node.lock();
-    if (!node || node->id != id)
-        return std::nullopt;
-    auto indexIn = [&](std::vector<WidgetNodePtr>& list) -> std::optional<size_t> {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i] == node)
-                return i;
-        return std::nullopt;
-    };
-    if (it->second.parent.expired() && it->second.isPage) {
-        auto& pages = value().project->widgetNodeList;
-        auto i = indexIn(pages);
-        if (!i)
-            return std::nullopt;
-        return Located{node, nullptr, node.get(), nullptr, &pages, *i};
-    }
-    WidgetNodePtr parent = it->second.parent.lock();
-    if (!parent)
-        return std::nullopt;
-    auto up = locateCached(parent->id, depth + 1);
-    if (!up || up->node != parent)
-        return std::nullopt;
-    auto i = indexIn(parent->children);
-    if (!i)
-        return std::nullopt;
-    WidgetNode* top = up->parent ? up->top : node.get();
-    return Located{node, parent.get(), up->page, top, &parent->children, *i};
-}
-
-std::optional<EditProjectLogic::Located> EditProjectLogic::locate(qint64 id) const
-{
-    const auto& m = value();
-    if (!m.project)
-        return std::nullopt;
-    if (m_indexGeneration != m_generation || m_indexProject != m.project.get()) {
-        m_index.clear();
-        m_absent.clear();
-        m_indexGeneration = m_generation;
-        m_indexProject = m.project.get();
-    }
-    if (auto hit = locateCached(id, 0))
-        return hit;
-    // An id that the last walk did not find, with nothing changed since, is not there: a view that
-    // asks for a node it has none of must not cost a walk of the whole project each time.
-    if (m_absentChanges != m_treeChanges) {
-        m_absent.clear();
-        m_absentChanges = m_treeChanges;
-    }
-    if (m_absent.count(id))
-        return std::nullopt;
-    // Not known or moved: walk the tree once and remember where everything lies.
-    m_index.clear();
-    m_index.reserve(m_indexedNodes);
-    std::optional<Located> found;
-    indexNodes(m.project->widgetNodeList, nullptr, nullptr, nullptr, id, &found);
-    m_indexedNodes = m_index.size();
-    if (!found)
-        m_absent.insert(id);
-    return found;
-}
-
-void EditProjectLogic::indexNodes(std::vector<WidgetNodePtr>& list, const WidgetNodePtr& parent, WidgetNode* page,
-                                   WidgetNode* top, qint64 wanted, std::optional<Located>* found) const
-{
-    for (size_t i = 0; i < list.size(); ++i) {
-        const WidgetNodePtr& n = list[i];
-        WidgetNode* pg = page ? page : n.get();
-        WidgetNode* tp = !page ? nullptr : (top ? top : n.get());
-        IndexEntry& e = m_index[n->id];
-        e.node = n;
-        e.parent = parent;
-        e.isPage = parent == nullptr;
-        if (found && !*found && n->id == wanted)
-            *found = Located{n, parent.get(), pg, tp, &list, i};
-        indexNodes(n->children, n, pg, tp, wanted, found);
-    }
-}
-
-void EditProjectLogic::reindexReplacedPages()
-{
-    const auto& m = value();
-    if (!m.project || m_indexProject != m.project.get() || m_indexGeneration + 1 != m_generation)
-        return; // not indexed as the project stood before this step: the next look-up walks it all
-    // Undo and redo give a changed page a new object and keep the others as they were: only the
-    // new pages are walked, not the whole project. Nodes gone with them fail the check on use.
-    m_indexGeneration = m_generation;
-    m_absent.clear(); // what was not there may have come back
-    for (const WidgetNodePtr& page : m.project->widgetNodeList) {
-        auto it = m_index.find(page->id);
-        if (it != m_index.end() && it->second.node.lock() == page && it->second.isPage)
-            continue;
-        // Walked as the list of this page alone: only the node entries are kept.
-        std::vector<WidgetNodePtr> one{page};
-        indexNodes(one, nullptr, nullptr, nullptr, 0, nullptr);
-    }
-    m_indexedNodes = m_index.size();
-}
 
 void EditProjectLogic::markTouched(const WidgetNode& node)
 {
@@ -197,7 +110,7 @@ void EditProjectLogic::touchNode(const WidgetNode& node)
 void EditProjectLogic::touchAll()
 {
     markAllTouched();
-    ++m_treeChanges;
+    m_nodes.treeChanged();
 }
 
 // --- Edit pattern and history -------------------------------------------------------------------
@@ -227,7 +140,7 @@ ProjectHistory::PushResult EditProjectLogic::addHistory()
     const ProjectHistory::TouchedPages touched = pendingChanges();
     // A change of view state alone (selection, expansion, tab) is folded into the present entry,
     // so clicking around never ends the redo path or pushes real edits out of the history.
-    m_gesture.candidates.reset(); // an edit may have moved what the gesture snaps to
+    m_gestures.dropCandidates(); // an edit may have moved what the gesture snaps to
     const auto result = m.history.push(*m.project, touched, true);
     m_touchedPages.clear();
     m_allTouched = false;
@@ -242,7 +155,7 @@ void EditProjectLogic::replaceProject(Project project)
     ++m_generation;
     m_touchLog.noteEverything();
     m_touchedPages.clear();
-    m_trail = {};
+    m_gestures.dropTrail();
 }
 
 void EditProjectLogic::handlePreviousHistory() { stepHistory(false); }
@@ -263,12 +176,12 @@ void EditProjectLogic::stepHistory(bool forward)
     if (!moved)
         return;
     ++m_generation; // nodes may have been replaced: every cached place is looked up anew
-    reindexReplacedPages();
+    m_nodes.reindexReplacedPages(m.project.get(), m_generation);
     m_touchLog.noteEverything();
     m_touchedPages.clear();
     m_allTouched = false; // the present equals the entry at the new index
-    m_trail = {};
-    m_gesture.candidates.reset();
+    m_gestures.dropTrail();
+    m_gestures.dropCandidates();
     refreshWidgetGroupObject();
     // The state on screen no longer equals the file: closing must offer to save it.
     markModified();
@@ -361,15 +274,6 @@ std::vector<WidgetNodePtr>* EditProjectLogic::getSameLevelWidgetList()
     return getFocusList(*m.project->widgetGroup.front());
 }
 
-double EditProjectLogic::getScale() const
-{
-    const QString& t = value().zoomText;
-    const int pct = t.indexOf(QLatin1Char('%'));
-    bool ok = false;
-    const double v = (pct < 0 ? t : t.left(pct)).toDouble(&ok);
-    return ok && v > 0 ? v / 100.0 : 1.0;
-}
-
 QString EditProjectLogic::getWidgetTypeName(WidgetType kind) const
 {
     return i18n::LanguageText::translate(model::widgetTypeNameKey(kind));
@@ -419,23 +323,6 @@ bool EditProjectLogic::checkDeletePage(const WidgetNode& node) const
 {
     const auto& m = value();
     return !(node.type == WidgetType::page && (!m.project || m.project->widgetNodeList.size() < 2));
-}
-
-std::optional<QPointF> EditProjectLogic::toPagePoint(QPointF s) const
-{
-    const auto& m = value();
-    if (!m.canvasOrigin)
-        return std::nullopt;
-    const double z = getScale();
-    return (s - *m.canvasOrigin - m.panOffset) / z;
-}
-
-std::optional<QPointF> EditProjectLogic::toScreenPoint(QPointF p) const
-{
-    const auto& m = value();
-    if (!m.canvasOrigin)
-        return std::nullopt;
-    return *m.canvasOrigin + m.panOffset + p * getScale();
 }
 
 // --- Selection ----------------------------------------------------------------------------------
@@ -538,7 +425,7 @@ void EditProjectLogic::dragWidgetComplete(WidgetType kind, QPointF dropScreenPoi
     auto& m = value();
     if (!m.project)
         return;
-    const auto pagePoint = toPagePoint(dropScreenPoint);
+    const auto pagePoint = m_viewport.toPagePoint(dropScreenPoint);
     auto page = getFocusPage();
     if (!pagePoint || !page)
         return;
@@ -616,30 +503,6 @@ void EditProjectLogic::pinToEnd(const WidgetNode& node, bool front)
     update({m.draggableTreeViewId, m.previewViewId});
 }
 
-std::vector<EditProjectLogic::DragTrail::Box> EditProjectLogic::boxesOf(const std::vector<WidgetNodePtr>& nodes)
-{
-    std::vector<DragTrail::Box> out;
-    out.reserve(nodes.size());
-    for (const auto& n : nodes)
-        out.push_back({n->id, n->x, n->y, n->width, n->height});
-    return out;
-}
-
-EditProjectLogic::DragTrail& EditProjectLogic::followTrail(qint64 key, std::optional<model::Location> handle,
-                                                           const std::vector<WidgetNodePtr>& nodes, QPointF delta)
-{
-    std::vector<DragTrail::Box> now = boxesOf(nodes);
-    if (m_trail.key != key || m_trail.handle != handle || m_trail.placed != now) {
-        m_trail = {};
-        m_trail.key = key;
-        m_trail.handle = handle;
-        m_trail.start = now;
-        m_trail.placed = std::move(now);
-    }
-    m_trail.displacement += delta;
-    return m_trail;
-}
-
 void EditProjectLogic::dragStep(const WidgetNode& nodeRef, QPointF delta, std::optional<model::Location> handle)
 {
     auto& m = value();
@@ -651,11 +514,11 @@ void EditProjectLogic::dragStep(const WidgetNode& nodeRef, QPointF delta, std::o
     WidgetNode& node = *loc->node;
     // A step without a direction moves nothing by itself, but the pointer did go there: the next
     // step that moves places the element from the whole way.
-    DragTrail& trail = followTrail(node.id, handle, {loc->node}, delta);
-    const auto direction = getDirection(delta);
+    GestureTracker::DragTrail& trail = m_gestures.follow(node.id, handle, {loc->node}, delta);
+    const auto direction = directionOf(delta);
     if (!direction)
         return;
-    const DragTrail::Box& from = trail.start.front();
+    const GestureTracker::Box& from = trail.start.front();
     const QPointF way = trail.displacement;
     if (!handle) {
         node.x = roundHalfAway(from.x + way.x());
@@ -667,7 +530,7 @@ void EditProjectLogic::dragStep(const WidgetNode& nodeRef, QPointF delta, std::o
         // keeps the geometry the last step left.
         const bool vertical = *handle == Location::topCenter || *handle == Location::bottomCenter;
         const int d = static_cast<int>(std::trunc(vertical ? way.y() : way.x()));
-        DragTrail::Box to = from;
+        GestureTracker::Box to = from;
         switch (*handle) {
         case Location::topCenter: to.y += d; to.height -= d; break;
         case Location::bottomCenter: to.height += d; break;
@@ -683,7 +546,7 @@ void EditProjectLogic::dragStep(const WidgetNode& nodeRef, QPointF delta, std::o
         }
     }
     const WidgetNode& parent = loc->parent ? *loc->parent : *loc->page;
-    if (const AlignCandidates* indexed = gestureCandidates(*loc->list, node.id, {&node})) {
+    if (const AlignCandidates* indexed = m_gestures.candidates(*loc->list, node.id, {&node}, m_generation)) {
         AlignSnapper::searchAlignLine(*m.project, parent, delta, *indexed, &node, handle);
     } else {
         std::vector<QPointF> candidates;
@@ -694,34 +557,11 @@ void EditProjectLogic::dragStep(const WidgetNode& nodeRef, QPointF delta, std::o
         }
         AlignSnapper::searchAlignLine(*m.project, parent, delta, candidates, &node, handle);
     }
-    trail.placed = boxesOf({loc->node});
+    trail.placed = GestureTracker::boxesOf({loc->node});
     markTouched(*loc);
     update({QString::number(node.id), m.editViewId, m.borderViewId});
     emit alignLinesChanged();
     markModified();
-}
-
-const AlignCandidates* EditProjectLogic::gestureCandidates(const std::vector<WidgetNodePtr>& list, qint64 movedId,
-                                                           const std::unordered_set<const WidgetNode*>& excluded)
-{
-    auto& g = m_gesture;
-    if (!g.active)
-        return nullptr;
-    if (!g.candidates || g.candidatesList != &list || g.candidatesListSize != list.size() || g.candidatesFor != movedId
-        || g.candidatesGeneration != m_generation) {
-        std::vector<QPointF> points;
-        points.reserve(list.size() * 4);
-        for (const auto& sibling : list) {
-            if (!excluded.count(sibling.get()))
-                AlignSnapper::appendCorners(*sibling, points);
-        }
-        g.candidates = std::make_shared<const AlignCandidates>(std::move(points));
-        g.candidatesList = &list;
-        g.candidatesListSize = list.size();
-        g.candidatesFor = movedId;
-        g.candidatesGeneration = m_generation;
-    }
-    return g.candidates.get();
 }
 
 void EditProjectLogic::onWidgetPanUpdate(const WidgetNode& node, QPointF delta)
@@ -745,8 +585,8 @@ void EditProjectLogic::onWidgetGroupUpdate(QPointF delta)
     auto first = locate(group.front()->id);
     if (!first)
         return;
-    DragTrail& trail = followTrail(-1, std::nullopt, group, delta);
-    if (!getDirection(delta))
+    GestureTracker::DragTrail& trail = m_gestures.follow(-1, std::nullopt, group, delta);
+    if (!directionOf(delta))
         return;
     // One rounded movement for every member, so the members keep their distances.
     const double stepX = roundHalfAway(trail.displacement.x());
@@ -759,7 +599,7 @@ void EditProjectLogic::onWidgetGroupUpdate(QPointF delta)
     for (const auto& g : group)
         members.insert(g.get());
     const WidgetNode& parent = first->parent ? *first->parent : *first->page;
-    if (const AlignCandidates* indexed = gestureCandidates(*first->list, -1, members)) {
+    if (const AlignCandidates* indexed = m_gestures.candidates(*first->list, -1, members, m_generation)) {
         AlignSnapper::searchAlignLine(*m.project, parent, delta, *indexed, nullptr, std::nullopt);
     } else {
         std::vector<QPointF> candidates;
@@ -770,7 +610,7 @@ void EditProjectLogic::onWidgetGroupUpdate(QPointF delta)
         }
         AlignSnapper::searchAlignLine(*m.project, parent, delta, candidates, nullptr, std::nullopt);
     }
-    trail.placed = boxesOf(group);
+    trail.placed = GestureTracker::boxesOf(group);
     for (const auto& member : group)
         markTouched(*member);
     QStringList ids{m.editViewId, m.borderViewId};
@@ -787,7 +627,7 @@ void EditProjectLogic::clearAlignLine()
     if (!m.project)
         return;
     AlignSnapper::clearAlignLine(*m.project);
-    m_trail = {};
+    m_gestures.dropTrail();
     emit alignLinesChanged();
 }
 

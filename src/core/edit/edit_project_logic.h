@@ -2,10 +2,15 @@
 #include "core/edit/confirm_save_result.h"
 #include "core/edit/edit_project_model.h"
 #include "core/edit/edit_shortcut.h"
-#include "core/edit/group_border_mixin.h"
+#include "core/edit/gesture_tracker.h"
+#include "core/edit/group_geometry.h"
 #include "core/edit/media_copier.h"
+#include "core/edit/media_ledger.h"
+#include "core/edit/node_clipboard.h"
+#include "core/edit/node_index.h"
 #include "core/edit/touch_log.h"
 #include "core/edit/video_thumbnailer.h"
+#include "core/edit/viewport.h"
 #include "core/framework/base_logic.h"
 #include "core/model/project.h"
 #include "core/net/device_info.h"
@@ -31,12 +36,20 @@ class AlignCandidates;
 // it follows one pattern: change the model, set the dirty flag, take an undo snapshot, rebuild the
 // affected views by id. Runs without widgets; the canvas converts pointer events into the deltas
 // these operations take.
-class EditProjectLogic : public framework::ScreenLogic<EditProjectModel>, public GroupBorderMixin {
+class EditProjectLogic : public framework::ScreenLogic<EditProjectModel> {
     Q_OBJECT
 public:
     static inline const QString& kTag = framework::tags::kEditProjectPageState;
 
-    explicit EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer = nullptr);
+    // The dialog contents come from the screens that own them.
+    using PreviewDialogFactory =
+        std::function<framework::DialogContentBuilder(std::shared_ptr<model::Project>, model::WidgetNodePtr page)>;
+    using UploadDialogFactory = std::function<framework::DialogContentBuilder(std::shared_ptr<model::Project>,
+                                                                              std::vector<net::DeviceInfo> panels)>;
+
+    // `preview`: what the preview control opens (the screen that makes the logic hands it in;
+    // without one the control opens nothing).
+    explicit EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer = nullptr, PreviewDialogFactory preview = {});
     ~EditProjectLogic() override;
 
     void onInit() override;
@@ -67,14 +80,9 @@ public:
     // The actions of the node's first group with the action's trigger; null when the node or the
     // action is not there.
     std::vector<model::WidgetInteractionPtr>* interactionActionsOf(qint64 nodeId, qint64 actionId);
-    // The action (found by id) is not the first / not the last of the list.
-    static bool checkInteractionUp(qint64 actionId, const std::vector<model::WidgetInteractionPtr>& actions);
-    static bool checkInteractionDown(qint64 actionId, const std::vector<model::WidgetInteractionPtr>& actions);
     // Moves an action one place within its group; the panel rebuilds whether or not it moved.
     void moveUpInteraction(qint64 nodeId, qint64 actionId);
     void moveDownInteraction(qint64 nodeId, qint64 actionId);
-    // Removes the first record with the id (a group with its actions); true when one went.
-    static bool removeInteraction(std::vector<model::WidgetInteractionPtr>& list, qint64 id);
     // The list's Delete: the record goes, then every group left without actions.
     void deleteInteraction(qint64 nodeId, qint64 interactionId);
     // Selects the node's records with that id (no edit); the panel rebuilds.
@@ -107,7 +115,6 @@ public:
     std::vector<model::WidgetNodePtr>* getFocusList(const model::WidgetNode& node);
     model::WidgetNodePtr getFocusContainer(QPointF pagePoint, const model::WidgetNode& page) const;
     std::vector<model::WidgetNodePtr>* getSameLevelWidgetList();
-    double getScale() const;
     QString getWidgetTypeName(model::WidgetType kind) const;
     qint64 getWidgetNum(model::WidgetType kind) const;
     QString getWidgetTypeImage(model::WidgetType kind) const;
@@ -115,9 +122,9 @@ public:
     bool checkDown(const model::WidgetNode& node);
     bool checkDeletePage(const model::WidgetNode& node) const;
 
-    // Screen and page points through the canvas origin, the pan and the zoom; none without a canvas.
-    std::optional<QPointF> toPagePoint(QPointF screenPoint) const;
-    std::optional<QPointF> toScreenPoint(QPointF pagePoint) const;
+    // The zoom and pan of the canvas and the conversions between screen and page points.
+    Viewport& viewport() { return m_viewport; }
+    const Viewport& viewport() const { return m_viewport; }
 
     // --- Selection ----------------------------------------------------------------------------
     void selectNode(const model::WidgetNodePtr& node);
@@ -141,9 +148,9 @@ public:
     void onVerticalSpaceChanged(int gap);
 
     // --- What the editing screen's views hand in --------------------------------------------
-    // The screen's first build: the project becomes the open one with an empty multi-selection,
-    // every node on its property tab, its saved selection selected and the first snapshot taken.
-    // Nothing is saved here (the home window saves a newly shown project itself).
+    // The screen's first build: the project is shown (see present) with an empty multi-selection,
+    // every node on its property tab and its saved selection selected. Nothing is saved here (the
+    // home window saves a newly shown project itself).
     void showProject(model::Project project);
     // The pages header's add-page button.
     void addPage();
@@ -163,14 +170,6 @@ public:
     // The property column's Property (0) and Interaction (1) tabs.
     void setPropertyTab(qint64 id, int state);
 
-    // Zoom: one wheel event over the canvas (angle delta in eighths of a degree, as the wheel
-    // reports it); a high-resolution wheel adds up to one step per notch. And a zoom menu choice.
-    void zoomByWheel(QPointF angleDelta);
-    void chooseZoom(const QString& zoomText);
-    static QString zoomTextFor(double factor);
-    // Pan by a movement in screen pixels.
-    void panBy(QPointF screenDelta);
-
     // Taps on the canvas. A tap on an element (Control held: a Ctrl selection), a double tap, a
     // secondary press on an element (selects it before its menu opens), a tap on the page's
     // background, and where a secondary press fell (window coordinates).
@@ -183,13 +182,12 @@ public:
     // Gestures. Every step follows the pointer at every zoom: an element's own drag comes in page
     // pixels; the frames report screen pixels, which are turned into page pixels here. Every step
     // places the element from where the gesture started and the pointer's whole movement since,
-    // then snaps (see DragTrail). endGesture takes the one
+    // then snaps (see GestureTracker::DragTrail). endGesture takes the one
     // snapshot of the gesture, or none (and the dirty flag as it was) when it changed nothing.
     void onElementDrag(qint64 id, QPointF pageDelta);
     void onResizeHandleDrag(qint64 id, model::Location handle, QPointF screenDelta);
     void onGroupFrameDrag(QPointF screenDelta);
     void endGesture();
-    bool gestureActive() const { return m_gesture.active; }
 
     // The sibling under a point of the group frame, relative to its top-left corner at `zoom`: the
     // first in list order whose box holds the point (edges included). Hidden containers neither
@@ -210,7 +208,9 @@ public:
     void handleCut();
     QCoro::Task<> handlePaste();
     void handleDelete();
-    bool checkPaste() const { return value().copiedWidget != nullptr; }
+    bool checkPaste() const { return m_clipboard.element() != nullptr; }
+    // What copy and cut keep for a paste.
+    const NodeClipboard& clipboard() const { return m_clipboard; }
     // The canvas element menus: act on that one element, also inside a multi-selection.
     void menuCopyNode(const model::WidgetNodePtr& node);
     void menuCutNode(const model::WidgetNodePtr& node);
@@ -317,6 +317,8 @@ public:
     // recent list.
     QCoro::Task<ConfirmSaveResult> confirmClose();
     QCoro::Task<> openProject();
+    // Another project into the screen: shown (see present) as it was stored, with its selection
+    // flags, expanded rows, property tabs and multi-selection, and saved.
     void toEditProjectPage(model::Project project);
     QCoro::Task<bool> saveAs();
     // "" when done, else what failed. `skip` (a folder inside the source) is left out.
@@ -330,28 +332,14 @@ public:
     QString getThumbPath(const QString& videoPath) const;
     void startCommandWindowPage();
 
-    // The dialog contents come from the screens that own them.
-    using PreviewDialogFactory =
-        std::function<framework::DialogContentBuilder(std::shared_ptr<model::Project>, model::WidgetNodePtr page)>;
-    using UploadDialogFactory = std::function<framework::DialogContentBuilder(std::shared_ptr<model::Project>,
-                                                                              std::vector<net::DeviceInfo> panels)>;
-    void setPreviewDialogFactory(PreviewDialogFactory f) { m_previewFactory = std::move(f); }
-    // What every logic without a factory of its own uses; the preview screen installs it when a
-    // window starts.
-    static void setDefaultPreviewDialogFactory(PreviewDialogFactory f);
-    static const PreviewDialogFactory& defaultPreviewDialogFactory();
     void setUploadDialogFactory(UploadDialogFactory f) { m_uploadFactory = std::move(f); }
     void showUploadPageDialog(std::vector<net::DeviceInfo> panels);
     void showPreviewDialog();
 
-    // A media file that a node stopped naming. It is deleted once neither the undo history, the
-    // saved file nor the open project names it, at the next save or when the project is closed.
-    void retireMediaFile(const QString& path);
-    // Deletes the retired media files that nothing names any more (only files of the project's
-    // own media folders).
-    void cleanUpMedia(bool closing);
-    // The folder whose "images" and "videos" hold the project's media.
-    static QString mediaProjectFolder(const model::Project& project);
+    // The media files nodes stopped naming, deleted once neither the undo history, the saved
+    // file, a write under way, the clipboard nor the open project names them: at the next save
+    // or when the project is closed.
+    MediaLedger& media() { return m_media; }
 
     // How deep an element may lie (a page is 0): deep enough that it can still carry interactions,
     // whose groups and actions nest two more levels, within what a project file holds.
@@ -374,20 +362,9 @@ signals:
     void contentFocusRequested(qint64 nodeId);
 
 private:
-    struct Located {
-        model::WidgetNodePtr node;
-        model::WidgetNode* parent = nullptr; // null for a page
-        model::WidgetNode* page = nullptr;
-        model::WidgetNode* top = nullptr; // the page's direct child holding the node; null for a page
-        std::vector<model::WidgetNodePtr>* list = nullptr;
-        size_t index = 0;
-    };
-    std::optional<Located> locate(qint64 id) const;
-    std::optional<Located> locateCached(qint64 id, int depth) const;
-    // Remembers where every node of the list lies; `found` takes the first node of id `wanted`.
-    void indexNodes(std::vector<model::WidgetNodePtr>& list, const model::WidgetNodePtr& parent, model::WidgetNode* page,
-                    model::WidgetNode* top, qint64 wanted, std::optional<Located>* found) const;
-    void reindexReplacedPages();
+    using Located = NodeIndex::Located;
+    // The node with the id in the open project, through the index.
+    std::optional<Located> locate(qint64 id) const { return m_nodes.locate(value().project.get(), id, m_generation); }
     std::optional<Located> selectionHint() const;
     // What changed since the present snapshot, with where the property panels edit (the focus
     // page, the selected node and the multi-selection); none when everything may have.
@@ -408,35 +385,17 @@ private:
     {
         value().isModified = true;
         ++m_editCount;
-        ++m_treeChanges;
+        m_nodes.treeChanged();
     }
     void rebuildSelection();
     void replaceProject(model::Project project);
+    // The one way a project comes into the screen: it becomes the open one at no pan and 100%,
+    // unmodified, with no rename open (the field named a node of the project before), the media
+    // of the project before it cleaned up, and its first snapshot, which re-resolves the stored
+    // multi-selection. `firstBuild`: the multi-selection is emptied, every node goes to its
+    // property tab and the saved selection is selected first; a project loaded later keeps them.
+    void present(model::Project project, bool firstBuild);
     void dragStep(const model::WidgetNode& node, QPointF delta, std::optional<model::Location> handle);
-    // Where a drag, resize or group drag started and how far the pointer has gone since, in page
-    // units. Each step places the element (or the members) from there and snaps afresh, so a
-    // snap never adds up over the steps nor holds a slow pointer back: a guide lets go as soon
-    // as the place the pointer says lies 3 units or more from it. The trail begins with the
-    // first step on an element and ends with the guides (`clearAlignLine`); it starts over when
-    // something else moved the element in between.
-    struct DragTrail {
-        struct Box {
-            qint64 id = 0;
-            double x = 0, y = 0;
-            int width = 0, height = 0;
-            bool operator==(const Box&) const = default;
-        };
-        qint64 key = 0; // the element's id, -1 for the multi-selection, 0 for no trail
-        std::optional<model::Location> handle;
-        QPointF displacement;
-        std::vector<Box> start;
-        std::vector<Box> placed; // as the last step left them
-    };
-    // The trail of the element or the members with this step's movement added: the present one
-    // when it is theirs and they lie where it left them, else a new one from where they are.
-    DragTrail& followTrail(qint64 key, std::optional<model::Location> handle,
-                           const std::vector<model::WidgetNodePtr>& nodes, QPointF delta);
-    static std::vector<DragTrail::Box> boxesOf(const std::vector<model::WidgetNodePtr>& nodes);
     // Moves the node one place along its sibling list (-1 up, 1 down); nothing at either end.
     void swapWithNeighbour(const model::WidgetNode& node, std::vector<model::WidgetNodePtr>* list, int step);
     // Moves the node to the front or the back of its sibling list.
@@ -448,7 +407,6 @@ private:
     void removeSelection(bool toClipboard);
     // Undo (back) or redo (forward) of one snapshot.
     void stepHistory(bool forward);
-    void clearClipboard();
     QCoro::Task<> duplicateMedia(model::WidgetNodePtr node, bool wholeSubtree);
     void renewSubtree(model::WidgetNode& node, std::optional<qint64> parentId);
     void collectRetiredCopies(const model::WidgetNode& node);
@@ -456,32 +414,14 @@ private:
     // project file holds, counted as the save counts: one that needs `levelsBelow` levels below
     // its own (levelsNeeded) needs room for them too.
     bool refusedAsTooDeep(const model::WidgetNodePtr& container, int levelsBelow = kLevelsForInteractions);
-    QSet<QString> savedMediaNames() const { return m_savedMedia; }
     // A write of `source` has ended with `outcome`: what the file holds now, and whether that is
     // the present state.
     void noteWritten(const std::shared_ptr<model::Project>& source, const storage::ProjectFileWriter::Outcome& outcome);
 
-    // The gesture in progress: what it may change and the dirty flag from before it.
-    struct Gesture {
-        bool active = false;
-        bool wasModified = false;
-        quint64 generation = 0;
-        std::vector<DragTrail::Box> before;
-        // The snapping candidates, indexed once: the siblings stand still while the gesture moves
-        // one element or the multi-selection. Any snapshot drops them.
-        std::shared_ptr<const AlignCandidates> candidates;
-        const void* candidatesList = nullptr;
-        size_t candidatesListSize = 0;
-        qint64 candidatesFor = 0; // the moved node's id, -1 for the multi-selection
-        quint64 candidatesGeneration = 0;
-    };
-    // The gesture's indexed candidates for the corners of `list` without `excluded`; null when no
-    // gesture is on (the caller then scans the corners itself).
-    const AlignCandidates* gestureCandidates(const std::vector<model::WidgetNodePtr>& list, qint64 movedId,
-                                             const std::unordered_set<const model::WidgetNode*>& excluded);
+    // A gesture's first step on `nodes` (a gesture already on goes on).
     void beginGesture(const std::vector<model::WidgetNodePtr>& nodes);
-    Gesture m_gesture;
-    double m_wheelRemainder = 0;
+    GestureTracker m_gestures;
+    Viewport m_viewport{value(), [this](const QStringList& ids) { update(ids); }};
 
     std::shared_ptr<VideoThumbnailer> m_thumbnailer;
     PreviewDialogFactory m_previewFactory;
@@ -491,46 +431,27 @@ private:
     TouchLog m_touchLog;
     quint64 m_generation = 0;
     quint64 m_editCount = 0;
-    DragTrail m_trail;
-    struct IndexEntry {
-        std::weak_ptr<model::WidgetNode> node;
-        std::weak_ptr<model::WidgetNode> parent;
-        bool isPage = false;
-    };
-    // Where each node was last seen; checked on every use, rebuilt by one walk when it misses.
-    mutable std::unordered_map<qint64, IndexEntry> m_index;
-    mutable size_t m_indexedNodes = 0;
-    // Ids the last walk did not find, while no edit has come since (m_treeChanges).
-    mutable std::unordered_set<qint64> m_absent;
-    mutable quint64 m_absentChanges = 0;
-    quint64 m_treeChanges = 0;
-    mutable quint64 m_indexGeneration = ~quint64(0);
-    mutable const model::Project* m_indexProject = nullptr;
+    NodeIndex m_nodes;
     std::weak_ptr<model::WidgetNode> m_selectedHint;
     quint64 m_selectedHintGeneration = 0;
-    QSet<QString> m_retiredMedia;
-    QSet<QString> m_savedMedia;
     // The states handed to the writer and not written yet, and the edit count of the newest
     // state known to be in the file.
     std::vector<std::shared_ptr<const model::Project>> m_unwritten;
     quint64 m_writtenEdits = 0;
-    // Property edits: the media copies, and the last media choice per node, so that of two
-    // overlapping picks the later choice wins whichever copy finishes first.
+    // Property edits: the media copies.
     std::shared_ptr<MediaCopier> m_mediaCopier = std::make_shared<StorageMediaCopier>();
-    std::unordered_map<qint64, quint64> m_mediaChoice;
-    quint64 m_mediaChoiceCount = 0;
-    // A media copy that no node came to name, made in the project of that folder: deleted unless
-    // something names it after all.
-    void dropNewMedia(const QString& path, const QString& projectFolder);
-    void retireIfReplaced(const QString& before, const QString& after);
+    // What names media beside the saved file: the states on their way to it, the clipboard, and
+    // unless `closing` the open project and its history.
+    QSet<QString> mediaNamedElsewhere(bool closing) const;
+    static QString mediaProjectFolder(const model::Project& project) { return MediaLedger::projectFolder(project); }
+    MediaLedger m_media{[this](bool closing) { return mediaNamedElsewhere(closing); },
+                        [this] { return value().project ? mediaProjectFolder(*value().project) : QString(); }};
     // One image path of a node swapped for another, the replaced file retired with it.
     void replaceImagePath(qint64 nodeId, const QString& path, QString* (*fieldOf)(model::WidgetNode&));
     // Width or height of the project and of every page together.
     bool setPageSize(int model::Project::*projectSide, int model::WidgetNode::*pageSide, int size);
     QCoro::Task<QString> mediaFolder(bool image);
-    // The project folder the clipboard's content was taken from: a paste copies media from there
-    // or from the open project's own media folders, never from anywhere else.
-    QString m_clipboardFolder;
+    NodeClipboard m_clipboard;
 };
 
 } // namespace edit

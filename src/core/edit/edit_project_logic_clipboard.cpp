@@ -17,14 +17,6 @@ using model::WidgetNode;
 using model::WidgetNodePtr;
 using model::WidgetType;
 
-void EditProjectLogic::clearClipboard()
-{
-    auto& m = value();
-    m.copiedWidget.reset();
-    m.copiedWidgets.clear();
-    m.copiedPage.reset();
-}
-
 void EditProjectLogic::handleCopy()
 {
     auto& m = value();
@@ -33,16 +25,14 @@ void EditProjectLogic::handleCopy()
     auto n = getSelectedWidgetNode();
     if (!n)
         return;
-    auto group = m.project->widgetGroup;
-    clearClipboard();
-    m_clipboardFolder = mediaProjectFolder(*m.project);
+    const auto& group = m.project->widgetGroup;
+    const QString folder = mediaProjectFolder(*m.project);
     if (n->type == WidgetType::page)
-        m.copiedPage = getFocusPage();
+        m_clipboard.takePage(getFocusPage(), folder);
     else if (group.size() >= 2)
-        m.copiedWidgets = group;
+        m_clipboard.takeElements(group, KeyboardType::ctrlC, folder);
     else
-        m.copiedWidget = n;
-    m.keyboardType = KeyboardType::ctrlC;
+        m_clipboard.takeElement(n, KeyboardType::ctrlC, folder);
 }
 
 void EditProjectLogic::removeForCut(const WidgetNodePtr& node, bool toClipboard)
@@ -57,12 +47,8 @@ void EditProjectLogic::removeForCut(const WidgetNodePtr& node, bool toClipboard)
     markTouched(*loc);
     if (!removeNode(m.pageList(), *node))
         return;
-    if (toClipboard) {
-        clearClipboard();
-        m_clipboardFolder = mediaProjectFolder(*m.project);
-        m.copiedWidget = node;
-        m.keyboardType = KeyboardType::ctrlX;
-    }
+    if (toClipboard)
+        m_clipboard.takeElement(node, KeyboardType::ctrlX, mediaProjectFolder(*m.project));
     if (next)
         selectNode(next);
     addHistory();
@@ -93,12 +79,8 @@ void EditProjectLogic::removeSelection(bool toClipboard)
     if (!removeNodeList(m.pageList(), members))
         return;
     group.clear();
-    if (toClipboard) {
-        clearClipboard();
-        m_clipboardFolder = mediaProjectFolder(*m.project);
-        m.copiedWidgets = members;
-        m.keyboardType = KeyboardType::ctrlX;
-    }
+    if (toClipboard)
+        m_clipboard.takeElements(members, KeyboardType::ctrlX, mediaProjectFolder(*m.project));
     if (next)
         selectNode(next);
     addHistory();
@@ -110,11 +92,9 @@ void EditProjectLogic::menuCopyNode(const WidgetNodePtr& node)
     auto& m = value();
     if (!node)
         return;
-    clearClipboard();
-    if (m.project)
-        m_clipboardFolder = mediaProjectFolder(*m.project);
-    m.copiedWidget = node;
-    m.keyboardType = KeyboardType::ctrlC;
+    // Without a project the folder the last content came from stays.
+    m_clipboard.takeElement(node, KeyboardType::ctrlC,
+                            m.project ? mediaProjectFolder(*m.project) : m_clipboard.sourceFolder());
 }
 
 void EditProjectLogic::menuCutNode(const WidgetNodePtr& node)
@@ -154,8 +134,10 @@ bool EditProjectLogic::removeNode(std::vector<WidgetNodePtr>& list, const Widget
     std::function<bool(std::vector<WidgetNodePtr>&)> remove = [&](std::vector<WidgetNodePtr>& l) {
         for (auto it = l.begin(); it != l.end(); ++it) {
             if ((*it)->id == id) {
-                // Its media go once nothing names them any more (see cleanUpMedia).
-                ProjectHistory::collectMedia(**it, m_retiredMedia);
+                // Its media go once nothing names them any more (see MediaLedger).
+                QSet<QString> media;
+                ProjectHistory::collectMedia(**it, media);
+                m_media.retire(media);
                 l.erase(it);
                 return true;
             }
@@ -282,12 +264,13 @@ QCoro::Task<> EditProjectLogic::handlePaste()
     auto& m = value();
     if (m.isTextInputFocused || !m.project)
         co_return;
-    const double d = m.keyboardType == KeyboardType::ctrlX ? 0.0 : 20.0;
-    if (m.copiedWidgets.size() >= 2 || m.copiedWidget) {
+    const double d = m_clipboard.pasteOffset();
+    if (m_clipboard.elements().size() >= 2 || m_clipboard.element()) {
         if (!m.canvasOrigin)
             co_return;
-        std::vector<WidgetNodePtr> elements = m.copiedWidgets.size() >= 2 ? m.copiedWidgets
-                                                                           : std::vector<WidgetNodePtr>{m.copiedWidget};
+        std::vector<WidgetNodePtr> elements = m_clipboard.elements().size() >= 2
+                                                  ? m_clipboard.elements()
+                                                  : std::vector<WidgetNodePtr>{m_clipboard.element()};
         const bool group = elements.size() >= 2;
         // Siblings share one parent; the first element's decides where all of them go.
         auto parent = findWidgetNodeWithId(elements.front()->parentId);
@@ -296,13 +279,13 @@ QCoro::Task<> EditProjectLogic::handlePaste()
         if (refusedAsTooDeep(target))
             co_return;
         // Take the content first: a second paste while this one waits on its copies finds nothing.
-        clearClipboard();
+        m_clipboard.clear();
         std::vector<QPointF> points;
         for (const auto& e : elements) {
             QPointF page(e->x + d, e->y + d);
             if (target)
                 page += QPointF(target->x, target->y);
-            points.push_back(*toScreenPoint(page));
+            points.push_back(*m_viewport.toScreenPoint(page));
         }
         if (group)
             co_await saveWidgetGroup(std::move(points), std::move(elements), target);
@@ -314,9 +297,9 @@ QCoro::Task<> EditProjectLogic::handlePaste()
         }
         co_return;
     }
-    if (m.copiedPage) {
-        auto page = m.copiedPage;
-        clearClipboard();
+    if (m_clipboard.page()) {
+        auto page = m_clipboard.page();
+        m_clipboard.clear();
         co_await copyPage(page);
     }
 }
@@ -324,12 +307,12 @@ QCoro::Task<> EditProjectLogic::handlePaste()
 QCoro::Task<> EditProjectLogic::menuPaste(WidgetNodePtr container)
 {
     auto& m = value();
-    if (!m.copiedWidget || !m.lastSecondaryTap)
+    if (!m_clipboard.element() || !m.lastSecondaryTap)
         co_return;
     if (container && container->type == WidgetType::container && refusedAsTooDeep(container))
         co_return;
-    auto element = m.copiedWidget;
-    clearClipboard();
+    auto element = m_clipboard.element();
+    m_clipboard.clear();
     const QPointF point = *m.lastSecondaryTap;
     co_await saveWidget(point, element, container);
 }
@@ -347,7 +330,7 @@ QCoro::Task<> EditProjectLogic::duplicateMedia(WidgetNodePtr node, bool wholeSub
     const QString images = storage::FileConfig::getProjectImagePath(*project);
     const QString videos = storage::FileConfig::getProjectVideoPath(*project);
     const QString ownFolder = mediaProjectFolder(*project);
-    const QString sourceFolder = m_clipboardFolder;
+    const QString sourceFolder = m_clipboard.sourceFolder();
     std::vector<WidgetNodePtr> nodes{node};
     for (size_t i = 0; wholeSubtree && i < nodes.size(); ++i)
         for (const auto& c : nodes[i]->children)
@@ -381,7 +364,7 @@ void EditProjectLogic::collectRetiredCopies(const WidgetNode& node)
     // Copies made for a paste that could not be placed: nothing names them, so they may go.
     QSet<QString> media;
     ProjectHistory::collectMedia(node, media);
-    m_retiredMedia.unite(media);
+    m_media.retire(media);
 }
 
 void EditProjectLogic::renewSubtree(WidgetNode& node, std::optional<qint64> parentId)
@@ -422,12 +405,12 @@ QCoro::Task<> EditProjectLogic::saveWidgetGroup(std::vector<QPointF> screenPoint
         co_return;
     std::vector<QPointF> pagePoints;
     for (const QPointF& s : screenPoints) {
-        auto p = toPagePoint(s);
+        auto p = m_viewport.toPagePoint(s);
         if (!p)
             co_return;
         pagePoints.push_back(*p);
     }
-    clearClipboard();
+    m_clipboard.clear();
 
     // Make every copy and its media before touching the tree: while the files are copied the
     // user may undo, delete or load another project, and the tree is only entered afterwards.
@@ -467,12 +450,7 @@ QCoro::Task<> EditProjectLogic::saveWidgetGroup(std::vector<QPointF> screenPoint
     if (target && refusedAsTooDeep(target, levelsBelow)) {
         for (const auto& c : copies)
             collectRetiredCopies(*c);
-        if (!mm.copiedWidget && mm.copiedWidgets.empty() && !mm.copiedPage) {
-            if (elements.size() >= 2)
-                mm.copiedWidgets = elements;
-            else
-                mm.copiedWidget = elements.front();
-        }
+        m_clipboard.giveBack(elements);
         co_return;
     }
 
@@ -506,7 +484,7 @@ QCoro::Task<> EditProjectLogic::saveWidgetGroup(std::vector<QPointF> screenPoint
     selectNode(placed.back());
     if (placed.size() >= 2)
         mm.project->widgetGroup = placed;
-    clearClipboard();
+    m_clipboard.clear();
     markModified();
     addHistory();
 }
@@ -516,7 +494,7 @@ QCoro::Task<> EditProjectLogic::copyPage(WidgetNodePtr page)
     auto& m = value();
     if (!m.project || !page)
         co_return;
-    clearClipboard();
+    m_clipboard.clear();
     QPointer<EditProjectLogic> self(this);
     const quint64 generation = m_generation;
     auto copy = WidgetNode::fromJson(page->toJson());
@@ -534,7 +512,7 @@ QCoro::Task<> EditProjectLogic::copyPage(WidgetNodePtr page)
     renewSubtree(*copy, std::nullopt);
     markAllTouched();
     selectNode(copy);
-    clearClipboard();
+    m_clipboard.clear();
     markModified();
     addHistory();
 }

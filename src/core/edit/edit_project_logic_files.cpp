@@ -54,23 +54,6 @@ bool isInside(const QString& child, const QString& parent)
 
 } // namespace
 
-QString EditProjectLogic::mediaProjectFolder(const Project& p)
-{
-    return p.savePath.isEmpty() ? FileConfig::getProjectDir(p) : p.savePath;
-}
-
-namespace {
-
-QSet<QString> mediaOf(const Project& p)
-{
-    QSet<QString> out;
-    for (const auto& page : p.widgetNodeList)
-        ProjectHistory::collectMedia(*page, out);
-    return out;
-}
-
-} // namespace
-
 QCoro::Task<bool> EditProjectLogic::confirmOverwrite(framework::UiServices* services)
 {
     co_return co_await confirmReplaceProjectFile(services);
@@ -107,11 +90,11 @@ void EditProjectLogic::noteWritten(const std::shared_ptr<Project>& source, const
     if (value().project != source || !outcome.written || outcome.tag < m_writtenEdits)
         return;
     m_writtenEdits = outcome.tag;
-    m_savedMedia = mediaOf(*outcome.written);
+    m_media.setSaved(MediaLedger::namedBy(*outcome.written));
     // The file holds the present state only when no edit came after the state it was given.
     if (outcome.tag == m_editCount)
         value().isModified = false;
-    cleanUpMedia(false);
+    m_media.cleanUp(false);
 }
 
 QCoro::Task<> EditProjectLogic::settleSaves()
@@ -212,20 +195,7 @@ QCoro::Task<> EditProjectLogic::openProject()
 
 void EditProjectLogic::toEditProjectPage(Project project)
 {
-    auto& m = value();
-    // What the project being closed left behind and nothing names any more goes now.
-    if (m.project)
-        cleanUpMedia(true);
-    m_retiredMedia.clear();
-    replaceProject(std::move(project));
-    m.panOffset = {};
-    m.zoomText = QStringLiteral("100%");
-    m.isModified = false;
-    m.history.clear();
-    markAllTouched();
-    m_savedMedia = mediaOf(*m.project);
-    addHistory();
-    update({m.projectViewId});
+    present(std::move(project), false);
     saveProject(); // not awaited: the screen rebuilds while the file is written
 }
 
@@ -413,51 +383,9 @@ void EditProjectLogic::showUploadPageDialog(std::vector<net::DeviceInfo> panels)
 void EditProjectLogic::showPreviewDialog()
 {
     const auto& m = value();
-    const PreviewDialogFactory& factory = m_previewFactory ? m_previewFactory : defaultPreviewDialogFactory();
-    if (!m.project || m.project->widgetNodeList.empty() || !factory)
+    if (!m.project || m.project->widgetNodeList.empty() || !m_previewFactory)
         return;
-    showCustomDialog(factory(m.project, m.project->widgetNodeList.front())); // not awaited
-}
-
-// --- Media clean-up -------------------------------------------------------------------------------
-
-void EditProjectLogic::retireMediaFile(const QString& path)
-{
-    if (!path.isEmpty())
-        m_retiredMedia.insert(path);
-}
-
-void EditProjectLogic::cleanUpMedia(bool closing)
-{
-    const auto& m = value();
-    if (m_retiredMedia.isEmpty())
-        return;
-    // The saved file always counts, and so does every state still on its way to it; while the
-    // project stays open so do the present state and every undo step. Only files that were
-    // retired are ever candidates.
-    QSet<QString> named = m_savedMedia;
-    for (const auto& unwritten : m_unwritten)
-        named.unite(mediaOf(*unwritten));
-    // A cut element still on the clipboard is pasted from its files.
-    for (const WidgetNodePtr& n : m.copiedWidgets)
-        ProjectHistory::collectMedia(*n, named);
-    for (const WidgetNodePtr& n : {m.copiedWidget, m.copiedPage})
-        if (n)
-            ProjectHistory::collectMedia(*n, named);
-    if (!closing && m.project) {
-        named.unite(mediaOf(*m.project));
-        named.unite(m.history.namedMedia());
-    }
-    // Only the project's own media files are ever deleted, whatever path a node held.
-    const QString folder = m.project ? mediaProjectFolder(*m.project) : QString();
-    for (auto it = m_retiredMedia.begin(); it != m_retiredMedia.end();) {
-        if (named.contains(*it)) {
-            ++it;
-            continue;
-        }
-        storage::ImageCacheManager::removeCache(*it, folder); // not awaited; a missing file is no failure
-        it = m_retiredMedia.erase(it);
-    }
+    showCustomDialog(m_previewFactory(m.project, m.project->widgetNodeList.front())); // not awaited
 }
 
 } // namespace edit

@@ -75,27 +75,6 @@ bool EditProjectLogic::editProject(const std::function<bool(Project&)>& write, c
     return changed;
 }
 
-void EditProjectLogic::retireIfReplaced(const QString& before, const QString& after)
-{
-    if (!before.isEmpty() && before != after)
-        retireMediaFile(before);
-}
-
-void EditProjectLogic::dropNewMedia(const QString& path, const QString& projectFolder)
-{
-    if (path.isEmpty())
-        return;
-    const auto& m = value();
-    if (m.project && mediaProjectFolder(*m.project) == projectFolder) {
-        retireMediaFile(path);
-        cleanUpMedia(false);
-        return;
-    }
-    // The project it was made for has gone: nothing open can name the copy, and the clean-up of
-    // the open project would refuse a file of another project.
-    storage::ImageCacheManager::removeCache(path, projectFolder); // not awaited
-}
-
 // --- Plain setters ------------------------------------------------------------------------------
 
 namespace {
@@ -396,7 +375,7 @@ void EditProjectLogic::replaceImagePath(qint64 nodeId, const QString& path, QStr
                  const QString before = field;
                  if (!assign(field, path))
                      return false;
-                 retireIfReplaced(before, path);
+                 m_media.retireIfReplaced(before, path);
                  return true;
              },
              {{m.previewViewId, m.editViewId, idText(nodeId)}, true});
@@ -427,7 +406,7 @@ void EditProjectLogic::setFastFill(qint64 nodeId, const QString& imagePath)
                  const QString replaced = rules::fastFillTarget(n);
                  if (!rules::applyFastFill(n, imagePath))
                      return false;
-                 retireIfReplaced(replaced, imagePath);
+                 m_media.retireIfReplaced(replaced, imagePath);
                  return true;
              },
              {{m.previewViewId, m.editViewId, idText(nodeId)}, true});
@@ -462,7 +441,7 @@ QCoro::Task<> EditProjectLogic::fastFill(qint64 nodeId)
         }
         auto again = m_generation == generation ? findWidgetNodeWithId(nodeId) : nullptr;
         if (!again || again->buttonState != buttonState || rules::fastFillSource(*again) != source) {
-            dropNewMedia(copied.path, projectFolder);
+            m_media.dropNew(copied.path, projectFolder);
             co_return;
         }
         copy = copied.path;
@@ -487,8 +466,8 @@ QCoro::Task<> EditProjectLogic::setVideoPath(qint64 nodeId, QString path)
                          return false;
                      n.videoPath.clear();
                      n.videoFirstImagePath.clear();
-                     retireIfReplaced(video, {});
-                     retireIfReplaced(image, {});
+                     m_media.retireIfReplaced(video, {});
+                     m_media.retireIfReplaced(image, {});
                      return true;
                  },
                  effects);
@@ -498,7 +477,7 @@ QCoro::Task<> EditProjectLogic::setVideoPath(qint64 nodeId, QString path)
     // flag and the snapshot follow when the image is made.
     const QString oldVideo = node->videoPath;
     node->videoPath = path;
-    retireIfReplaced(oldVideo, path);
+    m_media.retireIfReplaced(oldVideo, path);
     touchNode(*node);
     const QSize size = rules::thumbnailSize(node->width, node->height);
     const quint64 generation = m_generation;
@@ -511,8 +490,8 @@ QCoro::Task<> EditProjectLogic::setVideoPath(qint64 nodeId, QString path)
     if (!again || again->videoPath != path) {
         // The node or the project went, or another video took this one's place: a late image
         // never replaces the newer one, and nothing of this edit stays.
-        dropNewMedia(image, projectFolder);
-        dropNewMedia(path, projectFolder);
+        m_media.dropNew(image, projectFolder);
+        m_media.dropNew(path, projectFolder);
         co_return;
     }
     editNode(nodeId,
@@ -520,7 +499,7 @@ QCoro::Task<> EditProjectLogic::setVideoPath(qint64 nodeId, QString path)
                  const QString before = n.videoFirstImagePath;
                  const bool changed = oldVideo != path || before != image;
                  n.videoFirstImagePath = image;
-                 retireIfReplaced(before, image);
+                 m_media.retireIfReplaced(before, image);
                  return changed;
              },
              effects);
@@ -566,8 +545,7 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
         showToast(kWrongKindText);
         co_return;
     }
-    const quint64 choice = ++m_mediaChoiceCount;
-    m_mediaChoice[nodeId] = choice;
+    const quint64 choice = m_media.choose(nodeId);
     if (video)
         showLoading();
     auto finish = [&] {
@@ -576,8 +554,7 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
     };
     auto stillWanted = [&] {
         auto n = m_generation == generation ? findWidgetNodeWithId(nodeId) : nullptr;
-        auto it = m_mediaChoice.find(nodeId);
-        return n && n->buttonState == buttonState && it != m_mediaChoice.end() && it->second == choice;
+        return n && n->buttonState == buttonState && m_media.isLatestChoice(nodeId, choice);
     };
     if (!stillWanted()) {
         finish();
@@ -606,11 +583,11 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
         co_return;
     }
     if (!stillWanted()) {
-        dropNewMedia(copied.path, projectFolder);
+        m_media.dropNew(copied.path, projectFolder);
         finish();
         co_return;
     }
-    m_mediaChoice.erase(nodeId);
+    m_media.settleChoice(nodeId);
     switch (kind) {
     case WidgetType::video:
         setVideoPath(nodeId, copied.path); // not awaited: the first frame is made after the spinner

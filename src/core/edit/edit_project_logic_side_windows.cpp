@@ -23,22 +23,6 @@ namespace {
 // The fixed refusal of a second action on a slider, the same text in both languages.
 const QString kSliderOneActionText = QStringLiteral("edit_project_slider_one_action");
 
-// Removes every group that holds no action; true when one went.
-bool pruneEmptyGroups(std::vector<WidgetInteractionPtr>& list)
-{
-    const auto before = list.size();
-    std::erase_if(list, [](const WidgetInteractionPtr& g) { return !g || g->children.empty(); });
-    return list.size() != before;
-}
-
-std::optional<size_t> indexOf(const std::vector<WidgetInteractionPtr>& actions, qint64 id)
-{
-    for (size_t i = 0; i < actions.size(); ++i)
-        if (actions[i] && actions[i]->id == id)
-            return i;
-    return std::nullopt;
-}
-
 } // namespace
 
 WidgetNodePtr EditProjectLogic::messageTarget(const char* method, qint64 nodeId) const
@@ -151,7 +135,7 @@ void EditProjectLogic::handleAddInteraction(const Json& arguments)
         for (auto& group : list) {
             if (!group)
                 continue;
-            if (auto i = indexOf(group->children, action->id)) {
+            if (auto i = interactions::actionIndex(group->children, action->id)) {
                 group->children.erase(group->children.begin() + static_cast<std::ptrdiff_t>(*i));
                 if (group->children.empty()) {
                     const WidgetInteractionPtr emptied = group;
@@ -194,34 +178,12 @@ std::vector<WidgetInteractionPtr>* EditProjectLogic::interactionActionsOf(qint64
     return interactions::groupActions(node->interactionList, *item->triggerEventType);
 }
 
-bool EditProjectLogic::checkInteractionUp(qint64 actionId, const std::vector<WidgetInteractionPtr>& actions)
-{
-    const auto i = indexOf(actions, actionId);
-    return i && *i > 0;
-}
-
-bool EditProjectLogic::checkInteractionDown(qint64 actionId, const std::vector<WidgetInteractionPtr>& actions)
-{
-    const auto i = indexOf(actions, actionId);
-    return i && *i + 1 < actions.size();
-}
-
 void EditProjectLogic::moveInteraction(qint64 nodeId, qint64 actionId, int step)
 {
     const auto& m = value();
     auto node = m.project ? findWidgetNodeWithId(nodeId) : nullptr;
     auto* actions = interactionActionsOf(nodeId, actionId);
-    bool moved = false;
-    if (node && actions) {
-        if (auto i = indexOf(*actions, actionId)) {
-            const auto j = static_cast<std::ptrdiff_t>(*i) + step;
-            if (j >= 0 && j < static_cast<std::ptrdiff_t>(actions->size())) {
-                std::swap((*actions)[*i], (*actions)[static_cast<size_t>(j)]);
-                moved = true;
-            }
-        }
-    }
-    if (moved)
+    if (node && actions && interactions::moveAction(*actions, actionId, step))
         finishSideWindowEdit(*node, true, true, {});
     update({m.editViewId});
 }
@@ -230,30 +192,12 @@ void EditProjectLogic::moveUpInteraction(qint64 nodeId, qint64 actionId) { moveI
 
 void EditProjectLogic::moveDownInteraction(qint64 nodeId, qint64 actionId) { moveInteraction(nodeId, actionId, 1); }
 
-bool EditProjectLogic::removeInteraction(std::vector<WidgetInteractionPtr>& list, qint64 id)
-{
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (!*it)
-            continue;
-        if ((*it)->id == id) {
-            list.erase(it);
-            return true;
-        }
-        auto& actions = (*it)->children;
-        if (auto i = indexOf(actions, id)) {
-            actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(*i));
-            return true;
-        }
-    }
-    return false;
-}
-
 void EditProjectLogic::deleteInteraction(qint64 nodeId, qint64 interactionId)
 {
     auto node = value().project ? findWidgetNodeWithId(nodeId) : nullptr;
-    if (!node || !removeInteraction(node->interactionList, interactionId))
+    if (!node || !interactions::removeInteraction(node->interactionList, interactionId))
         return;
-    pruneEmptyGroups(node->interactionList);
+    interactions::pruneEmptyGroups(node->interactionList);
     finishSideWindowEdit(*node, true, true, {value().editViewId});
 }
 

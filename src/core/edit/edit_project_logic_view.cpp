@@ -34,34 +34,35 @@ private:
     std::optional<i18n::ScopedLanguage> m_scope;
 };
 
-constexpr double kMinZoom = 0.5;
-constexpr double kMaxZoom = 2.0;
-// One notch of a wheel, in eighths of a degree.
-constexpr double kWheelNotch = 120.0;
-
 } // namespace
 
 // --- Showing a project ----------------------------------------------------------------------------
 
 void EditProjectLogic::showProject(Project project)
 {
+    present(std::move(project), true);
+}
+
+void EditProjectLogic::present(Project project, bool firstBuild)
+{
     auto& m = value();
+    // What the project being closed left behind and nothing names any more goes now.
     if (m.project)
-        cleanUpMedia(true);
-    m_retiredMedia.clear();
+        m_media.cleanUp(true);
+    m_media.forgetRetired();
     replaceProject(std::move(project));
-    m.panOffset = {};
-    m.zoomText = QStringLiteral("100%");
+    m_viewport.reset();
     m.isModified = false;
     m.renameNodeId = 0;
+    m.renameText.clear();
     m.history.clear();
-    m_savedMedia.clear();
-    for (const auto& page : m.project->widgetNodeList)
-        ProjectHistory::collectMedia(*page, m_savedMedia);
-    m.project->widgetGroup.clear();
-    initNodeState();
-    if (auto selected = getSelectedWidgetNode())
-        selectNode(selected);
+    m_media.setSaved(MediaLedger::namedBy(*m.project));
+    if (firstBuild) {
+        m.project->widgetGroup.clear();
+        initNodeState();
+        if (auto selected = getSelectedWidgetNode())
+            selectNode(selected);
+    }
     markAllTouched();
     addHistory();
     update({m.projectViewId});
@@ -234,64 +235,6 @@ void EditProjectLogic::setPropertyTab(qint64 id, int state)
     update({m.editViewId, m.propertyViewId});
 }
 
-// --- Zoom and pan ---------------------------------------------------------------------------------
-
-QString EditProjectLogic::zoomTextFor(double factor)
-{
-    return QString::number(static_cast<qint64>(roundHalfAway(factor * 100.0))) + QLatin1Char('%');
-}
-
-void EditProjectLogic::zoomByWheel(QPointF angleDelta)
-{
-    auto& m = value();
-    const double dy = angleDelta.y();
-    const double dx = angleDelta.x();
-    // Start and end events of a scroll phase carry no movement.
-    if (dy == 0 && dx == 0)
-        return;
-    // A turn towards the user (negative in Qt) zooms out; away from the user, or a purely
-    // horizontal scroll, zooms in.
-    const double amount = dy != 0 ? dy : std::abs(dx);
-    int direction = 0;
-    if (std::abs(amount) >= kWheelNotch) {
-        direction = amount > 0 ? 1 : -1;
-        m_wheelRemainder = 0;
-    } else {
-        if (m_wheelRemainder != 0 && (m_wheelRemainder > 0) != (amount > 0))
-            m_wheelRemainder = 0; // turned the other way: start a new notch
-        m_wheelRemainder += amount;
-        if (std::abs(m_wheelRemainder) >= kWheelNotch) {
-            direction = m_wheelRemainder > 0 ? 1 : -1;
-            m_wheelRemainder -= direction * kWheelNotch;
-        }
-    }
-    if (!direction)
-        return;
-    const double factor = std::clamp(getScale() + direction * m.zoomStep, kMinZoom, kMaxZoom);
-    const QString text = zoomTextFor(factor);
-    if (text == m.zoomText)
-        return;
-    m.zoomText = text;
-    update({m.previewViewId, m.borderViewId, m.editViewId});
-}
-
-void EditProjectLogic::chooseZoom(const QString& zoomText)
-{
-    auto& m = value();
-    m.zoomText = zoomText;
-    m_wheelRemainder = 0;
-    update({m.scaleViewId, m.previewViewId, m.feedbackViewId, m.borderViewId});
-}
-
-void EditProjectLogic::panBy(QPointF screenDelta)
-{
-    auto& m = value();
-    if (screenDelta.isNull())
-        return;
-    m.panOffset += screenDelta;
-    update({m.previewViewId, m.borderViewId});
-}
-
 // --- Taps -----------------------------------------------------------------------------------------
 
 void EditProjectLogic::elementTap(qint64 id, bool control)
@@ -335,14 +278,7 @@ void EditProjectLogic::storeSecondaryTap(QPointF windowPoint)
 
 void EditProjectLogic::beginGesture(const std::vector<WidgetNodePtr>& nodes)
 {
-    if (m_gesture.active)
-        return;
-    m_gesture = {};
-    m_gesture.active = true;
-    m_gesture.wasModified = value().isModified;
-    m_gesture.generation = m_generation;
-    m_gesture.before = boxesOf(nodes);
-    m_trail = {};
+    m_gestures.begin(nodes, value().isModified, m_generation);
 }
 
 void EditProjectLogic::onElementDrag(qint64 id, QPointF pageDelta)
@@ -364,7 +300,7 @@ void EditProjectLogic::onResizeHandleDrag(qint64 id, Location handle, QPointF sc
         return;
     beginGesture({node});
     // The frame lies over the zoomed page: the pointer's movement in page pixels.
-    onWidgetResizeUpdate(*node, handle, screenDelta / getScale());
+    onWidgetResizeUpdate(*node, handle, screenDelta / m_viewport.scale());
 }
 
 void EditProjectLogic::onGroupFrameDrag(QPointF screenDelta)
@@ -373,30 +309,21 @@ void EditProjectLogic::onGroupFrameDrag(QPointF screenDelta)
     if (!m.project || m.project->widgetGroup.size() < 2)
         return;
     beginGesture(m.project->widgetGroup);
-    onWidgetGroupUpdate(screenDelta / getScale());
+    onWidgetGroupUpdate(screenDelta / m_viewport.scale());
 }
 
 void EditProjectLogic::endGesture()
 {
     auto& m = value();
     clearAlignLine();
-    if (!m_gesture.active)
-        return;
-    const Gesture g = std::exchange(m_gesture, Gesture{});
-    if (!m.project || g.generation != m_generation)
+    const auto g = m_gestures.end();
+    if (!g || !m.project || g->generation != m_generation)
         return; // another project came meanwhile: it has its own history
-    bool changed = false;
-    for (const auto& b : g.before) {
-        auto n = findWidgetNodeWithId(b.id);
-        if (!n || n->x != b.x || n->y != b.y || n->width != b.width || n->height != b.height) {
-            changed = true;
-            break;
-        }
-    }
+    const bool changed = g->changedAny([this](qint64 id) { return findWidgetNodeWithId(id); });
     if (changed)
         addHistory();
     else
-        m.isModified = g.wasModified;
+        m.isModified = g->wasModified;
 }
 
 WidgetNodePtr EditProjectLogic::getClickChild(const std::vector<WidgetNodePtr>& selection,
@@ -404,7 +331,7 @@ WidgetNodePtr EditProjectLogic::getClickChild(const std::vector<WidgetNodePtr>& 
 {
     if (selection.empty())
         return nullptr;
-    const QPointF tl = getTopLeftOffset(selection);
+    const QPointF tl = groupTopLeft(selection);
     for (const auto& e : siblings) {
         if (e->type == WidgetType::container && e->defaultDisplay == 0)
             continue;
@@ -421,7 +348,7 @@ void EditProjectLogic::groupFrameTap(QPointF framePoint, bool control)
     auto* siblings = getSameLevelWidgetList();
     if (!m.project || !siblings)
         return;
-    auto child = getClickChild(m.project->widgetGroup, *siblings, framePoint, getScale());
+    auto child = getClickChild(m.project->widgetGroup, *siblings, framePoint, m_viewport.scale());
     if (!child)
         return;
     if (control)

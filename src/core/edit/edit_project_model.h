@@ -1,5 +1,4 @@
 #pragma once
-#include "core/edit/keyboard_type.h"
 #include "core/edit/project_history.h"
 #include "core/framework/base_model.h"
 #include "core/model/enums.h"
@@ -46,11 +45,6 @@ public:
     // The top-left corner of the canvas area in screen coordinates, set by the canvas when it is
     // laid out; none while there is no canvas. Screen and page points convert through it.
     std::optional<QPointF> canvasOrigin;
-
-    model::WidgetNodePtr copiedWidget;
-    std::vector<model::WidgetNodePtr> copiedWidgets;
-    model::WidgetNodePtr copiedPage;
-    std::optional<KeyboardType> keyboardType;
 
     // The tree's rename field: the node being renamed (0: none) and the text it opened with.
     qint64 renameNodeId = 0;

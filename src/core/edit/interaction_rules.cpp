@@ -110,4 +110,61 @@ bool applyCommandRanges(model::Project& project)
     return applyRanges(project.widgetNodeList, project);
 }
 
+std::optional<size_t> actionIndex(const std::vector<model::WidgetInteractionPtr>& actions, qint64 id)
+{
+    for (size_t i = 0; i < actions.size(); ++i)
+        if (actions[i] && actions[i]->id == id)
+            return i;
+    return std::nullopt;
+}
+
+bool canMoveUp(qint64 actionId, const std::vector<model::WidgetInteractionPtr>& actions)
+{
+    const auto i = actionIndex(actions, actionId);
+    return i && *i > 0;
+}
+
+bool canMoveDown(qint64 actionId, const std::vector<model::WidgetInteractionPtr>& actions)
+{
+    const auto i = actionIndex(actions, actionId);
+    return i && *i + 1 < actions.size();
+}
+
+bool moveAction(std::vector<model::WidgetInteractionPtr>& actions, qint64 actionId, int step)
+{
+    const auto i = actionIndex(actions, actionId);
+    if (!i)
+        return false;
+    const auto j = static_cast<std::ptrdiff_t>(*i) + step;
+    if (j < 0 || j >= static_cast<std::ptrdiff_t>(actions.size()))
+        return false;
+    std::swap(actions[*i], actions[static_cast<size_t>(j)]);
+    return true;
+}
+
+bool removeInteraction(std::vector<model::WidgetInteractionPtr>& list, qint64 id)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (!*it)
+            continue;
+        if ((*it)->id == id) {
+            list.erase(it);
+            return true;
+        }
+        auto& actions = (*it)->children;
+        if (auto i = actionIndex(actions, id)) {
+            actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(*i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool pruneEmptyGroups(std::vector<model::WidgetInteractionPtr>& list)
+{
+    const auto before = list.size();
+    std::erase_if(list, [](const model::WidgetInteractionPtr& g) { return !g || g->children.empty(); });
+    return list.size() != before;
+}
+
 } // namespace edit::interactions

@@ -42,4 +42,18 @@ std::vector<model::WidgetInteractionPtr>* groupActions(std::vector<model::Widget
 // The first record with the id, a group before its actions, groups in order; null when none.
 model::WidgetInteractionPtr findInteraction(const std::vector<model::WidgetInteractionPtr>& list, qint64 id);
 
+// Where the action with the id lies in a group's actions; none when it is not there.
+std::optional<size_t> actionIndex(const std::vector<model::WidgetInteractionPtr>& actions, qint64 id);
+// The action with the id is in the group's actions and not the first / not the last of them.
+bool canMoveUp(qint64 actionId, const std::vector<model::WidgetInteractionPtr>& actions);
+bool canMoveDown(qint64 actionId, const std::vector<model::WidgetInteractionPtr>& actions);
+// Moves the action with the id one place along the actions (-1 up, 1 down); true when it moved
+// (nothing at either end).
+bool moveAction(std::vector<model::WidgetInteractionPtr>& actions, qint64 actionId, int step);
+// Removes the first record with the id (a group with its actions, or one action of a group);
+// true when one went.
+bool removeInteraction(std::vector<model::WidgetInteractionPtr>& list, qint64 id);
+// Removes every group that holds no action; true when one went.
+bool pruneEmptyGroups(std::vector<model::WidgetInteractionPtr>& list);
+
 } // namespace edit::interactions

@@ -1,6 +1,6 @@
 #include "core/edit/property_rules.h"
 
-#include "core/edit/group_border_mixin.h"
+#include "core/edit/group_geometry.h"
 #include "core/i18n/language_text.h"
 #include "core/model/constants.h"
 #include "core/storage/storage_path.h"

@@ -6,7 +6,6 @@
 #include "ui/base/app_window.h"
 #include "ui/base/root_frame.h"
 #include "ui/base/window_router.h"
-#include "ui/pages/preview/preview_dialog.h"
 #include <QDebug>
 #include <QLocale>
 
@@ -27,11 +26,6 @@ QScreen* homeWindowScreen(platform::MultiWindowService& windows)
     return platform::screenForHomeWindow();
 }
 
-void installWindowParts()
-{
-    installPreviewDialog();
-}
-
 } // namespace
 
 QStringList childWindowArguments(int windowId, const QString& argumentJson)
@@ -43,7 +37,6 @@ std::unique_ptr<platform::WindowHandle> startWindow(platform::MultiWindowService
                                                     const QStringList& startArguments,
                                                     net::NetEnvironmentPtr network)
 {
-    installWindowParts();
     const auto pageName = framework::WindowContext::checkedPageNameOf(startArguments);
     if (!pageName) {
         qCritical().noquote() << "start-up: the window argument is no JSON object with a \"pageName\" text:"
@@ -58,7 +51,6 @@ std::unique_ptr<platform::WindowHandle> startChildWindow(platform::MultiWindowSe
                                                          const platform::WindowArgument& argument,
                                                          net::NetEnvironmentPtr network)
 {
-    installWindowParts();
     // An opener of this process names the page itself; any other text is read for it, once.
     std::optional<QString> pageName = argument.pageName();
     if (!pageName)

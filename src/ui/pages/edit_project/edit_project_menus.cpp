@@ -278,7 +278,7 @@ PopupMenu* EditProjectMenus::openZoomMenu(QWidget* zoomBox)
         entries.push_back({option, true,
                            [weak, option] {
                                if (auto l = weak.lock())
-                                   l->chooseZoom(option);
+                                   l->viewport().chooseZoom(option);
                            },
                            false, false, QStringLiteral("zoomOption")});
     }

@@ -11,6 +11,7 @@
 #include "ui/pages/edit_project/property/property_column_body.h"
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
 #include "ui/pages/edit_project/widget_palette.h"
+#include "ui/pages/preview/preview_dialog.h"
 #include "ui/pages/side_window/side_window_parts.h"
 #include "ui/shared/style/global_theme_mixin.h"
 #include "ui/shared/widgets/asset_image.h"
@@ -156,8 +157,10 @@ EditProjectPage::EditProjectPage(model::Project project, QWidget* parent) : Base
 {
     setObjectName(QStringLiteral("editProjectPage"));
     setFocusPolicy(Qt::ClickFocus);
-    m_logic = initState<edit::EditProjectLogic>(edit::EditProjectLogic::kTag,
-                                                [] { return std::make_shared<edit::EditProjectLogic>(); });
+    // Its preview control opens the preview dialog.
+    m_logic = initState<edit::EditProjectLogic>(edit::EditProjectLogic::kTag, [] {
+        return std::make_shared<edit::EditProjectLogic>(nullptr, &previewDialogBuilder);
+    });
     if (!m_logic)
         return;
     if (auto* ctx = windowContext()) {

@@ -169,7 +169,7 @@ void WidgetPalette::refreshDragImage()
     if (!m_dragImage)
         return;
     auto* label = static_cast<QLabel*>(m_dragImage.data());
-    const double zoom = m_logic ? m_logic->getScale() : 1.0;
+    const double zoom = m_logic ? m_logic->viewport().scale() : 1.0;
     label->setPixmap(renderDefaultNode(m_kind, zoom, devicePixelRatioF(), m_locale ? m_locale() : QString(), m_unit));
     label->adjustSize();
 }

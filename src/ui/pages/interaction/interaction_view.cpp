@@ -306,8 +306,8 @@ PopupMenu* InteractionView::openMoveMenu(qint64 actionId, CustomPopupMenuItem* e
     auto* actions = m_edit->interactionActionsOf(m_nodeId, actionId);
     if (!actions)
         return nullptr;
-    const bool up = edit::EditProjectLogic::checkInteractionUp(actionId, *actions);
-    const bool down = edit::EditProjectLogic::checkInteractionDown(actionId, *actions);
+    const bool up = edit::interactions::canMoveUp(actionId, *actions);
+    const bool down = edit::interactions::canMoveDown(actionId, *actions);
     if (m_moveMenu)
         m_moveMenu->close();
     auto* menu = newMenu(92);

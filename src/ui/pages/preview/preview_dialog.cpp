@@ -191,12 +191,4 @@ framework::DialogContentBuilder previewDialogBuilder(const std::shared_ptr<model
     };
 }
 
-void installPreviewDialog()
-{
-    edit::EditProjectLogic::setDefaultPreviewDialogFactory(
-        [](std::shared_ptr<model::Project> project, model::WidgetNodePtr page) {
-            return previewDialogBuilder(project, page);
-        });
-}
-
 } // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/edit/edit_project_logic.h"
 #include "core/framework/ui_services.h"
+#include "core/model/project.h"
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -77,8 +77,5 @@ private:
 // project is taken at once: the preview runs on that copy.
 framework::DialogContentBuilder previewDialogBuilder(const std::shared_ptr<model::Project>& project,
                                                      const model::WidgetNodePtr& page);
-
-// Makes the editing screen's preview control open this preview (called at every window start).
-void installPreviewDialog();
 
 } // namespace ui

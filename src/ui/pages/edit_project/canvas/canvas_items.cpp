@@ -255,7 +255,7 @@ void PageItem::mouseMoveEvent(QGraphicsSceneMouseEvent* e)
         return;
     // A drag on the background pans, in screen pixels (the page moves under the pointer).
     const QPointF screen = e->screenPos();
-    m_canvas->logic()->panBy(screen - m_lastScreen);
+    m_canvas->logic()->viewport().panBy(screen - m_lastScreen);
     m_lastScreen = screen;
 }
 

@@ -105,7 +105,7 @@ QString CanvasView::localeCode() const
 
 double CanvasView::zoom() const
 {
-    return m_logic ? m_logic->getScale() : 1.0;
+    return m_logic ? m_logic->viewport().scale() : 1.0;
 }
 
 // --- Rebuilds -------------------------------------------------------------------------------------
@@ -408,9 +408,9 @@ void CanvasView::rebuildFrames()
         return parent && parent->type == WidgetType::container ? QPointF(parent->x, parent->y) : QPointF();
     };
     if (group.size() >= 2) {
-        const QPointF corner = parentOffset(*group.front()) + edit::GroupBorderMixin::getTopLeftOffset(group);
-        m_group->place(QRectF(corner, QSizeF(edit::GroupBorderMixin::getWidth(group),
-                                             edit::GroupBorderMixin::getHeight(group))));
+        const QPointF corner = parentOffset(*group.front()) + edit::groupTopLeft(group);
+        m_group->place(QRectF(corner, QSizeF(edit::groupWidth(group),
+                                             edit::groupHeight(group))));
         m_group->setVisible(true);
         m_border->setVisible(false);
         return;
@@ -430,7 +430,7 @@ void CanvasView::applyTransform()
 {
     if (!m_logic)
         return;
-    const double z = m_logic->getScale();
+    const double z = m_logic->viewport().scale();
     if (transform() != QTransform::fromScale(z, z))
         setTransform(QTransform::fromScale(z, z));
     // The pan is the scroll position: a page point p shows at pan + z * p.
@@ -509,7 +509,7 @@ void CanvasView::requestPageMenu(qint64 containerId)
 void CanvasView::wheelEvent(QWheelEvent* event)
 {
     if (m_logic)
-        m_logic->zoomByWheel(QPointF(event->angleDelta()));
+        m_logic->viewport().zoomByWheel(QPointF(event->angleDelta()));
     event->accept();
 }
 
@@ -536,7 +536,7 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event)
     if (!m_viewPanning && (at - m_viewDown).manhattanLength() >= QApplication::startDragDistance())
         m_viewPanning = true;
     if (m_viewPanning && m_logic) {
-        m_logic->panBy(at - m_viewLast);
+        m_logic->viewport().panBy(at - m_viewLast);
         m_viewLast = at;
     }
 }

@@ -1,4 +1,4 @@
-#include "core/edit/group_border_mixin.h"
+#include "core/edit/group_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ double roundHalfAway(double v)
     return std::round(v); // std::round already rounds halves away from zero
 }
 
-std::optional<TranslateDirection> GroupBorderMixin::getDirection(QPointF movement)
+std::optional<TranslateDirection> directionOf(QPointF movement)
 {
     const double ax = std::abs(movement.x());
     const double ay = std::abs(movement.y());
@@ -53,19 +53,19 @@ Box boxOf(const std::vector<model::WidgetNodePtr>& list)
 }
 } // namespace
 
-double GroupBorderMixin::getWidth(const std::vector<model::WidgetNodePtr>& list)
+double groupWidth(const std::vector<model::WidgetNodePtr>& list)
 {
     const Box b = boxOf(list);
     return std::abs(b.right - b.left);
 }
 
-double GroupBorderMixin::getHeight(const std::vector<model::WidgetNodePtr>& list)
+double groupHeight(const std::vector<model::WidgetNodePtr>& list)
 {
     const Box b = boxOf(list);
     return std::abs(b.bottom - b.top);
 }
 
-QPointF GroupBorderMixin::getTopLeftOffset(const std::vector<model::WidgetNodePtr>& list)
+QPointF groupTopLeft(const std::vector<model::WidgetNodePtr>& list)
 {
     const Box b = boxOf(list);
     return {b.left, b.top};
