@@ -21,6 +21,7 @@
 #include "core/edit/edit_project_logic.h"
 #include "core/framework/window_context.h"
 #include "core/storage/file_config.h"
+#include "core/storage/project_saver.h"
 #include "core/storage/storage_path.h"
 #include "platform/multi_window_service.h"
 #include "ui/base/app_window.h"
@@ -494,7 +495,7 @@ int main(int argc, char** argv)
     const model::Project crowded =
         qvbench::makeProject(QStringLiteral("Crowded"), 1, 5000, 1, 1, 10, qvbench::Layout::crowded);
     for (const model::Project* p : {&big, &crowded})
-        if (!storage::FileConfig::writeProjectNow(*p).ok()) {
+        if (!storage::ProjectSaver::saveNow(*p).ok()) {
             std::fprintf(stderr, "display bench: cannot write the project %s\n", qPrintable(p->name));
             return 1;
         }

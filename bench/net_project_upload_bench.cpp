@@ -4,6 +4,7 @@
 #include "core/model/project.h"
 #include "core/net/websocket_client.h"
 #include "core/storage/file_config.h"
+#include "core/storage/project_saver.h"
 #include "core/storage/storage_path.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog_logic.h"
 
@@ -122,7 +123,7 @@ UploadRun uploadProject(int images)
         f.write(block);
     }
     auto project = std::make_shared<model::Project>(makeProject(folder, images));
-    if (!storage::FileConfig::writeProjectNow(*project).ok())
+    if (!storage::ProjectSaver::saveNow(*project).ok())
         return run;
 
     auto env = qvtest::makeLoopbackNet().env;

@@ -16,6 +16,7 @@
 #include "core/storage/encrypt_util.h"
 #include "core/storage/file_config.h"
 #include "core/storage/project_cipher_config.h"
+#include "core/storage/project_saver.h"
 #include "core/storage/storage_path.h"
 
 #include <QCoreApplication>
@@ -119,7 +120,7 @@ const model::Project& largeProject()
 QByteArray jsonBytes()
 {
     static const QByteArray bytes = [] {
-        const auto text = storage::FileConfig::projectJsonText(largeProject());
+        const auto text = storage::ProjectSaver::encode(largeProject());
         return QByteArray(text->data(), static_cast<qsizetype>(text->size()));
     }();
     return bytes;
@@ -260,18 +261,18 @@ int millionSave(int argc, char** argv)
     if (qEnvironmentVariableIntValue("QV_BENCH_PHASES") == 1) {
         QElapsedTimer phase;
         phase.start();
-        auto text = storage::FileConfig::projectJsonText(project);
+        auto text = storage::ProjectSaver::encode(project);
         std::fprintf(stderr, "text %.2f s\n", static_cast<double>(phase.nsecsElapsed()) / 1e9);
         phase.restart();
-        storage::FileConfig::encryptAndWrite(storage::StoragePath::join(folder, QStringLiteral("phases.qvnprj")),
-                                             text->data(), text->size());
+        storage::ProjectSaver::writeFile(storage::StoragePath::join(folder, QStringLiteral("phases.qvnprj")),
+                                         text->data(), text->size());
         std::fprintf(stderr, "encrypt and write %.2f s\n", static_cast<double>(phase.nsecsElapsed()) / 1e9);
     }
     const Resident before = resident();
     resetPeak();
     QElapsedTimer t;
     t.start();
-    const auto saved = storage::FileConfig::writeProjectNow(project);
+    const auto saved = storage::ProjectSaver::saveNow(project);
     const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
     const Resident after = resident();
     if (!saved.ok()) {
@@ -358,7 +359,7 @@ void reportVsFloor()
 {
     const auto& project = largeProject();
     const QByteArray json = jsonBytes();
-    const auto first = storage::FileConfig::writeProjectNow(project);
+    const auto first = storage::ProjectSaver::saveNow(project);
     QFile file(storage::StoragePath::toFileSystem(first.path));
     if (!first.ok() || !file.open(QIODevice::ReadOnly)) {
         std::printf("the large project could not be saved: %s\n", first.error.toStdString().c_str());
@@ -372,7 +373,7 @@ void reportVsFloor()
     for (int i = 0; i < 21; ++i) {
         QElapsedTimer t;
         t.start();
-        benchmark::DoNotOptimize(storage::FileConfig::writeProjectNow(project));
+        benchmark::DoNotOptimize(storage::ProjectSaver::saveNow(project));
         save.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         const SaveFloor f = saveFloorMs(json, floorFile);
         saveFloor.push_back(f.codingMs + f.writeMs);
@@ -401,7 +402,7 @@ void BM_SaveThroughFile(benchmark::State& state)
 {
     const auto& project = largeProject();
     for (auto _ : state) {
-        const auto saved = storage::FileConfig::writeProjectNow(project);
+        const auto saved = storage::ProjectSaver::saveNow(project);
         if (!saved.ok())
             state.SkipWithError(saved.error.toStdString().c_str());
     }
@@ -411,7 +412,7 @@ BENCHMARK(BM_SaveThroughFile)->Unit(benchmark::kMillisecond);
 
 void BM_OpenThroughFile(benchmark::State& state)
 {
-    const auto saved = storage::FileConfig::writeProjectNow(largeProject());
+    const auto saved = storage::ProjectSaver::saveNow(largeProject());
     for (auto _ : state) {
         auto project = storage::FileConfig::readProjectNow(saved.path);
         if (!project)
@@ -425,7 +426,7 @@ BENCHMARK(BM_OpenThroughFile)->Unit(benchmark::kMillisecond);
 void BM_RecordsToJsonText(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(storage::FileConfig::projectJsonText(largeProject()));
+        benchmark::DoNotOptimize(storage::ProjectSaver::encode(largeProject()));
     state.SetBytesProcessed(state.iterations() * jsonBytes().size());
 }
 BENCHMARK(BM_RecordsToJsonText)->Unit(benchmark::kMillisecond);

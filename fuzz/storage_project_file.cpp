@@ -11,6 +11,7 @@
 #include "core/model/project.h"
 #include "core/storage/encrypt_util.h"
 #include "core/storage/file_config.h"
+#include "core/storage/project_saver.h"
 
 #include <QCoreApplication>
 #include <cstddef>
@@ -198,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         clearMadeUp(a, b, tree);
         QV_EXPECT(a.toJson() == b.toJson());
         // What was read must save again and read back as the same project, by both readers.
-        const auto again = storage::FileConfig::encodeProjectFile(*project);
+        const auto again = storage::ProjectSaver::fileContent(*project);
         QV_EXPECT(again.has_value());
         const auto reread = storage::FileConfig::projectFromFileContent(*again);
         const auto rereadFormer = formerRead(storage::EncryptUtil::decryptBytes(*again));

@@ -10,6 +10,7 @@
 #include "support/async_wait.h"
 #include "support/await_task.h"
 #include "support/fake_ui_services.h"
+#include "support/idle_work.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,18 +86,25 @@ protected:
         // names would follow the stored preference, which other test programs change meanwhile.
         language = std::make_unique<i18n::ScopedLanguage>(context->language());
         thumbnailer = std::make_shared<FakeThumbnailer>();
-        logic = framework::registerLogic<edit::EditProjectLogic>(*context, edit::EditProjectLogic::kTag,
-                                                                 std::make_shared<edit::EditProjectLogic>(thumbnailer));
+        logic = framework::registerLogic<edit::EditProjectLogic>(
+            *context, edit::EditProjectLogic::kTag,
+            std::make_shared<edit::EditProjectLogic>(thumbnailer, nullptr, saveWorker));
         m().canvasOrigin = QPointF(0, 0);
     }
     void TearDown() override
     {
         // Let not-awaited saves finish before the folder goes.
-        qvtest::waitUntil([] { return false; }, 50);
+        EXPECT_TRUE(qvtest::waitForIdleWork());
         logic.reset();
         language.reset();
         context.reset();
     }
+
+    // Runs the event loop until all the work the logic set going has ended: no write of a project
+    // file runs or waits, no worker copies or deletes a file, and what they hand back to this
+    // thread (a write's end to the save that asked for it) has run. What has not happened by
+    // then does not happen.
+    void settle() { ASSERT_TRUE(qvtest::waitForIdleWork()); }
 
     edit::EditProjectModel& m() { return logic->value(); }
     Project& project() { return *m().project; }
@@ -115,8 +123,8 @@ protected:
         QDir().mkpath(fs(p.savePath));
         logic->toEditProjectPage(std::move(p));
         const QString file = fs(projectFile());
-        EXPECT_TRUE(qvtest::waitUntil([&] { return QFile::exists(file) && !storage::ProjectFileWriter::busy(); }));
-        qvtest::waitUntil([] { return false; }, 20); // the save's last step after the write
+        EXPECT_TRUE(qvtest::waitUntil([&] { return QFile::exists(file); }));
+        settle(); // the save's last step after the write
     }
 
     // Adds an element under parent as an edit would (the snapshot makes it undoable).
@@ -135,6 +143,8 @@ protected:
     std::unique_ptr<framework::WindowContext> context;
     std::unique_ptr<i18n::ScopedLanguage> language;
     std::shared_ptr<FakeThumbnailer> thumbnailer;
+    // The worker's part of each save, when a test sets it before SetUp (qvtest::HeldWrites).
+    storage::ProjectFileWriter::Worker saveWorker;
     std::shared_ptr<edit::EditProjectLogic> logic;
 };
 

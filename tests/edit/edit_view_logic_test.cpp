@@ -461,7 +461,7 @@ TEST_F(ViewLogic, ShowingAProjectSelectsItsSavedSelectionWithoutSaving)
     EXPECT_EQ(shown->state, 0);
     EXPECT_EQ(m().historySize(), 1);
     EXPECT_FALSE(m().isModified);
-    qvtest::waitUntil([] { return false; }, 50);
+    settle();
     EXPECT_FALSE(QFile::exists(fs(projectFile()))); // the home window saves it itself
 }
 

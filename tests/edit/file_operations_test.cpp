@@ -275,7 +275,7 @@ TEST_F(FileOps, DiscardedDeletionKeepsTheFilesTheSavedProjectNames)
     logic->selectNode(img);
     logic->handleDelete();
     load(QStringLiteral("Next")); // closed without saving the deletion
-    qvtest::waitUntil([] { return false; }, 100);
+    settle();
     EXPECT_TRUE(QFile::exists(fs(img->imagePath)));
 }
 

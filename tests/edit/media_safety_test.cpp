@@ -6,9 +6,11 @@
 #include "core/model/project_json.h"
 #include "core/storage/file_config.h"
 #include "core/storage/image_cache_manager.h"
+#include "core/storage/project_saver.h"
 
 using namespace edittest;
 using storage::FileConfig;
+using storage::ProjectSaver;
 
 namespace {
 class MediaSafety : public EditFixture {
@@ -57,7 +59,7 @@ TEST_F(MediaSafety, OpeningRebasesEveryMediaFieldOfEveryKind)
     image->videoPath = stored(target);
     crafted.widgetNodeList.front()->imagePath = stored(target);
     QDir().mkpath(fs(crafted.savePath));
-    const auto saved = FileConfig::writeProjectNow(crafted);
+    const auto saved = ProjectSaver::saveNow(crafted);
     ASSERT_TRUE(saved.ok());
 
     ui.openFileAnswers = {saved.path};
@@ -117,7 +119,7 @@ TEST_F(MediaSafety, CleanUpDeletesOnlyTheProjectsOwnMediaFiles)
     ASSERT_TRUE(await(logic->saveProject()));
     load(QStringLiteral("Next")); // closes the project: its retired files go now
     ASSERT_TRUE(qvtest::waitUntil([&] { return !QFile::exists(fs(own)); }));
-    qvtest::waitUntil([] { return false; }, 100);
+    settle();
     for (const QString& kept : {far, linked, sibling})
         EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink()); // a link is never deleted either

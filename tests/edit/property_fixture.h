@@ -4,12 +4,10 @@
 #include "edit_fixture.h"
 
 #include "core/edit/media_copier.h"
-#include "core/storage/project_file_writer.h"
 
 #include <QFuture>
 #include <QPromise>
 #include <QSet>
-#include <QThreadPool>
 #include <map>
 #include <qcoro/qcorofuture.h>
 
@@ -193,18 +191,6 @@ protected:
         QSet<QString> r = rebuilt;
         rebuilt.clear();
         return r;
-    }
-
-    // Runs the event loop until all the work the logic set going has ended: no write of a project
-    // file runs or waits, no worker copies or deletes a file, and what they hand back to this
-    // thread has been delivered. What has not happened by then does not happen.
-    void settle() { ASSERT_TRUE(qvtest::runLoopUntil([] { return idle(); })); }
-    static bool idle()
-    {
-        if (QThreadPool::globalInstance()->activeThreadCount() != 0)
-            return false;
-        QCoreApplication::sendPostedEvents();
-        return QThreadPool::globalInstance()->activeThreadCount() == 0 && !storage::ProjectFileWriter::busy();
     }
 
     QObject owner;

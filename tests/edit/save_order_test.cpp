@@ -6,9 +6,8 @@
 #include "core/storage/file_config.h"
 #include "core/storage/project_file_writer.h"
 #include "core/storage/sp_utils.h"
-#include "support/worker_gate.h"
+#include "support/held_writes.h"
 
-#include <atomic>
 #include <memory>
 
 using namespace edittest;
@@ -24,33 +23,20 @@ class SaveOrder : public EditFixture {
 protected:
     void SetUp() override
     {
+        saveWorker = m_held.worker();
         EditFixture::SetUp();
         load(QStringLiteral("Site"), 5);
         ASSERT_TRUE(runLoopUntil([] { return !ProjectFileWriter::busy(); }));
-        m_writes = 0;
     }
     void TearDown() override
     {
         // A test that failed while holding a write lets it go.
-        if (m_gate)
-            m_gate->open();
+        m_held.release();
         runLoopUntil([] { return !ProjectFileWriter::busy(); });
-        ProjectFileWriter::setWorkerHook({});
         EditFixture::TearDown();
     }
     // The write with this 1-based number (from now on) waits on its worker until the gate opens.
-    qvtest::WorkerGate& holdWrite(int number)
-    {
-        if (m_gate)
-            m_gate->open();
-        auto gate = std::make_shared<qvtest::WorkerGate>();
-        m_gate = gate;
-        ProjectFileWriter::setWorkerHook([this, number, gate](const QString&) {
-            if (++m_writes == number)
-                gate->pass();
-        });
-        return *gate;
-    }
+    qvtest::WorkerGate& holdWrite(int number) { return m_held.hold(number); }
     // Until the held write has reached its gate.
     static bool held(const qvtest::WorkerGate& gate)
     {
@@ -62,8 +48,7 @@ protected:
         out = co_await std::move(task);
     }
     std::optional<Project> onDisk() { return FileConfig::readProjectNow(projectFile()); }
-    std::atomic<int> m_writes{0};
-    std::shared_ptr<qvtest::WorkerGate> m_gate;
+    qvtest::HeldWrites m_held;
 };
 
 } // namespace
@@ -77,7 +62,6 @@ TEST_F(SaveOrder, TheFileEndsWithTheNewestStateWhicheverWriteIsSlower)
         while (project().widgetNodeList.size() < 5)
             logic->addPage();
         ASSERT_TRUE(await(logic->saveProject()));
-        m_writes = 0;
         qvtest::WorkerGate& gate = holdWrite(slow);
         std::optional<bool> first, second;
         auto a = into(logic->saveProject(), first);
@@ -149,7 +133,7 @@ TEST_F(SaveOrder, TheImageChoiceSaveThenCtrlS)
     EXPECT_FALSE(saved);
     gate.open();
     ASSERT_TRUE(runLoopUntil([&] { return saved && !ProjectFileWriter::busy(); }));
-    EXPECT_EQ(m_writes, 2);
+    EXPECT_EQ(m_held.writes(), 2);
     EXPECT_EQ(onDisk()->widgetNodeList.front()->children.front()->imagePath, file);
     EXPECT_EQ(onDisk()->widgetNodeList.front()->children.front()->name, QStringLiteral("Logo"));
     EXPECT_FALSE(m().isModified);
@@ -181,7 +165,6 @@ TEST_F(SaveOrder, CloseWaitsForTheWriteUnderWay)
     EXPECT_EQ(onDisk()->widgetNodeList.size(), 6u);
     EXPECT_EQ(FileConfig::readProjectsFromSp(), QStringList{projectFile()});
 
-    m_writes = 0;
     qvtest::WorkerGate& second = holdWrite(1);
     auto b = logic->saveProject();
     logic->addPage(); // not in the file being written

@@ -63,7 +63,7 @@ TEST_F(HomeFixture, TheProjectHandedBackAsRecordsReplacesTheOpenOneWithoutItsTex
         EXPECT_EQ(edit->value().historySize(), historyBefore + 1);
         EXPECT_EQ(home->value().isShowMask, !close); // the upload's message keeps the mask up
         // Saved as the text would have been.
-        ASSERT_TRUE(qvtest::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+        ASSERT_TRUE(qvtest::waitForIdleWork());
         const auto file = storage::FileConfig::readProjectNow(storage::FileConfig::getProjectFilePath(*edit->value().project));
         ASSERT_TRUE(file);
         EXPECT_EQ(file->hostList.at(0).name, name);

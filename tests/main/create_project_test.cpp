@@ -99,7 +99,7 @@ TEST_F(CreateProjectLogicTest, ConfirmSendsOnceAndFailuresKeepTheWindow)
     logic->confirm();
     ASSERT_EQ(ui.toasts.size(), 1);
     EXPECT_EQ(ui.toasts.front().message, QStringLiteral("main_project_open_fail_1"));
-    qvtest::waitUntil([] { return false; }, 20);
+    qvtest::drainEvents(); // the window messages a step sent are queued
     EXPECT_TRUE(received.empty());
 
     m().nameText->setText(QStringLiteral("Lobby"));
@@ -117,7 +117,7 @@ TEST_F(CreateProjectLogicTest, ConfirmSendsOnceAndFailuresKeepTheWindow)
     logic->confirm();
     logic->confirm(); // a second press sends nothing more
     ASSERT_TRUE(qvtest::waitUntil([&] { return !received.empty(); }));
-    qvtest::waitUntil([] { return false; }, 20);
+    qvtest::drainEvents(); // the window messages a step sent are queued
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].first, QStringLiteral("createProjectWindowClosed"));
     const Json& a = received[0].second;
@@ -136,7 +136,7 @@ TEST_F(CreateProjectLogicTest, CancelSendsTheMessageWithoutArguments)
     logic->cancel();
     logic->cancel();
     ASSERT_TRUE(qvtest::waitUntil([&] { return !received.empty(); }));
-    qvtest::waitUntil([] { return false; }, 20);
+    qvtest::drainEvents(); // the window messages a step sent are queued
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].first, QStringLiteral("createProjectWindowClosed"));
     EXPECT_TRUE(received[0].second.is_null());

@@ -6,11 +6,13 @@
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
 #include "core/storage/file_config.h"
+#include "core/storage/project_saver.h"
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
 #include "platform/multi_window_service.h"
 #include "platform/preferences.h"
 #include "support/async_wait.h"
+#include "support/idle_work.h"
 #include "support/await_task.h"
 #include "support/fake_ui_services.h"
 #include "ui/pages/main/main_page_logic.h"
@@ -18,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -82,7 +83,7 @@ protected:
     }
     void TearDown() override
     {
-        qvtest::waitUntil([] { return false; }, 50); // saves that were not awaited
+        EXPECT_TRUE(qvtest::waitForIdleWork()); // saves that were not awaited
         edit.reset();
         home.reset();
         language.reset();
@@ -116,8 +117,7 @@ protected:
         buildEditingScreen();
         const QString file = fs(storage::FileConfig::getProjectFilePath(*edit->value().project));
         ASSERT_TRUE(qvtest::waitUntil([&] { return QFile::exists(file); }));
-        ASSERT_TRUE(qvtest::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
-        qvtest::waitUntil([] { return false; }, 100);
+        ASSERT_TRUE(qvtest::waitForIdleWork());
     }
 
     QString folderFor(const QString& name) const { return stored(root.path()) + QStringLiteral("\\") + name; }
@@ -131,7 +131,7 @@ protected:
     // Writes a project file as a save does (which also lists it as the newest recent project).
     QString writeProject(const Project& p)
     {
-        const auto result = storage::FileConfig::writeProjectNow(p);
+        const auto result = storage::ProjectSaver::saveNow(p);
         EXPECT_TRUE(result.ok()) << result.error.toStdString();
         return storage::FileConfig::getProjectFilePath(p);
     }

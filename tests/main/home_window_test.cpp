@@ -166,7 +166,13 @@ TEST_F(HomeWindow, ALanguageSwitchReRendersInPlaceAndKeepsTheOpenProject)
     auto* english = qobject_cast<ui::CustomPopupMenuItem*>(englishContent->parentWidget());
     ASSERT_TRUE(english);
     english->tap();
-    QTest::qWait(50);
+    // The switch has reached the window once its menu titles read in English; what it queued
+    // beside them (the screens' rebuilds) runs to its end.
+    ASSERT_TRUE(qvtest::waitUntil([&] {
+        auto* t = window()->findChild<QLabel*>(QStringLiteral("menuTitleProject"));
+        return t && t->text() == QStringLiteral("Project");
+    }));
+    qvtest::drainEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_EQ(platform::Preferences::value(QStringLiteral("application_language")), QStringLiteral("en_US"));
@@ -429,7 +435,7 @@ TEST_F(HomeWindow, ANonDismissibleConfirmIsLeftOnlyThroughItsButtonsAndHoldsTheF
     ASSERT_TRUE(overlay);
     QTest::keyClick(overlay, Qt::Key_Escape);
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
-    QTest::qWait(20);
+    qvtest::drainEvents();
     EXPECT_FALSE(choice.has_value());
     // Nothing under the dialog takes the keyboard meanwhile.
     underneath->setFocus();

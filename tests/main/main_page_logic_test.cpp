@@ -63,7 +63,7 @@ TEST_F(HomeFixture, ANewProjectOverAnExistingFileIsShownOnlyWhenTheUserAgrees)
     ui.confirmAnswers = {1}; // keep the other project's file
     home->handleWindowMessage(QStringLiteral("createProjectWindowClosed"), args);
     ASSERT_TRUE(qvtest::waitUntil([&] { return ui.confirms.size() == 1; }));
-    qvtest::waitUntil([] { return false; }, 20);
+    ASSERT_TRUE(qvtest::waitForIdleWork());
     EXPECT_FALSE(home->value().project);
     EXPECT_EQ(home->value().pageState, PageState::welcome);
 
@@ -82,7 +82,7 @@ TEST_F(HomeFixture, ANewProjectOverAnExistingFileIsShownOnlyWhenTheUserAgrees)
     bad = kCreated(QStringLiteral("Fine"), folderFor(QStringLiteral("Fine")));
     bad["projectWidth"] = 0;
     home->handleWindowMessage(QStringLiteral("createProjectWindowClosed"), bad);
-    qvtest::waitUntil([] { return false; }, 20);
+    ASSERT_TRUE(qvtest::waitForIdleWork());
     EXPECT_FALSE(home->value().project);
     EXPECT_EQ(ui.toasts.size(), 2);
 }
@@ -250,7 +250,7 @@ TEST_F(HomeFixture, APressedTileIsReadAheadAndTheClickedOneOpens)
         home->value().pageState = ui::PageState::welcome;
         home->value().project.reset();
         home->prefetchRecentProject(0);
-        qvtest::waitUntil([] { return false; }, 200); // read by now
+        ASSERT_TRUE(qvtest::waitForIdleWork()); // read by now
         EXPECT_FALSE(home->value().project); // a press alone opens nothing
         EXPECT_EQ(home->value().pageState, ui::PageState::welcome);
         await(home->openRecentProject(clicked));
@@ -299,8 +299,7 @@ TEST_F(HomeFixture, AProjectOpenedThroughTheDialogKeepsTheOneFormOfItsPaths)
     ui.openFileAnswers = {fs(file)};
     await(home->titleBarOpenProject());
     ASSERT_EQ(ui.openFileRequests.size(), 1);
-    ASSERT_TRUE(qvtest::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
-    qvtest::waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(qvtest::waitForIdleWork());
     auto hasSlash = [](const Project& p) {
         return p.savePath.contains(u'/') || p.widgetNodeList.front()->children.front()->imagePath.contains(u'/');
     };

@@ -16,7 +16,8 @@ TEST(EventStreamCancel, DropsQueuedAndLaterEventsAndNeverCallsBack)
     stream->cancel();
     stream->push(2);
     stream->close();
-    qvtest::waitUntil([] { return false; }, 20);
+    // Whatever the stream would deliver is queued: emptying the queue delivers it.
+    qvtest::drainEvents();
     EXPECT_EQ(events, 0);
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(stream->isCancelled());

@@ -13,6 +13,7 @@
 using net::CommandRes;
 using net::TcpClient;
 using qvtest::FakeHostController;
+using qvtest::runMarked;
 using qvtest::runTask;
 using Json = nlohmann::ordered_json;
 
@@ -26,11 +27,7 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(lo.violations->isEmpty()); }
     // Time-outs far beyond any wait of the test's own: what answers then cannot be one of them.
-    void noTimeOuts()
-    {
-        lo.env->tcpConnectMs = lo.env->tcpSilenceMs = lo.env->tcpReplyDeadlineMs = kLongerThanAnyWait;
-    }
-    static constexpr int kLongerThanAnyWait = 3600 * 1000;
+    void noTimeOuts() { qvtest::tcpTimeOutsOutOfReach(*lo.env); }
 
     qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
     std::shared_ptr<net::ProtocolIndex> index = std::make_shared<net::ProtocolIndex>();
@@ -155,27 +152,6 @@ TEST_F(TcpClientTest, ReplyShapesAndFailuresOfOneExchange)
         }
     }
 }
-
-namespace {
-
-// Runs the exchange to its end; `marked` tells whether a timer of `markMs`, started with it, fired
-// before the exchange ended (timers of one loop fire in the order of their deadlines).
-std::optional<CommandRes> runMarked(QCoro::Task<CommandRes>&& exchange, int markMs, bool& marked)
-{
-    std::optional<CommandRes> result;
-    marked = false;
-    QTimer mark;
-    mark.setSingleShot(true);
-    mark.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&mark, &QTimer::timeout, [&] { marked = !result.has_value(); });
-    mark.start(markMs);
-    QObject context;
-    QCoro::connect(std::move(exchange), &context, [&](CommandRes r) { result = std::move(r); });
-    qvtest::waitUntil([&] { return result.has_value(); });
-    return result;
-}
-
-} // namespace
 
 TEST_F(TcpClientTest, EarlyCloseAndRefusalEndAtOnceSilenceAfterItsLimit)
 {

@@ -150,25 +150,24 @@ TEST_F(ManualHostTest, FailedProbesAddNothingAndKeepTheForm)
         EXPECT_EQ(ui.toasts[0].message, c.toast);
         EXPECT_EQ(logic->value().nameController.text(), "Hall");
         EXPECT_EQ(logic->value().ipController.text(), "127.0.0.1");
-        spin(5);
+        settle();
         EXPECT_EQ(ui.openSpinners(), 0);
     }
 }
 
 TEST_F(ManualHostTest, AClosedPortFailsAtOnce)
 {
-    // A port where nothing listens: refused at once, long before the connect time-out.
+    // A port where nothing listens: refused at once. With every time-out out of reach, the probe
+    // can only end so.
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const int port = probe.serverPort();
     probe.close();
+    qvtest::tcpTimeOutsOutOfReach(*lo.env);
     open();
     logic->value().probePort = port;
     type("Hall", "127.0.0.1");
-    QElapsedTimer t;
-    t.start();
     const auto added = await(logic->addHost());
-    EXPECT_LT(t.elapsed(), lo.env->tcpConnectMs);
     ASSERT_TRUE(added);
     EXPECT_FALSE(added->has_value());
     ASSERT_EQ(ui.toasts.size(), 1);

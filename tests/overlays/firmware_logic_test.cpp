@@ -118,7 +118,7 @@ TEST_F(FirmwareTest, OnlyAFileOfTheHostsTypeIsSent)
             EXPECT_EQ(requestsNamed("writeFile").size(), 1);
             EXPECT_TRUE(ui.toasts.isEmpty());
         } else {
-            spin(30);
+            settle();
             EXPECT_TRUE(host.requests.isEmpty());
             ASSERT_EQ(ui.toasts.size(), 1);
             EXPECT_EQ(ui.toasts[0].message, "firmware_view_update_fail_3");
@@ -153,7 +153,7 @@ TEST_F(FirmwareTest, AFileShorterThanTheHeaderIsRefusedWhenPicked)
     fresh->uploadFirmware();
     ASSERT_EQ(ui.toasts.size(), 1);
     EXPECT_EQ(ui.toasts[0].message, "firmware_view_update_fail_2");
-    spin(20);
+    settle();
     EXPECT_TRUE(host.requests.isEmpty());
 }
 
@@ -173,7 +173,7 @@ TEST_F(FirmwareTest, TheHeaderIsReadAgainAtUpdate)
     ASSERT_EQ(ui.toasts.size(), 2);
     EXPECT_EQ(ui.toasts[1].message, "firmware_view_update_fail_2");
     EXPECT_TRUE(logic->value().fileControllerType.isEmpty());
-    spin(20);
+    settle();
     EXPECT_TRUE(host.requests.isEmpty());
 }
 
@@ -294,10 +294,11 @@ TEST_F(FirmwareTest, ClosingDuringTheRestartWaitSendsNoQuery)
     ASSERT_TRUE(qvtest::waitUntil([&] { return texts().contains(restart(7)); }));
     unreg(QStringLiteral("FirmwareViewState"), logic);
     const auto shown = statuses.size();
-    spin(20 * 16);
+    // The close took the restart wait's timer with it: nothing is left to tick or to query.
+    EXPECT_FALSE(logic->value().restartTimer);
+    settle();
     EXPECT_TRUE(requestsNamed("readPara").isEmpty());
     EXPECT_EQ(statuses.size(), shown);
-    EXPECT_FALSE(logic->value().restartTimer);
 }
 
 TEST_F(FirmwareTest, ClosingDuringTheFinalQueryShowsNothing)
@@ -318,7 +319,10 @@ TEST_F(FirmwareTest, ClosingDuringTheFinalQueryShowsNothing)
     ASSERT_TRUE(qvtest::waitUntil([&] { return requestsNamed("readPara").size() == 1; }));
     unreg(QStringLiteral("FirmwareViewState"), logic);
     const auto shown = statuses.size();
-    spin(300);
+    // The query's reply comes after the close; its exchange ends with it and closes the
+    // connection, and what it then hands back has run.
+    ASSERT_TRUE(qvtest::waitUntil([&] { return host.tcpClosed == host.tcpConnections; }));
+    settle();
     EXPECT_EQ(statuses.size(), shown);
     EXPECT_EQ(statuses.back().text, restart(99));
 }
@@ -351,7 +355,11 @@ TEST_F(FirmwareTest, ClosingDuringTheTransferAsksAndThenCancelsIt)
         EXPECT_EQ(await(logic->requestClose()), true);
         unreg(QStringLiteral("FirmwareViewState"), logic);
         const auto shown = statuses.size();
-        spin(600);
+        // The close cancelled the transfer and ended the piece in flight: the host sees every
+        // connection closed, and nothing is left to send another piece.
+        EXPECT_FALSE(logic->value().uploadStream);
+        ASSERT_TRUE(qvtest::waitUntil([&] { return host.tcpClosed == host.tcpConnections; }));
+        settle();
         EXPECT_EQ(requestsNamed("writeFile").size(), 3);
         EXPECT_EQ(statuses.size(), shown);
         EXPECT_EQ(statuses.back().text, progress(10));
@@ -404,7 +412,7 @@ TEST_F(FirmwareTest, QueryShowsTheHostsModelAndVersion)
                 ASSERT_EQ(ui.toasts.size(), 1);
                 EXPECT_EQ(ui.toasts[0].message, c.toast);
             }
-            spin(5);
+            settle();
             EXPECT_EQ(ui.openSpinners(), 0);
             unreg(QStringLiteral("FirmwareViewState"), logic);
         }

@@ -122,7 +122,7 @@ TEST_F(IrLearnStateTest, EveryWayTheDialogGoesEndsTheLoop)
         EXPECT_FALSE(result->has_value());
         EXPECT_FALSE(logic->value().learning);
         const auto sent = host.requests.size();
-        spin(60);
+        settle();
         EXPECT_EQ(host.requests.size(), sent);
         if (way == 0)
             close(logic);

@@ -92,7 +92,7 @@ TEST_F(NetworkConfigTest, ChecksInOrderAndNothingIsSentOnARefusal)
         EXPECT_EQ(ui.toasts[0].message, c.toast);
         EXPECT_EQ(record, before);
     }
-    spin(20);
+    settle();
     EXPECT_TRUE(host.requests.isEmpty());
     EXPECT_EQ(ui.spinnersShown, 0);
 }
@@ -137,7 +137,7 @@ TEST_F(NetworkConfigTest, AcceptedSetIpWritesTheFields)
         ASSERT_EQ(ui.toasts.size(), 1);
         EXPECT_EQ(ui.toasts[0].message, "success_1");
         EXPECT_EQ(ui.toasts[0].severity, framework::ToastSeverity::Success);
-        spin(5);
+        settle();
         EXPECT_EQ(ui.openSpinners(), 0);
     }
 }
@@ -178,7 +178,7 @@ TEST_F(NetworkConfigTest, UnansweredOrRefusedLeavesTheRecord)
         ASSERT_EQ(ui.toasts.size(), 1);
         EXPECT_EQ(ui.toasts[0].message, c.toast);
         EXPECT_EQ(h.requests.size(), 1);
-        spin(5);
+        settle();
         EXPECT_EQ(ui.openSpinners(), 0);
     }
 }
@@ -224,6 +224,6 @@ TEST_F(NetworkConfigTest, ThroughTheCommandWindow)
     EXPECT_FALSE(*result);
     EXPECT_EQ(command->getHost()->hostInfo.ip, "127.0.0.8");
     EXPECT_TRUE(ui.toasts.isEmpty());
-    spin(5);
+    settle();
     EXPECT_EQ(ui.openSpinners(), 0);
 }

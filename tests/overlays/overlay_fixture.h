@@ -41,10 +41,11 @@ inline bool await(QCoro::Task<>&& task, int timeoutMs = 5000)
     return qvtest::awaitDone(std::move(task), timeoutMs);
 }
 
-// Lets the event loop run for a while (queued deliveries, short timers).
-inline void spin(int ms)
+// Lets what a step queued run to its end (queued deliveries, a spinner's close, zero-length
+// timers), waiting on no clock.
+inline void settle()
 {
-    qvtest::waitUntil([] { return false; }, ms);
+    qvtest::drainEvents();
 }
 
 inline FakeHostController::Answer silentAnswer()
@@ -67,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        spin(20);
+        settle();
         language.reset();
         context.reset();
         EXPECT_TRUE(lo.violations->isEmpty());

@@ -11,6 +11,7 @@
 #include "ui/base/window_start.h"
 #include "ui/pages/command/command_page.h"
 #include "ui/pages/command/firmware/firmware_view.h"
+#include "ui/pages/command/ir_learn/ir_learn_state_dialog/ir_learn_state_dialog.h"
 #include "ui/pages/command/ir_learn/ir_learn_view.h"
 #include "ui/pages/command/widgets/command_overlay_frame.h"
 #include <QKeyEvent>
@@ -64,7 +65,12 @@ struct OverlayWindow : ::testing::Test {
     }
     ui::CommandPage* page() const { return window ? window->findChild<ui::CommandPage*>() : nullptr; }
     ui::CommandLogic* logic() const { return page()->logic(); }
-    void settle(int ms = 30) { qvtest::waitUntil([] { return false; }, ms); }
+    // Lets what a step queued (the page's rebuild, a dialog's close) run to its end.
+    void settle()
+    {
+        qvtest::drainEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 TEST_F(OverlayWindow, EveryStateOfTheseScreensBuildsItsOverlay)
@@ -113,7 +119,7 @@ TEST_F(OverlayWindow, TheFirmwareDialogIsOnlyClosedByItsOwnCloseIcon)
     // Escape and a click beside the dialog leave it open.
     QTest::keyClick(overlay, Qt::Key_Escape);
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
-    settle(50);
+    settle();
     ASSERT_TRUE(window->findChild<ui::FirmwareView*>());
     auto* view = window->findChild<ui::FirmwareView*>();
     EXPECT_EQ(view->size(), QSize(612, 442));
@@ -146,14 +152,20 @@ TEST_F(OverlayWindow, ClosingTheWindowEndsInfraredLearning)
     learn->click();
     ASSERT_TRUE(qvtest::waitUntil([this] { return host.requests.size() >= 3; }, 4000));
     // The dialog cannot be dismissed from outside.
-    auto* dialog = window->findChild<QWidget*>(QStringLiteral("irLearnStateDialog"));
+    auto* dialog = window->findChild<ui::IrLearnStateDialog*>(QStringLiteral("irLearnStateDialog"));
     ASSERT_TRUE(dialog);
+    // Its loop holds its logic while it runs: the logic goes once the loop has ended.
+    QPointer<ui::IrLearnStateLogic> loop = dialog->logic();
+    ASSERT_TRUE(loop);
     // The title bar's close hides the command window.
     window->close();
-    settle(100);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto sent = host.requests.size();
-    settle(150);
+    ASSERT_TRUE(qvtest::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return loop.isNull();
+    }));
+    settle();
+    // At most the check that was on its way when the window closed.
     EXPECT_LE(host.requests.size(), sent + 1);
     EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("irLearnStateDialog")));
     EXPECT_EQ(view->logic()->value().rows.size(), 0u);

@@ -148,7 +148,7 @@ TEST_F(SearchTest, DesignatedAddressIsCheckedLanSearchIsNot)
         ASSERT_EQ(ui.toasts.size(), 1);
         EXPECT_EQ(ui.toasts[0].message, "upload_page_search_device_fail");
     }
-    spin(30);
+    settle();
     EXPECT_TRUE(host.requests.isEmpty());
     EXPECT_FALSE(logic->value().isSearching);
 
@@ -183,7 +183,8 @@ TEST_F(SearchTest, SwitchingTheModeEndsTheSearchAndKeepsTheRows)
     logic->search();
     ASSERT_TRUE(qvtest::waitUntil([&] { return logic->value().isSearching; }, 200));
     logic->setLanSearch(false);
-    spin(30);
+    settle();
+    EXPECT_TRUE(logic->value().deviceDiscoverer->isRunning());
     EXPECT_TRUE(logic->value().isSearching);
 }
 
@@ -211,7 +212,7 @@ TEST_F(SearchTest, ClosingStopsTheSearch)
     logic->search();
     ASSERT_TRUE(qvtest::waitUntil([&] { return logic->value().isSearching; }));
     unreg(QStringLiteral("SearchControllerOnlineViewState"), logic);
-    spin(20);
+    settle();
     EXPECT_FALSE(logic->value().deviceDiscoverer->isRunning());
     logic.reset();
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "support/async_wait.h"
 #include "support/fake_ui_services.h"
+#include "support/idle_work.h"
 #include "ui/pages/edit_project/property/background_image_edit_view.h"
 #include "ui/pages/edit_project/property/direction_edit_view.h"
 #include "ui/pages/edit_project/property/font_edit_view.h"
@@ -76,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        qvtest::waitUntil([] { return false; }, 50); // the load's save
+        EXPECT_TRUE(qvtest::waitForIdleWork()); // the load's save
         window.reset();
         logic.reset();
         language.reset();

@@ -213,7 +213,7 @@ TEST_F(PreviewEngine, TwoGroupsInFlightLeaveNoSpinner)
     replyPauseMs = 0;
     layer->onWidgetTriggerEvent(nullptr, nodeOf(layer, button->id), TriggerEvent::click);
     ASSERT_TRUE(qvtest::waitUntil([&] { return layer->runningGroups() == 0; }));
-    qvtest::waitUntil([] { return false; }, 30);
+    qvtest::drainEvents(); // the spinner is built a turn of the loop after it was asked for
     EXPECT_EQ(ui.openSpinners(), 0);
 }
 
@@ -243,7 +243,10 @@ TEST_F(PreviewEngine, CloseEndsEveryGroupOnEveryLayer)
     session->close();
     EXPECT_EQ(ui.openSpinners(), 0);
     EXPECT_TRUE(qvtest::waitUntil([&] { return bottom->runningGroups() == 0 && top->runningGroups() == 0; }, 1000));
-    qvtest::waitUntil([] { return false; }, 700); // past the delay and the host's silence
+    // Every group has ended and the host has seen every exchange closed: nothing is left to
+    // send, to fail or to show.
+    ASSERT_TRUE(qvtest::waitUntil([&] { return host.tcpClosed == host.tcpConnections; }));
+    qvtest::drainEvents();
     EXPECT_EQ(sent, (QStringList{"6", "5-2"}));
     EXPECT_EQ(int(ui.toasts.size()), toastsBefore);
     EXPECT_TRUE(pushes.empty());
@@ -252,7 +255,9 @@ TEST_F(PreviewEngine, CloseEndsEveryGroupOnEveryLayer)
 
     // A closed preview starts nothing.
     bottom->onWidgetTriggerEvent(nullptr, nodeOf(bottom, button->id), TriggerEvent::click);
-    qvtest::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(bottom->runningGroups(), 0);
+    EXPECT_EQ(session->commandsInFlight(), 0);
+    qvtest::drainEvents();
     EXPECT_EQ(sent.size(), 2);
 }
 
@@ -265,11 +270,17 @@ TEST_F(PreviewEngine, ALayerThatGoesMidDelayStopsItsGroup)
     layer->onWidgetTriggerEvent(nullptr, nodeOf(layer, button->id), TriggerEvent::click);
     ASSERT_TRUE(qvtest::waitUntil([&] { return delays.size() == 1; }));
     // Its view goes: the registration is removed, the logic closes and then goes.
+    QPointer<ui::PreviewLogic> gone = layer.get();
     window->registry().clear();
     layers.clear();
     layer.reset();
-    qvtest::waitUntil([] { return false; }, 600);
+    // Its group holds it while it runs: once it has gone, so has the group, and the host has
+    // seen the one exchange closed.
+    ASSERT_TRUE(qvtest::waitUntil([&] { return gone.isNull(); }));
+    ASSERT_TRUE(qvtest::waitUntil([&] { return host.tcpClosed == host.tcpConnections; }));
+    qvtest::drainEvents();
     EXPECT_EQ(sent, QStringList{"6"});
+    EXPECT_EQ(delays.size(), 1u);
 }
 
 TEST_F(PreviewEngine, ContainersShowAndHideAndTheirVideosFollow)

@@ -124,7 +124,7 @@ public:
     {
         session->close();
         layers.clear();
-        qvtest::waitUntil([] { return false; }, 20);
+        qvtest::drainEvents();
         EXPECT_TRUE(lo.violations->isEmpty());
         language.reset();
         window.reset();

@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <algorithm>
 
 using namespace previewtest;
 
@@ -82,7 +84,14 @@ void doubleTapAt(QWidget* page, QPointF pos)
     send(page, QEvent::MouseButtonRelease, pos, Qt::NoButton);
 }
 
-void settle(int ms) { qvtest::waitUntil([] { return false; }, ms); }
+// Every node of the tree under `nodes`.
+void collect(const std::vector<WidgetNodePtr>& nodes, std::vector<WidgetNodePtr>& out)
+{
+    for (const auto& n : nodes) {
+        out.push_back(n);
+        collect(n->children, out);
+    }
+}
 
 class PreviewView : public ::testing::Test {
 public:
@@ -121,6 +130,20 @@ public:
         auto* l = layer < 0 ? dialog->topLayer() : dialog->layer(layer);
         return l ? l->page() : nullptr;
     }
+    // Waits until no tap on the top layer waits any more for a second one (a lone tap has been
+    // reported), and lets what the reports set going run.
+    void settleTaps(const Project& p)
+    {
+        std::vector<WidgetNodePtr> nodes;
+        collect(p.widgetNodeList, nodes);
+        ASSERT_TRUE(qvtest::waitUntil([&] {
+            return std::none_of(nodes.begin(), nodes.end(), [&](const WidgetNodePtr& n) {
+                const ui::PreviewElement* e = page()->element(n->id);
+                return e && e->taps && e->taps->isWaitingForSecondTap();
+            });
+        }));
+        qvtest::drainEvents();
+    }
 
     Host host;
     QPointer<ui::PreviewDialog> dialog;
@@ -154,16 +177,16 @@ TEST_F(PreviewView, GesturesBecomeTriggersOfTheWidgetOnTop)
 
     tapAt(v, {20, 20});
     EXPECT_TRUE(fired.empty()); // a lone tap waits: it may still become a double tap
-    settle(kTapMs * 3);
+    settleTaps(p);
     tapAt(v, {150, 20});
-    settle(kTapMs * 3);
+    settleTaps(p);
     doubleTapAt(v, {50, 25});
-    settle(kTapMs * 3);
+    settleTaps(p);
     tapAt(v, {30, 120});  // the button in the shown container
     tapAt(v, {120, 150}); // the shown container's own box: it fires nothing of its own
     tapAt(v, {110, 115}); // the nested container's place
     tapAt(v, {350, 150}); // the hidden container's child cannot be touched
-    settle(kTapMs * 3);
+    settleTaps(p);
     // A slide to 37.8 % of the track the painter draws: stored as 37 and reported at the release.
     auto probe = *slider;
     probe.sliderDefaultValue = 0;
@@ -177,7 +200,7 @@ TEST_F(PreviewView, GesturesBecomeTriggersOfTheWidgetOnTop)
     EXPECT_EQ(dialog->topLayer()->page()->logic()->value().currentPage->children.back()->sliderDefaultValue, 37);
     EXPECT_TRUE(fired.empty() || fired.back().second != TriggerEvent::slide); // not before the release
     send(v, QEvent::MouseButtonRelease, at, Qt::NoButton);
-    settle(kTapMs * 3);
+    settleTaps(p);
 
     const std::vector<std::pair<qint64, TriggerEvent>> expected{
         {over->id, TriggerEvent::click},        {under->id, TriggerEvent::click},
@@ -225,7 +248,7 @@ TEST_F(PreviewView, HidingTheContainerOfAHeldButtonLetsItGo)
     logic->flushUpdates();
     EXPECT_FALSE(button->pressed);
     send(page(), QEvent::MouseButtonRelease, {30, 30}, Qt::NoButton);
-    settle(kTapMs * 3);
+    settleTaps(p);
     EXPECT_TRUE(fired.empty());
 }
 
@@ -347,7 +370,7 @@ TEST_F(PreviewView, WhatLiesWhollyOutsideItsBoxGetsNoRendererExceptAVideoFile)
     EXPECT_EQ(players[1]->playing, std::vector<bool>{true});
     // What shows of the edge button still takes its taps.
     tapAt(page(), {590, 395});
-    settle(kTapMs * 3);
+    settleTaps(p);
     const std::vector<std::pair<qint64, TriggerEvent>> expected{{edge->id, TriggerEvent::click}};
     EXPECT_EQ(fired, expected);
 }
@@ -364,7 +387,9 @@ TEST_F(PreviewView, ALatePressImageNeverReachesAGoneButton)
     b->pressBackgroundImagePath = file;
     open(p);
     delete dialog.data(); // before the decoder is done
-    settle(300);
+    // The decoder ends and hands its late result back to a page that has gone.
+    QThreadPool::globalInstance()->waitForDone();
+    qvtest::drainEvents();
     open(p);
     const ui::PreviewElement* view = page()->element(b->id);
     ASSERT_TRUE(view);
@@ -419,7 +444,8 @@ TEST_F(PreviewWindow, OpensFromTheEditingLogicAndClosesOnlyByItsOwnPath)
     EXPECT_EQ(dialog->topLayer()->pageArea()->size(), QSize(640, 360));
 
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(3, 3));
-    settle(50);
+    qvtest::drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(alive);
     QTest::keyClick(overlay, Qt::Key_Escape);
     EXPECT_TRUE(dialog->session().isClosed());

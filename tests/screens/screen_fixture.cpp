@@ -93,13 +93,7 @@ QScreen* screenNamed(const QString& name)
 
 QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
-void settle()
-{
-    for (int round = 0; round < 4; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
+void settle() { qvtest::drainEvents(); }
 
 QStringList cutWidgets(const QWidget* root)
 {

@@ -9,6 +9,7 @@
 #include "core/storage/storage_path.h"
 #include "side_window_fixture.h"
 #include "support/fake_ui_services.h"
+#include "support/idle_work.h"
 #include "ui/pages/color_palette/select_color_view.h"
 #include "ui/pages/edit_project/property/property_panel.h" // property_column.h needs it first
 #include "ui/pages/edit_project/property/property_column_body.h"
@@ -81,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        qvtest::waitUntil([] { return false; }, 50);
+        EXPECT_TRUE(qvtest::waitForIdleWork()); // saves that were not awaited
         window.reset();
         logic.reset();
         language.reset();

@@ -75,7 +75,9 @@ struct SideWindows : ::testing::Test {
             return !windows->contains(id);
         });
     }
-    void settle() { qvtest::waitUntil([] { return false; }, 30); }
+    // Method calls between windows are always queued: emptying the queue delivers every one a
+    // step sent, so a count taken then is the count for good.
+    void settle() { qvtest::drainEvents(); }
 
     // Every visible widget of the window lies inside it: nothing is cut off at the frame.
     static void expectInside(QWidget* w)

@@ -185,3 +185,29 @@ TEST(EncryptUtil, PiecesMakeOneCipherText)
         }
     }
 }
+
+// Each stage answers a bad input with no value, never with an exception or a part of a text: a
+// ciphertext of the wrong length or cut short, and a body that is truncated or holds no block.
+TEST(EncryptUtil, EachStageAnswersABadInputWithNoValue)
+{
+    const QByteArray plain(40, 'p');
+    const QByteArray cipher = *EncryptUtil::aesEncrypt(plain);
+    ASSERT_EQ(cipher.size(), 48);
+    const QByteArray body = EncryptUtil::encryptBytes(plain)->mid(int(EncryptUtil::kHeaderLength));
+    ConsoleCapture console;
+    for (const QByteArray& bad : {QByteArray(), cipher.left(15), cipher.left(47), cipher + 'x', cipher.left(32)}) {
+        SCOPED_TRACE(bad.size());
+        QString error;
+        EXPECT_FALSE(EncryptUtil::aesDecrypt(bad, &error).has_value());
+        EXPECT_FALSE(error.isEmpty());
+    }
+    for (const QByteArray& bad : {QByteArray(), body.left(3), body.left(20), body.left(body.size() - 4), body.left(43)}) {
+        SCOPED_TRACE(bad.toStdString());
+        QByteArray out(qsizetype(EncryptUtil::openedSizeBound(size_t(bad.size()))), Qt::Uninitialized);
+        QString error;
+        EXPECT_FALSE(EncryptUtil::openBodyInMemory(bad.constData(), size_t(bad.size()), out.data(), &error).has_value());
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(EncryptUtil::openPrefix(body.left(63)).has_value());
+    EXPECT_FALSE(EncryptUtil::openPrefix("@@@@" + body.mid(4, 60)).has_value());
+}

@@ -2,6 +2,7 @@
 #include "core/storage/encrypt_util.h"
 #include "core/storage/file_config.h"
 #include "core/storage/project_cipher_config.h"
+#include "core/storage/project_saver.h"
 #include "core/storage/sp_utils.h"
 #include "platform/preferences.h"
 #include "storage_test_env.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using storage::FileConfig;
+using storage::ProjectSaver;
 using storage::SpUtils;
 using storage::StoragePath;
 using storagetest::ConsoleCapture;
@@ -53,7 +55,7 @@ TEST_F(FileConfigTest, SaveWritesTheEncryptedFileThenRecordsItAndReadsBack)
 {
     const QString folder = m_dir.file(QStringLiteral("Lobby"));
     const model::Project project = sampleProject(QStringLiteral("Lobby"), folder);
-    const auto saved = FileConfig::writeProjectNow(project);
+    const auto saved = ProjectSaver::saveNow(project);
     ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
     EXPECT_EQ(saved.path, StoragePath::join(folder, QStringLiteral("Lobby.qvnprj")));
 
@@ -69,7 +71,7 @@ TEST_F(FileConfigTest, SaveWritesTheEncryptedFileThenRecordsItAndReadsBack)
 
     // A smaller project written over it replaces the whole file.
     model::Project small(QStringLiteral("Lobby"), 10, 10, 1, folder, QString());
-    ASSERT_TRUE(FileConfig::writeProjectNow(small).ok());
+    ASSERT_TRUE(ProjectSaver::saveNow(small).ok());
     const auto smallBack = FileConfig::readProjectNow(saved.path);
     ASSERT_TRUE(smallBack.has_value());
     EXPECT_EQ(jsonOf(*smallBack), jsonOf(small));
@@ -79,7 +81,7 @@ TEST_F(FileConfigTest, SaveWritesTheEncryptedFileThenRecordsItAndReadsBack)
 TEST_F(FileConfigTest, OpensslCommandLineDecryptsASavedFile)
 {
     const model::Project project = sampleProject(QStringLiteral("Hall"), m_dir.file(QStringLiteral("Hall")));
-    const auto saved = FileConfig::writeProjectNow(project);
+    const auto saved = ProjectSaver::saveNow(project);
     ASSERT_TRUE(saved.ok());
     const QByteArray body = readAll(saved.path).mid(int(sizeof(storage::EncryptUtil::kHeader)) - 1);
     const QString bodyFile = m_dir.file(QStringLiteral("body.b64"));
@@ -131,7 +133,7 @@ TEST_F(FileConfigTest, RecentListKeepsEachPathOnceAtTheEnd)
             SpUtils::saveStringData(*c.stored);
         else
             platform::Preferences::remove(SpUtils::kProjectPathList);
-        ASSERT_TRUE(FileConfig::writeProjectNow(sampleProject(QStringLiteral("P"), m_dir.file(QStringLiteral("P")))).ok());
+        ASSERT_TRUE(ProjectSaver::saveNow(sampleProject(QStringLiteral("P"), m_dir.file(QStringLiteral("P")))).ok());
         EXPECT_EQ(FileConfig::readProjectsFromSp(), c.expected);
         // Backslashes are stored escaped, as JSON text, and every path has them alone.
         EXPECT_TRUE(SpUtils::getStringData()->contains(QStringLiteral("\\\\")));
@@ -145,7 +147,7 @@ TEST_F(FileConfigTest, ProjectWithoutSavePathGoesToTheProjectsFolder)
     const model::Project project = sampleProject(name, QString());
     const QString projects = FileConfig::getProjectDir();
     EXPECT_EQ(projects, StoragePath::join(FileConfig::tempDir(), QStringLiteral("project")));
-    const auto saved = FileConfig::writeProjectNow(project);
+    const auto saved = ProjectSaver::saveNow(project);
     ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
     const QString folder = StoragePath::join(projects, name);
     EXPECT_EQ(saved.path, StoragePath::join(folder, name + QStringLiteral(".qvnprj")));
@@ -176,7 +178,7 @@ TEST_F(FileConfigTest, NamesThatLeaveTheFolderAreRefusedWithAMessage)
     for (const char* name : names) {
         SCOPED_TRACE(name);
         for (const QString& savePath : {QString(), m_dir.file(QStringLiteral("X"))}) {
-            const auto saved = FileConfig::writeProjectNow(sampleProject(QString::fromUtf8(name), savePath));
+            const auto saved = ProjectSaver::saveNow(sampleProject(QString::fromUtf8(name), savePath));
             EXPECT_FALSE(saved.ok());
             EXPECT_TRUE(i18n::LanguageText::english(saved.error).startsWith(QStringLiteral("Invalid project name: ")));
             EXPECT_TRUE(i18n::LanguageText::isTableText(saved.error));
@@ -228,7 +230,7 @@ TEST_F(FileConfigTest, RecentProjectsAreNewestFirstAndSkipWhatCannotBeRead)
 {
     QStringList paths;
     for (const char* name : {"One", "Two", "Three"}) {
-        const auto saved = FileConfig::writeProjectNow(sampleProject(QString::fromUtf8(name), m_dir.file(QString::fromUtf8(name))));
+        const auto saved = ProjectSaver::saveNow(sampleProject(QString::fromUtf8(name), m_dir.file(QString::fromUtf8(name))));
         ASSERT_TRUE(saved.ok());
         paths << saved.path;
     }
@@ -254,14 +256,14 @@ TEST_F(FileConfigTest, RecentProjectsAreNewestFirstAndSkipWhatCannotBeRead)
 TEST_F(FileConfigTest, BadFilesReadAsNoProject)
 {
     const model::Project project = sampleProject(QStringLiteral("Good"), m_dir.file(QStringLiteral("Good")));
-    const QByteArray good = *FileConfig::encodeProjectFile(project);
+    const QByteArray good = *ProjectSaver::fileContent(project);
     const QByteArray plain = QByteArray::fromStdString(jsonOf(project));
     QByteArray flipped = good;
     flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
     QByteArray wrongKey;
     {
         qputenv("QUORVANE_PROJECT_KEY", QByteArray(32, 'W'));
-        wrongKey = *FileConfig::encodeProjectFile(project);
+        wrongKey = *ProjectSaver::fileContent(project);
         qunsetenv("QUORVANE_PROJECT_KEY");
     }
     // Nested far deeper than any project: must fail, not overflow the stack.
@@ -400,7 +402,7 @@ TEST_F(FileConfigTest, ASaveOfATreeNestedTooDeepFails)
         parent->children.push_back(model::WidgetNode::create(model::WidgetType::container));
         parent = parent->children.back();
     }
-    const auto saved = FileConfig::writeProjectNow(project);
+    const auto saved = ProjectSaver::saveNow(project);
     EXPECT_FALSE(saved.ok());
     EXPECT_TRUE(i18n::LanguageText::english(saved.error).contains(QStringLiteral("deeper than")));
     const auto later = run(FileConfig::writeProject(project));
@@ -423,7 +425,7 @@ TEST_F(FileConfigTest, FormerFilesOpenAndNewFilesReadAlikeThroughTheTree)
     ASSERT_TRUE(opened.has_value());
     EXPECT_EQ(jsonOf(*opened), jsonOf(project));
 
-    ASSERT_TRUE(FileConfig::writeProjectNow(project).ok());
+    ASSERT_TRUE(ProjectSaver::saveNow(project).ok());
     const QByteArray content = readAll(file);
     const auto decoded = QByteArray::fromBase64Encoding(content.mid(int(storage::EncryptUtil::kHeaderLength)),
                                                         QByteArray::AbortOnBase64DecodingErrors);
@@ -435,7 +437,7 @@ TEST_F(FileConfigTest, FormerFilesOpenAndNewFilesReadAlikeThroughTheTree)
     const auto back = model::Project::fromJson(*doc);
     ASSERT_TRUE(back);
     EXPECT_EQ(jsonOf(*back), jsonOf(project));
-    EXPECT_EQ(content, *FileConfig::encodeProjectFile(project));
+    EXPECT_EQ(content, *ProjectSaver::fileContent(project));
 }
 
 // A file large enough to be read and opened in slices side by side reads back whole, and a
@@ -448,7 +450,7 @@ TEST_F(FileConfigTest, ALargeFileOpensInSlicesAndAFaultInAnySliceRefusesIt)
         text->text = QString(150000, QChar(u'a' + i % 26)) + QString::number(i);
         project.widgetNodeList.front()->children.push_back(text);
     }
-    const auto saved = FileConfig::writeProjectNow(project);
+    const auto saved = ProjectSaver::saveNow(project);
     ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
     const QByteArray good = readAll(saved.path);
     ASSERT_GT(good.size(), 6 << 20);

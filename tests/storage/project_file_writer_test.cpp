@@ -3,19 +3,20 @@
 // "settled" comes only after the last write and its place in the recent list.
 #include "core/storage/file_config.h"
 #include "core/storage/project_file_writer.h"
+#include "core/storage/project_saver.h"
 #include "storage_test_env.h"
 #include "support/async_wait.h"
-#include "support/worker_gate.h"
+#include "support/held_writes.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QThread>
-#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
 using storage::FileConfig;
+using storage::ProjectSaver;
 using storage::ProjectFileWriter;
 
 namespace {
@@ -27,10 +28,8 @@ protected:
     void TearDown() override
     {
         // A test that failed while holding a write lets it go.
-        if (m_gate)
-            m_gate->open();
+        m_held.release();
         runLoopUntil([] { return !ProjectFileWriter::busy(); });
-        ProjectFileWriter::setWorkerHook({});
         storagetest::RecentListTest::TearDown();
     }
     // The project named "P" in the scratch folder, told apart by its width.
@@ -46,20 +45,9 @@ protected:
     }
     // The write with this 1-based number waits on its worker until the gate opens; or, with a
     // file's path, every write of that file.
-    qvtest::WorkerGate& holdWrite(int number, const QString& file = {})
-    {
-        if (m_gate)
-            m_gate->open();
-        auto gate = std::make_shared<qvtest::WorkerGate>();
-        m_gate = gate;
-        ProjectFileWriter::setWorkerHook([this, number, file, gate](const QString& path) {
-            if (file.isEmpty() ? ++m_writes == number : path == file)
-                gate->pass();
-        });
-        return *gate;
-    }
-    std::atomic<int> m_writes{0};
-    std::shared_ptr<qvtest::WorkerGate> m_gate;
+    qvtest::WorkerGate& holdWrite(int number, const QString& file = {}) { return m_held.hold(number, file); }
+    qvtest::HeldWrites m_held;
+    ProjectSaver m_saver{m_held.worker()};
 };
 
 struct Finished {
@@ -67,9 +55,10 @@ struct Finished {
     ProjectFileWriter::Outcome outcome;
 };
 
-QCoro::Task<> writeAndNote(std::shared_ptr<const model::Project> p, quint64 tag, Finished& into, int& counter)
+QCoro::Task<> writeAndNote(const ProjectSaver& saver, std::shared_ptr<const model::Project> p, quint64 tag,
+                           Finished& into, int& counter)
 {
-    into.outcome = co_await ProjectFileWriter::write(std::move(p), tag);
+    into.outcome = co_await saver.write(std::move(p), tag);
     into.order = ++counter;
 }
 
@@ -86,14 +75,13 @@ QCoro::Task<> settleAndNote(bool& settled)
 TEST_F(WriterTest, WritesOfOneFileEndInTheOrderAskedAndWaitingOnesFoldIntoTheNewest)
 {
     for (const int slow : {1, 2}) {
-        m_writes = 0;
         qvtest::WorkerGate& gate = holdWrite(slow);
         int counter = 0;
         Finished first, second, third;
-        auto a = writeAndNote(state(100), 1, first, counter);
+        auto a = writeAndNote(m_saver, state(100), 1, first, counter);
         EXPECT_TRUE(ProjectFileWriter::busy());
-        auto b = writeAndNote(state(200), 2, second, counter);
-        auto c = writeAndNote(state(300), 3, third, counter);
+        auto b = writeAndNote(m_saver, state(200), 2, second, counter);
+        auto c = writeAndNote(m_saver, state(300), 3, third, counter);
         // Held on its worker: nothing after the held write has ended.
         ASSERT_TRUE(runLoopUntil([&] { return gate.reached() && (slow == 1 || first.order != 0); })) << slow;
         EXPECT_EQ(counter, slow - 1) << slow;
@@ -101,7 +89,7 @@ TEST_F(WriterTest, WritesOfOneFileEndInTheOrderAskedAndWaitingOnesFoldIntoTheNew
         ASSERT_TRUE(runLoopUntil([&] { return third.order != 0 && !ProjectFileWriter::busy(); })) << slow;
         EXPECT_EQ(first.order, 1) << slow;
         EXPECT_LT(second.order, third.order) << slow;
-        EXPECT_EQ(m_writes, 2) << slow; // the state of width 200 was never written
+        EXPECT_EQ(m_held.writes(), 2) << slow; // the state of width 200 was never written
         EXPECT_EQ(first.outcome.tag, 1u) << slow;
         EXPECT_EQ(second.outcome.tag, 3u) << slow; // it heard of the newer state that took its place
         EXPECT_EQ(third.outcome.tag, 3u) << slow;
@@ -120,10 +108,10 @@ TEST_F(WriterTest, SettledComesAfterTheLastWriteAndItsRecentEntry)
     qvtest::WorkerGate& gate = holdWrite(0, FileConfig::getProjectFilePath(*state(1)));
     Finished slowOne, other;
     int counter = 0;
-    auto a = writeAndNote(state(100), 1, slowOne, counter);
+    auto a = writeAndNote(m_saver, state(100), 1, slowOne, counter);
     auto otherProject = std::make_shared<const model::Project>(QStringLiteral("Q"), 10, 10, 0,
                                                                m_dir.file(QStringLiteral("Q")), QString());
-    auto b = writeAndNote(otherProject, 1, other, counter);
+    auto b = writeAndNote(m_saver, otherProject, 1, other, counter);
     bool settled = false;
     auto s = settleAndNote(settled);
     EXPECT_FALSE(settled);
@@ -153,16 +141,54 @@ TEST_F(WriterTest, AFailedWriteReportsAndTheQueueGoesOn)
     qvtest::WorkerGate& gate = holdWrite(1);
     Finished failed, later;
     int counter = 0;
-    auto a = writeAndNote(state(100), 1, failed, counter);
-    auto b = writeAndNote(state(200), 2, later, counter); // waits behind the held one
+    auto a = writeAndNote(m_saver, state(100), 1, failed, counter);
+    auto b = writeAndNote(m_saver, state(200), 2, later, counter); // waits behind the held one
     ASSERT_TRUE(runLoopUntil([&] { return gate.reached(); }));
     gate.open();
     ASSERT_TRUE(runLoopUntil([&] { return later.order != 0; }));
     EXPECT_FALSE(failed.outcome.result.ok());
     EXPECT_FALSE(failed.outcome.written);
     EXPECT_FALSE(later.outcome.result.ok());
-    EXPECT_EQ(m_writes, 2);
+    EXPECT_EQ(m_held.writes(), 2);
     EXPECT_TRUE(FileConfig::readProjectsFromSp().isEmpty());
+}
+
+namespace {
+
+QCoro::Task<> saveAndNote(ProjectSaver& saver, const model::Project& project, quint64 edits,
+                          std::optional<ProjectSaver::Outcome>& into)
+{
+    into = co_await saver.save(project, edits);
+}
+
+} // namespace
+
+// The saver holds each state it was given as unwritten until its write has ended, taken as it was
+// when asked for; of each ended write it tells whether the file then holds the present state,
+// and older news or a failed write tells nothing.
+TEST_F(WriterTest, TheSaverKnowsWhatIsOnItsWayAndWhatTheFileHolds)
+{
+    qvtest::WorkerGate& gate = holdWrite(1);
+    model::Project project(QStringLiteral("P"), 100, 600, 0, m_dir.file(QStringLiteral("P")), QString());
+    std::optional<ProjectSaver::Outcome> first, second;
+    auto a = saveAndNote(m_saver, project, 1, first);
+    project.width = 200;
+    auto b = saveAndNote(m_saver, project, 2, second);
+    project.width = 300; // after both were asked for: in no file
+    ASSERT_TRUE(runLoopUntil([&] { return gate.reached(); }));
+    ASSERT_EQ(m_saver.unwritten().size(), 2u);
+    EXPECT_EQ(m_saver.unwritten().front()->width, 100);
+    EXPECT_EQ(m_saver.unwritten().back()->width, 200);
+    gate.open();
+    ASSERT_TRUE(runLoopUntil([&] { return first && second; }));
+    EXPECT_TRUE(m_saver.unwritten().empty());
+    EXPECT_EQ(widthOnDisk(), 200);
+
+    EXPECT_EQ(m_saver.noteWritten(*first, 3), std::optional<bool>(false));
+    EXPECT_EQ(m_saver.noteWritten(*second, 2), std::optional<bool>(true));
+    EXPECT_EQ(m_saver.noteWritten(*first, 1), std::nullopt); // older than what the file holds
+    const ProjectSaver::Outcome failed{storage::FileResult::failure(QStringLiteral("project_file_folder_failed")), nullptr, 9};
+    EXPECT_EQ(m_saver.noteWritten(failed, 9), std::nullopt);
 }
 
 namespace {
@@ -192,7 +218,7 @@ TEST(KillWhileSaving, DISABLED_WriterChild)
     const QString folder = qEnvironmentVariable(kKillFolder);
     ASSERT_FALSE(folder.isEmpty());
     for (bool large = false;; large = !large)
-        ASSERT_TRUE(FileConfig::writeProjectNow(killState(folder, large)).ok());
+        ASSERT_TRUE(ProjectSaver::saveNow(killState(folder, large)).ok());
 }
 
 // Killed at any moment, a save leaves the file as it was before it or as it is after it, whole.

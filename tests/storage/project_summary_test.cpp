@@ -1,4 +1,5 @@
 #include "core/storage/file_config.h"
+#include "core/storage/project_saver.h"
 #include "core/storage/project_summary.h"
 #include "storage_test_env.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using storage::FileConfig;
+using storage::ProjectSaver;
 using storage::ProjectSummary;
 using storage::ProjectSummaryReader;
 using storagetest::run;
@@ -71,7 +73,7 @@ TEST(ProjectSummaryStart, ReadsTheProjectsOwnFieldsWithTheReadersKinds)
 TEST_F(Summaries, ATileReadsTheStartOfABigFileAndTheSameAsTheWholeFile)
 {
     const model::Project project = bigProject(QStringLiteral("Big"), m_dir.file(QStringLiteral("Big")));
-    const auto saved = FileConfig::writeProjectNow(project);
+    const auto saved = ProjectSaver::saveNow(project);
     ASSERT_TRUE(saved.ok());
     ASSERT_GT(QFileInfo(storage::StoragePath::toFileSystem(saved.path)).size(), 4 * ProjectSummaryReader::kHeadBytes);
     const auto s = ProjectSummaryReader::readNow(saved.path);
@@ -103,7 +105,7 @@ TEST_F(Summaries, TheRecentListIsNewestFirstAndSkipsWhatIsGoneOrNoProject)
 {
     QStringList paths;
     for (const char* name : {"One", "Two", "Three"}) {
-        const auto saved = FileConfig::writeProjectNow(bigProject(QString::fromUtf8(name), m_dir.file(QString::fromUtf8(name))));
+        const auto saved = ProjectSaver::saveNow(bigProject(QString::fromUtf8(name), m_dir.file(QString::fromUtf8(name))));
         ASSERT_TRUE(saved.ok());
         paths << saved.path;
     }

@@ -39,4 +39,16 @@ inline bool runLoopUntil(const std::function<bool()>& pred, int timeoutMs = 1000
     return pred();
 }
 
+// Lets what the last step queued run to its end, waiting on no clock: the event queue is emptied
+// a few rounds, as handling one event may queue the next (a rebuild queues layouts, a resumed
+// coroutine its continuation, a zero-length timer its call). What has not happened by then was
+// never queued; only timers that are still running stay.
+inline void drainEvents(int rounds = 4)
+{
+    for (int round = 0; round < rounds; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace qvtest

@@ -114,6 +114,7 @@ void FakeHostController::onNewConnection()
 {
     while (QTcpSocket* s = m_server.nextPendingConnection()) {
         ++tcpConnections;
+        connect(s, &QTcpSocket::disconnected, this, [this] { ++tcpClosed; });
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         if (m_closeAtAccept) {
             s->close();

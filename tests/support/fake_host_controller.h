@@ -49,6 +49,8 @@ public:
     QList<Json> requests;          // every decoded request, TCP and UDP
     QList<QByteArray> udpDatagrams; // raw datagrams as received
     int tcpConnections = 0;
+    // Of those, the ones closed by either side: once every one is, no exchange is open.
+    int tcpClosed = 0;
 
     // The usual answer: a reply with the request's id and name and the given code.
     static Json reply(const Json& request, const QString& code = QStringLiteral("200"));

@@ -59,6 +59,7 @@ void FakeTouchPanel::onConnection()
         ++wsConnections;
         requestPath = ws->requestUrl().toString();
         connect(ws, &QWebSocket::textMessageReceived, this, [this, ws](const QString& t) { onMessage(ws, t); });
+        connect(ws, &QWebSocket::disconnected, this, [this] { ++wsClosed; });
         connect(ws, &QWebSocket::disconnected, ws, &QObject::deleteLater);
     }
 }

@@ -66,6 +66,8 @@ public:
     QList<QString> udpTexts;     // every UDP text received
     QList<QString> wsMessages;   // every WebSocket message name received ("cmd")
     int wsConnections = 0;
+    // Of those, the ones the panel has seen closed: once every one is, nothing more arrives.
+    int wsClosed = 0;
     QString requestPath;
 
 private:

@@ -47,4 +47,9 @@ LoopbackNet makeLoopbackNet()
     return net;
 }
 
+void tcpTimeOutsOutOfReach(net::NetEnvironment& env)
+{
+    env.tcpConnectMs = env.tcpSilenceMs = env.tcpReplyDeadlineMs = kLongerThanAnyWait;
+}
+
 } // namespace qvtest

@@ -20,4 +20,10 @@ struct LoopbackNet {
 
 LoopbackNet makeLoopbackNet();
 
+// Longer than any test waits for anything.
+inline constexpr int kLongerThanAnyWait = 3600 * 1000;
+// Puts every time-out of a host's TCP exchange out of reach: an exchange that still ends, ends
+// because the other side answered, refused or closed.
+void tcpTimeOutsOutOfReach(net::NetEnvironment& env);
+
 } // namespace qvtest

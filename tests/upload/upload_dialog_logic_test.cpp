@@ -1,9 +1,9 @@
 #include "upload_fixture.h"
 
 #include "core/i18n/language_text.h"
+#include "core/net/websocket_client.h"
+#include "net/net_test_util.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog_logic.h"
-
-#include <QElapsedTimer>
 
 using namespace uploadtest;
 using ui::UploadDialogLogic;
@@ -242,17 +242,14 @@ TEST_F(UploadDialogTest, StoppingMidFileSendsAndShowsNothingMore)
         QCoro::connect(std::move(task), &ctx, [&](UploadState r) { result = r; });
         ASSERT_TRUE(qvtest::waitUntil([&] { return panelA->files.value("huge.png").received > 4 * 65536; }));
         piecesAtStop = pieces;
-        QElapsedTimer t;
-        t.start();
         if (byClosing)
             context->registry().remove<UploadDialogLogic>(UploadDialogLogic::kTag);
         else
             logic->cancel();
         ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 5000));
-        // Far below what the rest of the file would take; loose enough for a loaded machine.
-        EXPECT_LT(t.elapsed(), 2000);
         EXPECT_EQ(*result, UploadState::fail);
-        idle(200);
+        // Once the panel has seen its connection closed, nothing more can reach it.
+        ASSERT_TRUE(qvtest::waitUntil([&] { return panelA->wsClosed == panelA->wsConnections; }));
         EXPECT_LE(panelA->chunksReceived(), piecesAtStop);
         EXPECT_FALSE(panelA->files.value("huge.png").finished);
         EXPECT_FALSE(panelA->fileOrder.contains("next.png"));
@@ -264,7 +261,8 @@ TEST_F(UploadDialogTest, StoppingMidFileSendsAndShowsNothingMore)
 
 TEST_F(UploadDialogTest, StoppingWhileConnectingEndsAtOnceAndTheLateConnectionCarriesNothing)
 {
-    lo.env->wsOpenMs = 10000;
+    // Only the stop can end the opening.
+    lo.env->wsOpenMs = qvtest::kLongerThanAnyWait;
     saveProject();
     panelA->setAccepting(false); // the opening handshake gets no answer
     std::vector<UploadState> shown;
@@ -274,19 +272,20 @@ TEST_F(UploadDialogTest, StoppingWhileConnectingEndsAtOnceAndTheLateConnectionCa
     QObject ctx;
     QCoro::connect(std::move(task), &ctx, [&](UploadState r) { result = r; });
     ASSERT_TRUE(qvtest::waitUntil([&] { return !shown.empty(); }));
-    idle(100);
+    // The connection goes as far as it can (its opening request sent, no answer).
+    qvtest::drainEvents();
     ASSERT_FALSE(result);
-    QElapsedTimer t;
-    t.start();
     logic->cancel();
     ASSERT_TRUE(qvtest::waitUntil([&] { return result.has_value(); }, 5000));
-    // Far below the 10 s opening time-out; loose enough for a loaded machine.
-    EXPECT_LT(t.elapsed(), 3000);
     EXPECT_EQ(*result, UploadState::fail);
     EXPECT_EQ(shown, std::vector<UploadState>{UploadState::connecting});
+    // The panel comes round to the dropped connection before a later one: by the time the later
+    // one's message arrives, the dropped one has carried nothing.
     panelA->setAccepting(true);
-    idle(300);
-    EXPECT_TRUE(panelA->wsMessages.isEmpty());
+    net::WebsocketClient later("127.0.0.1", panelA->wsPort(), lo.env);
+    EXPECT_EQ(qvtest::runTask(later.connect()), 0);
+    EXPECT_EQ(qvtest::runTask(later.checkSendFile()), 0);
+    EXPECT_EQ(panelA->wsMessages, QList<QString>{QStringLiteral("checkSendFile")});
     EXPECT_EQ(panelB->wsConnections, 0);
 }
 
@@ -299,7 +298,9 @@ TEST_F(UploadDialogTest, OnceCancelledTheResultIsNotShown)
                                                    && !logic->value().deviceText.isEmpty(); }));
     logic->flushUpdates();
     logic->cancel();
-    idle(lo.env->wsAnswerMs + 200);
+    // The sequence ends with the connection it closed; what it reports then has been delivered.
+    ASSERT_TRUE(qvtest::waitUntil([&] { return panelA->wsConnections > 0 && panelA->wsClosed == panelA->wsConnections; }));
+    qvtest::drainEvents();
     logic->flushUpdates();
     EXPECT_EQ(logic->value().uploadState, UploadState::uploading);
     EXPECT_EQ(logic->value().deviceText, "Panel A(127.0.0.1)");

@@ -10,6 +10,7 @@
 #include "support/async_wait.h"
 #include "support/fake_touch_panel.h"
 #include "support/fake_ui_services.h"
+#include "support/idle_work.h"
 #include "support/test_net_environment.h"
 #include "widgets/qstring_printer.h"
 
@@ -47,8 +48,6 @@ inline void await(QCoro::Task<>&& task, int timeoutMs = 5000)
     EXPECT_TRUE(qvtest::waitUntil([&] { return done; }, timeoutMs));
 }
 
-// Lets queued work run for a while (no condition to wait for: checks that nothing happens).
-inline void idle(int ms) { qvtest::waitUntil([] { return false; }, ms); }
 
 inline QByteArray randomBytes(qint64 size)
 {
@@ -92,7 +91,7 @@ public:
     }
     void TearDown() override
     {
-        idle(30); // closes that were not awaited
+        EXPECT_TRUE(qvtest::waitForIdleWork()); // saves and closes that were not awaited
         language.reset();
         context.reset();
         panelB.reset();

@@ -49,7 +49,7 @@ public:
         editing = framework::registerLogic<edit::EditProjectLogic>(*context, edit::EditProjectLogic::kTag,
                                                                    std::make_shared<edit::EditProjectLogic>());
         editing->toEditProjectPage(Project(QStringLiteral("Demo"), 1000, 600, 0, savePath, QStringLiteral("t")));
-        idle(100);
+        ASSERT_TRUE(qvtest::waitForIdleWork());
         logic->setPrepareEditing([this](edit::EditProjectLogic& e) {
             e.setUploadDialogFactory([this](std::shared_ptr<Project>, std::vector<DeviceInfo> panels) {
                 dialogPanels.push_back(panels);
@@ -184,7 +184,8 @@ TEST_F(UploadPageTest, AClosedPageIgnoresItsSearchAndStopsIt)
     m().deviceInfoList.clear();
     context->registry().remove<UploadPageLogic>(UploadPageLogic::kTag);
     EXPECT_FALSE(m().deviceDiscoverer->isRunning());
-    idle(200);
+    // The stop queued the search's closing "finish": emptying the queue delivers it.
+    qvtest::drainEvents();
     EXPECT_TRUE(m().isSearching); // the closing "finish" was not taken either
     EXPECT_TRUE(m().deviceInfoList.empty());
 }

@@ -73,7 +73,8 @@ TEST_F(UploadViewsTest, TheDialogsButtonCloseButtonAndEscapeCancelAndClose)
         EXPECT_TRUE(logic->value().cancelled);
         EXPECT_TRUE(logic->value().clientList.empty());
         delete dialog; // what the closing overlay does
-        idle(100);
+        // Once the panel has seen its connection closed, nothing more can reach it.
+        ASSERT_TRUE(qvtest::waitUntil([&] { return panelA->wsClosed == panelA->wsConnections; }));
         EXPECT_EQ(panelA->wsMessages, QList<QString>({"checkSendFile"}));
         panelA->wsMessages.clear();
     }

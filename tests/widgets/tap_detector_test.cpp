@@ -1,7 +1,6 @@
 #include "ui/shared/widgets/tap_detector.h"
 #include "support/async_wait.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -15,10 +14,12 @@ struct Counts {
     int doubleTaps = 0;
 };
 
-// Sequences of taps at given times; what the detector reports once everything has settled.
+// Sequences of taps; what the detector reports once nothing waits any more. A '.' lets the
+// interval run out (the detector reports what it held) before the next tap; taps side by side
+// follow each other with no turn of the event loop between them, so well inside any interval.
 struct Row {
     const char* name;
-    std::vector<int> tapTimesMs; // when each tap (press + release) happens
+    const char* steps;
     int taps;
     int doubleTaps;
 };
@@ -29,30 +30,35 @@ void tapAt(TapDetector& d, QPointF p)
     d.pointerUp(p);
 }
 
+// The interval has run out: no tap waits for a second one.
+bool idle(const TapDetector& d)
+{
+    return qvtest::waitUntil([&] { return !d.isWaitingForSecondTap(); });
+}
+
 } // namespace
 
 TEST(TapDetector, TapsAndDoubleTaps)
 {
-    const int interval = 80;
     const Row rows[] = {
-        {"one tap", {0}, 1, 0},
-        {"two quick taps: one double tap, no tap", {0, 20}, 0, 1},
-        {"two slow taps", {0, 160}, 2, 0},
-        {"three quick taps: a double tap, then a lone tap", {0, 20, 40}, 1, 1},
+        {"one tap", "t", 1, 0},
+        {"two quick taps: one double tap, no tap", "tt", 0, 1},
+        {"two slow taps", "t.t", 2, 0},
+        {"three quick taps: a double tap, then a lone tap", "ttt", 1, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TapDetector d(nullptr, interval);
+        TapDetector d(nullptr, 30);
         Counts c;
         QObject::connect(&d, &TapDetector::tapped, [&] { ++c.taps; });
         QObject::connect(&d, &TapDetector::doubleTapped, [&] { ++c.doubleTaps; });
-        QElapsedTimer clock;
-        clock.start();
-        for (int at : row.tapTimesMs) {
-            qvtest::waitUntil([&] { return clock.elapsed() >= at; }, 1000);
-            tapAt(d, {5, 5});
+        for (const char* step = row.steps; *step; ++step) {
+            if (*step == '.')
+                ASSERT_TRUE(idle(d));
+            else
+                tapAt(d, {5, 5});
         }
-        qvtest::waitUntil([] { return false; }, interval * 2);
+        ASSERT_TRUE(idle(d));
         EXPECT_EQ(c.taps, row.taps);
         EXPECT_EQ(c.doubleTaps, row.doubleTaps);
     }
@@ -71,15 +77,16 @@ TEST(TapDetector, ALoneTapWaitsForTheIntervalADoubleTapDoesNot)
     EXPECT_EQ(c.doubleTaps, 1); // at once
     EXPECT_FALSE(d.isWaitingForSecondTap());
 
-    // A press that travels is no tap; a cancelled one neither.
+    // A press that travels is no tap; a cancelled one neither: neither waits to be reported.
     d.setSlop(4);
     d.pointerDown({0, 0});
     d.pointerMove({30, 0});
     d.pointerUp({0, 0});
+    EXPECT_FALSE(d.isWaitingForSecondTap());
     d.pointerDown({0, 0});
     d.cancel();
     d.pointerUp({0, 0});
-    qvtest::waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(d.isWaitingForSecondTap());
     EXPECT_EQ(c.taps, 0);
     EXPECT_EQ(c.doubleTaps, 1);
 }
@@ -98,11 +105,15 @@ TEST(TapDetector, FedFromAWidgetsMouseEvents)
     QTest::mouseClick(&area, Qt::LeftButton, {}, {10, 10});
     QTest::mouseDClick(&area, Qt::LeftButton, {}, {10, 10});
     QTest::mouseRelease(&area, Qt::LeftButton, {}, {10, 10});
-    qvtest::waitUntil([] { return false; }, 200);
     EXPECT_EQ(c.doubleTaps, 1);
+    EXPECT_FALSE(detector.isWaitingForSecondTap());
     EXPECT_EQ(c.taps, 0);
+    // The right button makes no tap: the left click after it is a lone tap, not a double tap.
     QTest::mouseClick(&area, Qt::RightButton, {}, {10, 10});
+    EXPECT_FALSE(detector.isWaitingForSecondTap());
     QTest::mouseClick(&area, Qt::LeftButton, {}, {10, 10});
-    qvtest::waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(detector.isWaitingForSecondTap());
+    ASSERT_TRUE(idle(detector));
     EXPECT_EQ(c.taps, 1);
+    EXPECT_EQ(c.doubleTaps, 1);
 }

@@ -4,12 +4,13 @@
 #include "ui/shared/widgets/custom_title_bar.h"
 #include "ui/shared/widgets/toast.h"
 #include <QCloseEvent>
-#include <QElapsedTimer>
+#include <QFuture>
 #include <QLabel>
+#include <QPromise>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
-#include <qcoro/qcorotimer.h>
+#include <qcoro/qcorofuture.h>
 
 using namespace ui;
 
@@ -34,7 +35,7 @@ public:
     std::vector<std::string> log;
 };
 
-// An editing screen whose save dialog answers after a short while.
+// An editing screen whose save dialog answers when the test gives the answer.
 class FakeEditingScreen : public EditingScreenHooks {
 public:
     void setTextInputFocused(bool f) override { inputFocused = f; }
@@ -42,15 +43,25 @@ public:
     QCoro::Task<edit::ConfirmSaveResult> confirmSave() override
     {
         ++asked;
-        QTimer t;
-        t.start(20);
-        co_await t;
-        co_return answer;
+        m_answer = std::make_shared<QPromise<edit::ConfirmSaveResult>>();
+        m_answer->start();
+        QFuture<edit::ConfirmSaveResult> answer = m_answer->future();
+        co_return co_await answer;
     }
-    edit::ConfirmSaveResult answer = edit::ConfirmSaveResult::notModified;
+    // Answers the question asked last.
+    void answer(edit::ConfirmSaveResult result)
+    {
+        ASSERT_TRUE(m_answer);
+        m_answer->addResult(result);
+        m_answer->finish();
+        m_answer.reset();
+    }
     int asked = 0;
     bool inputFocused = false;
     int canvasFocus = 0;
+
+private:
+    std::shared_ptr<QPromise<edit::ConfirmSaveResult>> m_answer;
 };
 
 using Log = std::vector<std::string>;
@@ -59,18 +70,16 @@ class TitleBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedTiming = Toast::defaultTiming();
-        Toast::setDefaultTiming({1, 5000});
         window.resize(600, 400);
         actions.host = &window;
     }
-    void TearDown() override { Toast::setDefaultTiming(savedTiming); }
     // The window's editing screen, registered as the editing screen registers its hooks.
-    void useEditingScreen(FakeEditingScreen& screen)
+    framework::WindowContext* useEditingScreen(FakeEditingScreen& screen)
     {
         auto* context = new framework::WindowContext(0, QStringList{}, nullptr, &window);
         context->registry().put<EditingScreenHooks>(framework::tags::kEditProjectPageState,
                                                     std::shared_ptr<EditingScreenHooks>(&screen, [](EditingScreenHooks*) {}));
+        return context;
     }
     CustomTitleBar* makeBar(CustomTitleBarSettings s)
     {
@@ -79,7 +88,6 @@ protected:
         window.show();
         return bar;
     }
-    ToastTiming savedTiming;
     QWidget window;
     FakeWindowActions actions;
 };
@@ -115,51 +123,83 @@ TEST_F(TitleBarTest, UnmodifiedProjectClosesAtOnceWithoutToast)
     useEditingScreen(screen);
     auto* bar = makeBar({});
     bar->pressClose();
+    screen.answer(edit::ConfirmSaveResult::notModified);
     ASSERT_TRUE(qvtest::waitUntil([&] { return !actions.log.empty(); }));
     EXPECT_EQ(actions.log, (Log{"closeChildren", "close"}));
     EXPECT_EQ(screen.asked, 1);
     EXPECT_EQ(window.findChild<Toast*>(), nullptr);
 }
 
-TEST_F(TitleBarTest, SavedProjectShowsToastAndClosesEverythingHalfASecondLater)
+TEST(TitleBarSettings, ASavedProjectClosesHalfASecondAfterItsToast)
+{
+    EXPECT_EQ(CustomTitleBarSettings{}.closeAfterSaveMs, 500);
+}
+
+TEST_F(TitleBarTest, SavedProjectShowsToastAndClosesEverythingAfterTheDelay)
 {
     FakeEditingScreen screen;
-    screen.answer = edit::ConfirmSaveResult::saved;
-    useEditingScreen(screen);
-    CustomTitleBarSettings s;
-    s.closeAll = false; // after a save everything closes, whatever the flag says
-    auto* bar = makeBar(std::move(s));
-    QElapsedTimer clock;
-    clock.start();
+    framework::WindowContext* context = useEditingScreen(screen);
+    // The window's context gives its toasts' timing.
+    const ToastTiming timing{3, 4000};
+    context->setToastTiming(timing);
+
+    // While the close waits for the save dialog and then for its delay, a second press neither
+    // asks again nor closes twice; the delay comes after the toast, and nothing closes before
+    // it ends.
+    CustomTitleBarSettings waiting;
+    waiting.closeAll = false; // after a save everything closes, whatever the flag says
+    waiting.closeAfterSaveMs = 60000;
+    auto* bar = makeBar(std::move(waiting));
     bar->pressClose();
+    bar->pressClose();
+    EXPECT_EQ(screen.asked, 1);
+    screen.answer(edit::ConfirmSaveResult::saved);
     ASSERT_TRUE(qvtest::waitUntil([&] { return window.findChild<Toast*>() != nullptr; }));
     Toast* toast = window.findChild<Toast*>();
     EXPECT_EQ(toast->severity(), InfoBarSeverity::Success);
+    EXPECT_EQ(toast->timing().fadeMs, timing.fadeMs);
+    EXPECT_EQ(toast->timing().displayMs, timing.displayMs);
+    qvtest::drainEvents();
+    EXPECT_TRUE(bar->logic()->isClosing());
     EXPECT_TRUE(actions.log.empty());
-    // A second press while the sequence waits does not ask again or close twice.
     bar->pressClose();
-    ASSERT_TRUE(qvtest::waitUntil([&] { return !actions.log.empty(); }));
-    EXPECT_GE(clock.elapsed(), CustomTitleBarLogic::kCloseAfterSaveMs);
-    QTest::qWait(50);
-    EXPECT_EQ(actions.log, (Log{"closeChildren", "close"}));
     EXPECT_EQ(screen.asked, 1);
+    delete bar;
+    delete toast;
+
+    // Once the delay ends, everything closes, once.
+    CustomTitleBarSettings prompt;
+    prompt.closeAll = false;
+    prompt.closeAfterSaveMs = 0;
+    bar = makeBar(std::move(prompt));
+    bar->pressClose();
+    screen.answer(edit::ConfirmSaveResult::saved);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !actions.log.empty(); }));
+    qvtest::drainEvents();
+    EXPECT_EQ(actions.log, (Log{"closeChildren", "close"}));
+    EXPECT_EQ(screen.asked, 2);
+    EXPECT_NE(window.findChild<Toast*>(), nullptr);
 }
 
 TEST_F(TitleBarTest, DiscardClosesAtOnceAndACancelledOrFailedSaveKeepsEverything)
 {
     FakeEditingScreen screen;
     useEditingScreen(screen);
-    auto* bar = makeBar({});
-    screen.answer = edit::ConfirmSaveResult::cancelled;
+    // No delay: a close that a cancelled save wrongly queued would come at the next turn of the
+    // event loop.
+    CustomTitleBarSettings s;
+    s.closeAfterSaveMs = 0;
+    auto* bar = makeBar(std::move(s));
     bar->pressClose();
-    ASSERT_TRUE(qvtest::waitUntil([&] { return screen.asked == 1 && !bar->logic()->isClosing(); }));
-    QTest::qWait(CustomTitleBarLogic::kCloseAfterSaveMs + 50);
+    screen.answer(edit::ConfirmSaveResult::cancelled);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !bar->logic()->isClosing(); }));
+    qvtest::drainEvents();
     EXPECT_TRUE(actions.log.empty());
     EXPECT_EQ(window.findChild<Toast*>(), nullptr);
 
     // The close can be asked for again, and discarding goes on at once.
-    screen.answer = edit::ConfirmSaveResult::discarded;
     bar->pressClose();
+    screen.answer(edit::ConfirmSaveResult::discarded);
     ASSERT_TRUE(qvtest::waitUntil([&] { return !actions.log.empty(); }));
     EXPECT_EQ(actions.log, (Log{"closeChildren", "close"}));
     EXPECT_EQ(screen.asked, 2);

@@ -1,8 +1,8 @@
 #include "support/async_wait.h"
 #include "ui/shared/widgets/toast.h"
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -16,30 +16,54 @@ class ToastTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = Toast::defaultTiming();
-        Toast::setDefaultTiming({kFade, kDisplay});
         host.resize(800, 600);
         host.show();
     }
-    void TearDown() override { Toast::setDefaultTiming(saved); }
 
-    static constexpr int kFade = 20;
-    static constexpr int kDisplay = 200;
-    ToastTiming saved;
+    static constexpr ToastTiming kShort{20, 200};
+    // Stays until the test has looked.
+    static constexpr ToastTiming kLong{20, 60000};
     QWidget host;
+};
+
+// The phases a toast goes through, in order, up to its end: with each, its opacity and the
+// length of the fade it starts.
+struct PhaseLog {
+    struct Step {
+        Toast::Phase phase;
+        double opacity;
+        int fadeMs;
+        bool operator==(const Step&) const = default;
+    };
+    explicit PhaseLog(Toast* toast)
+    {
+        QObject::connect(toast, &Toast::phaseChanged, toast, [this, toast](Toast::Phase p) {
+            int fadeMs = 0;
+            for (const auto* fade : toast->findChildren<QPropertyAnimation*>())
+                if (fade->state() == QAbstractAnimation::Running)
+                    fadeMs = fade->duration();
+            steps.push_back({p, toast->opacity(), fadeMs});
+        });
+        QObject::connect(toast, &QObject::destroyed, [this] { gone = true; });
+    }
+    std::vector<Step> steps;
+    bool gone = false;
 };
 
 } // namespace
 
-TEST(ToastTiming, DefaultsToOneAndAHalfSecondsOnScreen) { EXPECT_EQ(ToastTiming{}.displayMs, 1500); }
+TEST(ToastTiming, DefaultsToOneAndAHalfSecondsOnScreen)
+{
+    EXPECT_EQ(ToastTiming{}.displayMs, 1500);
+    EXPECT_EQ(ToastTiming{}.fadeMs, 167);
+}
 
 TEST_F(ToastTest, FadesInAfterPlacementStaysThenRemovesItself)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QPointer<Toast> t = showToast(&host, QStringLiteral("plain text, no key"));
+    QPointer<Toast> t = showToast(&host, QStringLiteral("plain text, no key"), InfoBarSeverity::Warning, kShort);
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->severity(), InfoBarSeverity::Warning); // no severity given
+    PhaseLog log(t);
+    EXPECT_EQ(t->severity(), InfoBarSeverity::Warning);
     EXPECT_EQ(t->message(), QStringLiteral("plain text, no key"));
     EXPECT_EQ(t->phase(), Toast::Phase::Placed);
     EXPECT_DOUBLE_EQ(t->opacity(), 0.0);
@@ -50,32 +74,35 @@ TEST_F(ToastTest, FadesInAfterPlacementStaysThenRemovesItself)
     EXPECT_LE(std::abs(g.center().x() - host.width() / 2), 1);
     EXPECT_GE(g.left(), 16);
 
-    ASSERT_TRUE(qvtest::waitUntil([&] { return t && t->phase() == Toast::Phase::Shown; }));
-    EXPECT_DOUBLE_EQ(t->opacity(), 1.0);
-    ASSERT_TRUE(qvtest::waitUntil([&] { return t.isNull(); }));
-    // One fade before it starts, the display time, then the fade-out.
-    EXPECT_GE(clock.elapsed(), kFade + kDisplay + kFade);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return log.gone; }));
+    // Each fade takes the timing the toast was given; it is shown in full before it fades out,
+    // and only then gone.
+    const std::vector<PhaseLog::Step> expected{
+        {Toast::Phase::FadingIn, 0.0, kShort.fadeMs},
+        {Toast::Phase::Shown, 1.0, 0},
+        {Toast::Phase::FadingOut, 1.0, kShort.fadeMs},
+    };
+    EXPECT_EQ(log.steps, expected);
 }
 
 TEST_F(ToastTest, SecondToastLiesOverTheFirstAndEachKeepsItsOwnTimer)
 {
-    QPointer<Toast> first = showToastOn(&host, QStringLiteral("a"), true);
-    QTest::qWait(kDisplay / 2);
-    QPointer<Toast> second = showToastOn(&host, QStringLiteral("b"), false);
+    // The later toast stays long: the earlier one goes on its own time, not on the later one's.
+    QPointer<Toast> first = showToastOn(&host, QStringLiteral("a"), true, kShort);
+    QPointer<Toast> second = showToastOn(&host, QStringLiteral("b"), false, kLong);
     EXPECT_EQ(first->severity(), InfoBarSeverity::Success);
     EXPECT_EQ(second->severity(), InfoBarSeverity::Warning);
     EXPECT_EQ(first->geometry().bottom(), second->geometry().bottom());
     EXPECT_EQ(host.children().indexOf(second), host.children().size() - 1); // drawn last, on top
 
     ASSERT_TRUE(qvtest::waitUntil([&] { return first.isNull(); }));
-    EXPECT_FALSE(second.isNull());
-    ASSERT_TRUE(qvtest::waitUntil([&] { return second.isNull(); }));
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(second->phase(), Toast::Phase::FadingOut);
 }
 
 TEST_F(ToastTest, CloseButtonRemovesItEarly)
 {
-    Toast::setDefaultTiming({kFade, 60000});
-    QPointer<Toast> t = showToast(&host, QStringLiteral("x"), InfoBarSeverity::Error);
+    QPointer<Toast> t = showToast(&host, QStringLiteral("x"), InfoBarSeverity::Error, kLong);
     auto* close = t->findChild<QToolButton*>(QStringLiteral("toastClose"));
     ASSERT_TRUE(close);
     QTest::mouseClick(close, Qt::LeftButton);

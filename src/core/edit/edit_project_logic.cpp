@@ -19,9 +19,10 @@ using model::WidgetNode;
 using model::WidgetNodePtr;
 using model::WidgetType;
 
-EditProjectLogic::EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer, PreviewDialogFactory preview)
+EditProjectLogic::EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer, PreviewDialogFactory preview,
+                                   storage::ProjectFileWriter::Worker saveWorker)
     : m_thumbnailer(thumbnailer ? std::move(thumbnailer) : std::make_shared<MpvVideoThumbnailer>()),
-      m_previewFactory(std::move(preview))
+      m_previewFactory(std::move(preview)), m_saver(std::move(saveWorker))
 {
 }
 
@@ -45,7 +46,7 @@ QSet<QString> EditProjectLogic::mediaNamedElsewhere(bool closing) const
     // undo step.
     const auto& m = value();
     QSet<QString> named;
-    for (const auto& unwritten : m_unwritten)
+    for (const auto& unwritten : m_saver.unwritten())
         named.unite(MediaLedger::namedBy(*unwritten));
     m_clipboard.collectMedia(named);
     if (!closing && m.project) {

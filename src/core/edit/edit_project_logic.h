@@ -14,7 +14,7 @@
 #include "core/framework/base_logic.h"
 #include "core/model/project.h"
 #include "core/net/device_info.h"
-#include "core/storage/project_file_writer.h"
+#include "core/storage/project_saver.h"
 
 #include <QPointF>
 #include <QSet>
@@ -48,8 +48,10 @@ public:
                                                                               std::vector<net::DeviceInfo> panels)>;
 
     // `preview`: what the preview control opens (the screen that makes the logic hands it in;
-    // without one the control opens nothing).
-    explicit EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer = nullptr, PreviewDialogFactory preview = {});
+    // without one the control opens nothing). `saveWorker` stands in for the worker's part of
+    // each save (ProjectSaver); by default a save runs as it is.
+    explicit EditProjectLogic(std::shared_ptr<VideoThumbnailer> thumbnailer = nullptr, PreviewDialogFactory preview = {},
+                              storage::ProjectFileWriter::Worker saveWorker = {});
     ~EditProjectLogic() override;
 
     void onInit() override;
@@ -304,8 +306,8 @@ public:
 
     // --- Files --------------------------------------------------------------------------------
     // True when the project was written (or there is none); on failure the dirty flag stays and
-    // a warning says why. Written through the file's ordered writer: an earlier save of the file
-    // ends first, and the dirty flag is cleared only when the file holds the present state.
+    // a warning says why. Written along the saver's road (project_saver.h): an earlier save of the
+    // file ends first, and the dirty flag is cleared only when the file holds the present state.
     QCoro::Task<bool> saveProject();
     QCoro::Task<> handleSave();
     // Offers to save a modified project, once the writes under way have ended (one of them may
@@ -323,7 +325,6 @@ public:
     QCoro::Task<bool> saveAs();
     // "" when done, else what failed. `skip` (a folder inside the source) is left out.
     static QCoro::Task<QString> copyDir(QString source, QString destination, QString skip = {});
-    static QString copyDirNow(const QString& source, const QString& destination, const QString& skip);
     void saveCommands(const QString& projectJson);
     void saveCommands(std::string_view projectJson);
     // The same with the project as records: what a window of this process hands back.
@@ -416,7 +417,7 @@ private:
     bool refusedAsTooDeep(const model::WidgetNodePtr& container, int levelsBelow = kLevelsForInteractions);
     // A write of `source` has ended with `outcome`: what the file holds now, and whether that is
     // the present state.
-    void noteWritten(const std::shared_ptr<model::Project>& source, const storage::ProjectFileWriter::Outcome& outcome);
+    void noteWritten(const std::shared_ptr<model::Project>& source, const storage::ProjectSaver::Outcome& outcome);
 
     // A gesture's first step on `nodes` (a gesture already on goes on).
     void beginGesture(const std::vector<model::WidgetNodePtr>& nodes);
@@ -434,10 +435,8 @@ private:
     NodeIndex m_nodes;
     std::weak_ptr<model::WidgetNode> m_selectedHint;
     quint64 m_selectedHintGeneration = 0;
-    // The states handed to the writer and not written yet, and the edit count of the newest
-    // state known to be in the file.
-    std::vector<std::shared_ptr<const model::Project>> m_unwritten;
-    quint64 m_writtenEdits = 0;
+    // The open project's saves: the states on their way to the file and what the file holds.
+    storage::ProjectSaver m_saver;
     // Property edits: the media copies.
     std::shared_ptr<MediaCopier> m_mediaCopier = std::make_shared<StorageMediaCopier>();
     // What names media beside the saved file: the states on their way to it, the clipboard, and

@@ -7,8 +7,9 @@
 
 #include "core/i18n/language_text.h"
 #include "core/storage/file_config.h"
+#include "core/storage/folder_copy.h"
 #include "core/storage/image_cache_manager.h"
-#include "core/storage/project_file_writer.h"
+#include "core/storage/project_saver.h"
 #include "core/storage/storage_path.h"
 
 #include <QDebug>
@@ -39,19 +40,6 @@ void rebaseProjectMedia(Project& p, const QString& folder)
     framework::BaseLogic::changeMediaPath(p.widgetGroup, folder);
 }
 
-// A path the file system can compare: canonical when it exists, otherwise cleaned absolute.
-QString comparablePath(const QString& stored)
-{
-    const QFileInfo info(StoragePath::toFileSystem(stored));
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-bool isInside(const QString& child, const QString& parent)
-{
-    return child == parent || child.startsWith(parent + QLatin1Char('/'));
-}
-
 } // namespace
 
 QCoro::Task<bool> EditProjectLogic::confirmOverwrite(framework::UiServices* services)
@@ -65,15 +53,12 @@ QCoro::Task<bool> EditProjectLogic::saveProject()
     if (!project)
         co_return true;
     QPointer<EditProjectLogic> self(this);
-    // A copy is taken before the first suspension, so later edits do not reach this write; it is
-    // serialised and written on a worker, off the window's thread, after every earlier write of
-    // the file. Until it is written, the media it names are kept.
-    auto frozen = std::make_shared<const Project>(project->clone());
-    m_unwritten.push_back(frozen);
-    const storage::ProjectFileWriter::Outcome outcome = co_await storage::ProjectFileWriter::write(frozen, m_editCount);
+    // The saver takes its copy before the first suspension, so later edits do not reach this
+    // write; until it is written, the media it names are kept (cleanUpMedia).
+    QCoro::Task<storage::ProjectSaver::Outcome> saving = m_saver.save(*project, m_editCount);
+    const storage::ProjectSaver::Outcome outcome = co_await std::move(saving);
     if (!self)
         co_return outcome.result.ok();
-    std::erase(m_unwritten, frozen);
     if (!outcome.result.ok()) {
         qWarning().noquote() << "saveProject failed:" << i18n::LanguageText::english(outcome.result.error);
         showToast(outcome.result.error);
@@ -83,27 +68,26 @@ QCoro::Task<bool> EditProjectLogic::saveProject()
     co_return true;
 }
 
-void EditProjectLogic::noteWritten(const std::shared_ptr<Project>& source, const storage::ProjectFileWriter::Outcome& outcome)
+void EditProjectLogic::noteWritten(const std::shared_ptr<Project>& source, const storage::ProjectSaver::Outcome& outcome)
 {
-    // Writes end in the order they were asked for; one that reports an older state than the
-    // file is known to hold is news no more.
-    if (value().project != source || !outcome.written || outcome.tag < m_writtenEdits)
+    if (value().project != source)
         return;
-    m_writtenEdits = outcome.tag;
+    const std::optional<bool> present = m_saver.noteWritten(outcome, m_editCount);
+    if (!present)
+        return;
     m_media.setSaved(MediaLedger::namedBy(*outcome.written));
-    // The file holds the present state only when no edit came after the state it was given.
-    if (outcome.tag == m_editCount)
+    if (*present)
         value().isModified = false;
     m_media.cleanUp(false);
 }
 
 QCoro::Task<> EditProjectLogic::settleSaves()
 {
-    if (!storage::ProjectFileWriter::busy())
+    if (!storage::ProjectSaver::busy())
         co_return;
     QPointer<EditProjectLogic> self(this);
     showLoading();
-    co_await storage::ProjectFileWriter::settled();
+    co_await storage::ProjectSaver::settled();
     if (self)
         hideLoading();
 }
@@ -199,41 +183,11 @@ void EditProjectLogic::toEditProjectPage(Project project)
     saveProject(); // not awaited: the screen rebuilds while the file is written
 }
 
-QString EditProjectLogic::copyDirNow(const QString& source, const QString& destination, const QString& skip)
-{
-    const QString src = StoragePath::toFileSystem(source);
-    const QString dst = StoragePath::toFileSystem(destination);
-    using i18n::LanguageText;
-    if (!QDir().mkpath(dst))
-        return LanguageText::message(QStringLiteral("edit_project_copy_cannot_create"), {StoragePath::toDisplay(destination)});
-    const QDir dir(src);
-    if (!dir.exists())
-        return LanguageText::message(QStringLiteral("edit_project_copy_no_folder"), {StoragePath::toDisplay(source)});
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& e : entries) {
-        const QString from = e.absoluteFilePath();
-        const QString to = dst + QLatin1Char('/') + e.fileName();
-        if (!skip.isEmpty() && isInside(comparablePath(from), skip))
-            continue;
-        if (e.isDir() && !e.isSymLink()) {
-            const QString err = copyDirNow(from, to, skip);
-            if (!err.isEmpty())
-                return err;
-            continue;
-        }
-        if (QFileInfo::exists(to) && !QFile::remove(to))
-            return LanguageText::message(QStringLiteral("edit_project_copy_cannot_replace"), {QDir::toNativeSeparators(to)});
-        if (!QFile::copy(from, to))
-            return LanguageText::message(QStringLiteral("edit_project_copy_failed"),
-                                         {QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)});
-    }
-    return {};
-}
-
 QCoro::Task<QString> EditProjectLogic::copyDir(QString source, QString destination, QString skip)
 {
     // A named future: GCC mishandles temporaries inside a co_await expression.
-    QFuture<QString> copying = QtConcurrent::run([source, destination, skip] { return copyDirNow(source, destination, skip); });
+    QFuture<QString> copying =
+        QtConcurrent::run([source, destination, skip] { return storage::FolderCopy::copy(source, destination, skip); });
     co_return co_await copying;
 }
 
@@ -261,8 +215,8 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
         co_return false;
     copy->savePath = StoragePath::join(StoragePath::fromFileSystem(folder), copy->name);
 
-    const QString from = comparablePath(oldSavePath);
-    const QString to = comparablePath(copy->savePath);
+    const QString from = storage::FolderCopy::comparable(oldSavePath);
+    const QString to = storage::FolderCopy::comparable(copy->savePath);
     if (from != to) {
         // Another project's file of the same name there is only replaced when the user says so.
         const QString target = FileConfig::getProjectFilePath(*copy);
@@ -273,7 +227,7 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
         }
         // A destination inside the project folder is left out of the copy, so it never copies
         // itself; the source is only ever read.
-        const QString skip = isInside(to, from) ? to : QString();
+        const QString skip = storage::FolderCopy::isInside(to, from) ? to : QString();
         const QString destination = copy->savePath;
         const QString err = co_await copyDir(oldSavePath, destination, skip);
         if (!self)
@@ -285,8 +239,8 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
         }
         rebaseProjectMedia(*copy, copy->savePath);
     }
-    const storage::ProjectFileWriter::Outcome outcome =
-        co_await storage::ProjectFileWriter::write(std::shared_ptr<const Project>(copy), editsAtCopy);
+    QCoro::Task<storage::ProjectSaver::Outcome> writing = m_saver.write(std::shared_ptr<const Project>(copy), editsAtCopy);
+    const storage::ProjectSaver::Outcome outcome = co_await std::move(writing);
     if (!self)
         co_return false;
     if (!outcome.result.ok()) {

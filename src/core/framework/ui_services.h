@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/toast_timing.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -72,7 +73,8 @@ class UiServices {
 public:
     virtual ~UiServices() = default;
 
-    // A 1.5 s info bar at the bottom centre of the window; the caller does not wait for it.
+    // An info bar at the bottom centre of the window, shown for the context's toast timing (1.5 s
+    // by default); the caller does not wait for it.
     virtual void showToast(const QString& message, ToastSeverity severity = ToastSeverity::Warning) = 0;
 
     // Completes with the index of the pressed button, or kDialogDismissed.

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/framework/registry.h"
 #include "core/framework/screen_scale.h"
+#include "core/framework/toast_timing.h"
 #include "core/net/net_environment.h"
 #include "platform/multi_window_service.h"
 #include <QObject>
@@ -30,9 +31,9 @@ namespace framework {
 class UiServices;
 
 // Everything one top-level window owns: its id, start arguments, registry (with the four
-// registry objects start-up puts there), scaling, UI services, message handler and the network
-// its clients reach. Nothing of it is global: two windows never share state, and one window
-// reaches another only through the multi-window service's method calls.
+// registry objects start-up puts there), scaling, UI services and its toasts' timing, message
+// handler and the network its clients reach. Nothing of it is global: two windows never share
+// state, and one window reaches another only through the multi-window service's method calls.
 //
 // The widget side makes the context a child of the window's top-level widget, so any QObject
 // of the window finds it with WindowContext::find().
@@ -99,6 +100,10 @@ public:
     // The network every host, panel and discovery client of the window's screens works on.
     const net::NetEnvironmentPtr& network() const { return m_network; }
 
+    // How long the window's toasts stay; the defaults unless a test shortens them.
+    const ToastTiming& toastTiming() const { return m_toastTiming; }
+    void setToastTiming(ToastTiming timing) { m_toastTiming = timing; }
+
     UiServices* ui() const { return m_ui; }
     // Not owned; the window part sets it before the root screen is built.
     void setUi(UiServices* ui) { m_ui = ui; }
@@ -151,6 +156,7 @@ private:
     ScreenScale m_scale;
     net::NetEnvironmentPtr m_network;
     UiServices* m_ui = nullptr;
+    ToastTiming m_toastTiming;
     std::function<void(bool)> m_maskHandler;
     std::function<void()> m_closeHandler;
 };

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <climits>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <cstring>
 #include <openssl/crypto.h>
@@ -106,20 +108,6 @@ bool isUtf8(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
-int base64Digit(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
 } // namespace
 
 // ---- sealing ------------------------------------------------------------------------------------
@@ -132,8 +120,8 @@ struct EncryptUtil::SealStream::Cipher {
     unsigned char* room(size_t piece)
     {
         if (capacity < piece + kBlock) {
-            capacity = piece + kBlock;
-            out.reset(new unsigned char[capacity]);
+            out.reset(new (std::nothrow) unsigned char[piece + kBlock]);
+            capacity = out ? piece + kBlock : 0;
         }
         return out.get();
     }
@@ -179,6 +167,8 @@ bool EncryptUtil::SealStream::write(const char* data, size_t size)
     for (size_t done = 0; !m_failed && done < size;) {
         const size_t piece = std::min(kCipherPiece, size - done);
         unsigned char* out = m_cipher->room(piece);
+        if (!out)
+            return fail(QStringLiteral("not enough memory"));
         int w = 0;
         if (EVP_EncryptUpdate(m_cipher->ctx.get(), out, &w, reinterpret_cast<const unsigned char*>(data + done),
                               static_cast<int>(piece))
@@ -199,6 +189,8 @@ bool EncryptUtil::SealStream::finish()
         return false;
     int tail = 0;
     unsigned char* out = m_cipher->room(0);
+    if (!out)
+        return fail(QStringLiteral("not enough memory"));
     if (EVP_EncryptFinal_ex(m_cipher->ctx.get(), out, &tail) != 1)
         return fail(opensslError("cipher final failed"));
     m_out += static_cast<unsigned long long>(tail);
@@ -252,24 +244,16 @@ bool decodeGroups(const char* text, size_t n, unsigned char* out)
     return decoded >= 0 && static_cast<size_t>(decoded) == n / 4 * 3;
 }
 
-// The one or two bytes of a last part of two or three characters (bits short of a byte are
-// dropped, as Qt's decoder drops them); false for a character outside the alphabet.
+// The one or two bytes of a last part of two or three characters, by Qt's decoder (which drops
+// bits short of a byte); false for a character outside the alphabet.
 bool decodeRest(const char* text, size_t rest, unsigned char* out, size_t& n)
 {
-    unsigned int bits = 0;
-    for (size_t i = 0; i < rest; ++i) {
-        const int d = base64Digit(static_cast<unsigned char>(text[i]));
-        if (d < 0)
-            return false;
-        bits = bits << 6 | static_cast<unsigned int>(d);
-    }
-    n = 0;
-    if (rest == 2) {
-        out[n++] = static_cast<unsigned char>(bits >> 4);
-    } else if (rest == 3) {
-        out[n++] = static_cast<unsigned char>(bits >> 10);
-        out[n++] = static_cast<unsigned char>(bits >> 2);
-    }
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray(text, static_cast<qsizetype>(rest)),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() > 2)
+        return false;
+    n = static_cast<size_t>(decoded.decoded.size());
+    std::memcpy(out, decoded.decoded.constData(), n);
     return true;
 }
 } // namespace
@@ -317,8 +301,12 @@ std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const ReadAt& read,
     }
     const auto run = [&](Slice& s, bool last) {
         const WorkerThreadScope scope;
-        std::unique_ptr<char[]> scratch(new char[kPiece]);
-        std::unique_ptr<unsigned char[]> sealed(new unsigned char[kPiece / 4 * 3]);
+        std::unique_ptr<char[]> scratch(new (std::nothrow) char[kPiece]);
+        std::unique_ptr<unsigned char[]> sealed(new (std::nothrow) unsigned char[kPiece / 4 * 3]);
+        if (!scratch || !sealed) {
+            s.error = QStringLiteral("not enough memory");
+            return;
+        }
         unsigned char chain[kBlock];
         if (s.begin == 0) {
             std::memcpy(chain, iv.constData(), kBlock);
@@ -391,8 +379,15 @@ std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const ReadAt& read,
         s.written += static_cast<size_t>(tail);
     };
     std::vector<std::thread> helpers;
-    for (size_t i = 0; i + 1 < slices; ++i)
-        helpers.emplace_back(run, std::ref(parts[i]), false);
+    helpers.reserve(slices);
+    for (size_t i = 0; i + 1 < slices; ++i) {
+        // A slice whose thread cannot start is opened here: the answer is the same, only later.
+        try {
+            helpers.emplace_back(run, std::ref(parts[i]), false);
+        } catch (const std::system_error&) {
+            run(parts[i], false);
+        }
+    }
     run(parts.back(), true);
     for (auto& t : helpers)
         t.join();
@@ -428,18 +423,29 @@ std::optional<QByteArray> EncryptUtil::aesDecrypt(const QByteArray& cipher, QStr
     return runCipher(cipher, false, error);
 }
 
+bool EncryptUtil::seal(const char* data, size_t size, const SealStream::Emit& sink, QString* error)
+{
+    SealStream stream(sink);
+    if (sink(kHeader, kHeaderLength) && stream.write(data, size) && stream.finish())
+        return true;
+    if (error)
+        *error = stream.error();
+    return false;
+}
+
 std::optional<QByteArray> EncryptUtil::encryptBytes(const QByteArray& utf8)
 {
     if (utf8.isEmpty())
         return QByteArray();
-    QByteArray text(kHeader, static_cast<qsizetype>(kHeaderLength));
+    QByteArray text;
     text.reserve(static_cast<qsizetype>(kHeaderLength + (static_cast<size_t>(utf8.size()) + kBlock + 2) / 3 * 4));
-    SealStream seal([&text](const char* piece, size_t n) {
+    QString error;
+    const auto append = [&text](const char* piece, size_t n) {
         text.append(piece, static_cast<qsizetype>(n));
         return true;
-    });
-    if (!seal.write(utf8.constData(), static_cast<size_t>(utf8.size())) || !seal.finish()) {
-        qWarning().noquote() << QStringLiteral("Encrypt string error: ") + seal.error();
+    };
+    if (!seal(utf8.constData(), static_cast<size_t>(utf8.size()), append, &error)) {
+        qWarning().noquote() << QStringLiteral("Encrypt string error: ") + error;
         return std::nullopt;
     }
     return text;

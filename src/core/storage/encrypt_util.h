@@ -67,6 +67,11 @@ public:
         QString m_error;
     };
 
+    // The headed text of `size` bytes at `data`, handed to `sink` in pieces: the header, then the
+    // Base64 of the ciphertext. False when the cipher or the sink fails, with the stream's reason in
+    // `error` ("" when the sink refused the header, so the sink's owner says why).
+    static bool seal(const char* data, size_t size, const SealStream::Emit& sink, QString* error);
+
     // Decodes and decrypts a headed text's body (what follows the header), taking exactly the
     // Base64 that QByteArray::fromBase64Encoding takes with AbortOnBase64DecodingErrors (padding
     // optional). The body is opened in slices side by side, each read a small piece at a time:

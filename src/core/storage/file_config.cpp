@@ -3,7 +3,7 @@
 
 #include "core/i18n/language_text.h"
 #include "core/storage/encrypt_util.h"
-#include "core/storage/project_file_writer.h"
+#include "core/storage/project_saver.h"
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
 #include "platform/app_data.h"
@@ -11,7 +11,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -256,58 +255,6 @@ QString FileConfig::checkProjectName(const QString& name)
     return problem.isEmpty() ? QString() : LanguageText::message(QStringLiteral("project_file_name_invalid"), {problem});
 }
 
-std::optional<model::json::TextBuffer> FileConfig::projectJsonText(const model::Project& project, QString* error)
-{
-    model::json::TextWriter w;
-    if (!project.writeJsonText(w)) {
-        if (error) {
-            *error = w.outOfMemory() ? QStringLiteral("project_file_out_of_memory")
-                                     : LanguageText::message(QStringLiteral("project_file_too_deep"),
-                                                             {QString::number(model::json::kMaxNesting)});
-        }
-        return std::nullopt;
-    }
-    if (w.buffer().size() > kMaxProjectJsonBytes) {
-        if (error)
-            *error = LanguageText::message(QStringLiteral("project_file_too_large"),
-                                           {QString::number(kMaxProjectJsonBytes)});
-        return std::nullopt;
-    }
-    return w.take();
-}
-
-namespace {
-QString cannotWrite(const QString& path, const QString& reason)
-{
-    return LanguageText::message(QStringLiteral("project_file_cannot_write"), {StoragePath::toDisplay(path), reason});
-}
-} // namespace
-
-FileResult FileConfig::encryptAndWrite(const QString& path, const char* json, size_t size)
-{
-    // QSaveFile writes beside the target and renames at commit: a failure at any point leaves the
-    // previous file as it was. Plain JSON is never written in place of the encrypted text.
-    QSaveFile file(StoragePath::toFileSystem(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return FileResult::failure(cannotWrite(path, file.errorString()));
-    const auto put = [&file](const char* data, size_t n) {
-        return file.write(data, static_cast<qint64>(n)) == static_cast<qint64>(n);
-    };
-    bool written = put(EncryptUtil::kHeader, EncryptUtil::kHeaderLength);
-    EncryptUtil::SealStream seal(put);
-    written = written && seal.write(json, size) && seal.finish();
-    if (!written) {
-        const QString reason = seal.error().isEmpty() ? file.errorString() : seal.error();
-        file.cancelWriting();
-        qWarning().noquote() << QStringLiteral("Encrypt string error: ") + reason;
-        return FileResult::failure(
-            LanguageText::message(QStringLiteral("project_file_write_failed"), {StoragePath::toDisplay(path), reason}));
-    }
-    if (!file.commit())
-        return FileResult::failure(cannotWrite(path, file.errorString()));
-    return FileResult::success(path);
-}
-
 QCoro::Task<FileResult> FileConfig::writeProject(const model::Project& project)
 {
     // A copy of the records before the first suspension: the caller's project may change or go.
@@ -316,26 +263,10 @@ QCoro::Task<FileResult> FileConfig::writeProject(const model::Project& project)
 
 QCoro::Task<FileResult> FileConfig::writeProject(std::shared_ptr<const model::Project> project)
 {
-    const ProjectFileWriter::Outcome outcome = co_await ProjectFileWriter::write(std::move(project));
+    const ProjectSaver saver;
+    QCoro::Task<ProjectSaver::Outcome> writing = saver.write(std::move(project));
+    const ProjectSaver::Outcome outcome = co_await std::move(writing);
     co_return outcome.result;
-}
-
-FileResult FileConfig::writeProjectNow(const model::Project& project)
-{
-    initTempDirNow();
-    const QString path = getProjectFilePath(project);
-    if (path.isEmpty()) {
-        const QString problem = checkProjectName(project.name);
-        return FileResult::failure(problem.isEmpty() ? QStringLiteral("project_file_folder_failed") : problem);
-    }
-    QString error;
-    const auto text = projectJsonText(project, &error);
-    if (!text)
-        return FileResult::failure(error);
-    const FileResult written = encryptAndWrite(path, text->data(), text->size());
-    if (written.ok())
-        addRecentPath(path);
-    return written;
 }
 
 FileResult FileConfig::writeProjectToSp(const model::Project& project)
@@ -416,14 +347,6 @@ QStringList FileConfig::readProjectsFromSp()
         return {};
     }
     return uniqueStoredPaths(*paths);
-}
-
-std::optional<QByteArray> FileConfig::encodeProjectFile(const model::Project& project)
-{
-    const auto text = projectJsonText(project);
-    if (!text)
-        return std::nullopt;
-    return EncryptUtil::encryptBytes(QByteArray::fromRawData(text->data(), static_cast<qsizetype>(text->size())));
 }
 
 std::optional<Json> FileConfig::decodeProjectFile(const QByteArray& content)

@@ -58,16 +58,13 @@ public:
     // Why a project name cannot name its folder and file, in words for the user; "" when it can.
     static QString checkProjectName(const QString& name);
 
-    // Saves the project through its file's ordered writer (project_file_writer.h), replacing the
-    // file as a whole, and only then puts the file at the end of the recent list. The project's
-    // records are copied before the first suspension, so the caller may change it while the text
-    // is serialised, encrypted and written on a worker.
+    // Saves the project along the road of ProjectSaver (project_saver.h): through its file's
+    // queue, replacing the file as a whole, and only then puts the file at the end of the recent
+    // list. The project's records are copied before the first suspension, so the caller may change
+    // it while the text is serialised, encrypted and written on a worker.
     static QCoro::Task<FileResult> writeProject(const model::Project& project);
     // The same for a copy that nothing changes any more.
     static QCoro::Task<FileResult> writeProject(std::shared_ptr<const model::Project> project);
-    // The same at once, on the calling thread, past the ordered writer: for tests and benchmarks
-    // that write files nothing else writes.
-    static FileResult writeProjectNow(const model::Project& project);
     // Puts the project's file at the end of the recent list (once).
     static FileResult writeProjectToSp(const model::Project& project);
     // The path is stored in the stored form (folders joined with "\"), whatever form it comes in,
@@ -85,11 +82,8 @@ public:
     static QCoro::Task<std::optional<model::Project>> readProject(QString file);
     static std::optional<model::Project> readProjectNow(const QString& file);
 
-    // The stages of the file format, for the callers above and for benchmarks and fuzzing.
-    // The project's JSON text as the file holds it before encryption; none (with the reason)
-    // when the project nests deeper than a reader takes or is larger than the limit.
-    static std::optional<model::json::TextBuffer> projectJsonText(const model::Project& project, QString* error = nullptr);
-    static std::optional<QByteArray> encodeProjectFile(const model::Project& project);
+    // The reading side of the file format, for the callers above and for benchmarks and fuzzing
+    // (the writing side is ProjectSaver's).
     // A file's content read the way the project file is read; none when it is no project.
     static std::optional<model::Project> projectFromFileContent(const QByteArray& content);
     // The same under another limit on the JSON text (a small one shows the edge), with the reason
@@ -100,8 +94,6 @@ public:
     // document of a file's content (decrypted, or the content itself), or none.
     static std::optional<model::json::Json> decodeProjectFile(const QByteArray& content);
 
-    // Encrypts JSON text and writes it as a project file, replacing the file as a whole.
-    static FileResult encryptAndWrite(const QString& path, const char* json, size_t size);
 };
 
 } // namespace storage

@@ -1,7 +1,6 @@
 #include "core/storage/project_file_writer.h"
 
 #include "core/storage/encrypt_util.h"
-#include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
 
 #include <QCoreApplication>
@@ -46,6 +45,9 @@ struct Park {
 struct Job {
     std::shared_ptr<const model::Project> project;
     quint64 tag = 0;
+    // Of the writer that asked last for this job.
+    ProjectFileWriter::Worker worker;
+    ProjectFileWriter::Written written;
     bool finished = false;
     ProjectFileWriter::Outcome outcome;
     Parked waiting;
@@ -70,12 +72,6 @@ Parked& settledWaiters()
     return parked;
 }
 
-ProjectFileWriter::WorkerHook& workerHook()
-{
-    static ProjectFileWriter::WorkerHook hook;
-    return hook;
-}
-
 // One file, however its path is spelt.
 QString fileKey(const QString& path)
 {
@@ -87,19 +83,12 @@ QString fileKey(const QString& path)
 #endif
 }
 
-// One write on a worker: the text, its encryption, the file replaced as a whole.
 QCoro::Task<FileResult> writeOnWorker(QString path, std::shared_ptr<const model::Project> project,
-                                      ProjectFileWriter::WorkerHook hook)
+                                      ProjectFileWriter::Worker worker)
 {
-    QFuture<FileResult> writing = QtConcurrent::run([path, project, hook] {
+    QFuture<FileResult> writing = QtConcurrent::run([path, project, worker] {
         const EncryptUtil::WorkerThreadScope cipherThread;
-        if (hook)
-            hook(path);
-        QString error;
-        const auto text = FileConfig::projectJsonText(*project, &error);
-        if (!text)
-            return FileResult::failure(error);
-        return FileConfig::encryptAndWrite(path, text->data(), text->size());
+        return worker(path, *project);
     });
     co_return co_await writing;
 }
@@ -112,9 +101,9 @@ QCoro::Task<> runQueue(std::shared_ptr<Queue> queue)
     FileResult result;
     while (queue->running) {
         job = queue->running;
-        result = co_await writeOnWorker(queue->path, job->project, workerHook());
-        if (result.ok())
-            FileConfig::addRecentPath(queue->path);
+        result = co_await writeOnWorker(queue->path, job->project, job->worker);
+        if (result.ok() && job->written)
+            job->written(queue->path);
         job->outcome.result = result;
         job->outcome.written = result.ok() ? job->project : nullptr;
         job->outcome.tag = result.ok() ? job->tag : 0;
@@ -129,40 +118,42 @@ QCoro::Task<> runQueue(std::shared_ptr<Queue> queue)
 
 } // namespace
 
-QCoro::Task<ProjectFileWriter::Outcome> ProjectFileWriter::write(std::shared_ptr<const model::Project> project,
-                                                                  quint64 tag)
+ProjectFileWriter::ProjectFileWriter(Worker worker, Written written)
+    : m_worker(std::move(worker)), m_written(std::move(written))
 {
-    FileConfig::initTempDirNow();
-    const QString path = project ? FileConfig::getProjectFilePath(*project) : QString();
-    if (path.isEmpty()) {
-        const QString problem = project ? FileConfig::checkProjectName(project->name) : QString();
-        co_return Outcome{FileResult::failure(problem.isEmpty() ? QStringLiteral("project_file_folder_failed") : problem),
-                          nullptr, 0};
-    }
+}
+
+QCoro::Task<ProjectFileWriter::Outcome> ProjectFileWriter::write(QString path,
+                                                                  std::shared_ptr<const model::Project> project,
+                                                                  quint64 tag) const
+{
+    if (!project || !m_worker || path.isEmpty())
+        co_return Outcome{FileResult::failure(QStringLiteral("project_file_folder_failed")), nullptr, 0};
     const QString key = fileKey(path);
     std::shared_ptr<Queue>& slot = queues()[key];
     if (!slot)
         slot = std::make_shared<Queue>(Queue{key, path, nullptr, nullptr});
     const std::shared_ptr<Queue> queue = slot;
     std::shared_ptr<Job> job;
-    if (!queue->running) {
+    const bool start = !queue->running;
+    if (start) {
         job = std::make_shared<Job>();
-        job->project = std::move(project);
-        job->tag = tag;
         queue->running = job;
-        runQueue(queue); // not awaited: the queue runs itself until it is empty
     } else if (queue->pending) {
         // Only the newest waiting state is worth writing; whoever waited for the older one hears
         // of the newer.
         job = queue->pending;
-        job->project = std::move(project);
-        job->tag = tag;
     } else {
         job = std::make_shared<Job>();
-        job->project = std::move(project);
-        job->tag = tag;
         queue->pending = job;
     }
+    // Taken before the first suspension: the writer may go while the job waits.
+    job->project = std::move(project);
+    job->tag = tag;
+    job->worker = m_worker;
+    job->written = m_written;
+    if (start)
+        runQueue(queue); // not awaited: the queue runs itself until it is empty
     co_await Park{job->waiting, job->finished};
     // A copy: co_return moves from what it is given, and others waited for the same outcome.
     Outcome outcome = job->outcome;
@@ -178,11 +169,6 @@ QCoro::Task<> ProjectFileWriter::settled()
 {
     while (busy())
         co_await Park{settledWaiters(), false};
-}
-
-void ProjectFileWriter::setWorkerHook(WorkerHook hook)
-{
-    workerHook() = std::move(hook);
 }
 
 } // namespace storage

@@ -48,7 +48,8 @@ void WidgetUiServices::showToast(const QString& message, framework::ToastSeverit
         qWarning() << "toast before the window is built:" << message;
         return;
     }
-    showToastOn(h, message, severity == framework::ToastSeverity::Success);
+    showToastOn(h, message, severity == framework::ToastSeverity::Success,
+                m_context ? m_context->toastTiming() : framework::ToastTiming{});
 }
 
 QCoro::Task<QVariant> WidgetUiServices::showCustomDialog(framework::DialogContentBuilder builder,

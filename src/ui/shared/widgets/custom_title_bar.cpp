@@ -18,7 +18,7 @@ CustomTitleBar::CustomTitleBar(TitleBarWindowActions& actions, CustomTitleBarSet
     : QWidget(parent), m_actions(actions), m_settings(std::move(settings))
 {
     m_logic = new CustomTitleBarLogic(
-        actions, [this] { return EditingScreenHooks::find(this); }, this, this);
+        actions, [this] { return EditingScreenHooks::find(this); }, this, m_settings.closeAfterSaveMs, this);
     const GlobalThemeMixin theme([widthUnit] { return ThemeScale{widthUnit, widthUnit}; });
 
     const int barHeight = qRound(kHeightUnits * heightUnit);

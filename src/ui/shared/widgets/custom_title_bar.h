@@ -27,6 +27,8 @@ struct CustomTitleBarSettings {
     std::function<void()> closeAction;
     bool showMinimize = false;
     bool showMaximize = false;
+    // After a save on close, the "Save successful" toast stays this long before everything closes.
+    int closeAfterSaveMs = CustomTitleBarLogic::kCloseAfterSaveMs;
 };
 
 // The title bar of a frameless window: logo, title, content, and the caption buttons. Dragging

@@ -1,4 +1,5 @@
 #include "ui/shared/widgets/custom_title_bar_logic.h"
+#include "core/framework/window_context.h"
 #include "ui/shared/widgets/toast.h"
 #include <QTimer>
 #include <QWidget>
@@ -6,8 +7,9 @@
 namespace ui {
 
 CustomTitleBarLogic::CustomTitleBarLogic(TitleBarWindowActions& actions, EditingScreenSource editing,
-                                         QWidget* toastFallback, QObject* parent)
-    : QObject(parent), m_actions(actions), m_editing(std::move(editing)), m_toastFallback(toastFallback)
+                                         QWidget* toastFallback, int closeAfterSaveMs, QObject* parent)
+    : QObject(parent), m_actions(actions), m_editing(std::move(editing)), m_toastFallback(toastFallback),
+      m_closeAfterSaveMs(closeAfterSaveMs)
 {
 }
 
@@ -50,8 +52,10 @@ QCoro::Task<> CustomTitleBarLogic::closeWindow(bool closeAll)
     QWidget* host = m_actions.toastHost();
     if (!host && m_toastFallback)
         host = m_toastFallback->window();
-    showToast(host, QStringLiteral("edit_project_page_save_success"), InfoBarSeverity::Success);
-    QTimer::singleShot(kCloseAfterSaveMs, this, [this] { finish(true); });
+    const framework::WindowContext* window = framework::WindowContext::find(m_toastFallback);
+    showToast(host, QStringLiteral("edit_project_page_save_success"), InfoBarSeverity::Success,
+              window ? window->toastTiming() : ToastTiming{});
+    QTimer::singleShot(m_closeAfterSaveMs, this, [this] { finish(true); });
 }
 
 } // namespace ui

@@ -15,7 +15,6 @@
 namespace ui {
 
 namespace {
-ToastTiming g_defaultTiming;
 
 constexpr int kSideMargin = 16;
 constexpr int kBottomMargin = 24;
@@ -110,9 +109,6 @@ void keepToastsClearOf(QWidget* host, QWidget* area)
         clearance = new ToastClearance(host);
     clearance->area = area;
 }
-
-ToastTiming Toast::defaultTiming() { return g_defaultTiming; }
-void Toast::setDefaultTiming(ToastTiming timing) { g_defaultTiming = timing; }
 
 Toast::Toast(QWidget* host, const QString& message, InfoBarSeverity severity, ToastTiming timing)
     : QWidget(host), m_host(host), m_severity(severity), m_timing(timing)
@@ -222,22 +218,28 @@ void Toast::place()
     setGeometry((m_host->width() - w) / 2, std::max(0, bottom - h), w, h);
 }
 
+void Toast::setPhase(Phase phase)
+{
+    m_phase = phase;
+    emit phaseChanged(phase);
+}
+
 void Toast::fadeIn()
 {
-    m_phase = Phase::FadingIn;
     fadeTo(1.0);
     connect(m_fade, &QPropertyAnimation::finished, this, [this] {
         if (m_phase == Phase::FadingIn)
-            m_phase = Phase::Shown;
+            setPhase(Phase::Shown);
     });
     QTimer::singleShot(std::max(0, m_timing.displayMs), this, &Toast::fadeOut);
+    setPhase(Phase::FadingIn);
 }
 
 void Toast::fadeOut()
 {
-    m_phase = Phase::FadingOut;
     fadeTo(0.0);
     connect(m_fade, &QPropertyAnimation::finished, this, &Toast::dismiss);
+    setPhase(Phase::FadingOut);
 }
 
 void Toast::fadeTo(double target)
@@ -251,16 +253,16 @@ void Toast::fadeTo(double target)
     m_fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-Toast* showToast(QWidget* host, const QString& message, InfoBarSeverity severity)
+Toast* showToast(QWidget* host, const QString& message, InfoBarSeverity severity, ToastTiming timing)
 {
     if (!host)
         return nullptr;
-    return new Toast(host, i18n::LanguageText::translate(message), severity, Toast::defaultTiming());
+    return new Toast(host, i18n::LanguageText::translate(message), severity, timing);
 }
 
-Toast* showToastOn(QWidget* host, const QString& message, bool success)
+Toast* showToastOn(QWidget* host, const QString& message, bool success, ToastTiming timing)
 {
-    return showToast(host, message, success ? InfoBarSeverity::Success : InfoBarSeverity::Warning);
+    return showToast(host, message, success ? InfoBarSeverity::Success : InfoBarSeverity::Warning, timing);
 }
 
 } // namespace ui

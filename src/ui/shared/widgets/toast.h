@@ -1,4 +1,5 @@
 #pragma once
+#include "core/framework/toast_timing.h"
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -11,11 +12,7 @@ namespace ui {
 
 enum class InfoBarSeverity { Info, Success, Warning, Error };
 
-// How long a toast waits, fades and stays. Tests shorten it; the screens use the defaults.
-struct ToastTiming {
-    int fadeMs = 167;     // the theme's fast animation duration
-    int displayMs = 1500; // from the start of the fade-in to the start of the fade-out
-};
+using ToastTiming = framework::ToastTiming;
 
 // A toast: an information bar laid over a host widget (the window's navigator host), at the
 // bottom centre, 16 px from the sides and 24 px from the bottom. It fades in one fade duration
@@ -29,10 +26,8 @@ public:
 
     Toast(QWidget* host, const QString& message, InfoBarSeverity severity, ToastTiming timing);
 
-    static ToastTiming defaultTiming();
-    static void setDefaultTiming(ToastTiming timing);
-
     Phase phase() const { return m_phase; }
+    ToastTiming timing() const { return m_timing; }
     InfoBarSeverity severity() const { return m_severity; }
     QString message() const;
     // Opacity of the fade, 0 to 1.
@@ -40,6 +35,9 @@ public:
 
     // Presses the close button.
     void dismiss();
+
+signals:
+    void phaseChanged(Toast::Phase phase);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +48,7 @@ private:
     void fadeIn();
     void fadeOut();
     void fadeTo(double target);
+    void setPhase(Phase phase);
 
     QPointer<QWidget> m_host;
     InfoBarSeverity m_severity;
@@ -60,11 +59,12 @@ private:
     QLabel* m_message = nullptr;
 };
 
-// Shows `message` (a text key is translated) over `host`; null when there is no host. Returns
-// once the toast is placed; the caller never waits for it to close.
-Toast* showToast(QWidget* host, const QString& message, InfoBarSeverity severity = InfoBarSeverity::Warning);
+// Shows `message` (a text key is translated) over `host` for `timing`; null when there is no
+// host. Returns once the toast is placed; the caller never waits for it to close.
+Toast* showToast(QWidget* host, const QString& message, InfoBarSeverity severity = InfoBarSeverity::Warning,
+                 ToastTiming timing = {});
 // The two severities the screens use: success or warning.
-Toast* showToastOn(QWidget* host, const QString& message, bool success);
+Toast* showToastOn(QWidget* host, const QString& message, bool success, ToastTiming timing = {});
 
 // Toasts over `host` stand above `area` (a window's own buttons at its bottom edge, which a toast
 // at its usual place would cover while it is shown) where that is higher than their usual place.
