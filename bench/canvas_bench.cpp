@@ -1,6 +1,7 @@
 // The editing canvas on the real scene and items (offscreen, software raster): one frame of an
-// element drag (logic step, item sync, paint of the exposed region) and the full reconcile of the
-// page layer, on pages of 200, 2,000 and 5,000 elements of mixed kinds with images.
+// element drag (logic step, item sync, paint of the exposed region), the full reconcile of the
+// page layer and a canvas made afresh up to its first paint, on pages of 200, 2,000 and 5,000
+// elements of mixed kinds with images.
 #include "core/edit/edit_project_logic.h"
 #include "core/framework/window_context.h"
 #include "core/storage/storage_path.h"
@@ -146,6 +147,22 @@ void reconcile(Canvas& c)
     c.view->rebuildPage();
 }
 
+// A canvas made for the page as the editing screen makes one when a project opens, up to its
+// first paint, and the one it replaces deleted.
+void openFresh(Canvas& c)
+{
+    auto* view = new ui::CanvasView(c.logic, c.window.get());
+    view->setGeometry(310, 0, 746, 698);
+    view->show();
+    view->rebuildPage();
+    view->rebuildFrames();
+    QApplication::processEvents();
+    QEvent update(QEvent::UpdateRequest);
+    QApplication::sendEvent(c.window.get(), &update);
+    std::swap(view, c.view);
+    delete view;
+}
+
 void BM_DragFrame(benchmark::State& state)
 {
     auto c = makeCanvas(int(state.range(0)));
@@ -165,6 +182,14 @@ void BM_Reconcile(benchmark::State& state)
     state.counters["items"] = c->view->itemCount();
 }
 BENCHMARK(BM_Reconcile)->Arg(200)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_Open(benchmark::State& state)
+{
+    auto c = makeCanvas(int(state.range(0)));
+    for (auto _ : state)
+        openFresh(*c);
+}
+BENCHMARK(BM_Open)->Arg(200)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -190,7 +215,9 @@ int main(int argc, char** argv)
     const double a = qvbench::timePer<std::milli>([&] { dragFrame(*large); }, 200);
     const double b = qvbench::timePer<std::milli>([&] { dragFrame(*small); }, 200);
     const double r = qvbench::timePer<std::milli>([&] { reconcile(*large); }, 20);
+    const double o = qvbench::timePer<std::milli>([&] { openFresh(*large); }, 10);
     std::printf("canvas drag frame 5000/200 elements: %.2f (%.3f ms / %.3f ms)\n", a / b, a, b);
     std::printf("canvas reconcile 5000 elements: %.2f ms\n", r);
+    std::printf("canvas open 5000 elements to the first paint: %.2f ms\n", o);
     return 0;
 }

@@ -125,7 +125,7 @@ void ElementItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
     painter::WidgetPaintParams params;
     params.text = m_label;
     params.images = &m_canvas->images();
-    params.textLayout = &m_layout;
+    params.textLayouts = &m_canvas->textLayouts();
     params.iconUnit = m_canvas->unit();
     if (m_cut)
         p->setClipRect(m_visible, Qt::IntersectClip);

@@ -19,6 +19,7 @@ enum CanvasItemType {
     kHandleItemType,
     kGroupFrameItemType,
     kGuideItemType,
+    kRunItemType,
 };
 
 // What a press on an item has become: a tap, or a drag once the pointer went beyond the start
@@ -56,9 +57,6 @@ public:
     // The rebuild that last found this element on the page.
     quint64 seenIn() const { return m_seenIn; }
     void markSeen(quint64 rebuild) { m_seenIn = rebuild; }
-    // When it last became an item of the scene's own (a count of the canvas's).
-    quint64 topSince() const { return m_topSince; }
-    void markTop(quint64 count) { m_topSince = count; }
     // The part of its box that shows: the box cut to the page.
     QRectF visibleRect() const { return m_visible; }
 
@@ -82,14 +80,12 @@ private:
     QString m_labelSource;
     QString m_labelLocale;
     quint64 m_seenIn = 0;
-    quint64 m_topSince = 0;
-    painter::TextLayoutCache m_layout;
     PressTracker m_press;
 };
 
 // The focus page: its box takes taps on its background and starts a pan when dragged. The
-// elements lying on it are items of their own beside it (each cut off at the page's edge), so
-// that the scene's index finds the few a repaint or a click concerns among thousands.
+// elements lying on it are items of their own beside it (each cut off at the page's edge), held
+// in runs (canvas_runs.h), so that a repaint or a click looks at the few runs that lie there.
 class PageItem : public QGraphicsItem {
 public:
     explicit PageItem(CanvasView* canvas);

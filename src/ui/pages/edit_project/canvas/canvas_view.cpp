@@ -28,6 +28,9 @@ constexpr double kGuideZ = 2.0e9;
 constexpr double kPageZ = 0;
 // Items coming or going in one pass beyond which the viewport is repainted whole.
 constexpr size_t kManyItems = 64;
+// Layouts kept beyond those of the labels on show, before the store starts afresh: edits that
+// change a label (typing, a resize) each leave one behind.
+constexpr int kSpareLayouts = 256;
 } // namespace
 
 CanvasView::CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* parent)
@@ -36,12 +39,13 @@ CanvasView::CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* p
     setObjectName(QStringLiteral("editCanvas"));
     auto* scene = new QGraphicsScene(this);
     // A rectangle of its own, or the scene measures all its items each time one changes. And no
-    // spatial index: a page's items are all on show at once, so each paint goes through them
-    // anyway, and an index rebuilt for thousands of items that come with a page, or kept up as
-    // a dragged group moves, costs more than a walk through them for a click.
+    // index of the scene's: one rebuilt for thousands of items that come with a page, or kept up
+    // as a dragged group moves, costs more than it saves. The page's runs are the index: a paint
+    // or a click passes by every run that lies elsewhere, with all it holds.
     scene->setSceneRect(-kReach, -kReach, 2 * kReach, 2 * kReach);
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(scene);
+    m_runs = std::make_unique<PageRuns>(scene);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -131,7 +135,16 @@ void CanvasView::rebuild(const QSet<QString>& ids, bool all)
         rebuildFrames();
 }
 
-ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale)
+std::optional<QSizeF> CanvasView::cutFor(const ElementItem* item) const
+{
+    const QGraphicsItem* holder = item->parentItem();
+    if (holder && holder->type() == kElementItemType)
+        return std::nullopt;
+    return m_pageSize;
+}
+
+ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale,
+                               bool wholePass)
 {
     auto [it, created] = m_items.try_emplace(node.id, nullptr);
     if (created) {
@@ -139,22 +152,21 @@ ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qr
         ++m_created;
     }
     ElementItem* item = it->second;
-    // On the page: an item of the scene's own; in a container: the container's child.
-    QGraphicsItem* const holder = item->parentItem();
+    // On the page: in its run; in a container: the container's child.
     if (parent) {
-        if (holder != parent)
+        if (item->parentItem() != parent)
             item->setParentItem(parent);
-    } else if (holder) {
-        item->setParentItem(nullptr);
-        item->markTop(++m_topCount);
-    } else if (item->scene() != scene()) {
-        scene()->addItem(item);
-        item->markTop(++m_topCount);
+    } else if (wholePass || !PageRuns::runOf(item)) {
+        m_runs->take(item, z);
     }
     if (item->zValue() != z)
         item->setZValue(z);
     item->sync(node, parent ? std::nullopt : std::optional<QSizeF>(m_pageSize), locale);
     item->markSeen(m_rebuilds);
+    // A whole pass fits every run at its end.
+    if (!wholePass && !parent)
+        if (RunItem* run = PageRuns::runOf(item))
+            run->cover(item->mapRectToParent(item->boundingRect()));
     return item;
 }
 
@@ -168,7 +180,7 @@ void CanvasView::reconcile(const std::vector<WidgetNodePtr>& list, QGraphicsItem
         if (inContainer && node.type == WidgetType::container)
             continue;
         // The first entry of a list is drawn on top.
-        ElementItem* item = place(node, parent, count - qreal(i), locale);
+        ElementItem* item = place(node, parent, count - qreal(i), locale, true);
         if (node.type == WidgetType::container)
             reconcile(node.children, item, true, locale);
     }
@@ -244,7 +256,7 @@ bool CanvasView::rebuildChanged(const WidgetNodePtr& page, const QString& locale
     const qreal count = qreal(list.size());
     for (size_t i : indices) {
         const WidgetNode& node = *list[i];
-        ElementItem* item = place(node, nullptr, count - qreal(i), locale);
+        ElementItem* item = place(node, nullptr, count - qreal(i), locale, false);
         if (node.type != WidgetType::container)
             continue;
         // The container's own elements may have come and gone: those not found again go.
@@ -312,6 +324,7 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     const quint64 serial = m_logic ? m_logic->touchLog().serial() : 0;
     ++m_rebuilds;
     m_created = 0;
+    m_runs->beginPass();
     if (page) {
         m_pageSize = QSizeF(std::max(0, page->width), std::max(0, page->height));
         reconcile(page->children, nullptr, false, locale);
@@ -332,21 +345,17 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     }
     if (m_created + gone.size() > kManyItems)
         repaintWholeOnce();
-    for (auto* item : gone) {
-        for (auto* child : item->childItems()) {
-            child->setParentItem(nullptr);
-            if (child->type() == kElementItemType)
-                static_cast<ElementItem*>(child)->markTop(++m_topCount);
-        }
-    }
-    // The scene keeps its own items in the order they came and finds one that goes by a search
-    // and a shift of all after it: the last come go first, so that a page's thousands going at
-    // once each leave from the end.
-    std::sort(gone.begin(), gone.end(), [](const ElementItem* a, const ElementItem* b) {
-        return a->topSince() > b->topSince();
+    // What a container that goes still holds has gone as well (what moved elsewhere has been
+    // taken there): it goes first, so that no container takes along an item deleted on its own.
+    std::stable_partition(gone.begin(), gone.end(), [](const ElementItem* item) {
+        const QGraphicsItem* holder = item->parentItem();
+        return holder && holder->type() == kElementItemType;
     });
     for (auto* item : gone)
         delete item;
+    m_runs->endPass();
+    if (m_layouts.size() > 2 * int(m_items.size()) + kSpareLayouts)
+        m_layouts.clear(); // laid out again as they are painted
     updateGuides();
 }
 
@@ -379,7 +388,9 @@ void CanvasView::syncNode(qint64 id)
         return;
     }
     ElementItem* item = it->second;
-    item->sync(*node, item->parentItem() ? std::nullopt : std::optional<QSizeF>(m_pageSize), localeCode());
+    item->sync(*node, cutFor(item), localeCode());
+    if (RunItem* run = PageRuns::runOf(item))
+        run->cover(item->mapRectToParent(item->boundingRect()));
 }
 
 void CanvasView::rebuildFrames()

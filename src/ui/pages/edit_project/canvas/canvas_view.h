@@ -1,6 +1,7 @@
 #pragma once
 #include "core/edit/edit_project_logic.h"
 #include "ui/pages/edit_project/canvas/canvas_items.h"
+#include "ui/pages/edit_project/canvas/canvas_runs.h"
 #include "ui/pages/edit_project/painter/image_cache.h"
 
 #include <QGraphicsView>
@@ -15,9 +16,10 @@ class LanguageState;
 namespace ui {
 
 // The editing canvas: the focus page at the present zoom and pan, one item per element kept by
-// node id and brought up to date in place, the selection frames and the guides as items above
-// them. A page point (x, y) shows at (pan + zoom * (x, y)) from the viewport's corner: the
-// scene is in page pixels, the view's transform is the zoom and its scroll position the pan.
+// node id and brought up to date in place (those on the page held in runs of their list order,
+// canvas_runs.h), the selection frames and the guides as items above them. A page point (x, y)
+// shows at (pan + zoom * (x, y)) from the viewport's corner: the scene is in page pixels, the
+// view's transform is the zoom and its scroll position the pan.
 // Pointer input becomes the logic's operations; the canvas keeps no editing state.
 class CanvasView : public QGraphicsView {
     Q_OBJECT
@@ -27,6 +29,8 @@ public:
 
     edit::EditProjectLogic* logic() const { return m_logic.get(); }
     painter::ImageCache& images() { return m_images; }
+    // The labels' layouts, one per look of a label: a page of alike buttons lays theirs out once.
+    painter::TextLayoutStore& textLayouts() { return m_layouts; }
     // Logical pixels of one design unit (icons, frame lines, the handle size).
     double unit() const { return m_unit; }
     void setUnit(double unit);
@@ -50,6 +54,7 @@ public:
 
     ElementItem* itemFor(qint64 id) const;
     int itemCount() const { return int(m_items.size()); }
+    int runCount() const { return m_runs->count(); }
     PageItem* pageItem() const { return m_page; }
     BorderFrameItem* borderFrame() const { return m_border; }
     GroupFrameItem* groupFrame() const { return m_group; }
@@ -89,7 +94,12 @@ protected:
 private:
     void reconcile(const std::vector<model::WidgetNodePtr>& list, QGraphicsItem* parent, bool inContainer,
                    const QString& locale);
-    ElementItem* place(const model::WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale);
+    // `parent`: the container holding it, or none for an element of the page; `wholePass`: the
+    // page's list is being gone through in order (an element of the page then finds its run).
+    ElementItem* place(const model::WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale,
+                       bool wholePass);
+    // The page's size for an element lying on the page (its edge cuts it off), none in a container.
+    std::optional<QSizeF> cutFor(const ElementItem* item) const;
     // `logOnly`: no view asked for the page; what the logic's log names as written is all.
     void rebuildPage(const QSet<QString>& ids, bool logOnly);
     // Only what the logic changed since the last pass, when nothing else can have: false (and
@@ -103,6 +113,7 @@ private:
     std::shared_ptr<edit::EditProjectLogic> m_logic;
     QPointer<i18n::LanguageState> m_language;
     painter::ImageCache m_images;
+    painter::TextLayoutStore m_layouts;
     double m_unit = 1.0;
     PageItem* m_page;
     BorderFrameItem* m_border;
@@ -113,8 +124,7 @@ private:
     quint64 m_rebuilds = 0;
     // Items the present pass made.
     size_t m_created = 0;
-    // Counts the items' arrivals among the scene's own.
-    quint64 m_topCount = 0;
+    std::unique_ptr<PageRuns> m_runs;
     // What the last whole pass went through: the page, its elements in order, what else their
     // items depend on, and how far the logic's log of changes had come.
     struct Pass {

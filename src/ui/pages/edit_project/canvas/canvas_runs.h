@@ -1,0 +1,71 @@
+#pragma once
+#include <QGraphicsItem>
+#include <vector>
+
+class QGraphicsScene;
+
+namespace ui {
+
+// A run of elements that follow one another in their page's list, held by one item of the scene's
+// own. The scene goes through a page's few runs where it would go through its thousands of
+// elements, and passes by a run, with everything it holds, that lies outside what it paints or
+// hits: the cost of a repaint or a click follows what lies there, not the page. A run draws nothing
+// and takes no pointer input; it cuts what it holds at its bounds, which cover all of it.
+class RunItem : public QGraphicsItem {
+public:
+    RunItem();
+
+    int type() const override;
+    QRectF boundingRect() const override { return m_bounds; }
+    QPainterPath shape() const override;
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+    // Bounds that also cover `rect` (in the page's coordinates), grown with room to spare: an
+    // element dragged a step at a time seldom grows them again (each growth repaints the run).
+    void cover(const QRectF& rect);
+    // Bounds fitted to what the run holds now.
+    void refit();
+
+private:
+    friend class PageRuns;
+    QRectF m_bounds;
+    // The whole pass that last entered it, and how many elements it took in that pass.
+    quint64 m_pass = 0;
+    int m_taken = 0;
+};
+
+// The page's elements cut into runs in their list order, so that runs stack as their elements
+// do. A whole pass over the page hands every element over in order; an element stays in its run
+// while that run's elements still follow one another, so an edit moves only the few elements
+// whose neighbours changed from one run to another.
+class PageRuns {
+public:
+    explicit PageRuns(QGraphicsScene* scene) : m_scene(scene) {}
+
+    // A whole pass over the page's list begins.
+    void beginPass();
+    // The run for the next element of the pass (stacked at `z`, its place in the list): the
+    // element is put into it.
+    void take(QGraphicsItem* element, qreal z);
+    // The pass is over and what left the page has gone: runs left empty go, the others fit.
+    void endPass();
+    // The run holding an element of the page (none for one inside a container).
+    static RunItem* runOf(const QGraphicsItem* element);
+    int count() const { return int(m_runs.size()); }
+
+private:
+    RunItem* open(qreal z);
+    void enter(RunItem* run, qreal z);
+
+    QGraphicsScene* m_scene;
+    std::vector<RunItem*> m_runs;
+    RunItem* m_current = nullptr;
+    quint64 m_pass = 0;
+};
+
+// Elements a run takes before a pass opens the next one, and the most it may hold when elements
+// come in among its own.
+inline constexpr int kRunSize = 64;
+inline constexpr int kRunMost = 2 * kRunSize;
+
+} // namespace ui

@@ -1,0 +1,208 @@
+// The page's elements held in runs: whatever the edits, each run holds elements that follow one
+// another in the page's list, runs stack as their elements do, every element lies within its run's
+// bounds (so it is painted and hit), and an edit of a few elements moves few between runs.
+#include "screen_fixture.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+#include <map>
+
+using screentest::addTo;
+using screentest::Screen;
+using model::WidgetNodePtr;
+using model::WidgetType;
+
+namespace {
+
+class Runs : public Screen {
+protected:
+    // A page of `count` overlapping elements in rows, all kinds, built as one edit.
+    void fill(int count)
+    {
+        const WidgetType kinds[] = {WidgetType::text, WidgetType::button, WidgetType::image, WidgetType::slider,
+                                    WidgetType::video, WidgetType::container};
+        for (int k = 0; k < count; ++k) {
+            auto n = addTo(pageNode(), kinds[k % 6], (k % 30) * 30.0, (k / 30) * 20.0, 45, 28);
+            if (n->type == WidgetType::container) {
+                n->defaultDisplay = 1;
+                addTo(n, WidgetType::text, 2, 2, 20, 10);
+            }
+        }
+        edit();
+    }
+    void edit()
+    {
+        logic().touchAll();
+        logic().addHistory();
+        logic().update({logic().value().previewViewId, logic().value().draggableTreeViewId});
+        flush();
+    }
+    std::map<qint64, const ui::RunItem*> runs()
+    {
+        std::map<qint64, const ui::RunItem*> out;
+        for (const auto& n : pageNode()->children)
+            if (auto* item = canvas().itemFor(n->id))
+                out[n->id] = ui::PageRuns::runOf(item);
+        return out;
+    }
+
+    // The rules of the runs, against the page's list as it stands.
+    void expectRunsFollowTheList(const char* step)
+    {
+        SCOPED_TRACE(step);
+        const auto& list = pageNode()->children;
+        std::vector<const ui::RunItem*> seen;
+        std::map<const ui::RunItem*, int> sizes;
+        for (const auto& n : list) {
+            ui::ElementItem* item = canvas().itemFor(n->id);
+            ASSERT_TRUE(item);
+            const ui::RunItem* run = ui::PageRuns::runOf(item);
+            ASSERT_TRUE(run) << n->id;
+            // Within its run's bounds: painted and hit where it lies.
+            EXPECT_TRUE(run->boundingRect().contains(item->mapRectToParent(item->boundingRect()))) << n->id;
+            if (seen.empty() || seen.back() != run) {
+                // A run comes once: its elements follow one another, and it lies below the one before.
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), run), 0) << n->id;
+                if (!seen.empty())
+                    EXPECT_LT(run->zValue(), seen.back()->zValue()) << n->id;
+                seen.push_back(run);
+            }
+            ++sizes[run];
+        }
+        EXPECT_EQ(canvas().runCount(), int(seen.size())); // none left over, empty or not
+        for (const auto& [run, size] : sizes)
+            EXPECT_LE(size, ui::kRunMost);
+    }
+
+    // The element that takes a press at a page point, as the scene finds it.
+    qint64 topAt(QPointF p)
+    {
+        for (auto* item : canvas().items(at(p)))
+            if (item->type() == ui::kElementItemType && item->isVisible())
+                return static_cast<ui::ElementItem*>(item)->nodeId();
+        return 0;
+    }
+    static QImage picture(ui::CanvasView& canvas, const WidgetNodePtr& page)
+    {
+        QImage img(QSize(page->width, page->height), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        canvas.scene()->render(&p, QRectF(img.rect()), QRectF(img.rect()));
+        return img;
+    }
+    void expectDrawnAsAFreshCanvas(const char* step)
+    {
+        SCOPED_TRACE(step);
+        auto shared = context->registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
+        ui::CanvasView fresh(shared, window.get());
+        fresh.setUnit(canvas().unit());
+        fresh.resize(canvas().size());
+        fresh.rebuildPage();
+        fresh.rebuildFrames();
+        EXPECT_TRUE(picture(canvas(), pageNode()) == picture(fresh, pageNode()));
+    }
+};
+
+} // namespace
+
+TEST_F(Runs, RunsFollowTheListThroughEditsAndStackAsTheirElements)
+{
+    fill(400);
+    ASSERT_GT(canvas().runCount(), 4);
+    expectRunsFollowTheList("opened");
+    auto& l = logic();
+    auto nth = [&](size_t i) { return pageNode()->children[i]; };
+    using Step = std::pair<const char*, std::function<void()>>;
+    const std::vector<Step> steps{
+        {"the last pinned on top", [&] { l.pinToTop(*nth(399)); }},
+        {"the first pinned to the bottom", [&] { l.pinToBottom(*nth(0)); }},
+        {"one in the middle pinned on top", [&] { l.pinToTop(*nth(200)); }},
+        {"a run's worth taken out",
+         [&] {
+             auto& list = pageNode()->children;
+             list.erase(list.begin() + 100, list.begin() + 100 + ui::kRunSize);
+             edit();
+         }},
+        {"many come in the middle",
+         [&] {
+             for (int k = 0; k < 3 * ui::kRunSize; ++k) {
+                 auto n = model::WidgetNode::create(WidgetType::text, 30, 20, 10.0 + k, 300);
+                 n->parentId = pageNode()->id;
+                 pageNode()->children.insert(pageNode()->children.begin() + 50, n);
+             }
+             edit();
+         }},
+        {"undone", [&] { l.handlePreviousHistory(); }},
+        {"undone again", [&] { l.handlePreviousHistory(); }},
+        {"redone", [&] { l.handleNextHistory(); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        flush();
+        expectRunsFollowTheList(name);
+    }
+    expectDrawnAsAFreshCanvas("after the edits");
+
+    // Two elements of runs far apart laid over one another where nothing else lies: the one
+    // earlier in the list takes the press, until the other is pinned on top.
+    auto plain = [&](size_t from, int step) {
+        for (size_t i = from;; i += size_t(step))
+            if (nth(i)->type != WidgetType::container)
+                return nth(i);
+    };
+    auto upper = plain(10, 1);
+    auto lower = plain(pageNode()->children.size() - 10, -1);
+    ASSERT_NE(ui::PageRuns::runOf(canvas().itemFor(upper->id)), ui::PageRuns::runOf(canvas().itemFor(lower->id)));
+    for (const auto& n : {upper, lower}) {
+        n->x = 600;
+        n->y = 500;
+    }
+    edit();
+    EXPECT_EQ(topAt(QPointF(605, 505)), upper->id);
+    l.pinToTop(*lower);
+    flush();
+    EXPECT_EQ(topAt(QPointF(605, 505)), lower->id);
+}
+
+TEST_F(Runs, AnEditOfOneElementMovesFewBetweenRuns)
+{
+    fill(400);
+    auto& l = logic();
+    const auto before = runs();
+    l.pinToTop(*pageNode()->children[300]);
+    flush();
+    const auto after = runs();
+    int moved = 0;
+    for (const auto& [id, run] : after)
+        moved += before.at(id) != run;
+    EXPECT_LE(moved, ui::kRunMost);
+    // Its properties edited: no element changes its run.
+    auto n = pageNode()->children[150];
+    n->text = QStringLiteral("Edited");
+    l.update({QString::number(n->id)});
+    flush();
+    EXPECT_EQ(runs(), after);
+}
+
+TEST_F(Runs, ADraggedElementIsPaintedAndHitWhereverItGoes)
+{
+    fill(400);
+    auto n = pageNode()->children[2]; // an image, far from the runs below
+    logic().selectNode(n);
+    flush();
+    const auto* run = ui::PageRuns::runOf(canvas().itemFor(n->id));
+    for (int step = 0; step < 40; ++step) {
+        logic().onElementDrag(n->id, {0, 12});
+        logic().flushUpdates();
+        flush();
+    }
+    logic().endGesture();
+    flush();
+    auto moved = logic().findWidgetNodeWithId(n->id);
+    ASSERT_GT(moved->y, 400);
+    EXPECT_EQ(ui::PageRuns::runOf(canvas().itemFor(n->id)), run); // a drag is no reshuffle
+    EXPECT_TRUE(run->boundingRect().contains(canvas().itemFor(n->id)->mapRectToParent(
+        canvas().itemFor(n->id)->boundingRect())));
+    EXPECT_EQ(topAt(QPointF(moved->x + 3, moved->y + 3)), n->id);
+    expectDrawnAsAFreshCanvas("after the drag");
+}
