@@ -60,6 +60,35 @@ HostDeviceColumn::~HostDeviceColumn()
     m_rebuilding = true; // a field that goes with the page commits nothing
 }
 
+namespace {
+
+// The column of rows a list scrolls: top-aligned, without margins or gaps.
+QVBoxLayout* listLayout(QWidget* body)
+{
+    auto* l = new QVBoxLayout(body);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->setAlignment(Qt::AlignTop);
+    return l;
+}
+
+// One row of the host or device list, with the row layout its content goes into.
+struct ListRow {
+    cmdpage::ClickRow* row;
+    QHBoxLayout* layout;
+};
+ListRow listRow(bool selected, const QString& name, QWidget* body)
+{
+    auto* row = new cmdpage::ClickRow(selected, body);
+    row->setObjectName(name);
+    row->setFixedHeight(cmdpage::kRowHeight);
+    auto* rl = new QHBoxLayout(row);
+    rl->setContentsMargins(10, 0, 10, 0);
+    return {row, rl};
+}
+
+} // namespace
+
 void HostDeviceColumn::fillLists()
 {
     fillHosts();
@@ -69,19 +98,12 @@ void HostDeviceColumn::fillLists()
 void HostDeviceColumn::fillHosts()
 {
     auto* body = new QWidget;
-    auto* l = new QVBoxLayout(body);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->setAlignment(Qt::AlignTop);
+    auto* l = listLayout(body);
     if (auto* hosts = m_logic->hostList()) {
         for (std::size_t i = 0; i < hosts->size(); ++i) {
             const auto& host = (*hosts)[i];
             const quint64 key = host.sessionKey;
-            auto* row = new cmdpage::ClickRow(host.isSelect, body);
-            row->setObjectName(QStringLiteral("hostRow%1").arg(i));
-            row->setFixedHeight(cmdpage::kRowHeight);
-            auto* rl = new QHBoxLayout(row);
-            rl->setContentsMargins(10, 0, 10, 0);
+            const auto [row, rl] = listRow(host.isSelect, QStringLiteral("hostRow%1").arg(i), body);
             if (host.isRenaming) {
                 m_renameController->setText(m_logic->value().hostNameText);
                 CustomEditViewSettings s;
@@ -125,19 +147,12 @@ void HostDeviceColumn::fillHosts()
 void HostDeviceColumn::fillDevices()
 {
     auto* body = new QWidget;
-    auto* l = new QVBoxLayout(body);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->setAlignment(Qt::AlignTop);
+    auto* l = listLayout(body);
     if (auto* devices = m_logic->deviceList()) {
         for (std::size_t i = 0; i < devices->size(); ++i) {
             const auto& device = (*devices)[i];
             const QString id = device.id;
-            auto* row = new cmdpage::ClickRow(device.isSelect, body);
-            row->setObjectName(QStringLiteral("deviceRow%1").arg(i));
-            row->setFixedHeight(cmdpage::kRowHeight);
-            auto* rl = new QHBoxLayout(row);
-            rl->setContentsMargins(10, 0, 10, 0);
+            const auto [row, rl] = listRow(device.isSelect, QStringLiteral("deviceRow%1").arg(i), body);
             rl->addWidget(cmdpage::cutLabel(cmdpage::tr(device.name), 14, 0xFFFFFFFF, row));
             row->onClick = [this, id] { m_logic->selectDevice(id); };
             row->onRightClick = [this, id](QPoint at) {
