@@ -120,8 +120,14 @@ private:
     void tick()
     {
         const auto now = Clock::now();
-        if (m_measuring)
-            m_longest = std::max(m_longest, msBetween(m_lastTick, now));
+        if (m_measuring) {
+            const double gap = msBetween(m_lastTick, now);
+            m_longest = std::max(m_longest, gap);
+            static const bool verbose = qEnvironmentVariableIsSet("QV_BENCH_VERBOSE");
+            if (verbose && gap > 20)
+                std::fprintf(stderr, "block of %.1f ms from %.3f ms (monotonic)\n", gap,
+                             std::chrono::duration<double, std::milli>(m_lastTick.time_since_epoch()).count());
+        }
         m_lastTick = now;
     }
 
