@@ -241,38 +241,3 @@ TEST_F(History, TheCommandLibraryIsSharedUntilItChangesAndUndoBringsItBack)
     EXPECT_EQ(project().hostList.front().deviceList.back().commands.size(), 300u);
     expectPresentSnapshot("library back");
 }
-
-TEST(HistoryOfABigPage, ThePageCopiedSideBySideIsTheProjectAndUndoBringsItBack)
-{
-    // Enough elements on one page to be copied in several ranges at once, each unlike the next.
-    Project p(QStringLiteral("Big"), 1920, 1080, 0, QStringLiteral("/tmp/big"), QStringLiteral("2026-01-01 10:00"));
-    const WidgetType kinds[] = {WidgetType::text, WidgetType::button, WidgetType::image, WidgetType::slider,
-                                WidgetType::video, WidgetType::container};
-    auto& page = p.widgetNodeList.front();
-    for (int k = 0; k < 1700; ++k) {
-        auto n = WidgetNode::create(kinds[k % 6], 40 + k % 7, 20, k % 60 * 21.0, k / 60 * 13.0);
-        n->parentId = page->id;
-        n->name = QStringLiteral("Element%1").arg(k);
-        n->text = QStringLiteral("Label %1").arg(k);
-        n->fontSize = 10 + k % 9;
-        if (k % 5 == 0)
-            n->interactionList.push_back(model::WidgetInteraction::create(model::TriggerEvent::click));
-        if (n->type == WidgetType::container) {
-            auto inner = WidgetNode::create(WidgetType::text, 16, 8, 2, 4);
-            inner->parentId = n->id;
-            n->children.push_back(inner);
-        }
-        page->children.push_back(n);
-    }
-    edit::ProjectHistory history;
-    history.push(p);
-    const QString first = p.toJsonText();
-    ASSERT_EQ(history.entry(0)->toJsonText(), first);
-
-    page->children[900]->x += 5;
-    page->children.erase(page->children.begin() + 3);
-    history.push(p);
-    ASSERT_NE(p.toJsonText(), first);
-    ASSERT_TRUE(history.undo(p));
-    EXPECT_EQ(p.toJsonText(), first);
-}

@@ -209,40 +209,25 @@ TEST_F(Runs, ADraggedElementIsPaintedAndHitWhereverItGoes)
     expectDrawnAsAFreshCanvas("after the drag");
 }
 
-TEST_F(Runs, APageOfManyElementsMadeAtOnceIsDrawnAndFoundAsOneMadeAFewAtATime)
+TEST_F(Runs, APageThatComesWithManyElementsIsPaintedAfterATurnOfTheEventLoop)
 {
-    // The screen's canvas takes the elements in edits of fewer than it makes side by side...
-    for (int half = 0; half < 2; ++half) {
-        fill(200);
-        for (size_t i = 0; i < pageNode()->children.size(); ++i)
-            pageNode()->children[i]->text = QStringLiteral("Label %1").arg(i);
-        edit();
-    }
-    // ...a fresh one makes all 400 at once: the same items, drawn the same.
-    auto shared = context->registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
-    ui::CanvasView fresh(shared, window.get());
-    fresh.setUnit(canvas().unit());
-    fresh.resize(canvas().size());
-    fresh.show();
-    fresh.rebuildPage();
-    fresh.rebuildFrames();
-    ASSERT_EQ(fresh.itemCount(), canvas().itemCount());
-    for (const auto& n : pageNode()->children) {
-        const ui::ElementItem* mine = canvas().itemFor(n->id);
-        const ui::ElementItem* made = fresh.itemFor(n->id);
-        ASSERT_TRUE(mine && made) << n->id;
-        EXPECT_EQ(made->pos(), mine->pos()) << n->id;
-        EXPECT_EQ(made->boundingRect(), mine->boundingRect()) << n->id;
-        EXPECT_EQ(made->label(), mine->label()) << n->id;
-        EXPECT_EQ(made->isVisible(), mine->isVisible()) << n->id;
-        EXPECT_EQ(made->zValue(), mine->zValue()) << n->id;
-        EXPECT_TRUE(ui::PageRuns::runOf(made)) << n->id;
-    }
-    EXPECT_TRUE(picture(canvas(), pageNode()) == picture(fresh, pageNode()));
-    // What shows it waits for a turn of the event loop, then paints.
-    EXPECT_FALSE(fresh.viewport()->updatesEnabled());
-    QEventLoop turn;
-    QTimer::singleShot(0, &turn, &QEventLoop::quit);
-    turn.exec();
-    EXPECT_TRUE(fresh.viewport()->updatesEnabled());
+    const auto turn = [] {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    for (int k = 0; k < 400; ++k)
+        addTo(pageNode(), WidgetType::text, (k % 30) * 30.0, (k / 30) * 20.0, 45, 28);
+    logic().touchAll();
+    logic().addHistory();
+    logic().update({logic().value().previewViewId});
+    logic().flushUpdates(); // the canvas is built, the event loop has not turned
+    ASSERT_EQ(canvas().itemCount(), 400);
+    EXPECT_FALSE(canvas().viewport()->updatesEnabled()) << "painted in the stretch that built it";
+    turn();
+    EXPECT_TRUE(canvas().viewport()->updatesEnabled());
+    // An edit that brings a few does not wait.
+    fill(10);
+    EXPECT_TRUE(canvas().viewport()->updatesEnabled());
+    expectDrawnAsAFreshCanvas("after a few more");
 }

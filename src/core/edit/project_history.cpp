@@ -1,7 +1,5 @@
 #include "core/edit/project_history.h"
 
-#include "core/framework/fan_out.h"
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -14,11 +12,6 @@ using model::WidgetNode;
 using model::WidgetNodePtr;
 
 namespace {
-
-// Elements a worker copies at a time when a page is copied whole: a page of fewer is copied on
-// the calling thread, whose memory freed by an earlier project serves again; side by side, the
-// copies of a page of thousands touch fresh memory in parallel.
-constexpr size_t kPiecesPerRange = 512;
 
 void worsen(StoredDifference& worst, StoredDifference d)
 {
@@ -146,23 +139,6 @@ ProjectHistory::PagePiecePtr ProjectHistory::makePage(const WidgetNode& page, co
     } else {
         worsen(difference, StoredDifference::content);
         shell = makeShell(page);
-    }
-
-    if (!old) {
-        // A page seen for the first time (a project just opened): every element is copied, and
-        // the copies are made side by side, each into its own place.
-        auto piece = std::make_shared<PagePiece>();
-        piece->shell = shell;
-        const size_t n = page.children.size();
-        piece->children.resize(n);
-        piece->ids.resize(n);
-        framework::fanOut(n, kPiecesPerRange, [&](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k) {
-                piece->children[k] = makePiece(*page.children[k]);
-                piece->ids[k] = page.children[k]->id;
-            }
-        });
-        return piece;
     }
 
     const std::vector<PiecePtr> none;

@@ -1,6 +1,5 @@
 #include "ui/pages/edit_project/canvas/canvas_view.h"
 
-#include "core/framework/fan_out.h"
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
 
@@ -29,13 +28,25 @@ constexpr double kGuideZ = 2.0e9;
 constexpr double kPageZ = 0;
 // Items coming or going in one pass beyond which the viewport is repainted whole.
 constexpr size_t kManyItems = 64;
-// Items a pass must make before they are made side by side, and how many one worker makes at a
-// time.
+// Items a pass must make before the viewport paints them in a stretch of its own.
 constexpr size_t kManyFresh = 256;
-constexpr size_t kItemsPerRange = 128;
 // Layouts kept beyond those of the labels on show, before the store starts afresh: edits that
 // change a label (typing, a resize) each leave one behind.
 constexpr int kSpareLayouts = 256;
+
+// `widget` does not paint until the event loop has turned once; then it is repainted whole. For
+// a page that came with thousands of elements: the rest of the screen shows at once, and the
+// window's thread answers in between instead of building the screen and painting the page in one
+// stretch. Its area meanwhile shows what it showed. Updates that are off already are left alone.
+void paintAfterATurn(QWidget* widget)
+{
+    if (!widget->updatesEnabled())
+        return;
+    widget->setUpdatesEnabled(false);
+    // Enabled again, the widget is repainted whole.
+    QTimer::singleShot(0, widget, [widget] { widget->setUpdatesEnabled(true); });
+}
+
 } // namespace
 
 CanvasView::CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* parent)
@@ -173,44 +184,6 @@ ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qr
         if (RunItem* run = PageRuns::runOf(item))
             run->cover(item->mapRectToParent(item->boundingRect()));
     return item;
-}
-
-void CanvasView::makeMissingItems(const WidgetNode& page, const QString& locale)
-{
-    struct Fresh {
-        const WidgetNode* node;
-        bool onPage;
-    };
-    std::vector<Fresh> fresh;
-    for (const WidgetNodePtr& child : page.children) {
-        if (!m_items.count(child->id))
-            fresh.push_back({child.get(), true});
-        if (child->type == WidgetType::container)
-            for (const WidgetNodePtr& inner : child->children)
-                if (inner->type != WidgetType::container && !m_items.count(inner->id))
-                    fresh.push_back({inner.get(), false});
-    }
-    if (fresh.size() < kManyFresh)
-        return;
-    // Made away from the window thread, where their memory is first touched: an item that is on
-    // no scene and in no parent is data of its own. Nothing else changes meanwhile: this thread
-    // waits, and the nodes are only read.
-    std::vector<ElementItem*> made(fresh.size());
-    const std::optional<QSizeF> pageCut = m_pageSize;
-    framework::fanOut(fresh.size(), kItemsPerRange, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            auto* item = new ElementItem(this, fresh[i].node->id);
-            item->sync(*fresh[i].node, fresh[i].onPage ? pageCut : std::nullopt, locale);
-            made[i] = item;
-        }
-    });
-    for (size_t i = 0; i < made.size(); ++i) {
-        // Two elements of one id (a damaged file) share the first one's item, as `place` has them.
-        if (m_items.emplace(fresh[i].node->id, made[i]).second)
-            ++m_created;
-        else
-            delete made[i];
-    }
 }
 
 void CanvasView::reconcile(const std::vector<WidgetNodePtr>& list, QGraphicsItem* parent, bool inContainer,
@@ -370,7 +343,6 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     m_runs->beginPass();
     if (page) {
         m_pageSize = QSizeF(std::max(0, page->width), std::max(0, page->height));
-        makeMissingItems(*page, locale);
         reconcile(page->children, nullptr, false, locale);
     } else {
         m_page->setVisible(false);
@@ -390,7 +362,7 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     if (m_created + gone.size() > kManyItems)
         repaintWholeOnce();
     if (m_created >= kManyFresh)
-        paintAfterATurn();
+        paintAfterATurn(viewport());
     // What a container that goes still holds has gone as well (what moved elsewhere has been
     // taken there): it goes first, so that no container takes along an item deleted on its own.
     std::stable_partition(gone.begin(), gone.end(), [](const ElementItem* item) {
@@ -415,23 +387,6 @@ void CanvasView::repaintWholeOnce()
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     // After the scene has handed over the areas of the items that came (queued when they came).
     QTimer::singleShot(0, this, [this] { setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); });
-}
-
-void CanvasView::paintAfterATurn()
-{
-    // A page that came whole, thousands of elements, is painted in a turn of the event loop of
-    // its own: the rest of the screen shows at once, and the window's thread answers in between
-    // instead of building the screen and painting the page in one stretch. The viewport's area
-    // meanwhile shows what it showed.
-    if (m_paintHeld || !viewport()->updatesEnabled())
-        return;
-    m_paintHeld = true;
-    viewport()->setUpdatesEnabled(false);
-    // Enabled again, the viewport is repainted whole.
-    QTimer::singleShot(0, this, [this] {
-        m_paintHeld = false;
-        viewport()->setUpdatesEnabled(true);
-    });
 }
 
 void CanvasView::syncNode(qint64 id)

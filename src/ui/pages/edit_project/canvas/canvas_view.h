@@ -98,9 +98,6 @@ private:
     // page's list is being gone through in order (an element of the page then finds its run).
     ElementItem* place(const model::WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale,
                        bool wholePass);
-    // Items for the elements of the page that have none yet, made side by side when they are
-    // many (a page just opened): each one synced as `place` would, not yet on the scene.
-    void makeMissingItems(const model::WidgetNode& page, const QString& locale);
     // The page's size for an element lying on the page (its edge cuts it off), none in a container.
     std::optional<QSizeF> cutFor(const ElementItem* item) const;
     // `logOnly`: no view asked for the page; what the logic's log names as written is all.
@@ -112,8 +109,6 @@ private:
     void rememberPass(const model::WidgetNodePtr& page, const QString& locale, quint64 serial);
     // Repaints the whole viewport once instead of the areas of each item that comes or goes.
     void repaintWholeOnce();
-    // The viewport is painted once the event loop has turned.
-    void paintAfterATurn();
 
     std::shared_ptr<edit::EditProjectLogic> m_logic;
     QPointer<i18n::LanguageState> m_language;
@@ -129,8 +124,6 @@ private:
     quint64 m_rebuilds = 0;
     // Items the present pass made.
     size_t m_created = 0;
-    // The viewport waits for the event loop to turn before it paints.
-    bool m_paintHeld = false;
     std::unique_ptr<PageRuns> m_runs;
     // What the last whole pass went through: the page, its elements in order, what else their
     // items depend on, and how far the logic's log of changes had come.
