@@ -221,7 +221,7 @@ struct Bench {
             auto* canvas = qobject_cast<ui::CanvasView*>(w->parentWidget());
             auto e = edit();
             return canvas && w == canvas->viewport() && canvas->window() == home && e && e->value().project
-                && e->value().project->name == project && canvas->itemCount() > 0;
+                && e->value().project->name == project && canvas->itemCount() > 0 && canvas->pageShown();
         };
     }
 

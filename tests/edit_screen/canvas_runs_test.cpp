@@ -216,6 +216,16 @@ TEST_F(Runs, APageThatComesWithManyElementsIsPaintedAfterATurnOfTheEventLoop)
         QTimer::singleShot(0, &loop, &QEventLoop::quit);
         loop.exec();
     };
+    // Whether what the viewport shows is the canvas's background alone.
+    const auto bare = [&] {
+        const QImage shown = canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = canvas().backgroundBrush().color().rgb();
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x = 0; x < shown.width(); x += 4)
+                if (shown.pixel(x, y) != background)
+                    return false;
+        return true;
+    };
     for (int k = 0; k < 400; ++k)
         addTo(pageNode(), WidgetType::text, (k % 30) * 30.0, (k / 30) * 20.0, 45, 28);
     logic().touchAll();
@@ -223,11 +233,13 @@ TEST_F(Runs, APageThatComesWithManyElementsIsPaintedAfterATurnOfTheEventLoop)
     logic().update({logic().value().previewViewId});
     logic().flushUpdates(); // the canvas is built, the event loop has not turned
     ASSERT_EQ(canvas().itemCount(), 400);
-    EXPECT_FALSE(canvas().viewport()->updatesEnabled()) << "painted in the stretch that built it";
+    EXPECT_FALSE(canvas().pageShown()) << "painted in the stretch that built it";
+    EXPECT_TRUE(bare()) << "neither the page nor what was there before shows meanwhile";
     turn();
-    EXPECT_TRUE(canvas().viewport()->updatesEnabled());
+    EXPECT_TRUE(canvas().pageShown());
+    EXPECT_FALSE(bare());
     // An edit that brings a few does not wait.
     fill(10);
-    EXPECT_TRUE(canvas().viewport()->updatesEnabled());
+    EXPECT_TRUE(canvas().pageShown());
     expectDrawnAsAFreshCanvas("after a few more");
 }

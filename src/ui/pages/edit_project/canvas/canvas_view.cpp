@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -33,20 +35,6 @@ constexpr size_t kManyFresh = 256;
 // Layouts kept beyond those of the labels on show, before the store starts afresh: edits that
 // change a label (typing, a resize) each leave one behind.
 constexpr int kSpareLayouts = 256;
-
-// `widget` does not paint until the event loop has turned once; then it is repainted whole. For
-// a page that came with thousands of elements: the rest of the screen shows at once, and the
-// window's thread answers in between instead of building the screen and painting the page in one
-// stretch. Its area meanwhile shows what it showed. Updates that are off already are left alone.
-void paintAfterATurn(QWidget* widget)
-{
-    if (!widget->updatesEnabled())
-        return;
-    widget->setUpdatesEnabled(false);
-    // Enabled again, the widget is repainted whole.
-    QTimer::singleShot(0, widget, [widget] { widget->setUpdatesEnabled(true); });
-}
-
 } // namespace
 
 CanvasView::CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* parent)
@@ -362,7 +350,7 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     if (m_created + gone.size() > kManyItems)
         repaintWholeOnce();
     if (m_created >= kManyFresh)
-        paintAfterATurn(viewport());
+        paintAfterATurn();
     // What a container that goes still holds has gone as well (what moved elsewhere has been
     // taken there): it goes first, so that no container takes along an item deleted on its own.
     std::stable_partition(gone.begin(), gone.end(), [](const ElementItem* item) {
@@ -387,6 +375,30 @@ void CanvasView::repaintWholeOnce()
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     // After the scene has handed over the areas of the items that came (queued when they came).
     QTimer::singleShot(0, this, [this] { setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); });
+}
+
+void CanvasView::paintAfterATurn()
+{
+    // A page that came with hundreds of elements or more is painted in a stretch of its own: the
+    // rest of the screen shows at once, with the canvas's bare background, and the window's
+    // thread answers in between instead of building the screen and painting the page in one go.
+    if (m_paintHeld)
+        return;
+    m_paintHeld = true;
+    QTimer::singleShot(0, this, [this] {
+        m_paintHeld = false;
+        viewport()->update();
+    });
+}
+
+void CanvasView::paintEvent(QPaintEvent* event)
+{
+    if (m_paintHeld) {
+        QPainter p(viewport());
+        p.fillRect(event->rect(), backgroundBrush());
+        return;
+    }
+    QGraphicsView::paintEvent(event);
 }
 
 void CanvasView::syncNode(qint64 id)

@@ -55,6 +55,9 @@ public:
     ElementItem* itemFor(qint64 id) const;
     int itemCount() const { return int(m_items.size()); }
     int runCount() const { return m_runs->count(); }
+    // Whether a paint of the viewport draws the page; a page that just came with many elements
+    // is drawn once the event loop has turned.
+    bool pageShown() const { return !m_paintHeld; }
     PageItem* pageItem() const { return m_page; }
     BorderFrameItem* borderFrame() const { return m_border; }
     GroupFrameItem* groupFrame() const { return m_group; }
@@ -90,6 +93,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void reconcile(const std::vector<model::WidgetNodePtr>& list, QGraphicsItem* parent, bool inContainer,
@@ -109,6 +113,8 @@ private:
     void rememberPass(const model::WidgetNodePtr& page, const QString& locale, quint64 serial);
     // Repaints the whole viewport once instead of the areas of each item that comes or goes.
     void repaintWholeOnce();
+    // Until the event loop has turned, the viewport shows the background alone.
+    void paintAfterATurn();
 
     std::shared_ptr<edit::EditProjectLogic> m_logic;
     QPointer<i18n::LanguageState> m_language;
@@ -124,6 +130,7 @@ private:
     quint64 m_rebuilds = 0;
     // Items the present pass made.
     size_t m_created = 0;
+    bool m_paintHeld = false;
     std::unique_ptr<PageRuns> m_runs;
     // What the last whole pass went through: the page, its elements in order, what else their
     // items depend on, and how far the logic's log of changes had come.
