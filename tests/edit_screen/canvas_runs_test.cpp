@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <map>
+#include <set>
 
 using screentest::addTo;
 using screentest::Screen;
@@ -242,4 +243,33 @@ TEST_F(Runs, APageThatComesWithManyElementsIsPaintedAfterATurnOfTheEventLoop)
     fill(10);
     EXPECT_TRUE(canvas().pageShown());
     expectDrawnAsAFreshCanvas("after a few more");
+}
+
+TEST_F(Runs, ElementsDrawnAlikeShareOneCopyOfTheirLookUntilOneChanges)
+{
+    fill(400);
+    std::set<const model::WidgetNode*> looks;
+    for (const auto& n : pageNode()->children)
+        looks.insert(canvas().itemFor(n->id)->look());
+    EXPECT_LE(looks.size(), 6u) << "one look per kind, wherever the elements lie";
+
+    // Two buttons alike; one of them gets a text of its own and a look of its own, the other keeps
+    // the one they shared, and both are drawn as a fresh canvas draws them.
+    std::vector<WidgetNodePtr> buttons;
+    for (const auto& n : pageNode()->children)
+        if (n->type == WidgetType::button)
+            buttons.push_back(n);
+    ASSERT_GE(buttons.size(), 2u);
+    const model::WidgetNode* shared = canvas().itemFor(buttons[0]->id)->look();
+    ASSERT_EQ(canvas().itemFor(buttons[1]->id)->look(), shared);
+    buttons[0]->text = QStringLiteral("Own");
+    buttons[0]->x += 3; // not drawn: the look does not care where it lies
+    logic().touchNode(*buttons[0]);
+    logic().update({QString::number(buttons[0]->id)});
+    flush();
+    EXPECT_NE(canvas().itemFor(buttons[0]->id)->look(), shared);
+    EXPECT_EQ(canvas().itemFor(buttons[0]->id)->look()->text, QStringLiteral("Own"));
+    EXPECT_EQ(canvas().itemFor(buttons[1]->id)->look(), shared);
+    EXPECT_EQ(shared->text, buttons[1]->text);
+    expectDrawnAsAFreshCanvas("one button changed");
 }

@@ -370,6 +370,47 @@ bool alike(const R& a, const R& b)
     });
 }
 
+namespace detail {
+inline size_t hashValue(const QString& v)
+{
+    return qHash(v);
+}
+template <class T>
+    requires std::is_enum_v<T>
+size_t hashValue(T v)
+{
+    return std::hash<std::underlying_type_t<T>>{}(static_cast<std::underlying_type_t<T>>(v));
+}
+template <class T>
+    requires std::is_integral_v<T>
+size_t hashValue(T v)
+{
+    return std::hash<T>{}(v);
+}
+template <class T>
+size_t hashValue(const std::optional<T>& v)
+{
+    return v ? hashValue(*v) * 31 + 1 : 0;
+}
+} // namespace detail
+
+// A hash of every field with all of `Traits`: records `alike` in them hash the same.
+template <unsigned Traits, class R>
+size_t hashOf(const R& r)
+{
+    size_t h = 0;
+    forEach<R>([&](auto i) {
+        constexpr auto& f = at<R, i>;
+        if constexpr (f.is(Traits)) {
+            // A real would have to hash as it is written, as `alike` compares it.
+            static_assert(f.kind != Kind::list && f.kind != Kind::record && f.kind != Kind::real,
+                          "only plain fields other than reals are hashed");
+            h ^= detail::hashValue(r.*(f.member)) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        }
+    });
+    return h;
+}
+
 // Gives `to` the content of `from`: every stored field that is neither view state, identity nor
 // the records the record holds.
 template <class R>

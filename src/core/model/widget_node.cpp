@@ -157,6 +157,11 @@ bool WidgetNode::drawnAlike(const WidgetNode& a, const WidgetNode& b)
     return fields::alike<fields::drawn>(a, b);
 }
 
+size_t WidgetNode::drawnHash(const WidgetNode& n)
+{
+    return fields::hashOf<fields::drawn>(n);
+}
+
 QString WidgetNode::getWidgetTypeName() const
 {
     return widgetTypeNameKey(type);

@@ -110,6 +110,8 @@ public:
     static StoredDifference compareStored(const WidgetNode& a, const WidgetNode& b, bool withChildren = true);
     // Whether two nodes draw alike: every field the canvas draws a node from is the same.
     static bool drawnAlike(const WidgetNode& a, const WidgetNode& b);
+    // Equal for nodes that are drawn alike.
+    static size_t drawnHash(const WidgetNode& n);
 
     QString getWidgetTypeName() const;
     QString getWidgetTypeImage() const;

@@ -29,8 +29,8 @@ bool sameLook(const WidgetNode& a, const WidgetNode& b)
 void takeLook(std::optional<WidgetNode>& slot, const WidgetNode& node)
 {
     slot.emplace(node);
-    slot->children.clear();
-    slot->interactionList.clear();
+    slot->children = {};
+    slot->interactionList = {};
 }
 
 QPen linePen(const CanvasView* canvas, QRgb color)
@@ -62,6 +62,20 @@ bool PressTracker::moved(QPointF screen)
 
 // --- Elements -------------------------------------------------------------------------------------
 
+std::shared_ptr<const WidgetNode> LookStore::intern(const WidgetNode& node)
+{
+    const size_t hash = WidgetNode::drawnHash(node);
+    const auto [begin, end] = m_looks.equal_range(hash);
+    for (auto it = begin; it != end; ++it)
+        if (sameLook(*it->second, node))
+            return it->second;
+    std::optional<WidgetNode> copy;
+    takeLook(copy, node);
+    auto look = std::make_shared<const WidgetNode>(std::move(*copy));
+    m_looks.emplace(hash, look);
+    return look;
+}
+
 ElementItem::ElementItem(CanvasView* canvas, qint64 id) : m_canvas(canvas), m_id(id)
 {
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
@@ -73,7 +87,7 @@ void ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize, c
     const QRectF box(0, 0, std::max(0, node.width), std::max(0, node.height));
     // Cut off at the page's edge: neither drawn nor hit outside it.
     const QRectF visible = pageSize ? box & QRectF(QPointF(-node.x, -node.y), *pageSize) : box;
-    if (!m_node || visible != m_visible) {
+    if (!m_look || visible != m_visible) {
         prepareGeometryChange();
         m_visible = visible;
     }
@@ -89,11 +103,11 @@ void ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize, c
 
     // Every element of the page comes here on each edit of one of them: the label is looked at
     // again only when what it is made of changed (its source is part of the look) or the language.
-    const bool sameAsDrawn = m_node && sameLook(*m_node, node);
+    const bool sameAsDrawn = m_look && sameLook(*m_look, node);
     bool changed = !sameAsDrawn;
     if (!sameAsDrawn || locale != m_labelLocale) {
         const QString source = painter::labelSource(node);
-        if (source != m_labelSource || locale != m_labelLocale || !m_node) {
+        if (source != m_labelSource || locale != m_labelLocale || !m_look) {
             m_labelSource = source;
             m_labelLocale = locale;
             m_label = source.isEmpty() ? QString() : i18n::LanguageText::translate(source, locale);
@@ -101,7 +115,8 @@ void ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize, c
         }
     }
     if (changed) {
-        takeLook(m_node, node);
+        if (!sameAsDrawn)
+            m_look = m_canvas->looks().intern(node);
         update();
     }
 }
@@ -120,7 +135,7 @@ QPainterPath ElementItem::shape() const
 
 void ElementItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!m_node)
+    if (!m_look)
         return;
     painter::WidgetPaintParams params;
     params.text = m_label;
@@ -129,7 +144,7 @@ void ElementItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
     params.iconUnit = m_canvas->unit();
     if (m_cut)
         p->setClipRect(m_visible, Qt::IntersectClip);
-    painter::paintWidget(*p, *m_node, params);
+    painter::paintWidget(*p, *m_look, params);
 }
 
 void ElementItem::mousePressEvent(QGraphicsSceneMouseEvent* e)

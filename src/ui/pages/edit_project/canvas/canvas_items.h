@@ -5,7 +5,9 @@
 #include "ui/pages/edit_project/painter/widget_painter.h"
 
 #include <QGraphicsItem>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace ui {
 
@@ -36,17 +38,33 @@ struct PressTracker {
     void reset() { *this = {}; }
 };
 
+// The looks of the canvas's elements, each kept once: elements drawn alike (a page's many buttons
+// of one style, wherever they lie) share one copy of what they draw, which nothing changes.
+class LookStore {
+public:
+    // A copy of what the node draws, without its subtree and interactions, shared with every
+    // element drawn alike.
+    std::shared_ptr<const model::WidgetNode> intern(const model::WidgetNode& node);
+    size_t size() const { return m_looks.size(); }
+    // Forgets every look; the elements keep theirs.
+    void clear() { m_looks.clear(); }
+
+private:
+    std::unordered_multimap<size_t, std::shared_ptr<const model::WidgetNode>> m_looks;
+};
+
 // One element of the focus page (or of a container), kept by its node's id. It holds a copy of
-// what it draws, taken when it is brought up to date, never the node itself: undo replaces every
-// node object. Texts are translated then, never while painting.
+// what it draws (shared with the elements drawn alike), taken when it is brought up to date, never
+// the node itself: undo replaces every node object. Texts are translated then, never while
+// painting.
 class ElementItem : public QGraphicsItem {
 public:
     ElementItem(CanvasView* canvas, qint64 id);
 
     int type() const override { return kElementItemType; }
     qint64 nodeId() const { return m_id; }
-    model::WidgetType kind() const { return m_node ? m_node->type : model::WidgetType::text; }
-    const model::WidgetNode* look() const { return m_node ? &*m_node : nullptr; }
+    model::WidgetType kind() const { return m_look ? m_look->type : model::WidgetType::text; }
+    const model::WidgetNode* look() const { return m_look.get(); }
     const QString& label() const { return m_label; }
 
     // Takes the node's place, size and look; repaints only when what it draws changed. An
@@ -73,7 +91,7 @@ protected:
 private:
     CanvasView* m_canvas;
     qint64 m_id;
-    std::optional<model::WidgetNode> m_node;
+    std::shared_ptr<const model::WidgetNode> m_look;
     QRectF m_visible;
     bool m_cut = false;
     QString m_label;

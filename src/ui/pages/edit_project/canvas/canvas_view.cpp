@@ -362,6 +362,8 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     m_runs->endPass();
     if (m_layouts.size() > 2 * int(m_items.size()) + kSpareLayouts)
         m_layouts.clear(); // laid out again as they are painted
+    if (m_looks.size() > 2 * m_items.size() + size_t(kSpareLayouts))
+        m_looks.clear(); // the elements keep theirs; alike ones meet again as they change
     updateGuides();
 }
 

@@ -31,6 +31,8 @@ public:
     painter::ImageCache& images() { return m_images; }
     // The labels' layouts, one per look of a label: a page of alike buttons lays theirs out once.
     painter::TextLayoutStore& textLayouts() { return m_layouts; }
+    // The looks of the elements, each kept once.
+    LookStore& looks() { return m_looks; }
     // Logical pixels of one design unit (icons, frame lines, the handle size).
     double unit() const { return m_unit; }
     void setUnit(double unit);
@@ -120,6 +122,7 @@ private:
     QPointer<i18n::LanguageState> m_language;
     painter::ImageCache m_images;
     painter::TextLayoutStore m_layouts;
+    LookStore m_looks;
     double m_unit = 1.0;
     PageItem* m_page;
     BorderFrameItem* m_border;
