@@ -1,7 +1,7 @@
 // The walks over the records' descriptions, field by field for every field of every record: the
 // two writers and two readers carry each stored field and no other, the stored comparison sees a
-// change of each (view state told apart), and a node's look comparison and content copy take
-// exactly the fields their traits name. A field a walk left out fails here by name.
+// change of each (view state told apart), and a node's look comparison, look hash and content
+// copy take exactly the fields their traits name. A field a walk left out fails here by name.
 #include "core/model/project.h"
 #include "core/model/project_json.h"
 #include "model_test_util.h"
@@ -221,6 +221,12 @@ void checkEveryFieldOf(const Project& project)
             if (f.is(fields::subtree))
                 EXPECT_EQ(WidgetNode::compareStored(original, other, false), StoredDifference::none);
             EXPECT_EQ(WidgetNode::drawnAlike(original, other), !f.is(fields::drawn));
+            // Nodes drawn alike hash alike, so the canvas finds a look it keeps; a drawn field
+            // left out of the hash would only make looks meet less often.
+            if (f.is(fields::drawn))
+                EXPECT_NE(WidgetNode::drawnHash(original), WidgetNode::drawnHash(other));
+            else
+                EXPECT_EQ(WidgetNode::drawnHash(original), WidgetNode::drawnHash(other));
             // A content copy takes what is neither identity, view state nor the records it holds.
             R target = copyOfRecord(original);
             target.copyNode(other);
