@@ -114,31 +114,19 @@ protected:
     QPoint somewhere() { return window->mapToGlobal(QPoint(number(300, 900), number(100, 600))); }
 
     // The page as a picture, frames and guides included.
-    static QImage picture(ui::CanvasView& canvas, const WidgetNodePtr& page)
-    {
-        const QRectF area(-50, -50, page->width + 100, page->height + 100);
-        QImage img(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        canvas.scene()->render(&p, QRectF(QPointF(0, 0), area.size()), area);
-        return img;
-    }
+    static QImage picture(ui::CanvasView& canvas, const WidgetNodePtr& page) { return Screen::picture(canvas, page, 50); }
 
     // The canvas and the tree against fresh ones: the same items in the same places drawing the
     // same picture, the same rows open alike.
     void expectShowsTheProject(int step, const QString& road)
     {
         flush();
-        auto shared = context->registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
-        ui::CanvasView freshCanvas(shared, window.get());
-        freshCanvas.setUnit(canvas().unit());
-        freshCanvas.resize(canvas().size());
-        freshCanvas.rebuildPage();
-        freshCanvas.rebuildFrames();
+        const auto fresh = freshCanvas();
         const auto focus = pageNode();
-        ASSERT_EQ(shownItems(canvas(), focus), shownItems(freshCanvas, focus))
+        ASSERT_EQ(shownItems(canvas(), focus), shownItems(*fresh, focus))
             << "step " << step << ": " << road.toStdString();
-        ASSERT_TRUE(picture(canvas(), focus) == picture(freshCanvas, focus)) << "step " << step << ": " << road.toStdString();
+        ASSERT_TRUE(picture(canvas(), focus) == picture(*fresh, focus)) << "step " << step << ": " << road.toStdString();
+        auto shared = context->registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
         ui::DraggableTreeView freshTree(shared, window.get());
         freshTree.setLocaleCode([this] { return context->language()->localeCode(); });
         freshTree.rebuild();

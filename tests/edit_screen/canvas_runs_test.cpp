@@ -85,24 +85,11 @@ protected:
                 return static_cast<ui::ElementItem*>(item)->nodeId();
         return 0;
     }
-    static QImage picture(ui::CanvasView& canvas, const WidgetNodePtr& page)
-    {
-        QImage img(QSize(page->width, page->height), QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        canvas.scene()->render(&p, QRectF(img.rect()), QRectF(img.rect()));
-        return img;
-    }
     void expectDrawnAsAFreshCanvas(const char* step)
     {
         SCOPED_TRACE(step);
-        auto shared = context->registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
-        ui::CanvasView fresh(shared, window.get());
-        fresh.setUnit(canvas().unit());
-        fresh.resize(canvas().size());
-        fresh.rebuildPage();
-        fresh.rebuildFrames();
-        EXPECT_TRUE(picture(canvas(), pageNode()) == picture(fresh, pageNode()));
+        const auto fresh = freshCanvas();
+        EXPECT_TRUE(picture(canvas(), pageNode()) == picture(*fresh, pageNode()));
     }
 };
 

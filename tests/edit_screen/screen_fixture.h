@@ -12,7 +12,10 @@
 #include "ui/pages/edit_project/tree/page_tree_model.h"
 
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -62,6 +65,27 @@ protected:
     edit::EditProjectLogic& logic() { return *page->logic(); }
     ui::CanvasView& canvas() { return *page->canvas(); }
     WidgetNodePtr pageNode() { return logic().getFocusPage(); }
+    // A canvas of its own over the same logic, built as a page that comes fresh is built.
+    std::unique_ptr<ui::CanvasView> freshCanvas()
+    {
+        auto shared = context->registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
+        auto fresh = std::make_unique<ui::CanvasView>(shared, window.get());
+        fresh->setUnit(canvas().unit());
+        fresh->resize(canvas().size());
+        fresh->rebuildPage();
+        fresh->rebuildFrames();
+        return fresh;
+    }
+    // What the canvas draws of the page, `margin` page units around it included (frames, guides).
+    static QImage picture(ui::CanvasView& canvas, const WidgetNodePtr& page, double margin = 0)
+    {
+        const QRectF area(-margin, -margin, page->width + 2 * margin, page->height + 2 * margin);
+        QImage img(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        canvas.scene()->render(&p, QRectF(QPointF(0, 0), area.size()), area);
+        return img;
+    }
     void flush()
     {
         QCoreApplication::processEvents();
