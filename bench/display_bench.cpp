@@ -24,6 +24,7 @@
 #include "core/storage/project_saver.h"
 #include "core/storage/storage_path.h"
 #include "platform/multi_window_service.h"
+#include "platform/shared_heap.h"
 #include "ui/base/app_window.h"
 #include "ui/pages/command/command_page.h"
 #include "ui/pages/edit_project/canvas/canvas_view.h"
@@ -487,6 +488,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    platform::shareOneHeap(); // as the application starts
     QTemporaryDir sandbox;
     if (!qvbench::useSandbox(sandbox))
         return 1;

@@ -1,4 +1,5 @@
 #include "platform/multi_window_service.h"
+#include "platform/shared_heap.h"
 #include "platform/single_instance.h"
 #include "ui/base/app_start.h"
 #include <QApplication>
@@ -18,6 +19,7 @@ QCoro::Task<> start(QApplication& app, platform::MultiWindowService& windows, pl
 
 int main(int argc, char** argv)
 {
+    platform::shareOneHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // Hidden child windows live on until the home window ends the application.
