@@ -5,9 +5,12 @@
 #include "model_test_util.h"
 
 #include <QRandomGenerator>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 using namespace model;
 using modeltest::Json;
@@ -93,6 +96,50 @@ TEST_F(ProjectText, WriterGivesTheTreeTextAndBothReadersReadItBack)
     EXPECT_EQ(fast->toJson(), tree->toJson());
     EXPECT_EQ(written(*fast), text);
     EXPECT_EQ(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), p.toJsonText());
+}
+
+// The reader keeps a parser for the next read, whichever thread makes it: reads on several threads
+// at once, of texts that need parsers of different sizes, each give their own project.
+TEST_F(ProjectText, ReadsOnSeveralThreadsAtOnceEachGiveTheirOwnProject)
+{
+    Project large = richProject();
+    auto page = large.widgetNodeList.front();
+    for (int k = 0; k < 2000; ++k) { // a text beyond the smallest parser's megabyte
+        auto n = WidgetNode::create(WidgetType::text, 40, 20, k, k);
+        n->parentId = page->id;
+        n->text = QStringLiteral("Label %1").arg(k);
+        page->children.push_back(n);
+    }
+    const std::string texts[] = {written(richProject()), written(large)};
+    ASSERT_GT(texts[1].size(), size_t(1) << 20);
+    Json expected[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto read = fastRead(texts[i]);
+        ASSERT_TRUE(read);
+        expected[i] = read->toJson();
+    }
+    std::vector<std::thread> readers;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&, t] {
+            for (int k = 0; k < 4; ++k) {
+                const int which = (t + k) % 2;
+                const auto fields = json::readProjectFieldsCopy(texts[which].data(), texts[which].size());
+                if (!fields || fields->widgetNodeList.size() != large.widgetNodeList.size()
+                    || fields->widgetNodeList.front()->children.size()
+                           != (which ? page->children.size() : richProject().widgetNodeList.front()->children.size()))
+                    ++wrong;
+            }
+        });
+    for (auto& r : readers)
+        r.join();
+    EXPECT_EQ(wrong.load(), 0);
+    // And the thread that reads last still reads what it is given.
+    for (int i = 0; i < 2; ++i) {
+        const auto again = fastRead(texts[i]);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->toJson(), expected[i]);
+    }
 }
 
 TEST(JsonTextReals, ShortestFormWithAPointOrAnExponent)

@@ -143,6 +143,43 @@ TEST(JsonTextWriter, AUtf8TextIsWrittenAsTheTreeWriterWritesIt)
     }
 }
 
+TEST(JsonTextWriter, ALongTextKeepsEveryByteAsItsBufferGrowsPastAMegabyteAndMovesWhole)
+{
+    // Pieces of uneven lengths, so the growth steps fall inside them, across the size from which
+    // the buffer has pages of its own and through several steps beyond it.
+    json::TextWriter w;
+    std::string expected = "[";
+    w.beginArray();
+    for (int i = 0; expected.size() < (size_t(5) << 20); ++i) {
+        const std::string piece = std::to_string(i) + std::string(size_t(i % 977), char('a' + i % 26));
+        w.string(std::string_view(piece));
+        expected += (i ? ",\"" : "\"") + piece + "\"";
+    }
+    w.endArray();
+    expected += "]";
+    ASSERT_TRUE(w.ok());
+    json::TextBuffer text = w.take();
+    ASSERT_EQ(std::string(text.data(), text.size()), expected);
+
+    json::TextBuffer moved(std::move(text));
+    json::TextBuffer small;
+    {
+        json::TextWriter s;
+        s.string(std::string_view("x"));
+        small = s.take();
+    }
+    small = std::move(moved); // the small buffer goes the heap's way, the large one moves whole
+    EXPECT_EQ(std::string(small.data(), small.size()), expected);
+    json::TextBuffer large;
+    {
+        json::TextWriter again;
+        again.string(std::string_view(expected));
+        large = again.take();
+    }
+    large = std::move(small); // a large one given up for another
+    EXPECT_EQ(large.size(), expected.size());
+}
+
 TEST(WindowArguments, TheFastReaderGivesTheTreeReadersDocument)
 {
     const char* texts[] = {

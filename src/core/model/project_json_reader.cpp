@@ -25,6 +25,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -715,6 +716,43 @@ std::optional<ProjectFields> Walker::readProject(od::document& doc)
     return p;
 }
 
+// The parser of the last text of ordinary size, kept for the next read, whichever thread makes
+// it: the recent list reads every project at start, and the one the user then opens is read by
+// another worker. A kept parser's index has been written already; a new one's costs a page fault
+// per 4 KiB as the text fills it. One is kept, the larger when two reads end together; the memory
+// of a parser for a larger text is given back at once.
+class ParserShelf {
+public:
+    static constexpr size_t kKeptCapacity = size_t(32) << 20;
+
+    static ParserShelf& instance()
+    {
+        static ParserShelf shelf;
+        return shelf;
+    }
+
+    std::unique_ptr<od::parser> take(size_t length)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_kept && m_kept->capacity() >= length)
+            return std::move(m_kept);
+        return nullptr;
+    }
+
+    void give(std::unique_ptr<od::parser> parser)
+    {
+        if (!parser || parser->capacity() > kKeptCapacity)
+            return;
+        const std::lock_guard lock(m_mutex);
+        if (!m_kept || m_kept->capacity() < parser->capacity())
+            std::swap(m_kept, parser); // the smaller one goes with the argument, after the lock
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unique_ptr<od::parser> m_kept;
+};
+
 } // namespace
 
 std::optional<ProjectFields> readProjectFields(const char* data, size_t size)
@@ -731,28 +769,18 @@ std::optional<ProjectFields> readProjectFields(const char* data, size_t size)
         len = static_cast<size_t>(static_cast<const char*>(nul) - buf);
     if (len == 0 || len > std::numeric_limits<uint32_t>::max() - 64)
         return std::nullopt;
-    // A thread keeps its parser for texts of ordinary size (the recent list reads many files in a
-    // row); the memory of a larger one is given back at once.
-    constexpr size_t kKeptCapacity = size_t(32) << 20;
-    thread_local std::unique_ptr<od::parser> kept;
-    std::unique_ptr<od::parser> parser;
-    if (kept && kept->capacity() >= len) {
-        parser = std::move(kept);
-    } else {
+    std::unique_ptr<od::parser> parser = ParserShelf::instance().take(len);
+    if (!parser) {
         parser = std::make_unique<od::parser>();
-        const size_t capacity = len <= kKeptCapacity ? std::max(len, size_t(1) << 20) : len;
+        const size_t capacity = len <= ParserShelf::kKeptCapacity ? std::max(len, size_t(1) << 20) : len;
         // The parser counts the document itself as a level.
         if (parser->allocate(capacity, kMaxDocumentDepth + 2) != simdjson::SUCCESS)
             return std::nullopt;
     }
-    struct KeepParser {
+    struct PutBack {
         std::unique_ptr<od::parser>& parser;
-        ~KeepParser()
-        {
-            if (parser->capacity() <= kKeptCapacity)
-                kept = std::move(parser);
-        }
-    } keep{parser};
+        ~PutBack() { ParserShelf::instance().give(std::move(parser)); }
+    } putBack{parser};
     od::document doc;
     if (parser->iterate(buf, len, len + kReadPadding).get(doc) != simdjson::SUCCESS)
         return std::nullopt;
