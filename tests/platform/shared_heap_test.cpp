@@ -1,4 +1,5 @@
 #include "platform/shared_heap.h"
+#include "support/env_override.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 
 namespace {
 
+using qvtest::EnvOverride;
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kGlibcAllocator = false; // the sanitizer's allocator stands in for glibc's
 #elif defined(__GLIBC__)
@@ -21,31 +24,6 @@ constexpr bool kGlibcAllocator = true;
 #else
 constexpr bool kGlibcAllocator = false;
 #endif
-
-// Sets an environment variable for one scope and puts back what was there.
-class EnvScope {
-public:
-    EnvScope(const char* name, const char* value) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
-    {
-        m_old = qgetenv(name);
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~EnvScope()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 #if defined(__GLIBC__)
 // The heaps glibc reports: one per arena.
@@ -81,16 +59,16 @@ TEST(SharedHeap, LeavesAHeapCountSetByWhoeverStartedTheProgram)
         {nullptr, "glibc.malloc.tcache_count=0:glibc.malloc.arena_max=2"},
     };
     for (const Case& c : leftAlone) {
-        const EnvScope arena("MALLOC_ARENA_MAX", c.arenaMax);
-        const EnvScope tunables("GLIBC_TUNABLES", c.tunables);
+        const EnvOverride arena("MALLOC_ARENA_MAX", c.arenaMax);
+        const EnvOverride tunables("GLIBC_TUNABLES", c.tunables);
         EXPECT_FALSE(platform::shareOneHeap()) << (c.arenaMax ? c.arenaMax : c.tunables);
     }
 }
 
 TEST(SharedHeap, ThreadsStartedAfterwardsAllocateFromTheHeapsThereAre)
 {
-    const EnvScope arena("MALLOC_ARENA_MAX", nullptr);
-    const EnvScope tunables("GLIBC_TUNABLES", "glibc.malloc.tcache_count=7");
+    const EnvOverride arena("MALLOC_ARENA_MAX", nullptr);
+    const EnvOverride tunables("GLIBC_TUNABLES", "glibc.malloc.tcache_count=7");
     const bool shared = platform::shareOneHeap();
     if (!kGlibcAllocator) {
         EXPECT_FALSE(shared);

@@ -1,36 +1,17 @@
 #include "core/storage/encrypt_util.h"
 #include "core/storage/project_cipher_config.h"
 #include "storage_test_env.h"
+#include "support/env_override.h"
 
 #include <gtest/gtest.h>
 
 using storage::EncryptUtil;
 using storage::ProjectCipherConfig;
+using qvtest::EnvOverride;
 using storagetest::ConsoleCapture;
 
 namespace {
 const QString kHeader = QString::fromLatin1(EncryptUtil::kHeader);
-
-// Restores an environment variable when the test ends.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvOverride()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 } // namespace
 
 TEST(EncryptUtil, RoundTripsTextAsAsciiBehindTheHeader)

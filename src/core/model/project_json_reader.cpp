@@ -15,6 +15,7 @@
 
 #include "core/model/id_source.h"
 #include "core/model/json_number.h"
+#include "core/model/json_parser_shelf.h"
 #include "core/model/project.h"
 
 #include <simdjson.h>
@@ -25,7 +26,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -715,43 +715,6 @@ std::optional<ProjectFields> Walker::readProject(od::document& doc)
         return std::nullopt;
     return p;
 }
-
-// The parser of the last text of ordinary size, kept for the next read, whichever thread makes
-// it: the recent list reads every project at start, and the one the user then opens is read by
-// another worker. A kept parser's index has been written already; a new one's costs a page fault
-// per 4 KiB as the text fills it. One is kept, the larger when two reads end together; the memory
-// of a parser for a larger text is given back at once.
-class ParserShelf {
-public:
-    static constexpr size_t kKeptCapacity = size_t(32) << 20;
-
-    static ParserShelf& instance()
-    {
-        static ParserShelf shelf;
-        return shelf;
-    }
-
-    std::unique_ptr<od::parser> take(size_t length)
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_kept && m_kept->capacity() >= length)
-            return std::move(m_kept);
-        return nullptr;
-    }
-
-    void give(std::unique_ptr<od::parser> parser)
-    {
-        if (!parser || parser->capacity() > kKeptCapacity)
-            return;
-        const std::lock_guard lock(m_mutex);
-        if (!m_kept || m_kept->capacity() < parser->capacity())
-            std::swap(m_kept, parser); // the smaller one goes with the argument, after the lock
-    }
-
-private:
-    std::mutex m_mutex;
-    std::unique_ptr<od::parser> m_kept;
-};
 
 } // namespace
 
