@@ -1,7 +1,6 @@
 #include "platform/mapped_block.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #if defined(__linux__)
 #include <sys/mman.h>
