@@ -39,6 +39,26 @@ TEST_F(FileOps, LoadingSavesAtOnceAndStartsAFreshHistory)
     EXPECT_EQ(m().historyIndex(), 0);
 }
 
+TEST_F(FileOps, AProjectBroughtIntoTheScreenIsWrittenAsItIsShown)
+{
+    Project p(QStringLiteral("Shown"), 1000, 600, 0, folderFor(QStringLiteral("Shown")), QStringLiteral("2026-01-01 10:00"));
+    auto box = addChild(p.widgetNodeList.front(), WidgetType::container, 10, 10, 300, 200, QStringLiteral("Box"));
+    auto inner = addChild(box, WidgetType::button, 5, 5, 80, 40, QStringLiteral("Inner"));
+    inner->isRenaming = true; // never stored
+    addChild(p.widgetNodeList.front(), WidgetType::text, 400, 10, 80, 40, QStringLiteral("Label"));
+    p.widgetNodeList.push_back(WidgetNode::create(WidgetType::page, 1000, 600));
+    // The multi-selection as a file holds it: a copy of a member, and one of an element no page has.
+    p.widgetGroup = {inner->clone(), WidgetNode::create(WidgetType::image, 10, 10)};
+    p.hostList.front().name = QStringLiteral("Hall");
+    QDir().mkpath(fs(p.savePath));
+    logic->toEditProjectPage(std::move(p));
+    settle();
+    const auto written = readBack(projectFile());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->toJsonText(), project().toJsonText());
+    EXPECT_EQ(written->widgetGroup.size(), 1u);
+}
+
 TEST_F(FileOps, SavePromptOutcomes)
 {
     EXPECT_EQ(await(logic->confirmSave()), ConfirmSaveResult::notModified);

@@ -18,6 +18,10 @@ protected:
         auto entry = m().history.entry(m().historyIndex());
         ASSERT_TRUE(entry) << step;
         EXPECT_EQ(entry->toJsonText(), project().toJsonText()) << step;
+        // The state a save writes without copying the project reads the same.
+        auto state = m().history.presentState();
+        ASSERT_TRUE(state) << step;
+        EXPECT_EQ(state->toJsonText(), project().toJsonText()) << step;
         states[m().historyIndex()] = project().toJsonText();
     }
     std::map<int, QString> states; // by history index
@@ -103,6 +107,23 @@ TEST_F(History, AnEditSharesWhatItDidNotTouch)
     const size_t growth = m().history.memoryBytes() - before;
     EXPECT_LT(growth * 20, before) << "one reorder copied most of the project";
     EXPECT_EQ(m().history.entry(m().historyIndex())->toJsonText(), project().toJsonText());
+}
+
+TEST_F(History, ThePresentStateSharesTheEntrysElementsAndNeverTheLiveOnes)
+{
+    auto box = add(page(0), WidgetType::container, 10, 10, 300, 300);
+    addChild(box, WidgetType::text, 5, 5, 10, 10);
+    logic->touchAll();
+    logic->addHistory();
+    const auto a = m().history.presentState();
+    const auto b = m().history.presentState();
+    ASSERT_TRUE(a && b);
+    const auto& ofA = a->widgetNodeList.front()->children;
+    ASSERT_EQ(ofA.size(), 1u);
+    EXPECT_EQ(ofA.front(), b->widgetNodeList.front()->children.front()) << "an element was copied";
+    EXPECT_NE(ofA.front(), page(0)->children.front());
+    EXPECT_NE(a->widgetNodeList.front(), page(0));
+    EXPECT_FALSE(edit::ProjectHistory().presentState());
 }
 
 TEST_F(History, UndoReplacesWhatTheStepChangedAndKeepsTheRest)

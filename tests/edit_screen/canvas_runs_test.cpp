@@ -232,6 +232,54 @@ TEST_F(Runs, APageThatComesWithManyElementsIsPaintedAfterATurnOfTheEventLoop)
     expectDrawnAsAFreshCanvas("after a few more");
 }
 
+TEST_F(Runs, APageThatGoesWithManyElementsIsOutOfSightAtOnceAndDeletedAfterTheNextPaint)
+{
+    const auto turn = [] {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    const auto elementsInScene = [&] {
+        int n = 0;
+        for (const auto* item : canvas().scene()->items())
+            n += item->type() == ui::kElementItemType;
+        return n;
+    };
+    for (int k = 0; k < 400; ++k) {
+        auto n = addTo(pageNode(), k % 7 ? WidgetType::text : WidgetType::container, (k % 30) * 30.0,
+                       (k / 30) * 20.0, 45, 28);
+        if (n->type == WidgetType::container)
+            addTo(n, WidgetType::button, 2, 2, 20, 10);
+    }
+    edit();
+    turn();
+    const QPointF spot(5, 5); // where the first of them lies
+    ASSERT_NE(topAt(spot), 0);
+
+    // Another page comes into the screen: what the old one held goes out of sight at once.
+    auto other = model::WidgetNode::create(WidgetType::page, 1000, 600);
+    logic().value().project->widgetNodeList.push_back(other);
+    addTo(other, WidgetType::image, 600, 400, 50, 50);
+    logic().selectNode(other);
+    logic().touchAll();
+    logic().addHistory();
+    logic().update({logic().value().previewViewId});
+    logic().flushUpdates();
+    ASSERT_EQ(pageNode(), other);
+    EXPECT_EQ(canvas().itemCount(), 1);
+    EXPECT_GT(canvas().retiredRunCount(), 0);
+    EXPECT_EQ(topAt(spot), 0) << "an element of the page that went still takes presses";
+    expectDrawnAsAFreshCanvas("the old page out of sight");
+
+    // Deleted in the turn after the new page's paint, nothing left behind in the scene.
+    canvas().viewport()->repaint();
+    turn();
+    EXPECT_EQ(canvas().retiredRunCount(), 0);
+    EXPECT_EQ(elementsInScene(), 1);
+    expectRunsFollowTheList("after the old page was deleted");
+    expectDrawnAsAFreshCanvas("after the old page was deleted");
+}
+
 TEST_F(Runs, ElementsDrawnAlikeShareOneCopyOfTheirLookUntilOneChanges)
 {
     fill(400);

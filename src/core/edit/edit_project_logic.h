@@ -308,7 +308,9 @@ public:
     // True when the project was written (or there is none); on failure the dirty flag stays and
     // a warning says why. Written along the saver's road (project_saver.h): an earlier save of the
     // file ends first, and the dirty flag is cleared only when the file holds the present state.
-    QCoro::Task<bool> saveProject();
+    // `state`, when given, is that state already frozen (the history's present entry just after
+    // a snapshot of everything), written as it is instead of a fresh copy of the project.
+    QCoro::Task<bool> saveProject(std::shared_ptr<const model::Project> state = nullptr);
     QCoro::Task<> handleSave();
     // Offers to save a modified project, once the writes under way have ended (one of them may
     // make it saved).

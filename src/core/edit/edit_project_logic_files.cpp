@@ -47,7 +47,7 @@ QCoro::Task<bool> EditProjectLogic::confirmOverwrite(framework::UiServices* serv
     co_return co_await confirmReplaceProjectFile(services);
 }
 
-QCoro::Task<bool> EditProjectLogic::saveProject()
+QCoro::Task<bool> EditProjectLogic::saveProject(std::shared_ptr<const Project> state)
 {
     auto project = value().project;
     if (!project)
@@ -55,7 +55,8 @@ QCoro::Task<bool> EditProjectLogic::saveProject()
     QPointer<EditProjectLogic> self(this);
     // The saver takes its copy before the first suspension, so later edits do not reach this
     // write; until it is written, the media it names are kept (cleanUpMedia).
-    QCoro::Task<storage::ProjectSaver::Outcome> saving = m_saver.save(*project, m_editCount);
+    QCoro::Task<storage::ProjectSaver::Outcome> saving =
+        state ? m_saver.save(std::move(state), m_editCount) : m_saver.save(*project, m_editCount);
     const storage::ProjectSaver::Outcome outcome = co_await std::move(saving);
     if (!self)
         co_return outcome.result.ok();
@@ -180,7 +181,9 @@ QCoro::Task<> EditProjectLogic::openProject()
 void EditProjectLogic::toEditProjectPage(Project project)
 {
     present(std::move(project), false);
-    saveProject(); // not awaited: the screen rebuilds while the file is written
+    // Not awaited: the screen rebuilds while the file is written. The snapshot just taken of
+    // everything is the state to write, so the project is not copied a second time.
+    saveProject(value().history.presentState());
 }
 
 QCoro::Task<QString> EditProjectLogic::copyDir(QString source, QString destination, QString skip)
@@ -283,7 +286,7 @@ void EditProjectLogic::saveReturnedProject(Project project)
     markModified();
     addHistory();
     update({m.projectViewId});
-    saveProject();
+    saveProject(m.history.presentState()); // everything was just compared into the history
 }
 
 QString EditProjectLogic::getThumbPath(const QString& videoPath) const

@@ -416,6 +416,27 @@ std::optional<Project> ProjectHistory::entry(int index) const
                    std::move(group));
 }
 
+std::shared_ptr<const Project> ProjectHistory::presentState() const
+{
+    if (m_entries.empty())
+        return nullptr;
+    const Snapshot& s = *m_entries[static_cast<size_t>(m_index)];
+    std::vector<WidgetNodePtr> pages;
+    pages.reserve(s.pages.size());
+    for (const PagePiecePtr& p : s.pages) {
+        WidgetNodePtr page = p->shell->node->clone();
+        page->children.reserve(p->children.size());
+        // The project is handed out as const and these pieces never change: sharing them is what
+        // spares the copy of every element.
+        for (const PiecePtr& c : p->children)
+            page->children.push_back(std::const_pointer_cast<WidgetNode>(c->node));
+        pages.push_back(std::move(page));
+    }
+    auto group = resolve(s.group, pages);
+    return std::make_shared<const Project>(s.name, s.width, s.height, s.direction, s.savePath, s.time,
+                                           std::move(pages), *s.hosts, std::move(group));
+}
+
 QSet<QString> ProjectHistory::namedMedia() const
 {
     QSet<QString> out;

@@ -60,6 +60,10 @@ public:
     bool redo(model::Project& project, const TouchedPages& pending = std::nullopt);
     // The entry as a new project of its own.
     std::optional<model::Project> entry(int index) const;
+    // The present entry as a project that only reads (a save's state): its elements are the
+    // entry's own copies, shared rather than copied again, so nothing may change them; only the
+    // pages' shells are new. None when the history is empty.
+    std::shared_ptr<const model::Project> presentState() const;
 
     // Every media path that any entry names (for the clean-up of media files).
     QSet<QString> namedMedia() const;

@@ -283,7 +283,10 @@ std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const ReadAt& read,
     constexpr size_t kMinSlice = size_t(1) << 20;
     constexpr size_t kPiece = size_t(64) << 10; // a multiple of kQuantum
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const size_t slices = std::clamp<size_t>(p.groups / kMinSlice, 1, std::min(4u, hardware));
+    // The window's thread waits for the read and does nothing else meanwhile: every core may take
+    // a slice, to a bound past which the turns at the file would be most of the time.
+    constexpr unsigned kMostSlices = 8;
+    const size_t slices = std::clamp<size_t>(p.groups / kMinSlice, 1, std::min(kMostSlices, hardware));
     const size_t sliceChars = p.groups / slices / kQuantum * kQuantum;
     const QByteArray iv = ProjectCipherConfig::iv();
     const QByteArray key = ProjectCipherConfig::key();

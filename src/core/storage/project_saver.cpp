@@ -19,7 +19,11 @@ ProjectSaver::ProjectSaver(ProjectFileWriter::Worker worker)
 
 QCoro::Task<ProjectSaver::Outcome> ProjectSaver::save(const model::Project& project, quint64 edits)
 {
-    auto frozen = std::make_shared<const model::Project>(project.clone());
+    return save(std::make_shared<const model::Project>(project.clone()), edits);
+}
+
+QCoro::Task<ProjectSaver::Outcome> ProjectSaver::save(std::shared_ptr<const model::Project> frozen, quint64 edits)
+{
     const std::shared_ptr<Ledger> ledger = m_ledger;
     ledger->unwritten.push_back(frozen);
     // Named: GCC mishandles temporaries inside a co_await expression.

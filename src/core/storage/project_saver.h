@@ -37,6 +37,9 @@ public:
     // copied before the first suspension, so the caller may change them meanwhile, and the copy
     // counts as unwritten until its write has ended. The saver may go before the write ends.
     QCoro::Task<Outcome> save(const model::Project& project, quint64 edits);
+    // The same for a state of the open project that nothing changes any more (taken as it is, not
+    // copied).
+    QCoro::Task<Outcome> save(std::shared_ptr<const model::Project> frozen, quint64 edits);
     // Writes a state that nothing changes any more (a save-as copy), outside the unwritten ones.
     QCoro::Task<Outcome> write(std::shared_ptr<const model::Project> state, quint64 tag = 0) const;
 

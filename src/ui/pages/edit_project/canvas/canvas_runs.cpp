@@ -57,6 +57,14 @@ void RunItem::refit()
     m_bounds = fit;
 }
 
+void RunItem::collapse()
+{
+    if (m_bounds.isNull())
+        return;
+    prepareGeometryChange();
+    m_bounds = QRectF();
+}
+
 RunItem* PageRuns::runOf(const QGraphicsItem* element)
 {
     QGraphicsItem* parent = element ? element->parentItem() : nullptr;
@@ -106,7 +114,15 @@ void PageRuns::take(QGraphicsItem* element, qreal z)
         element->setParentItem(target);
 }
 
-void PageRuns::endPass()
+bool PageRuns::inRunLeft(const QGraphicsItem* element) const
+{
+    const QGraphicsItem* holder = element ? element->parentItem() : nullptr;
+    while (holder && holder->type() != kRunItemType)
+        holder = holder->parentItem();
+    return holder && static_cast<const RunItem*>(holder)->m_pass != m_pass;
+}
+
+void PageRuns::endPass(bool retireLeft)
 {
     m_current = nullptr;
     std::vector<RunItem*> kept;
@@ -116,10 +132,28 @@ void PageRuns::endPass()
             delete run;
             continue;
         }
+        if (retireLeft && run->m_pass != m_pass) {
+            // Nothing it holds may still take the pointer once it is out of sight.
+            if (QGraphicsItem* grabber = m_scene->mouseGrabberItem(); grabber && run->isAncestorOf(grabber))
+                grabber->ungrabMouse();
+            run->collapse();
+            m_retired.push_back(run);
+            continue;
+        }
         run->refit();
         kept.push_back(run);
     }
     m_runs = std::move(kept);
+}
+
+bool PageRuns::buryRetired()
+{
+    if (m_retired.empty())
+        return false;
+    for (RunItem* run : m_retired)
+        delete run;
+    m_retired.clear();
+    return true;
 }
 
 } // namespace ui

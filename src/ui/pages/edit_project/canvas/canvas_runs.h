@@ -25,6 +25,8 @@ public:
     void cover(const QRectF& rect);
     // Bounds fitted to what the run holds now.
     void refit();
+    // No bounds at all: the scene passes the run by, with all it holds, as if it were gone.
+    void collapse();
 
 private:
     friend class PageRuns;
@@ -48,10 +50,17 @@ public:
     // element is put into it.
     void take(QGraphicsItem* element, qreal z);
     // The pass is over and what left the page has gone: runs left empty go, the others fit.
-    void endPass();
+    // With `retireLeft`, a run the pass did not enter goes with what it still holds, which has
+    // all left the page: hidden at once and deleted by buryRetired().
+    void endPass(bool retireLeft = false);
+    // Whether an element, or the container it lies in, is held by a run the pass did not enter.
+    bool inRunLeft(const QGraphicsItem* element) const;
+    // Deletes the runs retired so far with what they hold; false when there were none.
+    bool buryRetired();
     // The run holding an element of the page (none for one inside a container).
     static RunItem* runOf(const QGraphicsItem* element);
     int count() const { return int(m_runs.size()); }
+    int retired() const { return int(m_retired.size()); }
 
 private:
     RunItem* open(qreal z);
@@ -59,6 +68,8 @@ private:
 
     QGraphicsScene* m_scene;
     std::vector<RunItem*> m_runs;
+    // Runs a pass left behind whole (a page that went), still in the scene until buried.
+    std::vector<RunItem*> m_retired;
     RunItem* m_current = nullptr;
     quint64 m_pass = 0;
 };

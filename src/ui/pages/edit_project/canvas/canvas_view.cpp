@@ -351,6 +351,14 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
         repaintWholeOnce();
     if (m_created >= kManyFresh)
         paintAfterATurn();
+    // A page that went with hundreds of elements goes out of sight at once, run by run, and is
+    // deleted once the page that came has been painted: the user waits for the new page, not for
+    // the old one's teardown.
+    const bool retire = gone.size() >= kManyFresh;
+    if (retire) {
+        std::erase_if(gone, [this](const ElementItem* item) { return m_runs->inRunLeft(item); });
+        buryAfterPaint();
+    }
     // What a container that goes still holds has gone as well (what moved elsewhere has been
     // taken there): it goes first, so that no container takes along an item deleted on its own.
     std::stable_partition(gone.begin(), gone.end(), [](const ElementItem* item) {
@@ -359,7 +367,7 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     });
     for (auto* item : gone)
         delete item;
-    m_runs->endPass();
+    m_runs->endPass(retire);
     if (m_layouts.size() > 2 * int(m_items.size()) + kSpareLayouts)
         m_layouts.clear(); // laid out again as they are painted
     if (m_looks.size() > 2 * m_items.size() + size_t(kSpareLayouts))
@@ -401,6 +409,21 @@ void CanvasView::paintEvent(QPaintEvent* event)
         return;
     }
     QGraphicsView::paintEvent(event);
+    if (m_buryPending) {
+        m_buryPending = false;
+        // Queued, it runs once the window's repaint this paint is part of has reached the screen.
+        QMetaObject::invokeMethod(this, [this] { m_runs->buryRetired(); }, Qt::QueuedConnection);
+    }
+}
+
+void CanvasView::buryAfterPaint()
+{
+    // Hidden, the canvas may not paint for long: what went is deleted then all the same.
+    if (!isVisible()) {
+        QTimer::singleShot(0, this, [this] { m_runs->buryRetired(); });
+        return;
+    }
+    m_buryPending = true;
 }
 
 void CanvasView::syncNode(qint64 id)

@@ -57,6 +57,8 @@ public:
     ElementItem* itemFor(qint64 id) const;
     int itemCount() const { return int(m_items.size()); }
     int runCount() const { return m_runs->count(); }
+    // Runs of a page that went, out of sight and not deleted yet.
+    int retiredRunCount() const { return m_runs->retired(); }
     // Whether a paint of the viewport draws the page; a page that just came with many elements
     // is drawn once the event loop has turned.
     bool pageShown() const { return !m_paintHeld; }
@@ -117,6 +119,8 @@ private:
     void repaintWholeOnce();
     // Until the event loop has turned, the viewport shows the background alone.
     void paintAfterATurn();
+    // The runs a pass retired are deleted in the turn after the next paint of the page.
+    void buryAfterPaint();
 
     std::shared_ptr<edit::EditProjectLogic> m_logic;
     QPointer<i18n::LanguageState> m_language;
@@ -134,6 +138,7 @@ private:
     // Items the present pass made.
     size_t m_created = 0;
     bool m_paintHeld = false;
+    bool m_buryPending = false;
     std::unique_ptr<PageRuns> m_runs;
     // What the last whole pass went through: the page, its elements in order, what else their
     // items depend on, and how far the logic's log of changes had come.
