@@ -77,6 +77,14 @@ protected:
             EXPECT_LE(size, ui::kRunMost);
     }
 
+    // One turn of the event loop: what was queued for it runs (a held paint, a deletion after one).
+    static void turn()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
     // The element that takes a press at a page point, as the scene finds it.
     qint64 topAt(QPointF p)
     {
@@ -199,11 +207,6 @@ TEST_F(Runs, ADraggedElementIsPaintedAndHitWhereverItGoes)
 
 TEST_F(Runs, APageThatComesWithManyElementsIsPaintedAfterATurnOfTheEventLoop)
 {
-    const auto turn = [] {
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
     // Whether what the viewport shows is the canvas's background alone.
     const auto bare = [&] {
         const QImage shown = canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -234,11 +237,6 @@ TEST_F(Runs, APageThatComesWithManyElementsIsPaintedAfterATurnOfTheEventLoop)
 
 TEST_F(Runs, APageThatGoesWithManyElementsIsOutOfSightAtOnceAndDeletedAfterTheNextPaint)
 {
-    const auto turn = [] {
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
     const auto elementsInScene = [&] {
         int n = 0;
         for (const auto* item : canvas().scene()->items())
