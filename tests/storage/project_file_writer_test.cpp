@@ -11,8 +11,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QPromise>
+#include <QTimer>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <qcoro/qcorofuture.h>
 #include <memory>
 
 using storage::FileConfig;
@@ -151,6 +154,46 @@ TEST_F(WriterTest, AFailedWriteReportsAndTheQueueGoesOn)
     EXPECT_FALSE(later.outcome.result.ok());
     EXPECT_EQ(m_held.writes(), 2);
     EXPECT_TRUE(FileConfig::readProjectsFromSp().isEmpty());
+}
+
+namespace {
+
+QCoro::Task<> untilFinished(QFuture<void> future)
+{
+    co_await future;
+}
+
+QCoro::Task<> saveFrozenAndNote(ProjectSaver& saver, std::shared_ptr<const model::Project> state, quint64 edits,
+                                ProjectFileWriter::Start start, std::optional<ProjectSaver::Outcome>& into)
+{
+    into = co_await saver.save(std::move(state), edits, std::move(start));
+}
+
+} // namespace
+
+// A write that waits for its start holds its place: its worker runs only once the start has
+// completed, a write asked for meanwhile waits behind it, and the file ends with the newer state.
+TEST_F(WriterTest, AWriteThatWaitsForItsStartKeepsItsPlaceInTheQueue)
+{
+    QPromise<void> go;
+    go.start();
+    std::optional<ProjectSaver::Outcome> gated, later;
+    auto a = saveFrozenAndNote(m_saver, state(100), 1, [f = go.future()] { return untilFinished(f); }, gated);
+    EXPECT_TRUE(ProjectFileWriter::busy());
+    auto b = saveFrozenAndNote(m_saver, state(200), 2, {}, later);
+    // A turn of the loop: nothing is written while the start has not come.
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(runLoopUntil([&] { return turned; }));
+    EXPECT_EQ(m_held.writes(), 0);
+    EXPECT_FALSE(gated);
+    go.finish();
+    ASSERT_TRUE(runLoopUntil([&] { return later.has_value() && !ProjectFileWriter::busy(); }));
+    ASSERT_TRUE(gated);
+    EXPECT_EQ(gated->tag, 1u);
+    EXPECT_EQ(later->tag, 2u);
+    EXPECT_EQ(m_held.writes(), 2);
+    EXPECT_EQ(widthOnDisk(), 200);
 }
 
 namespace {

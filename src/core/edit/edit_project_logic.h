@@ -309,8 +309,10 @@ public:
     // a warning says why. Written along the saver's road (project_saver.h): an earlier save of the
     // file ends first, and the dirty flag is cleared only when the file holds the present state.
     // `state`, when given, is that state already frozen (the history's present entry just after
-    // a snapshot of everything), written as it is instead of a fresh copy of the project.
-    QCoro::Task<bool> saveProject(std::shared_ptr<const model::Project> state = nullptr);
+    // a snapshot of everything), written as it is instead of a fresh copy of the project; its
+    // write begins, in its place among the file's writes, once `start` has completed.
+    QCoro::Task<bool> saveProject(std::shared_ptr<const model::Project> state = nullptr,
+                                  storage::ProjectFileWriter::Start start = {});
     QCoro::Task<> handleSave();
     // Offers to save a modified project, once the writes under way have ended (one of them may
     // make it saved).

@@ -3,6 +3,7 @@
 #include "core/edit/edit_project_logic.h"
 #include "core/edit/interaction_rules.h"
 #include "core/edit/new_project_request.h"
+#include "core/framework/after_repaints.h"
 #include "core/model/window_messages.h"
 
 #include "core/i18n/language_text.h"
@@ -47,7 +48,8 @@ QCoro::Task<bool> EditProjectLogic::confirmOverwrite(framework::UiServices* serv
     co_return co_await confirmReplaceProjectFile(services);
 }
 
-QCoro::Task<bool> EditProjectLogic::saveProject(std::shared_ptr<const Project> state)
+QCoro::Task<bool> EditProjectLogic::saveProject(std::shared_ptr<const Project> state,
+                                                storage::ProjectFileWriter::Start start)
 {
     auto project = value().project;
     if (!project)
@@ -56,7 +58,7 @@ QCoro::Task<bool> EditProjectLogic::saveProject(std::shared_ptr<const Project> s
     // The saver takes its copy before the first suspension, so later edits do not reach this
     // write; until it is written, the media it names are kept (cleanUpMedia).
     QCoro::Task<storage::ProjectSaver::Outcome> saving =
-        state ? m_saver.save(std::move(state), m_editCount) : m_saver.save(*project, m_editCount);
+        state ? m_saver.save(std::move(state), m_editCount, std::move(start)) : m_saver.save(*project, m_editCount);
     const storage::ProjectSaver::Outcome outcome = co_await std::move(saving);
     if (!self)
         co_return outcome.result.ok();
@@ -181,9 +183,10 @@ QCoro::Task<> EditProjectLogic::openProject()
 void EditProjectLogic::toEditProjectPage(Project project)
 {
     present(std::move(project), false);
-    // Not awaited: the screen rebuilds while the file is written. The snapshot just taken of
-    // everything is the state to write, so the project is not copied a second time.
-    saveProject(value().history.presentState());
+    // Not awaited. The snapshot just taken of everything is the state to write, so the project is
+    // not copied a second time. The file was just read or is new: it is written once the screen
+    // that shows the project has been painted, which its encoding would otherwise slow down.
+    saveProject(value().history.presentState(), framework::afterPendingRepaints);
 }
 
 QCoro::Task<QString> EditProjectLogic::copyDir(QString source, QString destination, QString skip)

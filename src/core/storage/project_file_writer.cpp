@@ -48,6 +48,7 @@ struct Job {
     // Of the writer that asked last for this job.
     ProjectFileWriter::Worker worker;
     ProjectFileWriter::Written written;
+    ProjectFileWriter::Start start;
     bool finished = false;
     ProjectFileWriter::Outcome outcome;
     Parked waiting;
@@ -101,6 +102,8 @@ QCoro::Task<> runQueue(std::shared_ptr<Queue> queue)
     FileResult result;
     while (queue->running) {
         job = queue->running;
+        if (const auto start = std::exchange(job->start, {}))
+            co_await start();
         result = co_await writeOnWorker(queue->path, job->project, job->worker);
         if (result.ok() && job->written)
             job->written(queue->path);
@@ -125,7 +128,7 @@ ProjectFileWriter::ProjectFileWriter(Worker worker, Written written)
 
 QCoro::Task<ProjectFileWriter::Outcome> ProjectFileWriter::write(QString path,
                                                                   std::shared_ptr<const model::Project> project,
-                                                                  quint64 tag) const
+                                                                  quint64 tag, Start begin) const
 {
     if (!project || !m_worker || path.isEmpty())
         co_return Outcome{FileResult::failure(QStringLiteral("project_file_folder_failed")), nullptr, 0};
@@ -152,6 +155,7 @@ QCoro::Task<ProjectFileWriter::Outcome> ProjectFileWriter::write(QString path,
     job->tag = tag;
     job->worker = m_worker;
     job->written = m_written;
+    job->start = std::move(begin);
     if (start)
         runQueue(queue); // not awaited: the queue runs itself until it is empty
     co_await Park{job->waiting, job->finished};

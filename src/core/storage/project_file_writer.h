@@ -31,14 +31,19 @@ public:
     using Worker = std::function<FileResult(const QString& path, const model::Project& project)>;
     // What follows a write that succeeded, on the UI thread.
     using Written = std::function<void(const QString& path)>;
+    // What a write waits for, in its place in the queue, before its worker begins; writes asked
+    // for after it still wait for it.
+    using Start = std::function<QCoro::Task<>()>;
 
     ProjectFileWriter(Worker worker, Written written);
 
     // Writes `project` (a copy that nothing changes any more) to the file at `path`; completes once
     // the file holds it or a newer state asked for after it. `tag` is handed back with the state
     // the file then holds, so the caller can tell whether that is its present one. The writer may
-    // go before the write ends: the write keeps what it needs.
-    QCoro::Task<Outcome> write(QString path, std::shared_ptr<const model::Project> project, quint64 tag) const;
+    // go before the write ends: the write keeps what it needs. With `start`, the worker begins once
+    // that has completed.
+    QCoro::Task<Outcome> write(QString path, std::shared_ptr<const model::Project> project, quint64 tag,
+                               Start start = {}) const;
 
     // Whether any project file is being written or waits to be.
     static bool busy();

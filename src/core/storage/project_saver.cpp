@@ -22,23 +22,25 @@ QCoro::Task<ProjectSaver::Outcome> ProjectSaver::save(const model::Project& proj
     return save(std::make_shared<const model::Project>(project.clone()), edits);
 }
 
-QCoro::Task<ProjectSaver::Outcome> ProjectSaver::save(std::shared_ptr<const model::Project> frozen, quint64 edits)
+QCoro::Task<ProjectSaver::Outcome> ProjectSaver::save(std::shared_ptr<const model::Project> frozen, quint64 edits,
+                                                      ProjectFileWriter::Start start)
 {
     const std::shared_ptr<Ledger> ledger = m_ledger;
     ledger->unwritten.push_back(frozen);
     // Named: GCC mishandles temporaries inside a co_await expression.
-    QCoro::Task<Outcome> writing = write(frozen, edits);
+    QCoro::Task<Outcome> writing = write(frozen, edits, std::move(start));
     Outcome outcome = co_await std::move(writing);
     std::erase(ledger->unwritten, frozen);
     co_return outcome;
 }
 
-QCoro::Task<ProjectSaver::Outcome> ProjectSaver::write(std::shared_ptr<const model::Project> state, quint64 tag) const
+QCoro::Task<ProjectSaver::Outcome> ProjectSaver::write(std::shared_ptr<const model::Project> state, quint64 tag,
+                                                       ProjectFileWriter::Start start) const
 {
     const FileResult file = state ? folder(*state) : FileResult::failure(QStringLiteral("project_file_folder_failed"));
     if (!file.ok())
         co_return Outcome{file, nullptr, 0};
-    QCoro::Task<Outcome> queued = m_writer.write(file.path, std::move(state), tag);
+    QCoro::Task<Outcome> queued = m_writer.write(file.path, std::move(state), tag, std::move(start));
     co_return co_await std::move(queued);
 }
 

@@ -38,10 +38,12 @@ public:
     // counts as unwritten until its write has ended. The saver may go before the write ends.
     QCoro::Task<Outcome> save(const model::Project& project, quint64 edits);
     // The same for a state of the open project that nothing changes any more (taken as it is, not
-    // copied).
-    QCoro::Task<Outcome> save(std::shared_ptr<const model::Project> frozen, quint64 edits);
+    // copied); its worker begins once `start` has completed (ProjectFileWriter::write).
+    QCoro::Task<Outcome> save(std::shared_ptr<const model::Project> frozen, quint64 edits,
+                              ProjectFileWriter::Start start = {});
     // Writes a state that nothing changes any more (a save-as copy), outside the unwritten ones.
-    QCoro::Task<Outcome> write(std::shared_ptr<const model::Project> state, quint64 tag = 0) const;
+    QCoro::Task<Outcome> write(std::shared_ptr<const model::Project> state, quint64 tag = 0,
+                               ProjectFileWriter::Start start = {}) const;
 
     // 1. The file's path (its folder created); a failure says why the project has none.
     static FileResult folder(const model::Project& project);
