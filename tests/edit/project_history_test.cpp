@@ -126,6 +126,26 @@ TEST_F(History, ThePresentStateSharesTheEntrysElementsAndNeverTheLiveOnes)
     EXPECT_FALSE(edit::ProjectHistory().presentState());
 }
 
+TEST_F(History, TheFirstStateOfAFreshLibraryTakesItOverAndTheHistoryStillHoldsIt)
+{
+    project().hostList.front().deviceList.emplace_back(model::Device::Init{.name = QStringLiteral("Amp")});
+    logic->touchAll();
+    logic->addHistory(); // a new library: copied into the entry
+    const QString before = project().toJsonText();
+    const auto state = m().history.presentState();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->toJsonText(), before);
+    EXPECT_EQ(m().history.presentState()->hostList, state->hostList);
+    // Taken over, not lost: the entry still brings it back, and an edit of the live library is
+    // told from it.
+    project().hostList.front().deviceList.clear();
+    logic->touchAll();
+    logic->addHistory();
+    logic->handlePreviousHistory();
+    EXPECT_EQ(project().toJsonText(), before);
+    EXPECT_EQ(state->toJsonText(), before);
+}
+
 TEST_F(History, UndoReplacesWhatTheStepChangedAndKeepsTheRest)
 {
     auto moved = add(page(0), WidgetType::text, 10, 10);

@@ -433,8 +433,16 @@ std::shared_ptr<const Project> ProjectHistory::presentState() const
         pages.push_back(std::move(page));
     }
     auto group = resolve(s.group, pages);
-    return std::make_shared<const Project>(s.name, s.width, s.height, s.direction, s.savePath, s.time,
-                                           std::move(pages), *s.hosts, std::move(group));
+    // A command library that this entry alone holds (just copied into it) moves into the state,
+    // and the entry then shares the state's: a large library is not copied a second time.
+    auto& entry = const_cast<Snapshot&>(s);
+    const bool alone = entry.hosts.use_count() == 1 && !entry.hosts->empty();
+    std::vector<Host> hosts = alone ? std::move(const_cast<std::vector<Host>&>(*entry.hosts)) : *entry.hosts;
+    auto state = std::make_shared<const Project>(s.name, s.width, s.height, s.direction, s.savePath, s.time,
+                                                 std::move(pages), std::move(hosts), std::move(group));
+    if (alone)
+        entry.hosts = HostsPtr(state, &state->hostList);
+    return state;
 }
 
 QSet<QString> ProjectHistory::namedMedia() const

@@ -62,7 +62,8 @@ public:
     std::optional<model::Project> entry(int index) const;
     // The present entry as a project that only reads (a save's state): its elements are the
     // entry's own copies, shared rather than copied again, so nothing may change them; only the
-    // pages' shells are new. None when the history is empty.
+    // pages' shells are new. A command library that no other entry shares becomes the state's,
+    // which the entry then shares. None when the history is empty.
     std::shared_ptr<const model::Project> presentState() const;
 
     // Every media path that any entry names (for the clean-up of media files).
