@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QGraphicsScene>
+#include <QBackingStore>
 #include <QPainter>
 #include <QTimer>
 #include <map>
@@ -203,6 +204,53 @@ TEST_F(Runs, ADraggedElementIsPaintedAndHitWhereverItGoes)
         canvas().itemFor(n->id)->boundingRect())));
     EXPECT_EQ(topAt(QPointF(moved->x + 3, moved->y + 3)), n->id);
     expectDrawnAsAFreshCanvas("after the drag");
+}
+
+// The runs draw the elements, so the scene repaints none of an element's areas when it changes:
+// after each edit the window shows, pixel for pixel, what a whole repaint of the canvas would
+// show, with nothing left behind where an element was.
+TEST_F(Runs, AfterEachEditTheWindowShowsWhatAWholeRepaintShows)
+{
+    fill(60);
+    auto& l = logic();
+    const auto nth = [&](size_t i) { return pageNode()->children[i]; };
+    WidgetNodePtr container;
+    for (const auto& n : pageNode()->children)
+        if (n->type == WidgetType::container && !container)
+            container = n;
+    ASSERT_TRUE(container);
+    const qint64 inner = container->children.front()->id;
+    // The window's own pixels: what the repaints so far have left there, not a fresh paint.
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        auto* device = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+        EXPECT_TRUE(device);
+        const QPoint corner = canvas().viewport()->mapTo(window.get(), QPoint(0, 0));
+        return device ? device->copy(QRect(corner, canvas().viewport()->size())).convertToFormat(QImage::Format_RGB32)
+                      : QImage();
+    };
+    const auto whole = [&] { return canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    canvas().viewport()->repaint();
+    ASSERT_TRUE(shown() == whole());
+    using Step = std::pair<const char*, std::function<void()>>;
+    const std::vector<Step> steps{
+        {"moved", [&] { l.setNodePosition(nth(7)->id, nth(7)->x + 37, nth(7)->y + 23); }},
+        {"dragged", [&] { l.onElementDrag(nth(8)->id, {-11, 9}); l.endGesture(); }},
+        {"made narrower", [&] { l.setNodeWidth(nth(9)->id, 12); }},
+        {"its background dropped", [&] { l.setBackgroundColorShow(nth(1)->id, false); }},
+        {"moved within its container", [&] { l.setNodePosition(inner, 14, 9); }},
+        {"its container hidden", [&] { l.setDefaultDisplay(container->id, 0); }},
+        {"its container shown", [&] { l.setDefaultDisplay(container->id, 1); }},
+        {"raised one step", [&] { l.moveUpNode(*nth(20), &pageNode()->children); }},
+        {"deleted", [&] { l.menuDeleteNode(nth(3)); }},
+        {"undone", [&] { l.handlePreviousHistory(); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        flush();
+        EXPECT_TRUE(shown() == whole());
+    }
 }
 
 TEST_F(Runs, APageThatComesWithManyElementsIsPaintedAfterATurnOfTheEventLoop)

@@ -79,27 +79,36 @@ std::shared_ptr<const WidgetNode> LookStore::intern(const WidgetNode& node)
 ElementItem::ElementItem(CanvasView* canvas, qint64 id) : m_canvas(canvas), m_id(id)
 {
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+    setFlag(QGraphicsItem::ItemHasNoContents);
 }
 
-void ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize, const QString& locale)
+bool ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize, const QString& locale)
 {
     const bool container = node.type == WidgetType::container;
     const QRectF box(0, 0, std::max(0, node.width), std::max(0, node.height));
     // Cut off at the page's edge: neither drawn nor hit outside it.
     const QRectF visible = pageSize ? box & QRectF(QPointF(-node.x, -node.y), *pageSize) : box;
+    bool moved = false;
     if (!m_look || visible != m_visible) {
         prepareGeometryChange();
         m_visible = visible;
+        moved = true;
     }
     m_cut = visible != box;
-    if (pos() != QPointF(node.x, node.y))
+    if (pos() != QPointF(node.x, node.y)) {
         setPos(node.x, node.y);
+        moved = true;
+    }
     // A hidden container neither draws nor takes any pointer event, and neither do its children.
     const bool shown = !(container && node.defaultDisplay == 0);
-    if (isVisible() != shown)
+    if (isVisible() != shown) {
         setVisible(shown);
-    if (bool(flags() & QGraphicsItem::ItemClipsChildrenToShape) != container)
+        moved = true;
+    }
+    if (bool(flags() & QGraphicsItem::ItemClipsChildrenToShape) != container) {
         setFlag(QGraphicsItem::ItemClipsChildrenToShape, container);
+        moved = true;
+    }
 
     // Every element of the page comes here on each edit of one of them: the label is looked at
     // again only when what it is made of changed (its source is part of the look) or the language.
@@ -114,11 +123,9 @@ void ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize, c
             changed = true;
         }
     }
-    if (changed) {
-        if (!sameAsDrawn)
-            m_look = m_canvas->looks().intern(node);
-        update();
-    }
+    if (changed && !sameAsDrawn)
+        m_look = m_canvas->looks().intern(node);
+    return changed || moved;
 }
 
 QRectF ElementItem::boundingRect() const
@@ -135,6 +142,11 @@ QPainterPath ElementItem::shape() const
 
 void ElementItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    drawLook(p);
+}
+
+void ElementItem::drawLook(QPainter* p) const
+{
     if (!m_look)
         return;
     painter::WidgetPaintParams params;
@@ -142,8 +154,13 @@ void ElementItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
     params.images = &m_canvas->images();
     params.textLayouts = &m_canvas->textLayouts();
     params.iconUnit = m_canvas->unit();
-    if (m_cut)
+    if (m_cut) {
+        p->save();
         p->setClipRect(m_visible, Qt::IntersectClip);
+        painter::paintWidget(*p, *m_look, params);
+        p->restore();
+        return;
+    }
     painter::paintWidget(*p, *m_look, params);
 }
 

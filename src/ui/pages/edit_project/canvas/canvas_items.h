@@ -67,11 +67,11 @@ public:
     const model::WidgetNode* look() const { return m_look.get(); }
     const QString& label() const { return m_label; }
 
-    // Takes the node's place, size and look; repaints only when what it draws changed. An
-    // element lying on the page itself is cut off at `pageSize` (its container cuts off one
-    // inside it).
+    // Takes the node's place, size and look; true when where it lies or what it draws changed
+    // (the caller repaints its areas: the scene does not, see below). An element lying on the
+    // page itself is cut off at `pageSize` (its container cuts off one inside it).
     // The locale is the canvas's present one, looked up once by the caller for all its items.
-    void sync(const model::WidgetNode& node, std::optional<QSizeF> pageSize, const QString& locale);
+    bool sync(const model::WidgetNode& node, std::optional<QSizeF> pageSize, const QString& locale);
     // The rebuild that last found this element on the page.
     quint64 seenIn() const { return m_seenIn; }
     void markSeen(quint64 rebuild) { m_seenIn = rebuild; }
@@ -80,7 +80,12 @@ public:
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
+    // The scene never paints an element (it has no contents of its own, so the scene neither
+    // keeps a record per element of where it painted it nor sets up a paint for it): the run
+    // that holds it draws it, with what it holds, through drawLook() (canvas_runs.h).
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // Draws the element itself, the painter set to its own coordinates.
+    void drawLook(QPainter* painter) const;
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;

@@ -3,8 +3,11 @@
 #include "ui/pages/edit_project/canvas/canvas_items.h"
 
 #include <QGraphicsScene>
+#include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -13,6 +16,31 @@ namespace {
 constexpr double kEdge = 2;
 // Room a run's bounds grow by beyond an element that left them.
 constexpr double kSpare = 64;
+
+// One element with what it holds, as the scene draws an item: at its scene transform followed by
+// the view's, a container that holds elements cutting them (and itself) at its shape.
+void drawElement(QPainter& p, const ElementItem& element, const QTransform& view)
+{
+    if (!element.isVisible())
+        return;
+    QTransform device = element.sceneTransform();
+    device *= view;
+    const QList<QGraphicsItem*> held = element.childItems();
+    const bool cuts = !held.isEmpty() && (element.flags() & QGraphicsItem::ItemClipsChildrenToShape);
+    if (cuts) {
+        p.save();
+        p.setWorldTransform(device);
+        p.setClipRect(element.shape().boundingRect(), Qt::IntersectClip);
+    } else {
+        p.setWorldTransform(device);
+    }
+    element.drawLook(&p);
+    for (const QGraphicsItem* child : held)
+        if (child->type() == kElementItemType)
+            drawElement(p, *static_cast<const ElementItem*>(child), view);
+    if (cuts)
+        p.restore();
+}
 } // namespace
 
 RunItem::RunItem()
@@ -21,6 +49,32 @@ RunItem::RunItem()
     // Cutting what it holds at its bounds is what lets the scene pass it by when they lie
     // elsewhere: it then looks at none of its elements.
     setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    // What is repainted, in the run's coordinates: a drag repaints the elements where it went.
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+}
+
+void RunItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
+{
+    // A run cuts what it holds at its bounds; a collapsed one holds a page that went.
+    if (m_bounds.isEmpty())
+        return;
+    // The painter comes at the run's scene transform followed by the view's; a run lies at the
+    // scene's origin, so that is the view's, as the scene hands it to each item it draws.
+    const QTransform view = sceneTransform().isIdentity() ? painter->worldTransform()
+                                                          : sceneTransform().inverted() * painter->worldTransform();
+    // The smoothing of an element's edges reaches a device pixel beyond its box.
+    const double scale = std::max(std::abs(view.m11()), 1e-6);
+    const double edge = 2.0 / scale;
+    const QRectF exposed = (option ? option->exposedRect & m_bounds : m_bounds).adjusted(-edge, -edge, edge, edge);
+    painter->save();
+    for (const QGraphicsItem* child : childItems()) {
+        if (child->type() != kElementItemType)
+            continue;
+        const auto& element = *static_cast<const ElementItem*>(child);
+        if (element.mapRectToParent(element.boundingRect()).intersects(exposed))
+            drawElement(*painter, element, view);
+    }
+    painter->restore();
 }
 
 int RunItem::type() const

@@ -9,8 +9,14 @@ namespace ui {
 // A run of elements that follow one another in their page's list, held by one item of the scene's
 // own. The scene goes through a page's few runs where it would go through its thousands of
 // elements, and passes by a run, with everything it holds, that lies outside what it paints or
-// hits: the cost of a repaint or a click follows what lies there, not the page. A run draws nothing
-// and takes no pointer input; it cuts what it holds at its bounds, which cover all of it.
+// hits: the cost of a repaint or a click follows what lies there, not the page. A run takes no
+// pointer input; it cuts what it holds at its bounds, which cover all of it.
+//
+// A run draws its elements itself, those that lie in what is repainted, exactly as the scene
+// would draw them one by one (the same transforms, the containers' cuts, the stacking order): the
+// scene then sets up one paint per run instead of one per element, and keeps no record per element
+// of where it painted it. So the scene does not repaint an element's areas when it changes; the
+// canvas does (CanvasView::repaintArea).
 class RunItem : public QGraphicsItem {
 public:
     RunItem();
@@ -18,7 +24,7 @@ public:
     int type() const override;
     QRectF boundingRect() const override { return m_bounds; }
     QPainterPath shape() const override;
-    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override;
 
     // Bounds that also cover `rect` (in the page's coordinates), grown with room to spare: an
     // element dragged a step at a time seldom grows them again (each growth repaints the run).

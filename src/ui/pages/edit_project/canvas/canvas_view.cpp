@@ -156,6 +156,8 @@ ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qr
         ++m_created;
     }
     ElementItem* item = it->second;
+    const QRectF before = shownArea(item);
+    const QGraphicsItem* holder = item->parentItem();
     // On the page: in its run; in a container: the container's child.
     if (parent) {
         if (item->parentItem() != parent)
@@ -163,9 +165,15 @@ ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qr
     } else if (wholePass || !PageRuns::runOf(item)) {
         m_runs->take(item, z);
     }
-    if (item->zValue() != z)
+    bool restacked = created || item->parentItem() != holder;
+    if (item->zValue() != z) {
         item->setZValue(z);
-    item->sync(node, parent ? std::nullopt : std::optional<QSizeF>(m_pageSize), locale);
+        restacked = true;
+    }
+    if (item->sync(node, parent ? std::nullopt : std::optional<QSizeF>(m_pageSize), locale) || restacked) {
+        repaintArea(before);
+        repaintArea(shownArea(item));
+    }
     item->markSeen(m_rebuilds);
     // A whole pass fits every run at its end.
     if (!wholePass && !parent)
@@ -275,10 +283,12 @@ bool CanvasView::rebuildChanged(const WidgetNodePtr& page, const QString& locale
             auto entry = m_items.find(child->nodeId());
             if (entry != m_items.end() && entry->second == child)
                 m_items.erase(entry);
+            repaintArea(shownArea(child));
             delete child;
         }
     }
     m_pass.serial = m_logic->touchLog().serial();
+    flushRepaints();
     return true;
 }
 
@@ -365,9 +375,12 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
         const QGraphicsItem* holder = item->parentItem();
         return holder && holder->type() == kElementItemType;
     });
-    for (auto* item : gone)
+    for (auto* item : gone) {
+        repaintArea(shownArea(item));
         delete item;
+    }
     m_runs->endPass(retire);
+    flushRepaints();
     if (m_layouts.size() > 2 * int(m_items.size()) + kSpareLayouts)
         m_layouts.clear(); // laid out again as they are painted
     if (m_looks.size() > 2 * m_items.size() + size_t(kSpareLayouts))
@@ -385,6 +398,36 @@ void CanvasView::repaintWholeOnce()
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     // After the scene has handed over the areas of the items that came (queued when they came).
     QTimer::singleShot(0, this, [this] { setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); });
+}
+
+QRectF CanvasView::shownArea(const ElementItem* item)
+{
+    return item->scene() && item->isVisible() ? item->sceneBoundingRect() : QRectF();
+}
+
+void CanvasView::repaintArea(const QRectF& sceneArea)
+{
+    if (m_repaintAll || sceneArea.isEmpty())
+        return;
+    // Beyond a few areas the view would join thousands of them into its region: the whole
+    // viewport is as good.
+    if (m_repaints.size() >= kManyItems) {
+        m_repaints.clear();
+        m_repaintAll = true;
+        return;
+    }
+    m_repaints.push_back(sceneArea);
+}
+
+void CanvasView::flushRepaints()
+{
+    if (m_repaintAll)
+        viewport()->update();
+    else
+        for (const QRectF& area : m_repaints)
+            scene()->update(area);
+    m_repaints.clear();
+    m_repaintAll = false;
 }
 
 void CanvasView::paintAfterATurn()
@@ -443,9 +486,14 @@ void CanvasView::syncNode(qint64 id)
         return;
     }
     ElementItem* item = it->second;
-    item->sync(*node, cutFor(item), localeCode());
+    const QRectF before = shownArea(item);
+    if (item->sync(*node, cutFor(item), localeCode())) {
+        repaintArea(before);
+        repaintArea(shownArea(item));
+    }
     if (RunItem* run = PageRuns::runOf(item))
         run->cover(item->mapRectToParent(item->boundingRect()));
+    flushRepaints();
 }
 
 void CanvasView::rebuildFrames()

@@ -117,6 +117,13 @@ private:
     void rememberPass(const model::WidgetNodePtr& page, const QString& locale, quint64 serial);
     // Repaints the whole viewport once instead of the areas of each item that comes or goes.
     void repaintWholeOnce();
+    // Where an element shows, in the scene; none when it is out of sight.
+    static QRectF shownArea(const ElementItem* item);
+    // The runs draw the elements, so the scene repaints none of an element's areas when it
+    // changes: the canvas gathers them (where it showed, where it shows now) and hands them over
+    // once the pass is done, or the whole viewport when they are many.
+    void repaintArea(const QRectF& sceneArea);
+    void flushRepaints();
     // Until the event loop has turned, the viewport shows the background alone.
     void paintAfterATurn();
     // The runs a pass retired are deleted in the turn after the next paint of the page.
@@ -139,6 +146,8 @@ private:
     size_t m_created = 0;
     bool m_paintHeld = false;
     bool m_buryPending = false;
+    std::vector<QRectF> m_repaints;
+    bool m_repaintAll = false;
     std::unique_ptr<PageRuns> m_runs;
     // What the last whole pass went through: the page, its elements in order, what else their
     // items depend on, and how far the logic's log of changes had come.
