@@ -234,6 +234,10 @@ TEST_F(Runs, AfterEachEditTheWindowShowsWhatAWholeRepaintShows)
     ASSERT_TRUE(shown() == whole());
     using Step = std::pair<const char*, std::function<void()>>;
     const std::vector<Step> steps{
+        {"one selected", [&] { l.elementTap(nth(0)->id, false); }},
+        {"in the other language", [&] { context->language()->setLocaleCode(QStringLiteral("en_US")); }},
+        {"another selected", [&] { l.elementTap(nth(1)->id, false); }},
+        {"the text of one not selected", [&] { l.setText(nth(12)->id, QStringLiteral("Elsewhere")); }},
         {"moved", [&] { l.setNodePosition(nth(7)->id, nth(7)->x + 37, nth(7)->y + 23); }},
         {"dragged", [&] { l.onElementDrag(nth(8)->id, {-11, 9}); l.endGesture(); }},
         {"made narrower", [&] { l.setNodeWidth(nth(9)->id, 12); }},

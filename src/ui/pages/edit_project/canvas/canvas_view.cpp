@@ -30,6 +30,8 @@ constexpr double kGuideZ = 2.0e9;
 constexpr double kPageZ = 0;
 // Items coming or going in one pass beyond which the viewport is repainted whole.
 constexpr size_t kManyItems = 64;
+// Device pixels around a changed element's area that its repaint takes in: its edges' smoothing.
+constexpr int kRepaintEdge = 2;
 // Items a pass must make before the viewport paints them in a stretch of its own.
 constexpr size_t kManyFresh = 256;
 // Layouts kept beyond those of the labels on show, before the store starts afresh: edits that
@@ -421,11 +423,16 @@ void CanvasView::repaintArea(const QRectF& sceneArea)
 
 void CanvasView::flushRepaints()
 {
-    if (m_repaintAll)
+    // Straight to the viewport: the view hands the areas the scene is given over to the viewport
+    // only when the scene next processes changed items.
+    if (m_repaintAll) {
         viewport()->update();
-    else
+    } else {
+        const QTransform toView = viewportTransform();
         for (const QRectF& area : m_repaints)
-            scene()->update(area);
+            viewport()->update(toView.mapRect(area).toAlignedRect().adjusted(-kRepaintEdge, -kRepaintEdge,
+                                                                             kRepaintEdge, kRepaintEdge));
+    }
     m_repaints.clear();
     m_repaintAll = false;
 }
