@@ -1,6 +1,7 @@
 // The project's JSON text written straight from the records and read straight into them: the same
 // text and the same verdicts as the records' JSON tree forms (toJson().dump() and fromJson()).
 #include "core/model/project.h"
+#include "core/model/json_parser_shelf.h"
 #include "core/model/project_json.h"
 #include "model_test_util.h"
 
@@ -140,6 +141,21 @@ TEST_F(ProjectText, ReadsOnSeveralThreadsAtOnceEachGiveTheirOwnProject)
         ASSERT_TRUE(again);
         EXPECT_EQ(again->toJson(), expected[i]);
     }
+}
+
+// A small project's read leaves a parser that a project of any ordinary size reads with: a larger
+// project opened next needs no parser of its own.
+TEST_F(ProjectText, TheParserASmallReadKeepsTakesAnyOrdinaryText)
+{
+    auto& shelf = json::ParserShelf::instance();
+    while (shelf.take(0)) {
+    }
+    const std::string small = written(richProject());
+    ASSERT_LT(small.size(), size_t(1) << 20);
+    ASSERT_TRUE(json::readProjectFieldsCopy(small.data(), small.size()));
+    const auto kept = shelf.take(json::ParserShelf::kKeptCapacity);
+    ASSERT_TRUE(kept);
+    EXPECT_GE(kept->capacity(), json::ParserShelf::kKeptCapacity);
 }
 
 TEST(JsonTextReals, ShortestFormWithAPointOrAnExponent)

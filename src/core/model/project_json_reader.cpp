@@ -735,9 +735,14 @@ std::optional<ProjectFields> readProjectFields(const char* data, size_t size)
     std::unique_ptr<od::parser> parser = ParserShelf::instance().take(len);
     if (!parser) {
         parser = std::make_unique<od::parser>();
-        const size_t capacity = len <= ParserShelf::kKeptCapacity ? std::max(len, size_t(1) << 20) : len;
         // The parser counts the document itself as a level.
-        if (parser->allocate(capacity, kMaxDocumentDepth + 2) != simdjson::SUCCESS)
+        constexpr size_t depth = kMaxDocumentDepth + 2;
+        // A parser that will be kept is made for the largest text it may keep, whatever this one's
+        // length: its buffers are only reserved until a text fills them, and a larger project read
+        // later then reuses the index pages this one wrote instead of faulting in a new index.
+        const bool kept = len <= ParserShelf::kKeptCapacity;
+        if ((!kept || parser->allocate(ParserShelf::kKeptCapacity, depth) != simdjson::SUCCESS)
+            && parser->allocate(len, depth) != simdjson::SUCCESS)
             return std::nullopt;
     }
     struct PutBack {
