@@ -358,3 +358,32 @@ TEST_F(Runs, ElementsDrawnAlikeShareOneCopyOfTheirLookUntilOneChanges)
     EXPECT_EQ(shared->text, buttons[1]->text);
     expectDrawnAsAFreshCanvas("one button changed");
 }
+
+// The history's copy of an element serves as the element's look: a page that comes costs no
+// copy of each element beside the history's, and an edit's new copy serves as well.
+TEST_F(Runs, TheHistorysCopiesOfTheElementsServeAsTheirLooks)
+{
+    fill(120);
+    for (size_t i = 0; i < pageNode()->children.size(); ++i)
+        pageNode()->children[i]->text = QStringLiteral("Own %1").arg(i); // none drawn alike
+    edit();
+    const auto stored = [this](size_t i) {
+        return logic().value().history.presentPage(pageNode()->id).at(i, pageNode()->children[i]->id);
+    };
+    size_t served = 0;
+    for (size_t i = 0; i < pageNode()->children.size(); ++i)
+        served += canvas().itemFor(pageNode()->children[i]->id)->look() == stored(i).get();
+    EXPECT_EQ(served, pageNode()->children.size());
+
+    // An edit that goes into the history: the element's look is its new copy.
+    const auto& button = pageNode()->children[1];
+    ASSERT_EQ(button->type, WidgetType::button);
+    button->text = QStringLiteral("Changed");
+    logic().touchNode(*button);
+    logic().addHistory();
+    logic().update({QString::number(button->id)});
+    flush();
+    EXPECT_EQ(canvas().itemFor(button->id)->look(), stored(1).get());
+    EXPECT_EQ(canvas().itemFor(button->id)->look()->text, QStringLiteral("Changed"));
+    expectDrawnAsAFreshCanvas("the history's copies drawn");
+}

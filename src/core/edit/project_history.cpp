@@ -445,6 +445,26 @@ std::shared_ptr<const Project> ProjectHistory::presentState() const
     return state;
 }
 
+ProjectHistory::PageCopies ProjectHistory::presentPage(qint64 pageId) const
+{
+    PageCopies copies;
+    if (m_entries.empty())
+        return copies;
+    for (const PagePiecePtr& p : m_entries[static_cast<size_t>(m_index)]->pages)
+        if (p->shell->id() == pageId) {
+            copies.m_page = p;
+            break;
+        }
+    return copies;
+}
+
+std::shared_ptr<const WidgetNode> ProjectHistory::PageCopies::at(size_t index, qint64 id) const
+{
+    if (!m_page || index >= m_page->ids.size() || m_page->ids[index] != id)
+        return nullptr;
+    return m_page->children[index]->node;
+}
+
 QSet<QString> ProjectHistory::namedMedia() const
 {
     QSet<QString> out;

@@ -20,8 +20,23 @@ namespace edit {
 // touched, not of the whole project; undo and redo replace only the pieces in which the two
 // entries differ.
 class ProjectHistory {
+    struct PagePiece;
+
 public:
     static constexpr int kMaxEntries = 20;
+
+    // The present entry's copies of one page's elements, which nothing changes any more: where
+    // one draws as the page's element does, a view may keep it rather than a copy of its own.
+    class PageCopies {
+    public:
+        // The copy of the element at `index` of the page's list, with its subtree, when the
+        // entry holds the element `id` there; else null.
+        std::shared_ptr<const model::WidgetNode> at(size_t index, qint64 id) const;
+
+    private:
+        friend class ProjectHistory;
+        std::shared_ptr<const PagePiece> m_page;
+    };
 
     // What changed since the present entry: ids of pages whose own fields or child list changed,
     // and of direct children of pages whose subtree changed (a changed element also names its
@@ -65,6 +80,8 @@ public:
     // pages' shells are new. A command library that no other entry shares becomes the state's,
     // which the entry then shares. None when the history is empty.
     std::shared_ptr<const model::Project> presentState() const;
+    // The present entry's copies of the elements of the page `pageId`; none when it holds no such page.
+    PageCopies presentPage(qint64 pageId) const;
 
     // Every media path that any entry names (for the clean-up of media files).
     QSet<QString> namedMedia() const;

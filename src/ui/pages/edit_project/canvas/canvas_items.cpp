@@ -62,16 +62,21 @@ bool PressTracker::moved(QPointF screen)
 
 // --- Elements -------------------------------------------------------------------------------------
 
-std::shared_ptr<const WidgetNode> LookStore::intern(const WidgetNode& node)
+std::shared_ptr<const WidgetNode> LookStore::intern(const WidgetNode& node, const std::shared_ptr<const WidgetNode>& stored)
 {
     const size_t hash = WidgetNode::drawnHash(node);
     const auto [begin, end] = m_looks.equal_range(hash);
     for (auto it = begin; it != end; ++it)
         if (sameLook(*it->second, node))
             return it->second;
-    std::optional<WidgetNode> copy;
-    takeLook(copy, node);
-    auto look = std::make_shared<const WidgetNode>(std::move(*copy));
+    // A page that comes holds an element copied into the history just before: that copy serves,
+    // rather than one more of each element (its subtree and interactions are the history's anyway).
+    std::shared_ptr<const WidgetNode> look = stored && sameLook(*stored, node) ? stored : nullptr;
+    if (!look) {
+        std::optional<WidgetNode> copy;
+        takeLook(copy, node);
+        look = std::make_shared<const WidgetNode>(std::move(*copy));
+    }
     m_looks.emplace(hash, look);
     return look;
 }
@@ -82,7 +87,8 @@ ElementItem::ElementItem(CanvasView* canvas, qint64 id) : m_canvas(canvas), m_id
     setFlag(QGraphicsItem::ItemHasNoContents);
 }
 
-bool ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize, const QString& locale)
+bool ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize, const QString& locale,
+                       const std::shared_ptr<const WidgetNode>& stored)
 {
     const bool container = node.type == WidgetType::container;
     const QRectF box(0, 0, std::max(0, node.width), std::max(0, node.height));
@@ -124,7 +130,7 @@ bool ElementItem::sync(const WidgetNode& node, std::optional<QSizeF> pageSize, c
         }
     }
     if (changed && !sameAsDrawn)
-        m_look = m_canvas->looks().intern(node);
+        m_look = m_canvas->looks().intern(node, stored);
     return changed || moved;
 }
 

@@ -42,9 +42,11 @@ struct PressTracker {
 // of one style, wherever they lie) share one copy of what they draw, which nothing changes.
 class LookStore {
 public:
-    // A copy of what the node draws, without its subtree and interactions, shared with every
-    // element drawn alike.
-    std::shared_ptr<const model::WidgetNode> intern(const model::WidgetNode& node);
+    // A copy of what the node draws, shared with every element drawn alike: `stored` (a copy
+    // that nothing changes any more, the history's) when it draws as the node does, else one
+    // without the node's subtree and interactions.
+    std::shared_ptr<const model::WidgetNode> intern(const model::WidgetNode& node,
+                                                    const std::shared_ptr<const model::WidgetNode>& stored = nullptr);
     size_t size() const { return m_looks.size(); }
     // Forgets every look; the elements keep theirs.
     void clear() { m_looks.clear(); }
@@ -71,7 +73,10 @@ public:
     // (the caller repaints its areas: the scene does not, see below). An element lying on the
     // page itself is cut off at `pageSize` (its container cuts off one inside it).
     // The locale is the canvas's present one, looked up once by the caller for all its items.
-    bool sync(const model::WidgetNode& node, std::optional<QSizeF> pageSize, const QString& locale);
+    // `stored`: the history's copy of the node, which the item keeps as its look when it draws
+    // alike (see LookStore).
+    bool sync(const model::WidgetNode& node, std::optional<QSizeF> pageSize, const QString& locale,
+              const std::shared_ptr<const model::WidgetNode>& stored = nullptr);
     // The rebuild that last found this element on the page.
     quint64 seenIn() const { return m_seenIn; }
     void markSeen(quint64 rebuild) { m_seenIn = rebuild; }

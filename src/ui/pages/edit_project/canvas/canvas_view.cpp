@@ -149,8 +149,17 @@ std::optional<QSizeF> CanvasView::cutFor(const ElementItem* item) const
     return m_pageSize;
 }
 
+std::shared_ptr<const WidgetNode> CanvasView::StoredCopies::at(size_t index, qint64 id) const
+{
+    if (page)
+        return page->at(index, id);
+    if (container && index < container->children.size() && container->children[index]->id == id)
+        return container->children[index];
+    return nullptr;
+}
+
 ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale,
-                               bool wholePass)
+                               bool wholePass, const std::shared_ptr<const WidgetNode>& stored)
 {
     auto [it, created] = m_items.try_emplace(node.id, nullptr);
     if (created) {
@@ -172,7 +181,7 @@ ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qr
         item->setZValue(z);
         restacked = true;
     }
-    if (item->sync(node, parent ? std::nullopt : std::optional<QSizeF>(m_pageSize), locale) || restacked) {
+    if (item->sync(node, parent ? std::nullopt : std::optional<QSizeF>(m_pageSize), locale, stored) || restacked) {
         repaintArea(before);
         repaintArea(shownArea(item));
     }
@@ -185,7 +194,7 @@ ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qr
 }
 
 void CanvasView::reconcile(const std::vector<WidgetNodePtr>& list, QGraphicsItem* parent, bool inContainer,
-                           const QString& locale)
+                           const QString& locale, const StoredCopies& copies)
 {
     const qreal count = qreal(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
@@ -193,10 +202,11 @@ void CanvasView::reconcile(const std::vector<WidgetNodePtr>& list, QGraphicsItem
         // A container holds no container: one found there draws nothing.
         if (inContainer && node.type == WidgetType::container)
             continue;
+        const auto stored = copies.at(i, node.id);
         // The first entry of a list is drawn on top.
-        ElementItem* item = place(node, parent, count - qreal(i), locale, true);
+        ElementItem* item = place(node, parent, count - qreal(i), locale, true, stored);
         if (node.type == WidgetType::container)
-            reconcile(node.children, item, true, locale);
+            reconcile(node.children, item, true, locale, StoredCopies{nullptr, stored.get()});
     }
 }
 
@@ -268,9 +278,11 @@ bool CanvasView::rebuildChanged(const WidgetNodePtr& page, const QString& locale
 
     ++m_rebuilds;
     const qreal count = qreal(list.size());
+    const auto pageCopies = m.history.presentPage(page->id);
     for (size_t i : indices) {
         const WidgetNode& node = *list[i];
-        ElementItem* item = place(node, nullptr, count - qreal(i), locale, false);
+        const auto stored = pageCopies.at(i, node.id);
+        ElementItem* item = place(node, nullptr, count - qreal(i), locale, false, stored);
         if (node.type != WidgetType::container)
             continue;
         // The container's own elements may have come and gone: those not found again go.
@@ -278,7 +290,7 @@ bool CanvasView::rebuildChanged(const WidgetNodePtr& page, const QString& locale
         for (QGraphicsItem* child : item->childItems())
             if (child->type() == kElementItemType)
                 before.push_back(static_cast<ElementItem*>(child));
-        reconcile(node.children, item, true, locale);
+        reconcile(node.children, item, true, locale, StoredCopies{nullptr, stored.get()});
         for (ElementItem* child : before) {
             if (child->seenIn() == m_rebuilds || child->parentItem() != item)
                 continue;
@@ -343,7 +355,8 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     m_runs->beginPass();
     if (page) {
         m_pageSize = QSizeF(std::max(0, page->width), std::max(0, page->height));
-        reconcile(page->children, nullptr, false, locale);
+        const auto pageCopies = m_logic->value().history.presentPage(page->id);
+        reconcile(page->children, nullptr, false, locale, StoredCopies{&pageCopies, nullptr});
     } else {
         m_page->setVisible(false);
     }

@@ -100,12 +100,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The history's copies of a list's elements, by place (the items keep them as their looks):
+    // those of the page's list, or the children of a container's copy; none, either.
+    struct StoredCopies {
+        const edit::ProjectHistory::PageCopies* page = nullptr;
+        const model::WidgetNode* container = nullptr;
+        std::shared_ptr<const model::WidgetNode> at(size_t index, qint64 id) const;
+    };
     void reconcile(const std::vector<model::WidgetNodePtr>& list, QGraphicsItem* parent, bool inContainer,
-                   const QString& locale);
+                   const QString& locale, const StoredCopies& copies);
     // `parent`: the container holding it, or none for an element of the page; `wholePass`: the
-    // page's list is being gone through in order (an element of the page then finds its run).
+    // page's list is being gone through in order (an element of the page then finds its run);
+    // `stored`: the history's copy of the node, if any.
     ElementItem* place(const model::WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale,
-                       bool wholePass);
+                       bool wholePass, const std::shared_ptr<const model::WidgetNode>& stored);
     // The page's size for an element lying on the page (its edge cuts it off), none in a container.
     std::optional<QSizeF> cutFor(const ElementItem* item) const;
     // `logOnly`: no view asked for the page; what the logic's log names as written is all.
