@@ -7,6 +7,7 @@
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
 #include "platform/app_data.h"
+#include "platform/file_read_at.h"
 
 #include <QDebug>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <qcoro/qcorofuture.h>
 
 namespace storage {
@@ -400,19 +400,11 @@ Decoded decodeOne(const QString& path)
     const qint64 fileSize = file.size();
     if (fileSize < 0 || static_cast<quint64>(fileSize) > FileConfig::kMaxProjectFileBytes)
         return {std::nullopt, fileTooLarge(static_cast<size_t>(std::max<qint64>(fileSize, 0)), FileConfig::kMaxProjectJsonBytes)};
-    // The slices of the text read their pieces in turns; what they decode meanwhile runs side by side.
-    std::mutex turn;
-    const auto read = [&file, &turn](size_t offset, size_t n, char* scratch) -> const char* {
-        const std::lock_guard lock(turn);
-        if (!file.seek(static_cast<qint64>(offset)))
-            return nullptr;
-        for (size_t got = 0; got < n;) {
-            const qint64 r = file.read(scratch + got, static_cast<qint64>(n - got));
-            if (r <= 0)
-                return nullptr;
-            got += static_cast<size_t>(r);
-        }
-        return scratch;
+    // The slices of the text read their pieces side by side, each at its own offset: in turns at
+    // one position they waited for each other longer than they took to decode.
+    platform::FileReadAt pieces(file);
+    const auto read = [&pieces](size_t offset, size_t n, char* scratch) -> const char* {
+        return pieces.read(static_cast<qint64>(offset), n, scratch) ? scratch : nullptr;
     };
     return decodeText(static_cast<size_t>(fileSize), read, FileConfig::kMaxProjectJsonBytes);
 }
