@@ -30,7 +30,8 @@ TEST(FileReadAt, ThreadsReadTheirOwnOffsetsAndAReadPastTheEndFails)
         threads.emplace_back([&, t] {
             std::vector<char> piece(kPiece);
             for (qint64 at = qint64(t) * kPiece; at + kPiece <= content.size(); at += 4 * kPiece)
-                if (!reader.read(at, kPiece, piece.data()) || QByteArray(piece.data(), kPiece) != content.mid(at, kPiece))
+                if (!reader.read(at, kPiece, piece.data())
+                    || QByteArray(piece.data(), kPiece) != content.mid(at, kPiece))
                     ++wrong;
         });
     for (auto& t : threads)

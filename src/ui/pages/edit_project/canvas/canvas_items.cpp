@@ -62,7 +62,8 @@ bool PressTracker::moved(QPointF screen)
 
 // --- Elements -------------------------------------------------------------------------------------
 
-std::shared_ptr<const WidgetNode> LookStore::intern(const WidgetNode& node, const std::shared_ptr<const WidgetNode>& stored)
+std::shared_ptr<const WidgetNode> LookStore::intern(const WidgetNode& node,
+                                                    const std::shared_ptr<const WidgetNode>& stored)
 {
     const size_t hash = WidgetNode::drawnHash(node);
     const auto [begin, end] = m_looks.equal_range(hash);
