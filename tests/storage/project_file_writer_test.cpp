@@ -10,13 +10,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPromise>
 #include <QTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <qcoro/qcorofuture.h>
 #include <memory>
+#include <optional>
 
 using storage::FileConfig;
 using storage::ProjectSaver;
@@ -253,6 +254,24 @@ model::Project killState(const QString& folder, bool large)
 
 constexpr const char* kKillFolder = "QV_KILL_TEST_FOLDER";
 
+// The bytes a running process has written so far, as the kernel counts them; nullopt when the
+// count cannot be read.
+std::optional<qint64> bytesWrittenBy(qint64 pid)
+{
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return std::nullopt;
+}
+
+qint64 fileSize(const QString& path)
+{
+    return QFileInfo(storage::StoragePath::toFileSystem(path)).size();
+}
+
 } // namespace
 
 // Run by the kill test as a process of its own: writes the two states in turn until killed.
@@ -271,7 +290,16 @@ TEST_F(WriterTest, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole)
     const QString file = storage::StoragePath::join(folder, QStringLiteral("K.qvnprj"));
     const QString childTemp = storage::StoragePath::toFileSystem(m_dir.file(QStringLiteral("tmp")));
     ASSERT_TRUE(QDir().mkpath(childTemp));
-    for (int round = 0; round < 8; ++round) {
+    // What one turn of the child (a small write and a large one) writes, from the two files.
+    const QString sizes = m_dir.file(QStringLiteral("sizes"));
+    const QString sizesFile = storage::StoragePath::join(sizes, QStringLiteral("K.qvnprj"));
+    qint64 turn = 0;
+    for (bool large : {false, true}) {
+        ASSERT_TRUE(ProjectSaver::saveNow(killState(sizes, large)).ok());
+        turn += fileSize(sizesFile);
+    }
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -283,9 +311,14 @@ TEST_F(WriterTest, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole)
                     {QStringLiteral("--gtest_filter=KillWhileSaving.DISABLED_WriterChild"),
                      QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(child.waitForStarted(10000));
-        // Once a first write has ended, then somewhere in the following ones.
+        // Once a first write has ended, then each round a further part of a turn and a half on:
+        // the kill follows what the child has written, so it lands across the large write, about
+        // its end and in the writes after it, however fast the machine.
         ASSERT_TRUE(runLoopUntil([&] { return QFile::exists(storage::StoragePath::toFileSystem(file)); }, 20000));
-        QThread::msleep(static_cast<unsigned long>(5 + round * 23));
+        const std::optional<qint64> base = bytesWrittenBy(child.processId());
+        ASSERT_TRUE(base.has_value()) << "the child's written bytes cannot be read";
+        const qint64 mark = *base + turn * 3 * round / (2 * kRounds);
+        ASSERT_TRUE(runLoopUntil([&] { return bytesWrittenBy(child.processId()).value_or(mark) >= mark; }, 20000));
         child.kill();
         ASSERT_TRUE(child.waitForFinished(10000));
         storagetest::ConsoleCapture console;
