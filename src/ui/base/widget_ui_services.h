@@ -9,6 +9,10 @@ class WindowContext;
 
 namespace ui {
 
+// What a file dialog shows of its filter, from the text tables in the current language:
+// "Files (*.qvnprj)", "Images (*.bmp,*.gif,*.jpeg,*.jpg,*.png)".
+QString fileDialogFilterName(const framework::OpenFileRequest& request);
+
 // UiServices of one window, with widgets, on the window's navigator host.
 class WidgetUiServices : public framework::UiServices {
 public:

@@ -18,6 +18,7 @@ using storage::StoragePath;
 namespace {
 const QString kSaveSuccess = QStringLiteral("edit_project_page_save_success");
 const QString kOpenProjectFirst = QStringLiteral("upload_page_search_device_fail_2");
+const QString kUnreadableProject = QStringLiteral("main_recent_project_read_fail");
 } // namespace
 
 void MainPageLogic::onInit()
@@ -179,8 +180,12 @@ QCoro::Task<> MainPageLogic::openProject()
     if (!StoragePath::exists(file))
         co_return;
     auto project = co_await FileConfig::readProject(file);
-    if (!self || !project)
+    if (!self)
         co_return;
+    if (!project) {
+        showToast(kUnreadableProject);
+        co_return;
+    }
     showOpenedFile(file, std::move(*project));
 }
 
@@ -237,7 +242,7 @@ QCoro::Task<> MainPageLogic::openRecentProject(size_t index)
     if (value().pageState != PageState::welcome)
         co_return;
     if (!project) {
-        showToast(QStringLiteral("main_recent_project_read_fail"));
+        showToast(kUnreadableProject);
         // A file that has gone cannot come back by pressing its tile again: the tile goes (the
         // stored list keeps the path, which the next start passes over as it does every
         // missing file). A file still there stays, to be tried again.
@@ -362,9 +367,25 @@ QCoro::Task<> MainPageLogic::openUserGuide()
 {
     QPointer<MainPageLogic> self(this);
     const QString copy = co_await AssetUtilsMixin::copyPdf();
-    if (!self || copy.isEmpty())
+    if (!self)
         co_return;
-    openPdf(StoragePath::toFileSystem(copy));
+    if (copy.isEmpty()) {
+        showToast(QStringLiteral("main_user_guide_unavailable"));
+        co_return;
+    }
+    if (openPdf(StoragePath::toFileSystem(copy)))
+        co_return;
+    // No program took it: the user is told where the file is, to open it by hand.
+    auto* services = ui();
+    if (!services)
+        co_return;
+    framework::ConfirmRequest request;
+    request.title = QStringLiteral("main_user_guide_open_fail_title");
+    request.content = i18n::LanguageText::message(QStringLiteral("main_user_guide_open_fail_content"),
+                                                  {StoragePath::toDisplay(copy)});
+    request.buttons = {QStringLiteral("main_user_guide_open_fail_ok")};
+    request.primaryButton = 0;
+    co_await services->confirm(request);
 }
 
 std::shared_ptr<edit::EditProjectLogic> MainPageLogic::editLogic() const
