@@ -118,7 +118,7 @@ const QStringList kTableKeys = {
     "edit_project_copy_cannot_replace", "edit_project_copy_failed",
     "file_dialog_filter_files", "file_dialog_filter_images", "file_dialog_filter_videos",
     "edit_project_save_as_failed", "main_user_guide_open_fail_title", "main_user_guide_open_fail_content",
-    "main_user_guide_open_fail_ok", "main_user_guide_unavailable",
+    "main_user_guide_open_fail_ok", "main_user_guide_unavailable", "command_upload_progress",
     "command_page_project_unreadable",
     "command_page_host_exists", "add_command_no_free_number", "add_commands_delay_too_large",
     "firmware_view_notice", "network_config_type_1", "network_config_type_2",
@@ -204,8 +204,8 @@ const Row kTellingRows[] = {
 
 TEST(TextTables, BothHoldEveryKeyInTableOrder)
 {
-    ASSERT_EQ(kTableKeys.size(), 338);
-    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 338) << "the expected list repeats a key";
+    ASSERT_EQ(kTableKeys.size(), 339);
+    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 339) << "the expected list repeats a key";
 
     const auto tables = LanguageText::keys();
     EXPECT_EQ(tables.keys(), (QStringList{"en_US", "zh_CN"}));

@@ -212,6 +212,15 @@ void BaseLogic::hideLoading()
         model.loadingCloseRequested = true;
 }
 
+void BaseLogic::setLoadingText(const QString& text)
+{
+    BaseModel& model = baseValue();
+    if (!model.loadingContext)
+        return; // not built yet: the next line of progress finds it
+    if (auto u = ui())
+        u->setLoadingText(model.loadingContext, text);
+}
+
 QCoro::Task<QVariant> BaseLogic::showCustomDialog(DialogContentBuilder builder, CustomDialogOptions options)
 {
     auto u = ui();

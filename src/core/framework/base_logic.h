@@ -76,6 +76,8 @@ public:
     // Closes the spinner. One that has not been built yet closes as soon as it is: a spinner can
     // never stay up for good.
     void hideLoading();
+    // The line under the spinner that says how far the wait has got; nothing while no spinner is up.
+    void setLoadingText(const QString& text);
 
     QCoro::Task<QVariant> showCustomDialog(DialogContentBuilder builder, CustomDialogOptions options = {});
 

@@ -90,6 +90,13 @@ public:
     // exists, which may be later than the return; closeLoading() takes that object.
     virtual void showLoading(QObject* over, std::function<void(QObject* spinner)> built) = 0;
     virtual void closeLoading(QObject* spinner) = 0;
+    // A line under the spinner's indicator that says how far the wait has got (a text key or a
+    // message, shown in the window's language); "" takes it away.
+    virtual void setLoadingText(QObject* spinner, const QString& text)
+    {
+        (void)spinner;
+        (void)text;
+    }
 
     // Complete with the chosen path, or "" when the user cancels.
     virtual QCoro::Task<QString> openFile(OpenFileRequest request) = 0;

@@ -13,6 +13,14 @@ SpinnerOverlay::SpinnerOverlay(QWidget* host) : ModalOverlay(host, false)
     m_turn.start();
 }
 
+void SpinnerOverlay::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+}
+
 void SpinnerOverlay::paintEvent(QPaintEvent* event)
 {
     ModalOverlay::paintEvent(event);
@@ -25,6 +33,12 @@ void SpinnerOverlay::paintEvent(QPaintEvent* event)
     p.setPen(pen);
     const int start = -m_turn.currentValue().toInt() * 16;
     p.drawArc(box, start, 270 * 16);
+    if (m_text.isEmpty())
+        return;
+    p.setPen(Qt::white);
+    const int line = p.fontMetrics().height();
+    const QRectF below(0, box.bottom() + line, width(), 2 * line);
+    p.drawText(below, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_text);
 }
 
 } // namespace ui

@@ -121,6 +121,15 @@ void WidgetUiServices::closeLoading(QObject* spinner)
         s->close();
 }
 
+void WidgetUiServices::setLoadingText(QObject* spinner, const QString& text)
+{
+    auto* s = qobject_cast<SpinnerOverlay*>(spinner);
+    if (!s)
+        return;
+    i18n::ScopedLanguage scope(m_context ? m_context->language() : nullptr);
+    s->setText(i18n::LanguageText::translate(text));
+}
+
 QString fileDialogFilterName(const framework::OpenFileRequest& request)
 {
     platform::FileFilterKind kind = platform::FileFilterKind::ByExtension;

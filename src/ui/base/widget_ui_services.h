@@ -24,6 +24,7 @@ public:
                                            framework::CustomDialogOptions options = {}) override;
     void showLoading(QObject* over, std::function<void(QObject*)> built) override;
     void closeLoading(QObject* spinner) override;
+    void setLoadingText(QObject* spinner, const QString& text) override;
     QCoro::Task<QString> openFile(framework::OpenFileRequest request) override;
     QCoro::Task<QString> chooseFolder(QString title, QString initialFolder) override;
     bool openWithSystem(const QString& localPath) override;
