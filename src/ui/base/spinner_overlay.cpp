@@ -1,5 +1,6 @@
 #include "ui/base/spinner_overlay.h"
 #include <QPainter>
+#include <algorithm>
 
 namespace ui {
 
@@ -35,10 +36,19 @@ void SpinnerOverlay::paintEvent(QPaintEvent* event)
     p.drawArc(box, start, 270 * 16);
     if (m_text.isEmpty())
         return;
+    // On a plate of its own, so it reads over whatever the dimmed window shows beneath.
+    const QFontMetrics metrics = p.fontMetrics();
+    const int line = metrics.height();
+    const int padX = line, padY = line / 3;
+    const QRect text = metrics.boundingRect(QRect(0, 0, std::max(1, width() - 4 * padX), 4 * line),
+                                            Qt::AlignHCenter | Qt::TextWordWrap, m_text);
+    const QRectF plate((width() - text.width()) / 2.0 - padX, box.bottom() + line / 2.0, text.width() + 2 * padX,
+                       text.height() + 2 * padY);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(0xE61D2126));
+    p.drawRoundedRect(plate, plate.height() / 2, plate.height() / 2);
     p.setPen(Qt::white);
-    const int line = p.fontMetrics().height();
-    const QRectF below(0, box.bottom() + line, width(), 2 * line);
-    p.drawText(below, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_text);
+    p.drawText(plate.adjusted(padX, padY, -padX, -padY), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, m_text);
 }
 
 } // namespace ui
