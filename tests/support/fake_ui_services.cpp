@@ -121,10 +121,10 @@ QCoro::Task<QString> FakeUiServices::chooseFolder(QString title, QString initial
     co_return answer;
 }
 
-bool FakeUiServices::openWithSystem(const QString& localPath)
+QCoro::Task<bool> FakeUiServices::openWithSystem(QString localPath)
 {
     openedWithSystem.append(localPath);
-    return openWithSystemResult;
+    co_return openWithSystemResult;
 }
 
 } // namespace qvtest

@@ -57,7 +57,7 @@ public:
     void setLoadingText(QObject* spinner, const QString& text) override;
     QCoro::Task<QString> openFile(framework::OpenFileRequest request) override;
     QCoro::Task<QString> chooseFolder(QString title, QString initialFolder) override;
-    bool openWithSystem(const QString& localPath) override;
+    QCoro::Task<bool> openWithSystem(QString localPath) override;
 
 private:
     std::unique_ptr<QObject> m_owner; // parent of the spinner objects

@@ -95,7 +95,7 @@ public:
 
     // Opens a local file with the system's default opener; on failure a console line
     // "无法打开链接: " + the file URI, nothing shown to the user.
-    bool openPdf(const QString& localPath) const;
+    QCoro::Task<bool> openPdf(QString localPath) const;
 
     // Where a menu beside a widget opens, from the widget's rectangle in window coordinates:
     // topRight 3 px right of the top-right corner, bottomLeft 3 px below the bottom-left corner,

@@ -102,8 +102,9 @@ public:
     virtual QCoro::Task<QString> openFile(OpenFileRequest request) = 0;
     virtual QCoro::Task<QString> chooseFolder(QString title, QString initialFolder) = 0;
 
-    // Opens a local file with the system's default application; false when that failed.
-    virtual bool openWithSystem(const QString& localPath) = 0;
+    // Opens a local file with the system's default application; completes with false when the
+    // system refused it (no program for the file).
+    virtual QCoro::Task<bool> openWithSystem(QString localPath) = 0;
 };
 
 } // namespace framework

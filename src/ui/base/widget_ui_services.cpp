@@ -176,7 +176,10 @@ QCoro::Task<QString> WidgetUiServices::chooseFolder(QString title, QString initi
     co_return co_await std::move(choosing);
 }
 
-bool WidgetUiServices::openWithSystem(const QString& localPath) { return platform::openWithSystem(localPath); }
+QCoro::Task<bool> WidgetUiServices::openWithSystem(QString localPath)
+{
+    return platform::openWithSystem(std::move(localPath));
+}
 
 } // namespace ui
 

@@ -373,7 +373,8 @@ QCoro::Task<> MainPageLogic::openUserGuide()
         showToast(QStringLiteral("main_user_guide_unavailable"));
         co_return;
     }
-    if (openPdf(StoragePath::toFileSystem(copy)))
+    const bool opened = co_await openPdf(StoragePath::toFileSystem(copy));
+    if (!self || opened)
         co_return;
     // No program took it: the user is told where the file is, to open it by hand.
     auto* services = ui();
