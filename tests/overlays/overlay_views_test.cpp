@@ -108,29 +108,41 @@ TEST_F(OverlayWindow, EveryStateOfTheseScreensBuildsItsOverlay)
     }
 }
 
-TEST_F(OverlayWindow, TheFirmwareDialogIsOnlyClosedByItsOwnCloseIcon)
+TEST_F(OverlayWindow, TheFirmwareDialogIsClosedByItsCloseIconAndEscapeNotByAClickBeside)
 {
-    logic()->showFirmwareUpgradeDialog();
-    ASSERT_TRUE(qvtest::waitUntil([this] { return window->findChild<ui::FirmwareView*>() != nullptr; }));
-    auto* overlay = window->findChild<ui::FirmwareView*>()->parentWidget();
+    const auto open = [this]() -> ui::FirmwareView* {
+        logic()->showFirmwareUpgradeDialog();
+        if (!qvtest::waitUntil([this] { return window->findChild<ui::FirmwareView*>() != nullptr; }))
+            return nullptr;
+        return window->findChild<ui::FirmwareView*>();
+    };
+    const auto gone = [this] {
+        return qvtest::waitUntil([this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window->findChild<ui::FirmwareView*>() == nullptr;
+        });
+    };
+    auto* view = open();
+    ASSERT_TRUE(view);
+    auto* overlay = view->parentWidget();
     while (overlay && !qobject_cast<ui::ModalOverlay*>(overlay))
         overlay = overlay->parentWidget();
     ASSERT_TRUE(overlay);
-    // Escape and a click beside the dialog leave it open.
-    QTest::keyClick(overlay, Qt::Key_Escape);
+    // A click beside the dialog leaves it open.
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
     settle();
     ASSERT_TRUE(window->findChild<ui::FirmwareView*>());
-    auto* view = window->findChild<ui::FirmwareView*>();
     EXPECT_EQ(view->size(), QSize(612, 442));
     // Idle: the close icon closes it at once.
     auto* close = view->findChild<QWidget*>(QStringLiteral("firmwareClose"));
     ASSERT_TRUE(close);
     QTest::mouseClick(close, Qt::LeftButton);
-    EXPECT_TRUE(qvtest::waitUntil([this] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return window->findChild<ui::FirmwareView*>() == nullptr;
-    }));
+    EXPECT_TRUE(gone());
+    // And so does Escape.
+    view = open();
+    ASSERT_TRUE(view);
+    QTest::keyClick(view->findChild<QWidget*>(QStringLiteral("firmwareQuery")), Qt::Key_Escape);
+    EXPECT_TRUE(gone());
 }
 
 TEST_F(OverlayWindow, ClosingTheWindowEndsInfraredLearning)
