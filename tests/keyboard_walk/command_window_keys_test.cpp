@@ -3,6 +3,7 @@
 #include "core/model/project.h"
 #include "platform/multi_window_service.h"
 #include "support/async_wait.h"
+#include "support/command_window_start.h"
 #include "support/fake_host_controller.h"
 #include "support/test_net_environment.h"
 #include "ui/base/app_window.h"
@@ -76,39 +77,16 @@ model::Project walkProject(const qvtest::FakeHostController& host)
     return model::Project(QStringLiteral("Walk"), 1024, 600, 0, QString(), QString(), {}, {hall});
 }
 
-struct CommandWindowKeys : ::testing::Test {
-    qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
-    qvtest::FakeHostController host;
-    std::unique_ptr<platform::MultiWindowService> windows = std::make_unique<platform::MultiWindowService>();
-    ui::AppWindow* window = nullptr;
-
+struct CommandWindowKeys : qvtest::CommandWindowTest {
     void SetUp() override
     {
-        lo.env->hostRemotePort = host.udpPort();
-        windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), lo.env);
-        });
-        const Json arg = {{"pageName", "startCommandWindowPage"}, {"project", walkProject(host).toJsonText().toStdString()}};
-        auto controller = windows->createWindow(QString::fromStdString(arg.dump()));
-        ASSERT_TRUE(controller);
-        controller->setFrame(QRect(0, 0, 1366, 728));
-        controller->show();
-        auto* handle = dynamic_cast<ui::AppWindowHandle*>(windows->handle(controller->windowId()));
-        ASSERT_TRUE(handle);
-        window = handle->window();
-        ASSERT_TRUE(qvtest::waitUntil([this] { return page() != nullptr && window->isVisible(); }));
+        openOn(walkProject(host));
+        if (HasFatalFailure())
+            return;
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         settle();
     }
-    void TearDown() override
-    {
-        windows.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(lo.violations->isEmpty());
-    }
-    ui::CommandPage* page() const { return window ? window->findChild<ui::CommandPage*>() : nullptr; }
-    ui::CommandLogic* logic() const { return page()->logic(); }
     QWidget* mainPage() const { return page()->mainPage(); }
 
     // A button of the main page pressed as the keyboard presses it: focused, then Space.

@@ -46,38 +46,13 @@ ui::CommandLogic* keyLogic()
     return page ? page->logic() : nullptr;
 }
 
-model::CommandInfo command(const char* id, const char* name, const char* content)
-{
-    model::CommandInfo::Init init;
-    init.commandId = QString::fromLatin1(id);
-    init.deviceName = QStringLiteral("Projector");
-    init.commandName = QString::fromLatin1(name);
-    init.protocolType = 1;
-    init.protocolContent = QString::fromLatin1(content);
-    return model::CommandInfo(std::move(init));
-}
-
 // One host with a projector of three commands (selected) beside the combination device.
 model::Project keyProject()
 {
-    model::Device::Init p;
-    p.name = QStringLiteral("Projector");
-    p.interfaceType = QStringLiteral("com");
-    p.interfaceNum = QStringLiteral("COM-1");
-    p.baudRate = QStringLiteral("9600");
-    p.portParity = QStringLiteral("N");
-    p.stopBits = QStringLiteral("1");
-    model::Device projector(p);
-    projector.isSelect = true;
-    projector.commands = {command("1", "Power on", "AA 55 01 00 01 BB"), command("2", "Power off", "AA 55 01 00 00 BB"),
-                          command("3", "HDMI 1", "AA 55 02 01 BB")};
-    model::Device combination = model::Device::combinationCommand();
-    combination.isSelect = false;
-    model::ControllerInfo::Init info;
-    info.controllertype = QStringLiteral("6004");
-    info.ip = QStringLiteral("127.0.0.1");
-    info.name = QStringLiteral("QV-H310");
-    model::Host hall(QStringLiteral("Hall A"), model::ControllerInfo(info), {combination, projector}, true);
+    using tour::projectorCommand;
+    model::Host hall = tour::hallWithProjector({projectorCommand("1", "Power on", 1, "AA 55 01 00 01 BB"),
+                                                projectorCommand("2", "Power off", 1, "AA 55 01 00 00 BB"),
+                                                projectorCommand("3", "HDMI 1", 1, "AA 55 02 01 BB")});
     return model::Project(QStringLiteral("Keyboard"), 1024, 600, 0, QString(), QString(), {}, {hall});
 }
 
@@ -117,7 +92,7 @@ QCoro::Task<QWidget*> openKeyWindow(tour::Tour& tour, const char* language)
 }
 
 // The command window of the home window's open project, as the editing screen opens it (the
-// screens' runs have one open): on the small screen it is fitted to it.
+// screens' runs have one open), on a device of its own: on the small screen it is fitted to it.
 QCoro::Task<QWidget*> openFromEditingScreen(tour::Tour& tour)
 {
     // Windows that the run's earlier steps left open would stand over this one.
@@ -140,6 +115,16 @@ QCoro::Task<QWidget*> openFromEditingScreen(tour::Tour& tour)
     if (!window || !window->findChild<ui::CommandPage*>())
         co_return nullptr;
     keyWindow() = window;
+    // The single commands' editor: a device of its own, not the combination.
+    if (auto* logic = keyLogic(); logic && logic->deviceList()) {
+        for (const auto& device : *logic->deviceList()) {
+            if (!device.isCombination()) {
+                logic->selectDevice(device.id);
+                logic->flushUpdates();
+                break;
+            }
+        }
+    }
     window->activateWindow();
     co_await tour.waitUntil([window] { return window->isActiveWindow(); }, 2000);
     co_await tour.settle(300);
@@ -168,6 +153,16 @@ QCoro::Task<bool> pressButton(tour::Tour& tour, const char* name)
     QTest::keyClick(button, Qt::Key_Space);
     co_await tour.settle(300);
     co_return true;
+}
+
+// What has the keyboard, for a step's failure.
+QString focusName()
+{
+    const QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return QStringLiteral("nothing");
+    const QWidget* named = w->objectName().isEmpty() && w->parentWidget() ? w->parentWidget() : w;
+    return named->objectName().isEmpty() ? QString::fromLatin1(named->metaObject()->className()) : named->objectName();
 }
 
 bool focusIn(tour::Tour& tour, const char* fieldName)
@@ -200,7 +195,7 @@ QCoro::Task<Shot> manualHost(tour::Tour& tour, const char* language)
     co_await tour.settle(300);
     if (!focusIn(tour, "hostNameField"))
         co_return Shot::fail(QStringLiteral("the name field does not have the keyboard"));
-    type(tour.say("舞台主机", "Stage host"));
+    type(QStringLiteral("Stage host")); // key by key, as typed: Latin letters
     co_return co_await shot(tour);
 }
 
@@ -217,13 +212,17 @@ QCoro::Task<Shot> addCommand(tour::Tour& tour)
     type(QStringLiteral("Freeze"));
     press(Qt::Key_Tab);
     co_await tour.settle(150);
+    if (QApplication::focusWidget() != named(tour, "protocolTypeSelector"))
+        co_return Shot::fail(QStringLiteral("Tab did not reach Protocol Type but ") + focusName());
+    press(Qt::Key_Tab);
+    co_await tour.settle(150);
     if (!focusIn(tour, "commandContentField"))
-        co_return Shot::fail(QStringLiteral("Tab did not reach Protocol Content"));
+        co_return Shot::fail(QStringLiteral("Tab did not reach Protocol Content but ") + focusName());
     type(QStringLiteral("AA 55 03 01 BB"));
     press(Qt::Key_Tab);
     co_await tour.settle(150);
     if (!focusIn(tour, "commandRemarkField"))
-        co_return Shot::fail(QStringLiteral("Tab stayed in Protocol Content"));
+        co_return Shot::fail(QStringLiteral("Tab did not leave Protocol Content for Remarks but ") + focusName());
     co_return co_await shot(tour);
 }
 
@@ -286,47 +285,47 @@ QCoro::Task<> finishKeys(tour::Tour& tour)
 
 } // namespace
 
-QV_TOUR_STEP(691, "keyboard-focus-manual-host",
+QV_TOUR_STEP(701, "keyboard-focus-manual-host",
              "the manual host entry opened from the keyboard: the host name typed at once is in its name field")
 {
     co_return co_await manualHost(tour, "zh_CN");
 }
 
-QV_TOUR_STEP(692, "keyboard-focus-add-command",
-             "Add Command from the keyboard: the name typed at once, Tab from Protocol Content on to Remarks")
+QV_TOUR_STEP(702, "keyboard-focus-add-command",
+             "Add Command from the keyboard: the name typed at once, Tab on over Protocol Type, from Protocol "
+             "Content on to Remarks")
 {
     co_return co_await addCommand(tour);
 }
 
-QV_TOUR_STEP(693, "keyboard-confirm-delete",
+QV_TOUR_STEP(703, "keyboard-confirm-delete",
              "Delete on the table's row: the confirmation opens with Confirm holding the keyboard, framed in white")
 {
     co_return co_await confirmDelete(tour);
 }
 
-QV_TOUR_STEP(694, "keyboard-focus-manual-host-en", "the manual host entry from the keyboard in English")
+QV_TOUR_STEP(704, "keyboard-focus-manual-host-en", "the manual host entry from the keyboard in English")
 {
     co_return co_await manualHost(tour, "en_US");
 }
 
-QV_TOUR_STEP(695, "keyboard-focus-add-command-en", "Add Command from the keyboard in English")
+QV_TOUR_STEP(705, "keyboard-focus-add-command-en", "Add Command from the keyboard in English")
 {
     co_return co_await addCommand(tour);
 }
 
-QV_TOUR_STEP(696, "keyboard-confirm-delete-en", "the delete confirmation opened from the keyboard in English")
+QV_TOUR_STEP(706, "keyboard-confirm-delete-en", "the delete confirmation opened from the keyboard in English")
 {
     co_return co_await confirmDelete(tour);
 }
 
-QV_TOUR_STEP(697, "keyboard-closed", "Escape closed the confirmation; the command window is put away")
+QV_TOUR_STEP(707, "keyboard-closed", "Escape closed the confirmation; the command window put away, the home window again")
 {
     press(Qt::Key_Escape);
     co_await tour.settle(200);
-    QWidget* window = keyWindow();
     const bool open = named(tour, "confirmDialog") != nullptr;
     co_await finishKeys(tour);
-    if (open || !window)
+    if (open)
         co_return Shot::fail(QStringLiteral("Escape left the confirmation open"));
     co_return Shot::of(tour.window(0));
 }

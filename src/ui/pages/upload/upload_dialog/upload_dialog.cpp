@@ -126,7 +126,8 @@ void UploadDialog::rebuild()
     // Outlined while running, filled with the result: the shared button look, 14 white.
     // The button holds the keyboard from the start: Enter, Space and Escape all reach it.
     if (isRunning(m.uploadState))
-        m_button->setStyleSheet(outlinedButtonStyleSheet(*this) + focusMarkRule(QStringLiteral("background: rgba(255,255,255,30); ")));
+        m_button->setStyleSheet(outlinedButtonStyleSheet(*this)
+                                + focusMarkRule(QStringLiteral("background: rgba(255,255,255,30); ")));
     else
         m_button->setStyleSheet(filledButtonStyleSheet(*this) + focusMarkRule());
 }
