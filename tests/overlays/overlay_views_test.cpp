@@ -4,6 +4,7 @@
 #include "core/model/project.h"
 #include "platform/multi_window_service.h"
 #include "support/async_wait.h"
+#include "support/command_window_start.h"
 #include "support/fake_host_controller.h"
 #include "support/test_net_environment.h"
 #include "ui/base/app_window.h"
@@ -24,18 +25,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct OverlayWindow : ::testing::Test {
-    qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
-    qvtest::FakeHostController host;
-    std::unique_ptr<platform::MultiWindowService> windows = std::make_unique<platform::MultiWindowService>();
-    ui::AppWindow* window = nullptr;
-
+struct OverlayWindow : qvtest::CommandWindowTest {
     void SetUp() override
     {
-        lo.env->hostRemotePort = host.udpPort();
-        windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), lo.env);
-        });
         model::Project project(QStringLiteral("P"), 1024, 600, 0, QString(), QString());
         model::Host& h = project.hostList.front();
         h.hostInfo.ip = QStringLiteral("127.0.0.1");
@@ -47,24 +39,8 @@ struct OverlayWindow : ::testing::Test {
             d.isSelect = false;
         h.deviceList.push_back(model::Device(tv));
         h.deviceList.back().isSelect = true;
-        const Json arg = {{"pageName", "startCommandWindowPage"}, {"project", project.toJsonText().toStdString()}};
-        auto controller = windows->createWindow(QString::fromStdString(arg.dump()));
-        ASSERT_TRUE(controller);
-        controller->setFrame(QRect(0, 0, 1366, 728));
-        controller->show();
-        auto* handle = dynamic_cast<ui::AppWindowHandle*>(windows->handle(controller->windowId()));
-        ASSERT_TRUE(handle);
-        window = handle->window();
-        ASSERT_TRUE(qvtest::waitUntil([this] { return page() != nullptr && window->isVisible(); }));
+        openOn(project);
     }
-    void TearDown() override
-    {
-        windows.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(lo.violations->isEmpty());
-    }
-    ui::CommandPage* page() const { return window ? window->findChild<ui::CommandPage*>() : nullptr; }
-    ui::CommandLogic* logic() const { return page()->logic(); }
     // Lets what a step queued (the page's rebuild, a dialog's close) run to its end.
     void settle()
     {
@@ -108,29 +84,41 @@ TEST_F(OverlayWindow, EveryStateOfTheseScreensBuildsItsOverlay)
     }
 }
 
-TEST_F(OverlayWindow, TheFirmwareDialogIsOnlyClosedByItsOwnCloseIcon)
+TEST_F(OverlayWindow, TheFirmwareDialogIsClosedByItsCloseIconAndEscapeNotByAClickBeside)
 {
-    logic()->showFirmwareUpgradeDialog();
-    ASSERT_TRUE(qvtest::waitUntil([this] { return window->findChild<ui::FirmwareView*>() != nullptr; }));
-    auto* overlay = window->findChild<ui::FirmwareView*>()->parentWidget();
+    const auto open = [this]() -> ui::FirmwareView* {
+        logic()->showFirmwareUpgradeDialog();
+        if (!qvtest::waitUntil([this] { return window->findChild<ui::FirmwareView*>() != nullptr; }))
+            return nullptr;
+        return window->findChild<ui::FirmwareView*>();
+    };
+    const auto gone = [this] {
+        return qvtest::waitUntil([this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window->findChild<ui::FirmwareView*>() == nullptr;
+        });
+    };
+    auto* view = open();
+    ASSERT_TRUE(view);
+    auto* overlay = view->parentWidget();
     while (overlay && !qobject_cast<ui::ModalOverlay*>(overlay))
         overlay = overlay->parentWidget();
     ASSERT_TRUE(overlay);
-    // Escape and a click beside the dialog leave it open.
-    QTest::keyClick(overlay, Qt::Key_Escape);
+    // A click beside the dialog leaves it open.
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
     settle();
     ASSERT_TRUE(window->findChild<ui::FirmwareView*>());
-    auto* view = window->findChild<ui::FirmwareView*>();
     EXPECT_EQ(view->size(), QSize(612, 442));
     // Idle: the close icon closes it at once.
     auto* close = view->findChild<QWidget*>(QStringLiteral("firmwareClose"));
     ASSERT_TRUE(close);
     QTest::mouseClick(close, Qt::LeftButton);
-    EXPECT_TRUE(qvtest::waitUntil([this] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return window->findChild<ui::FirmwareView*>() == nullptr;
-    }));
+    EXPECT_TRUE(gone());
+    // And so does Escape.
+    view = open();
+    ASSERT_TRUE(view);
+    QTest::keyClick(view->findChild<QWidget*>(QStringLiteral("firmwareQuery")), Qt::Key_Escape);
+    EXPECT_TRUE(gone());
 }
 
 TEST_F(OverlayWindow, ClosingTheWindowEndsInfraredLearning)

@@ -1,5 +1,6 @@
 #include "command_fixture.h"
 #include "core/model/window_messages.h"
+#include "support/command_window_start.h"
 #include "ui/base/app_window.h"
 #include "ui/base/window_start.h"
 #include "ui/pages/command/command_main_page.h"
@@ -39,19 +40,10 @@ struct CommandWindow : ::testing::Test {
 
     void SetUp() override
     {
-        windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), nullptr);
-        });
+        qvtest::startChildWindowsWith(*windows, nullptr);
         windows->adoptWindow(0, std::make_unique<NullHandle>());
-        Json arg = {{"pageName", "startCommandWindowPage"},
-                    {"project", project({host("A", true), host("B")}).toJsonText().toStdString()}};
-        auto controller = windows->createWindow(QString::fromStdString(arg.dump()));
-        ASSERT_TRUE(controller);
-        controller->setFrame(QRect(0, 0, 1366, 728));
-        controller->show();
-        auto* handle = dynamic_cast<ui::AppWindowHandle*>(windows->handle(controller->windowId()));
-        ASSERT_TRUE(handle);
-        window = handle->window();
+        window = qvtest::openCommandWindow(*windows, project({host("A", true), host("B")}));
+        ASSERT_TRUE(window);
         page = window->findChild<ui::CommandPage*>();
         ASSERT_TRUE(page && page->logic());
     }

@@ -27,6 +27,7 @@
 #include <QPointer>
 
 using tour::Shot;
+using tour::projectorCommand;
 
 namespace {
 
@@ -46,17 +47,6 @@ ui::MainPage* homePage(tour::Tour& tour)
 {
     QWidget* home = tour.window(0);
     return home ? home->findChild<ui::MainPage*>() : nullptr;
-}
-
-model::CommandInfo command(const char* id, const char* name, int type, const char* content)
-{
-    model::CommandInfo::Init init;
-    init.commandId = QString::fromLatin1(id);
-    init.deviceName = QStringLiteral("Projector");
-    init.commandName = QString::fromLatin1(name);
-    init.protocolType = type;
-    init.protocolContent = QString::fromLatin1(content);
-    return model::CommandInfo(std::move(init));
 }
 
 // A page with every kind, the text selected (its panel holds the fields with images), and a host
@@ -85,16 +75,9 @@ model::Project screensProject()
     text->parentId = page->id;
     page->children.insert(page->children.begin(), text);
 
-    model::Device projector = tour::serialProjector();
-    projector.commands = {command("1", "Power on", 1, "AA 55 01 00 01 BB"), command("2", "Power off", 1, "AA 55 01 00 00 BB"),
-                          command("3", "HDMI 1", 0, "input=hdmi1")};
-    model::Device combination = model::Device::combinationCommand();
-    combination.isSelect = false;
-    model::ControllerInfo::Init info;
-    info.controllertype = QStringLiteral("6004");
-    info.ip = QStringLiteral("127.0.0.1");
-    info.name = QStringLiteral("QV-H310");
-    project.hostList = {model::Host(QStringLiteral("Hall A"), model::ControllerInfo(info), {combination, projector}, true)};
+    project.hostList = {tour::hallWithProjector({projectorCommand("1", "Power on", 1, "AA 55 01 00 01 BB"),
+                                                 projectorCommand("2", "Power off", 1, "AA 55 01 00 00 BB"),
+                                                 projectorCommand("3", "HDMI 1", 0, "input=hdmi1")})};
     return project;
 }
 
@@ -183,8 +166,9 @@ void fillCommandRows()
     const char* names[] = {"Power on", "Power off", "Input HDMI 1", "Input HDMI 2", "Input VGA", "Freeze picture",
                            "Blank screen", "Lamp eco mode"};
     for (int i = 1; i <= 40; ++i) {
-        model::CommandInfo c = command(QByteArray::number(i).constData(), names[(i - 1) % 8], i % 3 == 0 ? 0 : 1,
-                                       i % 3 == 0 ? "input=hdmi1;source=auto;lock=on" : "AA 55 01 00 01 BB CC DD EE FF 00 11");
+        model::CommandInfo c =
+            projectorCommand(QByteArray::number(i).constData(), names[(i - 1) % 8], i % 3 == 0 ? 0 : 1,
+                             i % 3 == 0 ? "input=hdmi1;source=auto;lock=on" : "AA 55 01 00 01 BB CC DD EE FF 00 11");
         c.remark = i % 4 == 0 ? QString() : QStringLiteral("Ceiling projector of the main hall, warm-up 30 s");
         c.isSelect = i % 5 == 2;
         projector.commands.push_back(std::move(c));
@@ -192,7 +176,8 @@ void fillCommandRows()
     auto& combination = host->deviceList[0];
     combination.commands.clear();
     for (int i = 0; i < 5; ++i) {
-        model::CommandInfo scene = command(QByteArray::number(41 + i).constData(), "Presentation scene", 0, "");
+        model::CommandInfo scene =
+            projectorCommand(QByteArray::number(41 + i).constData(), "Presentation scene", 0, "");
         scene.deviceName = model::Device::kCombinationNameKey;
         scene.remark = QStringLiteral("Projector on, HDMI 1, lights down to 30 %");
         for (int k = 0; k < 6; ++k)

@@ -158,4 +158,28 @@ QCoro::Task<Shot> emptyWelcomeShot(Tour& tour)
     co_return Shot::of(page);
 }
 
+model::CommandInfo projectorCommand(const char* id, const char* name, int type, const char* content)
+{
+    model::CommandInfo::Init init;
+    init.commandId = QString::fromLatin1(id);
+    init.deviceName = QStringLiteral("Projector");
+    init.commandName = QString::fromLatin1(name);
+    init.protocolType = type;
+    init.protocolContent = QString::fromLatin1(content);
+    return model::CommandInfo(std::move(init));
+}
+
+model::Host hallWithProjector(std::vector<model::CommandInfo> commands)
+{
+    model::Device projector = serialProjector();
+    projector.commands = std::move(commands);
+    model::Device combination = model::Device::combinationCommand();
+    combination.isSelect = false;
+    model::ControllerInfo::Init info;
+    info.controllertype = QStringLiteral("6004");
+    info.ip = QStringLiteral("127.0.0.1");
+    info.name = QStringLiteral("QV-H310");
+    return model::Host(QStringLiteral("Hall A"), model::ControllerInfo(info), {combination, projector}, true);
+}
+
 } // namespace tour

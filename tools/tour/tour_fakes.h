@@ -1,7 +1,8 @@
 #pragma once
 // What several tour steps set up alike: a network that stays on loopback, a firmware file, a
-// picture large enough that an upload takes a moment, the home window's page, and the waits for the
-// welcome page and the create-project window.
+// picture large enough that an upload takes a moment, the home window's page, the waits for the
+// welcome page and the create-project window, and a host with a projector.
+#include "core/model/host.h"
 #include "core/net/net_environment.h"
 
 #include <qcoro/qcorotask.h>
@@ -45,6 +46,12 @@ void writeLargePicture(const QString& path);
 
 // The tours' projector on COM-1 (9600 baud, no parity, one stop bit), selected, without commands.
 model::Device serialProjector();
+// A command of the tour's projector ("Projector"); `type` 1 is hexadecimal, 0 a string.
+model::CommandInfo projectorCommand(const char* id, const char* name, int type, const char* content);
+
+// "Hall A", a QV-H310 (6004) at 127.0.0.1, selected: its combination device and a projector on
+// COM-1 at 9600 baud, no parity, one stop bit, selected, holding `commands`.
+model::Host hallWithProjector(std::vector<model::CommandInfo> commands);
 
 class Tour;
 struct Shot;

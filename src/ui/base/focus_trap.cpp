@@ -2,6 +2,7 @@
 #include "ui/shared/widgets/editing_screen_hooks.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <algorithm>
 #include <vector>
 
@@ -29,6 +30,36 @@ void restFocusOutside(QWidget* area)
     focused = window->focusWidget();
     if (!focused || focused == area || area->isAncestorOf(focused))
         window->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+bool takesTabFocus(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isVisible() && w->isEnabled();
+}
+
+} // namespace
+
+bool moveFocusWithin(QWidget* area, bool next)
+{
+    QWidget* start = area->window()->focusWidget();
+    if (!start || (start != area && !area->isAncestorOf(start)))
+        start = area;
+    QWidget* w = start;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w != area && area->isAncestorOf(w) && takesTabFocus(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            // A form that scrolls (a small screen) brings the control into view, as Tab does
+            // everywhere else.
+            for (QWidget* p = w->parentWidget(); p && p != area; p = p->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(p))
+                    scroll->ensureWidgetVisible(w);
+            return true;
+        }
+    } while (w && w != start);
+    return true;
 }
 
 FocusTrap::FocusTrap(QWidget* area) : QObject(area), m_area(area)

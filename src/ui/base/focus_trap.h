@@ -11,6 +11,11 @@ namespace ui {
 // window, a text field as likely as not, with its text selected for the next key to replace.
 void restFocusOutside(QWidget* area);
 
+// Tab and Shift+Tab inside an area that stands over the rest of its window: on to the area's next
+// (or previous) control that takes Tab, the last going round to the first; nothing beneath is
+// reached. Always true (the key is used up).
+bool moveFocusWithin(QWidget* area, bool next);
+
 // Keeps the keyboard inside one area of a window while the area stands over the rest (the home
 // window's mask, a modal dialog, the spinner): a focus that moves to another widget of the same
 // window comes back into the area, and no shortcut of the window fires, so nothing underneath

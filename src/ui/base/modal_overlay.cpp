@@ -1,4 +1,5 @@
 #include "ui/base/modal_overlay.h"
+#include "ui/base/dialog_keyboard.h"
 #include "ui/base/focus_trap.h"
 #include <QEvent>
 #include <QKeyEvent>
@@ -20,10 +21,13 @@ ModalOverlay::ModalOverlay(QWidget* host, bool dismissible) : QWidget(host), m_d
     // Nothing underneath takes keys or shortcuts while the overlay stands.
     m_trap = new FocusTrap(this);
     m_trap->setActive(true);
+    // The default button of the content is the one Enter runs; Escape is keyPressEvent's.
+    m_keys = new DialogKeyboard(this, [this] { return defaultButtonIn(m_content); });
 }
 
 ModalOverlay::~ModalOverlay()
 {
+    m_keys->detach();
     if (m_trap)
         m_trap->abandon();
     // A dialog that goes with its window still ends whoever waits on it.
@@ -39,6 +43,8 @@ void ModalOverlay::setContent(QWidget* content)
     content->show();
     layoutContent();
     content->setFocus(Qt::OtherFocusReason);
+    // Where typing goes, else the button that goes ahead; content with neither keeps it.
+    m_keys->focusInitial();
 }
 
 void ModalOverlay::close(const QVariant& result)
@@ -98,6 +104,8 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event)
         close();
     }
 }
+
+bool ModalOverlay::focusNextPrevChild(bool next) { return moveFocusWithin(this, next); }
 
 void ModalOverlay::resizeEvent(QResizeEvent* event)
 {

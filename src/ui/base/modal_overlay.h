@@ -7,10 +7,14 @@
 
 namespace ui {
 
+class DialogKeyboard;
 class FocusTrap;
 
 // A modal layer over a host widget: dims everything below, centres its content and swallows
-// input meant for what lies under it. Used by custom dialogs and the spinner.
+// input meant for what lies under it. Used by custom dialogs and the spinner. The keyboard stays
+// inside it (Tab goes round the content's controls); the content opens with the keyboard in its
+// first text field or on its default button, Enter runs the focused button (else the default
+// one), and Escape closes it as a click beside it does, or runs its dismiss handler.
 class ModalOverlay : public QWidget, public framework::DialogCloser {
     Q_OBJECT
 public:
@@ -37,6 +41,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void finish(const QVariant& result);
@@ -44,6 +49,7 @@ private:
 
     QPointer<QWidget> m_content;
     FocusTrap* m_trap = nullptr;
+    DialogKeyboard* m_keys = nullptr;
     bool m_dismissible;
     std::function<void()> m_onEscape;
     bool m_finished = false;

@@ -62,6 +62,7 @@ void ColorPaletteView::buildContent(QWidget* content)
     auto* confirm = new SideWindowTextButton(LanguageText::translate(QStringLiteral("main_project_open_sure")),
                                             t.kvd27460EE(), t.ts14NWhite(), size, content);
     confirm->setObjectName(QStringLiteral("colorPaletteConfirm"));
+    m_confirm = confirm;
     auto* cancel = new SideWindowTextButton(LanguageText::translate(QStringLiteral("main_project_open_cancel")),
                                            t.kvd2BorderWhite(), t.ts14NWhite(), size, content);
     cancel->setObjectName(QStringLiteral("colorPaletteCancel"));

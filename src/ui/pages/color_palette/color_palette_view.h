@@ -3,6 +3,7 @@
 #include "ui/pages/color_palette/color_picker.h"
 #include "ui/pages/side_window/side_window_page.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <memory>
 
@@ -23,10 +24,12 @@ public:
 
 protected:
     void buildContent(QWidget* content) override;
+    QAbstractButton* primaryButton() const override { return m_confirm; }
 
 private:
     std::shared_ptr<ColorPaletteLogic> m_logic;
     QPointer<ColorPicker> m_picker;
+    QPointer<QAbstractButton> m_confirm;
 };
 
 } // namespace ui

@@ -1,4 +1,5 @@
 #include "ui/pages/command/command_overlay_view.h"
+#include "ui/base/dialog_keyboard.h"
 #include "ui/base/focus_trap.h"
 #include "ui/pages/command/widgets/command_overlay_frame.h"
 #include <QKeyEvent>
@@ -6,21 +7,37 @@
 
 namespace ui {
 
-namespace {
-
-bool takesTabFocus(const QWidget* w)
+CommandOverlayView::CommandOverlayView(QWidget* parent)
+    : BaseViewState(parent)
+    , m_trap(new FocusTrap(this))
+    , m_keys(new DialogKeyboard(this, [this] { return primaryButton(); }, [this] { pressCancel(); }))
 {
-    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isVisible() && w->isEnabled();
 }
-
-} // namespace
-
-CommandOverlayView::CommandOverlayView(QWidget* parent) : BaseViewState(parent), m_trap(new FocusTrap(this)) {}
 
 // The trap lets go before the widgets go: the keyboard goes back to what had it before the overlay
 // opened (a row of the table, the button that opened it), and no focus move of the teardown is
 // pulled back in.
-CommandOverlayView::~CommandOverlayView() { m_trap->setActive(false); }
+CommandOverlayView::~CommandOverlayView()
+{
+    m_keys->detach();
+    m_trap->setActive(false);
+}
+
+QAbstractButton* CommandOverlayView::primaryButton() const
+{
+    if (m_primary)
+        return m_primary;
+    auto* frame = findChild<CommandOverlayFrame*>();
+    return frame ? frame->confirmButton() : nullptr;
+}
+
+void CommandOverlayView::pressCancel()
+{
+    auto* frame = findChild<CommandOverlayFrame*>();
+    QPushButton* cancel = frame ? frame->cancelButton() : nullptr;
+    if (cancel && cancel->isVisible() && cancel->isEnabled())
+        cancel->click(); // may end this overlay
+}
 
 void CommandOverlayView::showEvent(QShowEvent* event)
 {
@@ -30,37 +47,16 @@ void CommandOverlayView::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (m_initialFocus && m_initialFocus->isEnabled())
-        m_initialFocus->setFocus(Qt::OtherFocusReason);
+    // What is typed at once goes into the form, whoever had the keyboard before.
+    m_keys->focusInitial(m_initialFocus);
 }
 
 void CommandOverlayView::keyPressEvent(QKeyEvent* event)
 {
     // What the overlay's controls leave unhandled ends here, never on the page beneath.
     event->accept();
-    if (event->key() != Qt::Key_Escape)
-        return;
-    auto* frame = findChild<CommandOverlayFrame*>();
-    QPushButton* cancel = frame ? frame->cancelButton() : nullptr;
-    if (cancel && cancel->isVisible() && cancel->isEnabled())
-        cancel->click(); // may end this overlay
 }
 
-bool CommandOverlayView::focusNextPrevChild(bool next)
-{
-    // Round the overlay's own controls, the last to the first; the page beneath lies outside.
-    QWidget* start = window()->focusWidget();
-    if (!start || (start != this && !isAncestorOf(start)))
-        start = this;
-    QWidget* w = start;
-    do {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (w != this && isAncestorOf(w) && takesTabFocus(w)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (w && w != start);
-    return true;
-}
+bool CommandOverlayView::focusNextPrevChild(bool next) { return moveFocusWithin(this, next); }
 
 } // namespace ui

@@ -26,7 +26,8 @@ void DecoratedTextButton::changeEvent(QEvent* event)
 
 void DecoratedTextButton::focusInEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    // Given by the keyboard or by the screen (a dialog opening on it), not by a click.
+    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
     QAbstractButton::focusInEvent(event);
 }
 
@@ -58,8 +59,8 @@ void DecoratedTextButton::paintEvent(QPaintEvent*)
         // Keyboard users see where Enter and Space go.
         p.setRenderHint(QPainter::Antialiasing);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(255, 255, 255, 90), 1, Qt::DotLine));
-        p.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), m_decoration.radius, m_decoration.radius);
+        p.setPen(QPen(Qt::white, 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_decoration.radius, m_decoration.radius);
     }
     p.setFont(font());
     p.setPen(m_style.color);

@@ -29,7 +29,7 @@ private:
     TextStyle m_style;
     QSize m_size;
     bool m_hovered = false;
-    bool m_keyboardFocus = false; // the focus came by Tab: its ring shows
+    bool m_keyboardFocus = false; // the focus came otherwise than by a click: its frame shows
 };
 
 } // namespace ui

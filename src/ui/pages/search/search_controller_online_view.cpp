@@ -88,6 +88,8 @@ SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : Comman
     search->setObjectName(QStringLiteral("searchButton"));
     connect(search, &QPushButton::clicked, this, [this] { m_logic->search(); });
     header->addWidget(search);
+    // An address typed and ended with Enter is searched with the next Enter.
+    setPrimaryButton(search);
 
     QWidget* body = m_frame->formWidget();
     QVBoxLayout* column = m_frame->formLayout();
@@ -147,6 +149,7 @@ SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : Comman
     auto* scroll = new QScrollArea(body);
     scroll->setObjectName(QStringLiteral("searchList"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab stops at its rows' boxes
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));

@@ -33,9 +33,18 @@ void SideWindowPage::rebuild()
     buildContent(content);
     layout()->addWidget(content);
     content->show();
-    if (hadFocus)
+    if ((hadFocus || !window()->focusWidget()) && m_keys && isVisible())
+        m_keys->focusInitial();
+    else if (hadFocus)
         content->setFocus();
     update();
+}
+
+void SideWindowPage::showEvent(QShowEvent* event)
+{
+    BasePageState::showEvent(event);
+    if (m_keys && !window()->focusWidget())
+        m_keys->focusInitial();
 }
 
 QVBoxLayout* SideWindowPage::framedColumn(QWidget* content) const

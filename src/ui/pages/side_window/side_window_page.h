@@ -1,6 +1,7 @@
 #pragma once
 #include "core/framework/window_context.h"
 #include "ui/base/base_page_state.h"
+#include "ui/base/dialog_keyboard.h"
 #include "ui/pages/side_window/side_window_close_watch.h"
 #include "ui/shared/style/global_theme_mixin.h"
 
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <memory>
 
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace ui {
@@ -21,6 +23,9 @@ namespace ui {
 //
 // The window is built before the opener gives it its frame; the content is built anew whenever
 // the size changes, from the state its logic holds.
+//
+// The window's keyboard is a dialog's (DialogKeyboard): it opens on its primary button, Enter
+// runs the focused button, and Escape leaves it as its close button does.
 class SideWindowPage : public BasePageState {
     Q_OBJECT
 public:
@@ -41,6 +46,9 @@ protected:
     virtual void buildContent(QWidget* content) = 0;
     // Builds the content anew at the present size.
     void rebuild();
+    // The button that has the keyboard when the window opens and that Enter runs where the
+    // keyboard is on no button; none by default.
+    virtual QAbstractButton* primaryButton() const { return nullptr; }
     // The content's layout: one column without spacing that keeps inside the frame.
     QVBoxLayout* framedColumn(QWidget* content) const;
     // Hands the window to its logic: every way of closing the window reaches the logic, and the
@@ -54,6 +62,13 @@ protected:
         if (!logic || !ctx)
             return false;
         std::weak_ptr<Logic> weak = logic;
+        QPointer<SideWindowPage> self(this);
+        m_keys = new DialogKeyboard(
+            window(), [self] { return self ? self->primaryButton() : nullptr; },
+            [weak, leave] {
+                if (auto l = weak.lock())
+                    ((*l).*leave)();
+            });
         new SideWindowCloseWatch(this, [weak](bool ending) {
             if (auto l = weak.lock())
                 l->windowEnding(ending);
@@ -69,12 +84,14 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     double m_unit = 1.0;
     QSize m_builtFor;
     QPointer<QWidget> m_content;
     std::unique_ptr<GlobalThemeMixin> m_theme;
+    QPointer<DialogKeyboard> m_keys;
 };
 
 } // namespace ui

@@ -10,7 +10,8 @@ class QLabel;
 
 namespace ui {
 
-// A text button drawn as a box decoration with its text centred (Confirm, Cancel).
+// A text button drawn as a box decoration with its text centred (Confirm, Cancel), framed in
+// white while it holds the keyboard.
 class SideWindowTextButton : public QAbstractButton {
     Q_OBJECT
 public:

@@ -7,12 +7,14 @@
 #include <QHBoxLayout>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
 
 namespace ui {
 
@@ -175,6 +177,9 @@ void CustomEditView::buildInput()
         m_multi->document()->setDocumentMargin(0);
         m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Tab goes on to the next control, as in every form: a TAB in a name, a remark or a
+        // command's content would be stored and sent to the host with it.
+        m_multi->setTabChangesFocus(true);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             if (m_syncing)
                 return;
@@ -234,6 +239,8 @@ void CustomEditView::applyLook()
     in->setPalette(p);
     in->setAutoFillBackground(false);
     in->setEnabled(enabled);
+    // The whole box takes the press (mousePressEvent) and shows the text cursor.
+    setCursor(enabled ? Qt::IBeamCursor : Qt::ArrowCursor);
     if (m_line) {
         m_line->setAlignment(m_settings.alignment);
         static_cast<HintLineEdit*>(m_line)->setHint(m_settings.hint, hintStyle);
@@ -307,6 +314,58 @@ void CustomEditView::endEditing()
         editing->focusCanvas();
 }
 
+void CustomEditView::takeFocus()
+{
+    if (!m_model.focusNode)
+        return;
+    m_model.focusNode->requestFocus();
+    if (m_line) {
+        m_line->end(false);
+    } else {
+        QTextCursor c = m_multi->textCursor();
+        c.movePosition(QTextCursor::End);
+        m_multi->setTextCursor(c);
+    }
+}
+
+CustomEditView* CustomEditView::firstIn(const QWidget* area)
+{
+    if (!area)
+        return nullptr;
+    // The area's own place in its window's chain of Tab stops, whatever it is, starts the walk.
+    auto* start = const_cast<QWidget*>(area);
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        auto* field = qobject_cast<CustomEditView*>(w->parentWidget());
+        if (field && field->input() == w && area->isAncestorOf(field) && field->m_settings.enabled
+            && w->isVisibleTo(area->window()) && w->isEnabled())
+            return field;
+    }
+    return nullptr;
+}
+
+// The box is drawn round more than its input (the inner spacing, the label, the icon, and the
+// height beyond the input's line): a press anywhere inside the drawn box is a press on the field,
+// the caret going to the place nearest the press.
+void CustomEditView::mousePressEvent(QMouseEvent* event)
+{
+    QWidget* in = input();
+    if (event->button() != Qt::LeftButton || !m_settings.enabled || !in->isEnabled()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    const QPoint at = in->mapFrom(this, event->position().toPoint());
+    const QPoint inside(std::clamp(at.x(), 0, std::max(0, in->width() - 1)),
+                        std::clamp(at.y(), 0, std::max(0, in->height() - 1)));
+    in->setFocus(Qt::MouseFocusReason);
+    if (m_line) {
+        m_line->setCursorPosition(m_line->cursorPositionAt(inside));
+    } else {
+        const QPoint onPage = m_multi->viewport()->mapFrom(m_multi, inside);
+        m_multi->setTextCursor(m_multi->cursorForPosition(onPage));
+    }
+}
+
 void CustomEditView::watchOutsidePresses(bool on)
 {
     if (on == m_watchingPresses)
@@ -321,13 +380,19 @@ void CustomEditView::watchOutsidePresses(bool on)
 bool CustomEditView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == input() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // "done": Enter ends the editing, also in a field of several lines.
             qCDebug(qvTrace).noquote() << "onEditingComplete";
             endEditing();
             return true;
         }
+        // Tab and Shift+Tab move on (above); with Ctrl or Alt a field of several lines would
+        // take the TAB as text.
+        if (m_multi && (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            && (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return true;
     }
     if (m_watchingPresses && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* target = static_cast<QWidget*>(watched);

@@ -85,6 +85,12 @@ public:
 
     // Ends the editing: gives up the focus (which commits) and hands it to the editing canvas.
     void endEditing();
+    // Takes the keyboard with the caret at the end of the text at once, so that what is typed
+    // next goes after what the field holds.
+    void takeFocus();
+    // The first field inside `area` that takes typing (shown and enabled), in the order Tab
+    // visits the area's controls; null when there is none.
+    static CustomEditView* firstIn(const QWidget* area);
 
     // The font a single-line field's hint is drawn in at its present width: the hint style's,
     // made smaller where the hint would not fit the field otherwise.
@@ -93,6 +99,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

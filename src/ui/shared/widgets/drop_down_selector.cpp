@@ -2,7 +2,9 @@
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +20,7 @@ DropDownSelector::DropDownSelector(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void DropDownSelector::setText(const QString& text)
@@ -47,6 +50,11 @@ void DropDownSelector::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor::fromRgba(kBorder), 1));
     p.setBrush(QColor::fromRgba(kFill));
     p.drawRoundedRect(box, 2, 2);
+    if (hasFocus()) {
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 2, 2);
+    }
 
     const int arrowX = width() - 8 - kArrowSize;
     const QPixmap arrow = assetPixmap(QStringLiteral("assets/images/icon_arrow_down.png"), QSize(kArrowSize, kArrowSize),
@@ -77,6 +85,34 @@ void DropDownSelector::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (tap)
         openMenu();
+}
+
+void DropDownSelector::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    const bool opens = (mods == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return ||
+                                                   key == Qt::Key_Enter || key == Qt::Key_F4)) ||
+                       (mods == Qt::AltModifier && key == Qt::Key_Down);
+    if (!opens) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        openMenu();
+}
+
+void DropDownSelector::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void DropDownSelector::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void DropDownSelector::openMenu()

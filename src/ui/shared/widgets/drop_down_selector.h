@@ -11,7 +11,8 @@ namespace ui {
 // A selector: a box with its current text (cut with an ellipsis) and a down arrow at its right.
 // A tap opens a menu of its choices right below the box, aligned to its left edge; choosing an
 // entry closes the menu, then reports the entry's position. Texts are shown as given (the
-// caller translates). Every picker of the command library uses it.
+// caller translates). Every picker of the command library uses it. It is a Tab stop, framed in
+// white while it has the keyboard; Space, Enter, F4 or Alt+Down open the menu there.
 class DropDownSelector : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +48,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString m_text;

@@ -2,6 +2,7 @@
 
 #include "core/framework/base_logic.h"
 #include "core/i18n/language_text.h"
+#include "ui/base/focus_mark.h"
 #include "ui/pages/command/widgets/command_overlay_frame.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/dialog_title_bar.h"
@@ -105,6 +106,12 @@ FirmwareView::FirmwareView(framework::WindowContext& context, model::Host host, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Escape closes as the close icon does: asking first while an update runs.
+    QPointer<FirmwareView> self(this);
+    m_closer.setDismissHandler([self] {
+        if (self)
+            self->close();
+    });
     auto* bar = new DialogTitleBar(title, [this] { close(); });
     bar->setObjectName(QStringLiteral("firmwareTitleBar"));
     bar->closeButton()->setObjectName(QStringLiteral("firmwareClose"));
@@ -129,6 +136,7 @@ FirmwareView::FirmwareView(framework::WindowContext& context, model::Host host, 
     queryRow->addStretch(1);
     auto* queryButton = CommandOverlayFrame::makeFilledButton(QStringLiteral("firmware_view_query"), query);
     queryButton->setObjectName(QStringLiteral("firmwareQuery"));
+    queryButton->setDefault(true); // the dialog opens on it, and Enter runs it
     connect(queryButton, &QPushButton::clicked, this, [this] { m_logic->queryVersion(this); });
     queryRow->addWidget(queryButton, 0, Qt::AlignBottom);
     query->column()->addLayout(queryRow);
@@ -144,7 +152,8 @@ FirmwareView::FirmwareView(framework::WindowContext& context, model::Host host, 
     folder->setIconSize(QSize(20, 20));
     setAssetIcon(folder, QStringLiteral("assets/images/icon_folder.png"), QSize(20, 20));
     folder->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"
-                                         "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 2px; }"));
+                                         "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 2px; }")
+                          + focusMarkRule(QStringLiteral("border-radius: 2px; ")));
     connect(folder, &QPushButton::clicked, this, [this] { m_logic->handleFirmwareFile(); });
     update->column()->addWidget(valueColumn(tr_(QStringLiteral("firmware_view_update_model")), 420, &m_fileModel,
                                             QStringLiteral("firmwareFileModel"), update, folder));

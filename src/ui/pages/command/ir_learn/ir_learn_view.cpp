@@ -105,6 +105,7 @@ IrLearnView::IrLearnView(const model::Host& host, const model::Project& project,
     auto* scroll = new QScrollArea(body);
     scroll->setObjectName(QStringLiteral("irLearnList"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab stops at its rows' fields and actions
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));

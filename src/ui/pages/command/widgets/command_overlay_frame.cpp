@@ -1,5 +1,6 @@
 #include "ui/pages/command/widgets/command_overlay_frame.h"
 #include "core/i18n/language_text.h"
+#include "ui/base/focus_mark.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/drop_down_selector.h"
 #include <QFrame>
@@ -67,6 +68,8 @@ CommandOverlayFrame::CommandOverlayFrame(Options options, QWidget* parent) : QWi
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Tab stops at the form's controls, not at the area that scrolls them into view.
+        m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->setWidget(m_formWidget);
         // The form lies on the panel's colour (setWidget would fill it).
         m_scroll->viewport()->setAutoFillBackground(false);
@@ -120,7 +123,8 @@ QPushButton* CommandOverlayFrame::makeFilledButton(const QString& textKey, QWidg
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { background: #7460EE; color: white; border: none; border-radius: 2px;"
                                     " font-size: 14px; padding: 0; }"
-                                    "QPushButton:pressed { background: #5F4BD6; }"));
+                                    "QPushButton:pressed { background: #5F4BD6; }")
+                     + focusMarkRule());
     return b;
 }
 
@@ -132,7 +136,8 @@ QPushButton* CommandOverlayFrame::makeOutlinedButton(const QString& textKey, QWi
     b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid %1;"
                                     " border-radius: 2px; font-size: 14px; padding: 0; }"
                                     "QPushButton:pressed { background: rgba(255,255,255,30); }")
-                         .arg(QColor::fromRgba(border).name()));
+                         .arg(QColor::fromRgba(border).name())
+                     + focusMarkRule(QStringLiteral("background: rgba(255,255,255,30); ")));
     return b;
 }
 

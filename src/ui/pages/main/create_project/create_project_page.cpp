@@ -1,6 +1,7 @@
 #include "ui/pages/main/create_project/create_project_page.h"
 #include "core/i18n/language_text.h"
 #include "ui/base/app_window.h"
+#include "ui/base/dialog_keyboard.h"
 #include "ui/pages/main/decorated_button.h"
 #include "ui/pages/main/key_label.h"
 #include "ui/shared/style/global_theme_mixin.h"
@@ -13,6 +14,7 @@
 #include "ui/shared/widgets/toast.h"
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -27,12 +29,14 @@ constexpr QRgb kHeaderColor = 0xFF285F94;
 constexpr QRgb kCloseHover = 0xFFC42B1C;
 
 // A box in the style of the text fields that acts when pressed: the orientation and the folder.
+// Tab stops at it (framed in white then), and Space or Enter press it.
 class SelectBox : public QWidget {
 public:
     SelectBox(BoxDecoration decoration, std::function<void()> onPress, QWidget* parent)
         : QWidget(parent), m_decoration(decoration), m_onPress(std::move(onPress))
     {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
@@ -40,6 +44,32 @@ protected:
     {
         QPainter p(this);
         m_decoration.paint(p, QRectF(rect()));
+        if (hasFocus()) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Qt::white, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_decoration.radius, m_decoration.radius);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && m_onPress) {
+            event->accept();
+            m_onPress();
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -78,6 +108,15 @@ CreateProjectPage::CreateProjectPage(QWidget* parent) : BasePageState(parent)
             if (auto l = weak.lock())
                 l->cancel();
         });
+        // The window's keys as a dialog's: Enter in a field ends it and leaves the keyboard on
+        // Confirm, Enter there confirms, Escape cancels.
+        QPointer<CreateProjectPage> self(this);
+        new DialogKeyboard(
+            window(), [self]() -> QAbstractButton* { return self ? self->m_confirm : nullptr; },
+            [weak] {
+                if (auto l = weak.lock())
+                    l->cancel();
+            });
     }
 }
 
@@ -137,6 +176,7 @@ void CreateProjectPage::buildContent()
     m_rows = new QScrollArea(content);
     m_rows->setObjectName(QStringLiteral("createProjectRows"));
     m_rows->setFrameShape(QFrame::NoFrame);
+    m_rows->setFocusPolicy(Qt::NoFocus); // Tab stops at the rows' controls
     m_rows->setWidgetResizable(true);
     m_rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The rows sit on the window's own background; only the scroll bar gets a look of its own

@@ -1,6 +1,7 @@
 #include "ui/pages/upload/upload_dialog/upload_dialog.h"
 
 #include "core/i18n/language_text.h"
+#include "ui/base/focus_mark.h"
 #include "ui/pages/upload/upload_dialog/upload_detail_label.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_button.h"
@@ -32,7 +33,8 @@ UploadDialog::UploadDialog(framework::WindowContext& context, std::shared_ptr<mo
     setObjectName(QStringLiteral("uploadDialog"));
     m_logic = initState<UploadDialogLogic>(UploadDialogLogic::kTag,
                                            [] { return std::make_shared<UploadDialogLogic>(); });
-    setFocusPolicy(Qt::StrongFocus);
+    // The keyboard rests on its button (which Escape passes by, to this dialog), not on the frame.
+    setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(kFrameColor));
@@ -97,7 +99,7 @@ UploadDialog::UploadDialog(framework::WindowContext& context, std::shared_ptr<mo
     m_button->setObjectName(QStringLiteral("uploadDialogButton"));
     m_button->setFixedSize(qRound(s.w(80)), qRound(s.h(30)));
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setDefault(true); // the dialog opens on it (ModalOverlay)
     connect(m_button, &QPushButton::clicked, this, [this] { pressClose(); });
     col->addWidget(m_button, 0, Qt::AlignHCenter);
     layout->addWidget(body);
@@ -122,10 +124,12 @@ void UploadDialog::rebuild()
     m_detail->setParts(UploadDialogLogic::detailParts(m.uploadState, m.deviceText, m.progressText));
     m_button->setText(tr_(UploadDialogLogic::buttonKey(m.uploadState)));
     // Outlined while running, filled with the result: the shared button look, 14 white.
+    // The button holds the keyboard from the start: Enter, Space and Escape all reach it.
     if (isRunning(m.uploadState))
-        m_button->setStyleSheet(outlinedButtonStyleSheet(*this));
+        m_button->setStyleSheet(outlinedButtonStyleSheet(*this)
+                                + focusMarkRule(QStringLiteral("background: rgba(255,255,255,30); ")));
     else
-        m_button->setStyleSheet(filledButtonStyleSheet(*this));
+        m_button->setStyleSheet(filledButtonStyleSheet(*this) + focusMarkRule());
 }
 
 void UploadDialog::pressClose()

@@ -1,6 +1,7 @@
 #include "ui/pages/command/ir_learn/ir_learn_state_dialog/ir_learn_state_dialog.h"
 
 #include "core/i18n/language_text.h"
+#include "ui/base/focus_mark.h"
 #include "ui/pages/command/ir_learn/ir_learn_state_dialog/ir_learn_result.h"
 #include "ui/shared/style/global_theme_mixin.h"
 #include "ui/shared/widgets/asset_image.h"
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -89,8 +91,16 @@ IrLearnStateDialog::IrLearnStateDialog(framework::WindowContext& context, model:
     cancelButton->setStyleSheet(QStringLiteral("QPushButton{color:white;background:transparent;border:1px solid #5B5F69;"
                                                "border-radius:2px;font-size:%1px;}"
                                                "QPushButton:hover{border-color:#7460EE;}")
-                                    .arg(qRound(14 * u)));
+                                    .arg(qRound(14 * u))
+                                + focusMarkRule());
+    // The notice opens on its one button; Escape is the same Cancel.
+    cancelButton->setDefault(true);
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    QPointer<IrLearnStateDialog> self(this);
+    m_closer.setDismissHandler([self] {
+        if (self)
+            self->cancel();
+    });
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     buttonRow->addWidget(cancelButton);
