@@ -172,12 +172,18 @@ QCoro::Task<> EditProjectLogic::openProject()
     const QString path = StoragePath::fromFileSystem(chosen);
     if (!StoragePath::exists(path))
         co_return;
-    auto project = co_await FileConfig::readProject(path);
-    if (!self || !project)
+    storage::ProjectRead read = co_await FileConfig::readProjectFile(path);
+    if (!self)
         co_return;
-    project->savePath = getLocalSavePath(path);
-    rebaseProjectMedia(*project, project->savePath);
-    toEditProjectPage(std::move(*project));
+    if (!read.project) {
+        if (read.failure == storage::ReadFailure::tooLarge)
+            showToast(read.messageKey());
+        co_return;
+    }
+    Project& project = *read.project;
+    project.savePath = getLocalSavePath(path);
+    rebaseProjectMedia(project, project.savePath);
+    toEditProjectPage(std::move(project));
 }
 
 void EditProjectLogic::toEditProjectPage(Project project)

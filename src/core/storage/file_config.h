@@ -1,5 +1,7 @@
 #pragma once
 #include "core/model/project.h"
+#include "core/model/record_budget.h"
+#include "core/storage/encrypt_util.h"
 #include "core/storage/storage_result.h"
 
 #include <QByteArray>
@@ -20,6 +22,21 @@ constexpr size_t projectFileBytesFor(size_t maxJsonBytes)
     return 15 + ((maxJsonBytes / 16 + 1) * 16 + 2) / 3 * 4;
 }
 
+// Why a project file gave no project: it cannot be read as one, or it holds more than a read may
+// build (more records than the caps, more text than the limit, more than memory holds).
+enum class ReadFailure { none, unreadable, tooLarge };
+
+// What reading a project file gave: the project, or why there is none.
+struct ProjectRead {
+    std::optional<model::Project> project;
+    ReadFailure failure = ReadFailure::none;
+    // Why, for the console (English).
+    QString reason;
+
+    // The key of the text that tells the user why the project did not open.
+    QString messageKey() const;
+};
+
 // The folders and files of projects: the application-data folder, the projects folder below it,
 // each project's folder with its "images" and "videos", the encrypted project file and the list
 // of recent project files. Static operations; the one state is the application-data folder once
@@ -36,6 +53,12 @@ public:
     // is refused before anything of it is decoded.
     static constexpr size_t kMaxProjectJsonBytes = size_t(1) << 30;
     static constexpr size_t kMaxProjectFileBytes = projectFileBytesFor(kMaxProjectJsonBytes);
+
+    // What one read may build: a JSON text of at most `jsonBytes`, and records within the caps.
+    struct ReadLimits {
+        size_t jsonBytes = kMaxProjectJsonBytes;
+        model::json::RecordCaps records;
+    };
 
     // Resolves the application-data folder and keeps it for the rest of the run.
     static QCoro::Task<> initTempDir();
@@ -78,7 +101,11 @@ public:
     // skipped (and stays listed).
     static QCoro::Task<std::vector<model::Project>> readProjects();
     static std::vector<model::Project> readProjectsNow();
-    // One project file; none (with a console line) when it cannot be read as a project.
+    // One project file, or why it gave none (with a console line). The read is done on a worker
+    // and never throws: an allocation that fails on the way refuses the file as too large.
+    static QCoro::Task<ProjectRead> readProjectFile(QString file);
+    static ProjectRead readProjectFileNow(const QString& file);
+    // The same without the reason.
     static QCoro::Task<std::optional<model::Project>> readProject(QString file);
     static std::optional<model::Project> readProjectNow(const QString& file);
 
@@ -90,6 +117,9 @@ public:
     // of a refusal.
     static std::optional<model::Project> projectFromFileContent(const QByteArray& content, size_t maxJsonBytes,
                                                                 QString* error);
+    // Content of `size` bytes as `read` gives it (EncryptUtil::ReadAt, called from several threads
+    // at once), under the limits given: what a read of a file goes through.
+    static ProjectRead readContent(size_t size, const EncryptUtil::ReadAt& read, const ReadLimits& limits);
     // The same through a JSON document tree (the form other callers of the records use): the
     // document of a file's content (decrypted, or the content itself), or none.
     static std::optional<model::json::Json> decodeProjectFile(const QByteArray& content);
