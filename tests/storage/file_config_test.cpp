@@ -170,6 +170,32 @@ TEST_F(FileConfigTest, MediaFoldersAreCreatedUnderTheSavePath)
     EXPECT_TRUE(StoragePath::exists(StoragePath::join(folder, QStringLiteral("videos"))));
 }
 
+// A media folder that is a link is no media folder, wherever it points (to a folder elsewhere, or
+// to nothing yet, which is not created through it); there is then no thumbnail path either.
+TEST_F(FileConfigTest, AMediaFolderThatIsALinkIsRefused)
+{
+    const QString folder = m_dir.file(QStringLiteral("L"));
+    const model::Project project = sampleProject(QStringLiteral("L"), folder);
+    ASSERT_TRUE(StoragePath::makeDir(folder));
+    const QString elsewhere = m_dir.file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(StoragePath::makeDir(elsewhere));
+    const QString nowhere = m_dir.file(QStringLiteral("nowhere"));
+    const auto link = [&folder](const QString& target, const QString& name) {
+        const QString at = StoragePath::join(folder, name);
+        ASSERT_TRUE(QFile::link(StoragePath::toFileSystem(target), StoragePath::toFileSystem(at)));
+    };
+    link(elsewhere, FileConfig::kImagesFolder);
+    link(nowhere, FileConfig::kVideosFolder);
+    for (const QString& name : {FileConfig::kImagesFolder, FileConfig::kVideosFolder}) {
+        const auto media = FileConfig::projectMediaFolder(project, name);
+        EXPECT_FALSE(media.ok());
+        EXPECT_EQ(media.error, FileConfig::kMediaFolderOutside);
+    }
+    EXPECT_EQ(FileConfig::getProjectImagePath(project), QString());
+    EXPECT_EQ(FileConfig::getThumbnailPath(project, QStringLiteral("clip.png")), QString());
+    EXPECT_FALSE(QFileInfo::exists(StoragePath::toFileSystem(nowhere)));
+}
+
 TEST_F(FileConfigTest, NamesThatLeaveTheFolderAreRefusedWithAMessage)
 {
     const QString before = storedList({QStringLiteral("C:\\keep.qvnprj")});

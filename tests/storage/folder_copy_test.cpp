@@ -102,3 +102,35 @@ TEST(FolderCopy, AFailureSaysWhatFailed)
     }
     EXPECT_EQ(storagetest::readAll(StoragePath::join(folderInTheWay, QStringLiteral("Site.qvnprj\\kept"))), "kept");
 }
+
+// Nothing is written through a link in the destination: a folder that is a link ends the copy
+// with its message, and a link at a file's name is replaced by the file, its target untouched.
+TEST(FolderCopy, NothingIsWrittenThroughALinkInTheDestination)
+{
+    storagetest::ScratchDir dir;
+    const QString source = dir.file(QStringLiteral("Site"));
+    put(StoragePath::join(source, QStringLiteral("images\\1.png")), "one");
+    put(StoragePath::join(source, QStringLiteral("Site.qvnprj")), "project");
+    const QString outside = dir.file(QStringLiteral("outside"));
+    put(StoragePath::join(outside, QStringLiteral("precious")), "precious");
+    const auto link = [](const QString& target, const QString& at) {
+        ASSERT_TRUE(StoragePath::makeDir(StoragePath::parentDir(at)));
+        ASSERT_TRUE(QFile::link(StoragePath::toFileSystem(target), StoragePath::toFileSystem(at)));
+    };
+
+    const QString folderLinked = dir.file(QStringLiteral("folderLinked"));
+    link(outside, StoragePath::join(folderLinked, QStringLiteral("images")));
+    const QString error = FolderCopy::copy(source, folderLinked);
+    EXPECT_EQ(i18n::LanguageText::english(error),
+              QStringLiteral("The folder %1 is a link; nothing is copied through it.")
+                  .arg(shown(StoragePath::join(folderLinked, QStringLiteral("images")))));
+    EXPECT_EQ(QDir(StoragePath::toFileSystem(outside)).entryList(QDir::Files), QStringList{QStringLiteral("precious")});
+
+    const QString fileLinked = dir.file(QStringLiteral("fileLinked"));
+    const QString linkedFile = StoragePath::join(fileLinked, QStringLiteral("Site.qvnprj"));
+    link(StoragePath::join(outside, QStringLiteral("precious")), linkedFile);
+    EXPECT_EQ(FolderCopy::copy(source, fileLinked), QString());
+    EXPECT_FALSE(QFileInfo(StoragePath::toFileSystem(linkedFile)).isSymLink());
+    EXPECT_EQ(storagetest::readAll(linkedFile), "project");
+    EXPECT_EQ(storagetest::readAll(StoragePath::join(outside, QStringLiteral("precious"))), "precious");
+}

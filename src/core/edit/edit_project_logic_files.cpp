@@ -310,8 +310,15 @@ QCoro::Task<QString> EditProjectLogic::getVideoThumbnail(QString videoPath, int 
 {
     QPointer<EditProjectLogic> self(this);
     co_await FileConfig::initTempDir();
-    if (!self)
+    if (!self || !value().project)
         co_return QString();
+    // The first frame goes into the images folder: never through a link out of the project.
+    const storage::FileResult images = FileConfig::projectMediaFolder(*value().project, FileConfig::kImagesFolder);
+    if (!images.ok()) {
+        if (!images.error.isEmpty())
+            showToast(images.error);
+        co_return QString();
+    }
     const QString image = getThumbPath(videoPath);
     if (image.isEmpty())
         co_return image;

@@ -3,6 +3,7 @@
 
 #include "core/i18n/language_text.h"
 #include "core/storage/encrypt_util.h"
+#include "core/storage/image_cache_manager.h"
 #include "core/storage/project_saver.h"
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
@@ -223,29 +224,37 @@ QString FileConfig::getProjectFilePath(const model::Project& project)
     return dir.isEmpty() ? QString() : StoragePath::join(dir, project.getFileName());
 }
 
-namespace {
-QString mediaFolder(const model::Project& project, const QString& name)
+FileResult FileConfig::projectMediaFolder(const model::Project& project, const QString& name)
 {
-    const QString dir = FileConfig::getProjectDir(project);
+    const QString cannotCreate = QStringLiteral("edit_project_media_copy_failed");
+    const QString dir = getProjectDir(project);
     if (dir.isEmpty())
-        return {};
+        return FileResult::failure(cannotCreate);
     const QString folder = StoragePath::join(dir, name);
-    if (!StoragePath::makeDir(folder)) {
+    // A link is never created through, and neither is a folder written into that resolves
+    // elsewhere: a project folder from outside may hold such a thing.
+    const bool link = QFileInfo(StoragePath::toFileSystem(folder)).isSymLink();
+    if (!link && !StoragePath::makeDir(folder)) {
         qWarning().noquote() << QStringLiteral("The media folder %1 cannot be created.").arg(folder);
-        return {};
+        return FileResult::failure(cannotCreate);
     }
-    return folder;
+    if (link || !ImageCacheManager::isProjectMediaFolder(folder, dir)) {
+        qWarning().noquote() << QStringLiteral("The media folder %1 leads outside the project folder; nothing is "
+                                               "copied into it.")
+                                    .arg(folder);
+        return FileResult::failure(kMediaFolderOutside);
+    }
+    return FileResult::success(folder);
 }
-} // namespace
 
 QString FileConfig::getProjectImagePath(const model::Project& project)
 {
-    return mediaFolder(project, kImagesFolder);
+    return projectMediaFolder(project, kImagesFolder).path;
 }
 
 QString FileConfig::getProjectVideoPath(const model::Project& project)
 {
-    return mediaFolder(project, kVideosFolder);
+    return projectMediaFolder(project, kVideosFolder).path;
 }
 
 QString FileConfig::getThumbnailPath(const model::Project& project, const QString& fileName)

@@ -46,6 +46,8 @@ public:
     static inline const QString kProjectsFolder = QStringLiteral("project");
     static inline const QString kImagesFolder = QStringLiteral("images");
     static inline const QString kVideosFolder = QStringLiteral("videos");
+    // Why a media folder is not written into: it leads outside the project folder (a text key).
+    static inline const QString kMediaFolderOutside = QStringLiteral("edit_project_media_folder_outside");
 
     // The largest project JSON text that is written or read: 1 GiB (1,073,741,824 bytes), counted
     // on the text itself, decrypted. A save that would write a longer one fails. A file too large
@@ -74,9 +76,15 @@ public:
     static QString getProjectDir(const model::Project& project);
     // The project file: its folder, "\", name and ".qvnprj"; "" when that is no safe path.
     static QString getProjectFilePath(const model::Project& project);
+    // The media folders ("" when there is none, as projectMediaFolder says why).
     static QString getProjectImagePath(const model::Project& project);
     static QString getProjectVideoPath(const model::Project& project);
     static QString getThumbnailPath(const model::Project& project, const QString& fileName);
+    // The project's media folder of that name (kImagesFolder or kVideosFolder), created when
+    // missing. A folder that is a link, or does not resolve to a folder right inside the project
+    // folder, is never written into: the error is then kMediaFolderOutside; a folder that cannot
+    // be created gives "edit_project_media_copy_failed".
+    static FileResult projectMediaFolder(const model::Project& project, const QString& name);
 
     // Why a project name cannot name its folder and file, in words for the user; "" when it can.
     static QString checkProjectName(const QString& name);
