@@ -103,12 +103,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CappedReaders, ::testing::Values(
     CappedCase{"past the cap, then no JSON in a replaced list",
                pageWith(times(5, kItem), R"(,"children":[],"x":tru)"), false}));
 
-// The real caps: a file of a million and one records of a kind is refused as too large.
-// Interactions are the smallest records, so the file costs little memory even so.
+// The real caps: a file of a million and one devices is refused as too large (devices, for a
+// kind capped at a million whose records cost little).
 TEST(RecordCaps, TheRealCapHoldsJustPastIt)
 {
-    const size_t past = json::RecordCaps::kStandard + 1;
-    std::string text = R"({"widgetNodeList":[{"id":1,"interactionList":[{})";
+    const size_t past = json::RecordCaps::kLibraryRecords + 1;
+    std::string text = R"({"widgetNodeList":[{"id":1}],"hostList":[{"deviceList":[{})";
     text.reserve(text.size() + past * 3 + 16);
     for (size_t i = 1; i < past; ++i)
         text += ",{}";

@@ -2,7 +2,8 @@
 // How many records of each kind one read of a project's JSON may build. A file well within the
 // size limit can name far more records than memory holds (ten million empty elements fit in 30 MB
 // and take some 5 GB once built), and a read that runs out of memory ends the program. The caps lie
-// far above the largest real sites, which hold tens of thousands of elements or commands.
+// far above the largest real sites, which hold tens of thousands of elements or commands, and
+// above the page of a million widgets that the benchmarks save and open.
 #include "core/model/record_fields.h"
 
 #include <array>
@@ -11,9 +12,14 @@
 namespace model::json {
 
 struct RecordCaps {
-    static constexpr size_t kStandard = 1'000'000;
+    // Elements and interactions (a trigger and an action for each of a million elements), then
+    // hosts, devices and commands.
+    static constexpr size_t kElements = 2'000'000;
+    static constexpr size_t kInteractions = 2'000'000;
+    static constexpr size_t kLibraryRecords = 1'000'000;
     // By kind, in the order of fields::Counted.
-    std::array<size_t, fields::kCountedKinds> most{kStandard, kStandard, kStandard, kStandard, kStandard};
+    std::array<size_t, fields::kCountedKinds> most{kElements, kInteractions, kLibraryRecords, kLibraryRecords,
+                                                   kLibraryRecords};
 
     // The same cap for every kind.
     static constexpr RecordCaps all(size_t n) { return RecordCaps{{n, n, n, n, n}}; }

@@ -450,13 +450,20 @@ Decoded decodeOne(const QString& path)
     });
 }
 
-ProjectRead toProject(const QString& path, Decoded& decoded)
+ProjectRead projectOf(Decoded& decoded)
 {
     if (decoded.fields)
         return {model::Project::fromFields(std::move(*decoded.fields)), ReadFailure::none, {}};
-    const QString reason = decoded.error.isEmpty() ? QStringLiteral("not a valid project") : decoded.error;
-    qWarning().noquote() << QStringLiteral("Read project error: %1: %2").arg(path, reason);
-    return {std::nullopt, decoded.failure == ReadFailure::none ? ReadFailure::unreadable : decoded.failure, reason};
+    return {std::nullopt, decoded.failure == ReadFailure::none ? ReadFailure::unreadable : decoded.failure,
+            decoded.error.isEmpty() ? QStringLiteral("not a valid project") : decoded.error};
+}
+
+ProjectRead toProject(const QString& path, Decoded& decoded)
+{
+    ProjectRead read = projectOf(decoded);
+    if (!read.project)
+        qWarning().noquote() << QStringLiteral("Read project error: %1: %2").arg(path, read.reason);
+    return read;
 }
 
 std::vector<Decoded> decodeAll(const QStringList& paths)
@@ -516,9 +523,7 @@ std::optional<model::Project> FileConfig::projectFromFileContent(const QByteArra
 ProjectRead FileConfig::readContent(size_t size, const EncryptUtil::ReadAt& read, const ReadLimits& limits)
 {
     Decoded decoded = guarded([&] { return decodeContent(size, read, limits); });
-    if (!decoded.fields)
-        return {std::nullopt, decoded.failure, decoded.error};
-    return {model::Project::fromFields(std::move(*decoded.fields)), ReadFailure::none, {}};
+    return projectOf(decoded);
 }
 
 QCoro::Task<std::vector<model::Project>> FileConfig::readProjects()
