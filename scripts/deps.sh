@@ -4,7 +4,7 @@ QV_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins
   qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev libssl-dev openssl libmpv-dev libqpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-noto-cjk iproute2 util-linux poppler-utils
+  xvfb xauth fonts-noto-cjk iproute2 util-linux poppler-utils qt6-translations-l10n
 )
 
 qv_ensure_deps() {

@@ -1,7 +1,10 @@
 #include "edit_fixture.h"
 
 #include "core/i18n/language_text.h"
+#include "core/storage/encrypt_util.h"
 #include "core/storage/file_config.h"
+#include "core/storage/storage_path.h"
+#include "support/env_override.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -154,6 +157,56 @@ TEST_F(FileOps, OpenRebasesMediaOntoTheChosenFolderAndRefusesOtherExtensions)
     EXPECT_EQ(m().historySize(), 1);
 }
 
+TEST_F(FileOps, OpenOfAFileThatIsNoReadableProjectSaysSoAndKeepsTheOpenProject)
+{
+    const QString folder = folderFor(QStringLiteral("bad"));
+    Project other(QStringLiteral("Other"), 800, 480, 0, folder, QString());
+    const QByteArray sealed = *storage::EncryptUtil::encryptBytes(other.toJsonText().toUtf8());
+    QByteArray underOtherKey;
+    {
+        qvtest::EnvOverride key("QUORVANE_PROJECT_KEY", QByteArray(32, 'K'));
+        underOtherKey = *storage::EncryptUtil::encryptBytes(other.toJsonText().toUtf8());
+    }
+    struct Case {
+        const char* what;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"corrupt", QByteArray(storage::EncryptUtil::kHeader) + QByteArray(300, '#')},
+        {"truncated", sealed.left(sealed.size() / 2)},
+        {"of another key", underOtherKey},
+        {"no project at all", "[1, 2, 3]"},
+        {"empty", ""},
+    };
+    m().isModified = true;
+    const int history = m().historySize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.toasts.clear();
+        const QString file = writeFile(folder + QStringLiteral("\\Other.qvnprj"), c.content);
+        ui.openFileAnswers = {file};
+        await(logic->openProject());
+        EXPECT_EQ(project().name, QStringLiteral("Demo"));
+        EXPECT_TRUE(m().isModified);
+        EXPECT_EQ(m().historySize(), history);
+        ASSERT_EQ(ui.toasts.size(), 1);
+        // What a recent project's tile says of a file it cannot read.
+        EXPECT_EQ(ui.toasts.front().message, QStringLiteral("main_recent_project_read_fail"));
+        EXPECT_EQ(ui.toasts.front().severity, framework::ToastSeverity::Warning);
+    }
+    // A cancelled dialog stays silent.
+    ui.toasts.clear();
+    ui.openFileAnswers = {};
+    await(logic->openProject());
+    EXPECT_TRUE(ui.toasts.isEmpty());
+    // The same file, readable now, opens.
+    writeFile(folder + QStringLiteral("\\Other.qvnprj"), sealed);
+    ui.openFileAnswers = {folder + QStringLiteral("\\Other.qvnprj")};
+    await(logic->openProject());
+    EXPECT_EQ(project().name, QStringLiteral("Other"));
+    EXPECT_TRUE(ui.toasts.isEmpty());
+}
+
 TEST_F(FileOps, SaveAsCopiesTheFolderAndTheOpenProjectStaysWhereItWas)
 {
     auto img = add(page(), WidgetType::image, 0, 0);
@@ -200,11 +253,51 @@ TEST_F(FileOps, AFailedSaveAsSaysWhereAndKeepsTheProjectModified)
     EXPECT_TRUE(m().isModified);
     ASSERT_EQ(ui.toasts.size(), 1);
     EXPECT_EQ(ui.toasts.front().severity, framework::ToastSeverity::Warning);
-    // The folder as this system writes it, in the window's language.
+    // That it was Save As, and the folder as this system writes it, in the window's language.
     EXPECT_EQ(i18n::LanguageText::english(ui.toasts.front().message),
-              QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(fs(dest + QStringLiteral("\\Demo"))));
+              QStringLiteral("Save As failed: Cannot create the folder ") +
+                  QDir::toNativeSeparators(fs(dest + QStringLiteral("\\Demo"))));
     EXPECT_EQ(i18n::LanguageText::translate(ui.toasts.front().message, QStringLiteral("zh_CN")),
-              QString::fromUtf8("无法创建文件夹 ") + QDir::toNativeSeparators(fs(dest + QStringLiteral("\\Demo"))));
+              QString::fromUtf8("另存为失败：无法创建文件夹 ") + QDir::toNativeSeparators(fs(dest + QStringLiteral("\\Demo"))));
+
+    // A write that fails: Save As into the project's own folder, where a folder now stands in
+    // the place of the project's file.
+    const QString own = fs(projectFile());
+    ASSERT_TRUE(QFile::remove(own));
+    ASSERT_TRUE(QDir().mkpath(own + QStringLiteral("/inside")));
+    ui.toasts.clear();
+    ui.folderAnswers = {root.path()};
+    EXPECT_FALSE(await(logic->saveAs()));
+    EXPECT_TRUE(m().isModified);
+    ASSERT_EQ(ui.toasts.size(), 1);
+    EXPECT_TRUE(i18n::LanguageText::english(ui.toasts.front().message).startsWith(QStringLiteral("Save As failed: ")))
+        << i18n::LanguageText::english(ui.toasts.front().message).toStdString();
+    ASSERT_TRUE(QDir(own).removeRecursively());
+
+    // No project folder: the project's own folder went since it was opened; nothing is asked.
+    const auto folderAsks = ui.folderRequests.size();
+    for (const QString& gone : {project().savePath + QStringLiteral("-gone"), QString()}) {
+        SCOPED_TRACE(gone.toStdString());
+        project().savePath = gone;
+        ui.toasts.clear();
+        EXPECT_FALSE(await(logic->saveAs()));
+        ASSERT_EQ(ui.toasts.size(), 1);
+        EXPECT_EQ(ui.toasts.front().severity, framework::ToastSeverity::Warning);
+        const QString said = i18n::LanguageText::english(ui.toasts.front().message);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Save As failed: "))) << said.toStdString();
+        if (!gone.isEmpty()) {
+            EXPECT_TRUE(said.contains(storage::StoragePath::toDisplay(gone))) << said.toStdString();
+        }
+    }
+    EXPECT_EQ(ui.folderRequests.size(), folderAsks);
+    EXPECT_TRUE(m().isModified);
+
+    // A cancelled folder dialog stays silent.
+    project().savePath = folderFor(QStringLiteral("Demo"));
+    ui.toasts.clear();
+    ui.folderAnswers = {};
+    EXPECT_FALSE(await(logic->saveAs()));
+    EXPECT_TRUE(ui.toasts.isEmpty());
 }
 
 TEST_F(FileOps, SaveAsOverAnotherProjectsFileAsksFirst)

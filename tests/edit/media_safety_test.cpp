@@ -354,7 +354,7 @@ TEST_F(MediaSafety, SaveAsWritesNothingThroughALink)
     EXPECT_FALSE(await(logic->saveAs()));
     ASSERT_FALSE(ui.toasts.isEmpty());
     EXPECT_EQ(i18n::LanguageText::english(lastToast()),
-              QStringLiteral("The folder %1 is a link; nothing is copied through it.")
+              QStringLiteral("Save As failed: The folder %1 is a link; nothing is copied through it.")
                   .arg(QDir::toNativeSeparators(fs(dest) + QStringLiteral("/Demo/images"))));
     EXPECT_EQ(outsideFiles(), QStringList());
 

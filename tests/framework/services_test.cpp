@@ -1,6 +1,7 @@
 #include "core/framework/base_logic.h"
 #include "core/framework/window_context.h"
 #include "support/async_wait.h"
+#include "support/await_task.h"
 #include "support/fake_ui_services.h"
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -107,10 +108,10 @@ TEST_F(SpinnerFixture, ASpinnerBuiltAfterItsScreenWentCloses)
 TEST_F(SpinnerFixture, OpenPdfReportsAFailureOnTheConsoleOnly)
 {
     ui.openWithSystemResult = false;
-    EXPECT_FALSE(logic->openPdf("/tmp/guide.pdf"));
+    EXPECT_EQ(qvtest::awaitResult(logic->openPdf("/tmp/guide.pdf")), std::optional<bool>(false));
     EXPECT_TRUE(ui.toasts.isEmpty());
     ui.openWithSystemResult = true;
-    EXPECT_TRUE(logic->openPdf("/tmp/guide.pdf"));
+    EXPECT_EQ(qvtest::awaitResult(logic->openPdf("/tmp/guide.pdf")), std::optional<bool>(true));
     EXPECT_EQ(ui.openedWithSystem.size(), 2);
 }
 

@@ -117,7 +117,11 @@ const QStringList kTableKeys = {
     "edit_project_nesting_too_deep", "edit_project_slider_one_action", "edit_project_media_copy_failed",
     "edit_project_media_wrong_kind", "edit_project_media_folder_outside", "edit_project_copy_cannot_create",
     "edit_project_copy_no_folder", "edit_project_copy_cannot_replace", "edit_project_copy_through_link",
-    "edit_project_copy_failed", "command_page_project_unreadable",
+    "edit_project_copy_failed",
+    "file_dialog_filter_files", "file_dialog_filter_images", "file_dialog_filter_videos",
+    "edit_project_save_as_failed", "main_user_guide_open_fail_title", "main_user_guide_open_fail_content",
+    "main_user_guide_open_fail_ok", "main_user_guide_unavailable", "command_upload_progress",
+    "command_page_project_unreadable",
     "command_page_host_exists", "add_command_no_free_number", "add_commands_delay_too_large",
     "firmware_view_notice", "network_config_type_1", "network_config_type_2",
     "main_recent_project_read_fail",
@@ -202,8 +206,8 @@ const Row kTellingRows[] = {
 
 TEST(TextTables, BothHoldEveryKeyInTableOrder)
 {
-    ASSERT_EQ(kTableKeys.size(), 333);
-    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 333) << "the expected list repeats a key";
+    ASSERT_EQ(kTableKeys.size(), 342);
+    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 342) << "the expected list repeats a key";
 
     const auto tables = LanguageText::keys();
     EXPECT_EQ(tables.keys(), (QStringList{"en_US", "zh_CN"}));

@@ -7,8 +7,10 @@
 #include "platform/multi_window_service.h"
 #include "platform/preferences.h"
 #include "support/async_wait.h"
+#include "support/await_task.h"
 #include "ui/base/app_window.h"
 #include "ui/base/modal_overlay.h"
+#include "ui/base/toolkit_translations.h"
 #include "ui/base/window_start.h"
 #include "ui/pages/edit_project/edit_project_page.h"
 #include "ui/pages/main/create_project/create_project_page.h"
@@ -22,8 +24,12 @@
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
+#include "ui/shared/widgets/toast.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +62,8 @@ struct HomeWindow : ::testing::Test {
             return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), nullptr);
         });
         windows->adoptWindow(0, nullptr);
+        // As the application's start does, before its first window.
+        ui::ToolkitTranslations::install();
         auto home = ui::startWindow(*windows, 0, {"quorvane"}, nullptr);
         ASSERT_TRUE(home);
         windows->adoptWindow(0, std::move(home));
@@ -460,6 +468,105 @@ TEST_F(HomeWindow, TheEmptyViewKeepsTheTrailingBlankBeforeItsLinkInEnglish)
     const QFontMetrics fm(tips->font());
     EXPECT_GE(tips->width(), fm.horizontalAdvance(tips->text()));
     EXPECT_GT(fm.horizontalAdvance(tips->text()), fm.horizontalAdvance(tips->text().trimmed()));
+}
+
+// What the shown file dialog says, read off its widgets; the dialog is then cancelled.
+struct SeenDialog {
+    QString title, lookIn, name, type, accept, cancel, filter;
+};
+SeenDialog seeAndCancel(QWidget* window)
+{
+    QFileDialog* dialog = nullptr;
+    EXPECT_TRUE(qvtest::waitUntil([&] {
+        dialog = window->findChild<QFileDialog*>();
+        return dialog && dialog->isVisible();
+    }));
+    if (!dialog)
+        return {};
+    auto text = [dialog](const char* name) {
+        auto* label = dialog->findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QString();
+    };
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    auto button = [box](QDialogButtonBox::StandardButton which) {
+        return box && box->button(which) ? box->button(which)->text() : QString();
+    };
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    SeenDialog seen{dialog->windowTitle(), text("lookInLabel"), text("fileNameLabel"), text("fileTypeLabel"),
+                    button(QDialogButtonBox::Open), button(QDialogButtonBox::Cancel),
+                    types ? types->currentText() : QString()};
+    dialog->reject();
+    return seen;
+}
+
+framework::OpenFileRequest pick(framework::FileKind kind, QStringList extensions = {})
+{
+    framework::OpenFileRequest request;
+    request.kind = kind;
+    request.extensions = std::move(extensions);
+    return request;
+}
+
+TEST_F(HomeWindow, FileDialogsShowTheToolkitsWordsAndTheFilterInTheWindowsLanguage)
+{
+    // Project > Open in the Chinese interface: a cancelled dialog says nothing.
+    QCoro::Task<> opening = logic()->titleBarOpenProject();
+    SeenDialog open = seeAndCancel(window());
+    qvtest::awaitDone(std::move(opening));
+    EXPECT_EQ(open.title, QString::fromUtf8("打开"));
+    EXPECT_EQ(open.lookIn, QString::fromUtf8("查找范围："));
+    EXPECT_EQ(open.name, QString::fromUtf8("文件名称(&N)："));
+    EXPECT_EQ(open.type, QString::fromUtf8("文件类型："));
+    EXPECT_EQ(open.accept, QString::fromUtf8("打开(&O)"));
+    EXPECT_EQ(open.cancel, QString::fromUtf8("取消"));
+    EXPECT_EQ(open.filter, QString::fromUtf8("文件 (*.qvnprj)"));
+    EXPECT_EQ(window()->findChild<ui::Toast*>(), nullptr);
+
+    // The pickers of the property column and the firmware dialog, and Save As's folder.
+    struct Case {
+        framework::OpenFileRequest request;
+        const char* filter;
+    };
+    const Case pickers[] = {
+        {pick(framework::FileKind::Image), "图片 (*.bmp,*.gif,*.jpeg,*.jpg,*.png)"},
+        {pick(framework::FileKind::Video), "视频 (*.avi,*.flv,*.mkv,*.mov,*.mp4,*.mpeg,*.webm,*.wmv)"},
+        {pick(framework::FileKind::ByExtension, {QStringLiteral("fcg"), QStringLiteral("FCG")}), "文件 (*.fcg *.FCG)"},
+    };
+    for (const Case& c : pickers) {
+        SCOPED_TRACE(c.filter);
+        QCoro::Task<QString> picking = (*window()->context().ui()).openFile(c.request);
+        const SeenDialog seen = seeAndCancel(window());
+        EXPECT_EQ(seen.filter, QString::fromUtf8(c.filter));
+        EXPECT_EQ(seen.cancel, QString::fromUtf8("取消"));
+        EXPECT_EQ(qvtest::awaitResult(std::move(picking)).value_or(QStringLiteral("?")), QString());
+    }
+    QCoro::Task<QString> choosing = (*window()->context().ui()).chooseFolder(QStringLiteral("edit_project_page_save_project"), {});
+    const SeenDialog folder = seeAndCancel(window());
+    qvtest::awaitResult(std::move(choosing));
+    EXPECT_EQ(folder.title, QString::fromUtf8("保存项目"));
+    EXPECT_EQ(folder.name, QString::fromUtf8("目录："));
+    EXPECT_EQ(folder.accept, QString::fromUtf8("选择(&C)"));
+
+    // After the switch the next dialog is in English, its words and ours.
+    logic()->chooseLanguage(QStringLiteral("en_US"));
+    opening = logic()->titleBarOpenProject();
+    open = seeAndCancel(window());
+    qvtest::awaitDone(std::move(opening));
+    EXPECT_EQ(open.title, QStringLiteral("Open"));
+    EXPECT_EQ(open.lookIn, QStringLiteral("Look in:"));
+    EXPECT_EQ(open.name, QStringLiteral("File &name:"));
+    EXPECT_EQ(open.type, QStringLiteral("Files of type:"));
+    EXPECT_EQ(open.accept, QStringLiteral("&Open"));
+    EXPECT_EQ(open.cancel, QStringLiteral("Cancel"));
+    EXPECT_EQ(open.filter, QStringLiteral("Files (*.qvnprj)"));
+
+    // And back: the toolkit follows the switch both ways.
+    logic()->chooseLanguage(QStringLiteral("zh_CN"));
+    QCoro::Task<QString> again = (*window()->context().ui()).openFile(pick(framework::FileKind::Image));
+    const SeenDialog zh = seeAndCancel(window());
+    qvtest::awaitResult(std::move(again));
+    EXPECT_EQ(zh.lookIn, QString::fromUtf8("查找范围："));
+    EXPECT_EQ(zh.filter, QString::fromUtf8("图片 (*.bmp,*.gif,*.jpeg,*.jpg,*.png)"));
 }
 
 } // namespace

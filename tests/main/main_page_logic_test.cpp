@@ -1,7 +1,9 @@
 #include "home_fixture.h"
 #include "support/idle_work.h"
 
+#include "core/i18n/language_text.h"
 #include "ui/pages/main/asset_utils_mixin.h"
+#include <QDir>
 
 using namespace hometest;
 using edit::ConfirmSaveResult;
@@ -417,4 +419,62 @@ TEST_F(HomeFixture, TheUserGuideIsCopiedOnceFromALoadedAssetAndABrokenCopyIsRepl
     const QString missing = await(ui::AssetUtilsMixin::copyPdf(QStringLiteral("assets/pdf/none.pdf")));
     EXPECT_TRUE(missing.isEmpty());
     EXPECT_FALSE(QFile::exists(fs(storage::StoragePath::join(storage::FileConfig::tempDir(), QStringLiteral("none.pdf")))));
+}
+
+TEST_F(HomeFixture, OpenBeforeAnyProjectSaysSoOfAFileItCannotReadAndKeepsTheWelcomePage)
+{
+    startHome();
+    const QString folder = folderFor(QStringLiteral("Broken"));
+    QDir().mkpath(fs(folder));
+    const QString file = folder + QStringLiteral("\\Broken.qvnprj");
+    QFile broken(fs(file));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("QUORVNE_ENC_V1|not a project");
+    broken.close();
+
+    ui.openFileAnswers = {fs(file)};
+    await(home->titleBarOpenProject());
+    EXPECT_FALSE(home->value().project);
+    EXPECT_EQ(home->value().pageState, PageState::welcome);
+    ASSERT_EQ(ui.toasts.size(), 1);
+    EXPECT_EQ(ui.toasts.front().message, QStringLiteral("main_recent_project_read_fail"));
+    EXPECT_EQ(ui.toasts.front().severity, framework::ToastSeverity::Warning);
+
+    // Cancelled: nothing said.
+    ui.toasts.clear();
+    await(home->titleBarOpenProject());
+    EXPECT_TRUE(ui.toasts.isEmpty());
+}
+
+TEST_F(HomeFixture, AUserGuideNoProgramOpensSaysWhereItsFileIs)
+{
+    startHome();
+    ui.openWithSystemResult = false;
+    await(home->openUserGuide());
+    ASSERT_EQ(ui.openedWithSystem.size(), 1);
+    ASSERT_EQ(ui.confirms.size(), 1);
+    const framework::ConfirmRequest& said = ui.confirms.front();
+    EXPECT_EQ(said.title, QStringLiteral("main_user_guide_open_fail_title"));
+    EXPECT_EQ(said.buttons, QStringList{QStringLiteral("main_user_guide_open_fail_ok")});
+    // The file as the user finds it on this system, in both languages.
+    const QString shown = QDir::toNativeSeparators(ui.openedWithSystem.front());
+    EXPECT_TRUE(i18n::LanguageText::english(said.content).endsWith(QStringLiteral(": ") + shown))
+        << i18n::LanguageText::english(said.content).toStdString();
+    EXPECT_TRUE(i18n::LanguageText::translate(said.content, QStringLiteral("zh_CN")).endsWith(QString::fromUtf8("：") + shown));
+    EXPECT_TRUE(ui.toasts.isEmpty());
+
+    // Opened: nothing more to say.
+    ui.openWithSystemResult = true;
+    await(home->openUserGuide());
+    EXPECT_EQ(ui.confirms.size(), 1);
+
+    // A guide that cannot be put in place says so.
+    const QString copy = ui.openedWithSystem.front();
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(QDir().mkpath(copy)); // a folder where the copy goes
+    await(home->openUserGuide());
+    EXPECT_EQ(ui.openedWithSystem.size(), 2);
+    ASSERT_EQ(ui.toasts.size(), 1);
+    EXPECT_EQ(ui.toasts.front().message, QStringLiteral("main_user_guide_unavailable"));
+    ASSERT_TRUE(QDir(copy).removeRecursively());
 }

@@ -153,8 +153,17 @@ TEST(DevJson, WrittenInPiecesOverBothTransportsAndStoppedByARefusal)
     const QByteArray document = SystemConfig::fromHost(h).toJsonText().toUtf8();
     ASSERT_GT(document.size(), 1024); // at least three pieces
 
+    // The writer tells of each piece the host took, after none was sent yet.
+    const qint64 pieces = (document.size() + 511) / 512;
+    QList<QPair<qint64, qint64>> told;
+    auto tell = [&told](qint64 sent, qint64 total) { told.append({sent, total}); };
+    QList<QPair<qint64, qint64>> whole;
+    for (qint64 i = 0; i <= pieces; ++i)
+        whole.append({i, pieces});
+
     net::TcpClient tcp("127.0.0.1", host.tcpPort(), index, lo.env);
-    EXPECT_TRUE(runTask(tcp.addCommand(h))->isSuccess());
+    EXPECT_TRUE(runTask(tcp.addCommand(h, tell))->isSuccess());
+    EXPECT_EQ(told, whole);
     EXPECT_EQ(host.requests.size(), (document.size() + 511) / 512);
     EXPECT_EQ(host.tcpConnections, host.requests.size());
     EXPECT_EQ(reassemble(host.requests, "dev.json"), document);
@@ -163,7 +172,9 @@ TEST(DevJson, WrittenInPiecesOverBothTransportsAndStoppedByARefusal)
 
     host.requests.clear();
     net::DeviceDiscoverer udp(index, lo.env);
-    EXPECT_TRUE(runTask(udp.addCommand(h, "127.0.0.1"))->isSuccess());
+    told.clear();
+    EXPECT_TRUE(runTask(udp.addCommand(h, "127.0.0.1", tell))->isSuccess());
+    EXPECT_EQ(told, whole);
     EXPECT_EQ(reassemble(host.requests, "dev.json"), document);
 
     for (const bool overUdp : {false, true}) {
@@ -171,10 +182,12 @@ TEST(DevJson, WrittenInPiecesOverBothTransportsAndStoppedByARefusal)
         host.setHandler([](const std::optional<Json>& req, int i) {
             return FakeHostController::send(FakeHostController::reply(*req, i == 1 ? "7" : "200"));
         });
-        const auto r = overUdp ? runTask(udp.addCommand(h, "127.0.0.1")) : runTask(tcp.addCommand(h));
+        told.clear();
+        const auto r = overUdp ? runTask(udp.addCommand(h, "127.0.0.1", tell)) : runTask(tcp.addCommand(h, tell));
         ASSERT_TRUE(r);
         EXPECT_EQ(r->code, QStringLiteral("7"));
         EXPECT_EQ(host.requests.size(), 2) << "a refused piece stops the write";
+        EXPECT_EQ(told, whole.mid(0, 2)) << "a refused piece is not counted as sent";
     }
     EXPECT_TRUE(lo.violations->isEmpty());
 }

@@ -358,12 +358,13 @@ namespace {
 TEST(PropertyInputs, MediaDialogsFilterExactlyTheirExtensions)
 {
     using platform::FileFilterKind;
-    EXPECT_EQ(platform::fileDialogFilterName(FileFilterKind::Image), QStringLiteral("Images (*.bmp,*.gif,*.jpeg,*.jpg,*.png)"));
-    EXPECT_EQ(platform::fileDialogFilterName(FileFilterKind::Video),
-              QStringLiteral("Videos (*.avi,*.flv,*.mkv,*.mov,*.mp4,*.mpeg,*.webm,*.wmv)"));
-    const QString video = platform::fileDialogFilter(FileFilterKind::Video, {});
+    EXPECT_EQ(platform::fileDialogPatterns(FileFilterKind::Image, {}), QStringLiteral("*.bmp,*.gif,*.jpeg,*.jpg,*.png"));
+    EXPECT_EQ(platform::fileDialogPatterns(FileFilterKind::Video, {}),
+              QStringLiteral("*.avi,*.flv,*.mkv,*.mov,*.mp4,*.mpeg,*.webm,*.wmv"));
+    const QString video = platform::fileDialogFilter(FileFilterKind::Video, {}, QStringLiteral("Videos"));
     EXPECT_TRUE(video.contains(QStringLiteral("*.mpeg ")));
-    EXPECT_FALSE(platform::fileDialogFilter(FileFilterKind::Image, {}).contains(QStringLiteral("webp")));
+    EXPECT_TRUE(video.contains(QStringLiteral("*.MPEG")));
+    EXPECT_FALSE(platform::fileDialogFilter(FileFilterKind::Image, {}, QStringLiteral("Images")).contains(QStringLiteral("webp")));
     // The extensions the editing logic checks a picked file against are the same.
     EXPECT_EQ(edit::rules::imageExtensions().join(QLatin1Char(',')), QStringLiteral("bmp,gif,jpeg,jpg,png"));
 }

@@ -139,7 +139,9 @@ TEST_P(PanelsAndSideWindows, PanelsMenusToastsAndSideWindowsDrawEveryImageSharp)
 
         // A project whose button carries interactions; a second page to go to.
         model::Project p = project();
-        auto second = model::WidgetNode::create(WidgetType::page, 800, 480);
+        // Named at length: the list's rows cut it with an ellipsis inside the panel.
+        auto second = model::WidgetNode::create(WidgetType::page, 800, 480, 0, 0, false,
+                                                QStringLiteral("A very very long page name that runs on past the panel's edge"));
         p.widgetNodeList.push_back(second);
         logic->toEditProjectPage(p);
         ASSERT_TRUE(waitUntil([&] { return main->editPage() && main->editPage()->isVisible(); }));

@@ -11,6 +11,7 @@
 #include "support/offscreen_screens.h"
 #include "ui/base/modal_overlay.h"
 #include "ui/base/window_start.h"
+#include "ui/pages/interaction/interaction_view.h"
 #include "ui/pages/main/main_page_logic.h"
 
 #include <QAbstractButton>
@@ -72,6 +73,10 @@ QString shownText(const QWidget* w)
     }
     if (auto* button = qobject_cast<const QAbstractButton*>(w))
         return button->text();
+    if (auto* row = qobject_cast<const ui::InteractionRowText*>(w)) {
+        const auto [label, target] = row->shownParts();
+        return label + target;
+    }
     return {};
 }
 

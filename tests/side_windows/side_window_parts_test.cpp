@@ -5,6 +5,7 @@
 #include "core/edit/interaction_logic.h"
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
+#include "core/i18n/language_text.h"
 #include "core/model/window_messages.h"
 #include "core/storage/storage_path.h"
 #include "side_window_fixture.h"
@@ -20,6 +21,7 @@
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,10 +252,9 @@ TEST_F(List, RowsMenusAndTheirEdits)
     EXPECT_EQ(tree->visibleKeys(), (std::vector<qint64>{clickGroup, 501, 502, button->interactionList[1]->id, 601}));
     // The saved action is selected (the list is on screen).
     EXPECT_TRUE(tree->row(601)->isHighlighted());
-    const auto* text = tree->row(501)->findChild<QLabel*>(QStringLiteral("interactionRowText"));
+    const auto* text = tree->row(501)->findChild<ui::InteractionRowText*>(QStringLiteral("interactionRowText"));
     ASSERT_TRUE(text);
-    EXPECT_TRUE(text->text().contains(QStringLiteral("Redirect page")));
-    EXPECT_TRUE(text->text().contains(page->name));
+    EXPECT_EQ(text->wholeText(), QStringLiteral("Redirect page ") + page->name);
 
     // A group's menu holds Delete only; an action's Move and Delete.
     EXPECT_EQ(entries(view()->openItemMenu(clickGroup, QPoint(10, 10))), QStringList{"interactionMenuDelete"});
@@ -279,6 +280,87 @@ TEST_F(List, RowsMenusAndTheirEdits)
     flush();
     ASSERT_EQ(button->interactionList.size(), 1u);
     EXPECT_EQ(view()->tree()->visibleKeys().size(), 3u);
+}
+
+// The list stays while its element is selected, across a switch of language: its texts follow.
+TEST_F(List, TheListFollowsASwitchOfLanguage)
+{
+    const auto zh = [](const char* key) { return i18n::LanguageText::translate(QString::fromLatin1(key), QStringLiteral("zh_CN")); };
+    auto* list = view();
+    context->language()->setLocaleCode(QStringLiteral("zh_CN"));
+    flush();
+    ASSERT_EQ(view(), list);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("interactionAddLink"))->text(), zh("edit_project_page_interaction_add"));
+    add(TriggerEvent::click, 501);
+    context->language()->setLocaleCode(QStringLiteral("en_US"));
+    flush();
+    context->language()->setLocaleCode(QStringLiteral("zh_CN"));
+    flush();
+    const auto* text = view()->tree()->row(501)->findChild<ui::InteractionRowText*>(QStringLiteral("interactionRowText"));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->wholeText().startsWith(zh("edit_project_page_interaction_handle_1"))) << text->wholeText().toStdString();
+}
+
+// A long target name is cut with an ellipsis inside the row, never a glyph at the panel's edge,
+// and the whole line is the row's tool tip; a short one shows whole, with no tip.
+TEST_F(List, ALongTargetNameIsCutWithAnEllipsisAndWholeInItsTip)
+{
+    const QString longName = QStringLiteral("A very very long page name that runs on well past the panel's edge");
+    page->name = longName;
+    auto second = WidgetNode::create(WidgetType::page, 1000, 600, 0, 0, false, "Short");
+    logic->value().project->widgetNodeList.push_back(second);
+    add(TriggerEvent::click, 501);
+    WidgetInteraction toShort(TriggerEvent::click, HandleEvent::navigatorPage, second->id);
+    toShort.id = 502;
+    logic->handleWindowMessage(msg::kAddInteraction, msg::AddInteractionMessage::of(button->id, toShort).toJson());
+    flush();
+    auto* tree = view()->tree();
+    const auto textOf = [&](qint64 key) {
+        return tree->row(key)->findChild<ui::InteractionRowText*>(QStringLiteral("interactionRowText"));
+    };
+    auto* cut = textOf(501);
+    auto* whole = textOf(502);
+    ASSERT_TRUE(cut && whole);
+
+    const auto [label, target] = cut->shownParts();
+    EXPECT_EQ(label, QStringLiteral("Redirect page"));
+    EXPECT_TRUE(target.startsWith(QStringLiteral(" A very"))) << target.toStdString();
+    EXPECT_TRUE(target.endsWith(QChar(0x2026))) << target.toStdString();
+    EXPECT_LE(cut->fontMetrics().horizontalAdvance(label + target), cut->contentsRect().width());
+    EXPECT_EQ(cut->toolTip(), QStringLiteral("Redirect page ") + longName);
+    // The row's text lies inside what the panel shows of the tree.
+    const QRect inView(cut->mapTo(tree->viewport(), QPoint(0, 0)), cut->size());
+    EXPECT_TRUE(tree->viewport()->rect().contains(inView));
+    EXPECT_EQ(whole->shownParts(), (std::pair<QString, QString>(QStringLiteral("Redirect page"), QStringLiteral(" Short"))));
+    EXPECT_TRUE(whole->toolTip().isEmpty());
+
+    // As the window shows it: the line's last glyph is the ellipsis (three dots on the baseline,
+    // nothing of a letter above them), inside the room the row gives the text.
+    QCoreApplication::processEvents();
+    auto* device = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+    ASSERT_TRUE(device);
+    const QRect textArea(cut->mapTo(window.get(), QPoint(0, 0)), cut->size());
+    const auto accent = [&](int x, int y) {
+        const QColor c = device->pixelColor(x, y);
+        return c.red() > 200 && c.green() > 120 && c.green() < 220 && c.blue() < 120;
+    };
+    int right = -1;
+    for (int y = textArea.top(); y <= textArea.bottom(); ++y)
+        for (int x = textArea.left(); x <= textArea.right() + 10; ++x)
+            if (accent(x, y))
+                right = std::max(right, x);
+    ASSERT_GT(right, textArea.left()) << "no target drawn";
+    EXPECT_LE(right, textArea.right());
+    const QFontMetrics fm = cut->fontMetrics();
+    const int baseline = textArea.top() + (textArea.height() - fm.height()) / 2 + fm.ascent();
+    const int dots = fm.horizontalAdvance(QChar(0x2026));
+    int above = 0, on = 0;
+    for (int y = textArea.top(); y <= textArea.bottom(); ++y)
+        for (int x = right - dots + 2; x <= right; ++x)
+            if (accent(x, y))
+                ++(y < baseline - fm.ascent() / 3 ? above : on);
+    EXPECT_GT(on, 0);
+    EXPECT_EQ(above, 0) << "a letter cut at the end, not an ellipsis";
 }
 
 TEST_F(Parts, TheRadiusFieldsOfTheRowUpdateEachOther)

@@ -14,6 +14,7 @@
 #include "ui/shared/widgets/custom_button.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -139,6 +140,87 @@ TEST_F(SideWindows, PaletteConfirmsOnceAtItsFrameAndGoes)
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].first, "changeColor");
     EXPECT_EQ(got[0].second, (msg::ChangeColorMessage{chosen, 41, 2}.toJson()));
+}
+
+// The spectrum's marker, picked at each corner as the user clicks there, stands whole inside the
+// square as the window shows it: its footprint is as large as the marker's in the middle and
+// stays off every edge, and the pixel at its centre is the colour it stands for.
+TEST_F(SideWindows, TheSpectrumMarkerStandsWholeInsideTheSquareAtEveryCorner)
+{
+    int id = 0;
+    auto* w = open(paletteArgs(), {620, 620}, &id);
+    ASSERT_TRUE(w);
+    auto* picker = w->findChild<ui::ColorPaletteView*>()->picker();
+    auto* spectrum = w->findChild<QWidget*>("colorSpectrum");
+    ASSERT_TRUE(picker && spectrum);
+    // The square as the window shows it: its pixels in the backing store.
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        auto* device = dynamic_cast<QImage*>(w->backingStore()->paintDevice());
+        EXPECT_TRUE(device);
+        const qreal dpr = device ? device->devicePixelRatio() : 1;
+        return device ? device->copy(QRect(spectrum->mapTo(w, QPoint(0, 0)) * dpr, spectrum->size() * dpr))
+                            .convertToFormat(QImage::Format_RGB32)
+                      : QImage();
+    };
+    const auto near = [](QRgb a, QRgb b, int by) {
+        return std::abs(qRed(a) - qRed(b)) <= by && std::abs(qGreen(a) - qGreen(b)) <= by
+            && std::abs(qBlue(a) - qBlue(b)) <= by;
+    };
+    // Where two pictures differ, on one side of the square's middle or the other.
+    const auto footprint = [&](const QImage& a, const QImage& b, bool nearMiddle) {
+        QRect box;
+        const QPoint middle = a.rect().center();
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (!near(a.pixel(x, y), b.pixel(x, y), 24)
+                    && ((QPoint(x, y) - middle).manhattanLength() < a.width() / 4) == nearMiddle)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    // A click of the left button at a point of the square (QTest takes (0, 0) for "the middle").
+    const auto click = [&](QPoint at) {
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(at), QPointF(spectrum->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(spectrum, &e);
+        }
+    };
+    click(QPoint(spectrum->width() / 2, spectrum->height() / 2));
+    const QImage inTheMiddle = shown();
+    const int right = spectrum->width() - 1, bottom = spectrum->height() - 1;
+    struct Corner {
+        const char* what;
+        QPoint at;
+        double hue, saturation;
+    };
+    const Corner corners[] = {
+        {"top left: hue 0, full saturation", {0, 0}, 0, 1},
+        {"top right", {right, 0}, 359, 1},
+        {"bottom left", {0, bottom}, 0, 0},
+        {"bottom right", {right, bottom}, 359, 0},
+    };
+    QRect whole;
+    for (const auto& corner : corners) {
+        SCOPED_TRACE(corner.what);
+        click(corner.at);
+        // The colour is the corner's own.
+        EXPECT_EQ(picker->hsva().hue, corner.hue);
+        EXPECT_EQ(picker->hsva().saturation, corner.saturation);
+        const QImage atCorner = shown();
+        if (whole.isNull())
+            whole = footprint(inTheMiddle, atCorner, true);
+        const QRect marker = footprint(inTheMiddle, atCorner, false);
+        ASSERT_FALSE(marker.isNull());
+        EXPECT_TRUE(atCorner.rect().adjusted(1, 1, -1, -1).contains(marker))
+            << marker.x() << "," << marker.y() << " " << marker.width() << "x" << marker.height();
+        EXPECT_NEAR(marker.width(), whole.width(), 2);
+        EXPECT_NEAR(marker.height(), whole.height(), 2);
+        const auto& c = picker->hsva();
+        const QRgb stands = model::hsvaToArgb({c.hue, c.saturation, 1, 1});
+        EXPECT_TRUE(near(atCorner.pixel(marker.center()), stands, 12))
+            << std::hex << atCorner.pixel(marker.center()) << " for " << stands;
+    }
 }
 
 TEST_F(SideWindows, EverySideWindowSendsItsFinalMessageOnceByEveryRoad)

@@ -1,6 +1,7 @@
 #include "support/fake_ui_services.h"
 #include "core/i18n/language_text.h"
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace qvtest {
@@ -76,6 +77,14 @@ void FakeUiServices::showLoading(QObject*, std::function<void(QObject*)> built)
         QTimer::singleShot(0, m_owner.get(), make);
 }
 
+void FakeUiServices::setLoadingText(QObject* spinner, const QString& text)
+{
+    EXPECT_TRUE(std::any_of(m_spinners.begin(), m_spinners.end(), [spinner](const auto& s) { return s == spinner; }))
+        << "a line of progress for a spinner that is not up";
+    expectTableText("a spinner's line", text);
+    loadingTexts.append(text);
+}
+
 void FakeUiServices::closeLoading(QObject* spinner)
 {
     for (auto& s : m_spinners) {
@@ -112,10 +121,10 @@ QCoro::Task<QString> FakeUiServices::chooseFolder(QString title, QString initial
     co_return answer;
 }
 
-bool FakeUiServices::openWithSystem(const QString& localPath)
+QCoro::Task<bool> FakeUiServices::openWithSystem(QString localPath)
 {
     openedWithSystem.append(localPath);
-    return openWithSystemResult;
+    co_return openWithSystemResult;
 }
 
 } // namespace qvtest

@@ -32,6 +32,8 @@ public:
     QStringList openedWithSystem;
     int spinnersShown = 0;
     int spinnersClosed = 0;
+    // The lines of progress given to an open spinner, in order.
+    QStringList loadingTexts;
 
     // --- answers, taken front first; an empty queue answers "dismissed" / "" / no value
     std::deque<int> confirmAnswers;
@@ -52,9 +54,10 @@ public:
                                            framework::CustomDialogOptions options = {}) override;
     void showLoading(QObject* over, std::function<void(QObject*)> built) override;
     void closeLoading(QObject* spinner) override;
+    void setLoadingText(QObject* spinner, const QString& text) override;
     QCoro::Task<QString> openFile(framework::OpenFileRequest request) override;
     QCoro::Task<QString> chooseFolder(QString title, QString initialFolder) override;
-    bool openWithSystem(const QString& localPath) override;
+    QCoro::Task<bool> openWithSystem(QString localPath) override;
 
 private:
     std::unique_ptr<QObject> m_owner; // parent of the spinner objects

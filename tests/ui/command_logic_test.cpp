@@ -291,6 +291,47 @@ TEST_F(CommandFixture, UploadHandsTheProjectBackBeforeTheSuccessToastAndNothingO
     }
 }
 
+TEST_F(CommandFixture, TheUploadsWaitCountsThePiecesSentOfTheTotal)
+{
+    qvtest::FakeHostController fake;
+    auto big = host("A", true);
+    for (int i = 0; i < 60; ++i)
+        big.deviceList[1].commands.push_back(command(QString::number(10 + i), "filler", QString(40, u'x')));
+    start(project({big}));
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "direct" : "tcp");
+        useHost(fake, direct);
+        fake.requests.clear();
+        ui.loadingTexts.clear();
+        ui.toasts.clear();
+        // What the spinner said when each piece went out.
+        QList<qsizetype> saidAtRequest;
+        fake.setHandler([&](const std::optional<Json>& req, int) {
+            saidAtRequest.append(ui.loadingTexts.size());
+            return qvtest::FakeHostController::send(qvtest::FakeHostController::reply(*req, "200"));
+        });
+        ui.confirmAnswers = {1};
+        await(logic->uploadCommand());
+        ASSERT_TRUE(qvtest::waitUntil([&] { return !ui.toasts.isEmpty(); }));
+        const qsizetype pieces = fake.requests.size();
+        ASSERT_GT(pieces, 2);
+        QStringList expected;
+        for (qsizetype i = 0; i <= pieces; ++i)
+            expected << i18n::LanguageText::message("command_upload_progress", {QString::number(i), QString::number(pieces)});
+        EXPECT_EQ(ui.loadingTexts, expected);
+        // The count moves on while the upload runs, not only at its end.
+        for (qsizetype i = 0; i < saidAtRequest.size(); ++i)
+            EXPECT_EQ(saidAtRequest[i], i + 1);
+        const QString n = QString::number(pieces);
+        EXPECT_EQ(i18n::LanguageText::english(ui.loadingTexts.back()),
+                  "Uploading the command library: " + n + " of " + n + " pieces sent");
+        EXPECT_EQ(i18n::LanguageText::translate(ui.loadingTexts.back(), "zh_CN"),
+                  QString::fromUtf8("正在上传指令库：已发送 ") + n + " / " + n + QString::fromUtf8(" 包"));
+        EXPECT_EQ(toastTexts(), QStringList{"connect_success_2"});
+        EXPECT_EQ(ui.openSpinners(), 0);
+    }
+}
+
 TEST_F(CommandFixture, SelectAllFollowsTheCommandList)
 {
     start(project({host("A", true)}));

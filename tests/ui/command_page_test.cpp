@@ -10,6 +10,7 @@
 #include "ui/pages/command/command_table_model.h"
 #include "ui/pages/command/command_table_view.h"
 #include "ui/base/modal_overlay.h"
+#include "ui/base/spinner_overlay.h"
 #include "ui/pages/command/device/add_device_view.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
@@ -610,6 +611,40 @@ TEST(DropDownSelector, OpensBelowItsBoxAndReportsTheChoice)
     chosen = -1;
     selector->choose(0);
     EXPECT_EQ(chosen, -1);
+}
+
+TEST_F(CommandWindow, TheUploadsSpinnerSaysHowManyPiecesAreSentOfTheTotal)
+{
+    qvtest::FakeHostController fake;
+    auto* logic = page->logic();
+    model::Host* selected = logic->getHost();
+    ASSERT_TRUE(selected);
+    selected->hostInfo.port = QString::number(fake.tcpPort());
+    for (int i = 0; i < 60; ++i)
+        selected->deviceList[1].commands.push_back(command(QString::number(10 + i), "filler", QString(40, u'x')));
+    // What the window showed when each piece went out.
+    QStringList said;
+    fake.setHandler([&](const std::optional<Json>& req, int) {
+        auto* spinner = window->findChild<ui::SpinnerOverlay*>();
+        said << (spinner && spinner->isVisible() ? spinner->text() : QStringLiteral("no spinner"));
+        return qvtest::FakeHostController::send(qvtest::FakeHostController::reply(*req, "200"));
+    });
+    QCoro::Task<> uploading = logic->uploadCommand();
+    QAbstractButton* confirm = nullptr;
+    ASSERT_TRUE(qvtest::waitUntil([&] {
+        confirm = window->findChild<QAbstractButton*>(QStringLiteral("confirmButton1"));
+        return confirm && confirm->isVisible();
+    }));
+    confirm->click();
+    ASSERT_TRUE(qvtest::awaitDone(std::move(uploading), 20000));
+    const qsizetype pieces = fake.requests.size();
+    ASSERT_GT(pieces, 2);
+    ASSERT_EQ(said.size(), pieces);
+    for (qsizetype i = 0; i < pieces; ++i) {
+        EXPECT_EQ(said[i], QString::fromUtf8("正在上传指令库：已发送 %1 / %2 包").arg(i).arg(pieces));
+    }
+    auto* spinner = window->findChild<ui::SpinnerOverlay*>();
+    EXPECT_TRUE(!spinner || !spinner->isVisible());
 }
 
 } // namespace

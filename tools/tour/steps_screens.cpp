@@ -3,6 +3,7 @@
 // display by the screen's available area, the editing screen drawn at 200 % and the command
 // window at 150 %. Each is a run of its own, from a new start (scripts/tour.sh).
 #include "tour/tour.h"
+#include "tour/tour_fakes.h"
 
 #include "core/edit/edit_project_logic.h"
 #include "core/framework/window_context.h"
@@ -84,15 +85,7 @@ model::Project screensProject()
     text->parentId = page->id;
     page->children.insert(page->children.begin(), text);
 
-    model::Device::Init p;
-    p.name = QStringLiteral("Projector");
-    p.interfaceType = QStringLiteral("com");
-    p.interfaceNum = QStringLiteral("COM-1");
-    p.baudRate = QStringLiteral("9600");
-    p.portParity = QStringLiteral("N");
-    p.stopBits = QStringLiteral("1");
-    model::Device projector(p);
-    projector.isSelect = true;
+    model::Device projector = tour::serialProjector();
     projector.commands = {command("1", "Power on", 1, "AA 55 01 00 01 BB"), command("2", "Power off", 1, "AA 55 01 00 00 BB"),
                           command("3", "HDMI 1", 0, "input=hdmi1")};
     model::Device combination = model::Device::combinationCommand();

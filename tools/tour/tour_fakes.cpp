@@ -1,6 +1,7 @@
 #include "tour/tour_fakes.h"
 
 #include "tour/tour.h"
+#include "core/model/device.h"
 #include "ui/pages/main/create_project/create_project_page.h"
 #include "ui/pages/main/main_page.h"
 #include "ui/pages/main/welcome_page.h"
@@ -125,6 +126,20 @@ QCoro::Task<ui::CreateProjectPage*> shownCreateWindow(Tour& tour, std::function<
     });
     co_await tour.settle(settleMs);
     co_return found;
+}
+
+model::Device serialProjector()
+{
+    model::Device::Init p;
+    p.name = QStringLiteral("Projector");
+    p.interfaceType = QStringLiteral("com");
+    p.interfaceNum = QStringLiteral("COM-1");
+    p.baudRate = QStringLiteral("9600");
+    p.portParity = QStringLiteral("N");
+    p.stopBits = QStringLiteral("1");
+    model::Device projector(p);
+    projector.isSelect = true;
+    return projector;
 }
 
 ui::MainPage* mainPage(Tour& tour)

@@ -10,6 +10,10 @@
 #include <functional>
 #include <memory>
 
+namespace model {
+class Device;
+}
+
 namespace ui {
 class CreateProjectPage;
 class MainPage;
@@ -38,6 +42,9 @@ QString writeFirmwareFile(const QString& path);
 
 // Writes a 1600 x 1000 gradient as an uncompressed PNG (about 6 MB) at `path`.
 void writeLargePicture(const QString& path);
+
+// The tours' projector on COM-1 (9600 baud, no parity, one stop bit), selected, without commands.
+model::Device serialProjector();
 
 class Tour;
 struct Shot;

@@ -33,6 +33,16 @@ namespace {
 
 const QString kBadProjectText = QStringLiteral("edit_project_returned_project_unreadable");
 
+// Save As works in the background of the open project: its failure says that it was Save As that
+// failed, and why.
+QString saveAsFailed(const QString& reason)
+{
+    using i18n::LanguageText;
+    // A bare key as an argument would show as it stands; as a message it is translated.
+    const QString why = LanguageText::isKey(reason) ? LanguageText::message(reason, {}) : reason;
+    return LanguageText::message(QStringLiteral("edit_project_save_as_failed"), {why});
+}
+
 // The stored multi-selection is rebased too: until it is resolved to the tree again it holds
 // copies of its members.
 void rebaseProjectMedia(Project& p, const QString& folder)
@@ -176,8 +186,8 @@ QCoro::Task<> EditProjectLogic::openProject()
     if (!self)
         co_return;
     if (!read.project) {
-        if (read.failure == storage::ReadFailure::tooLarge)
-            showToast(read.messageKey());
+        // What a recent project's tile says of a file it cannot read; the open project stays.
+        showToast(read.messageKey());
         co_return;
     }
     Project& project = *read.project;
@@ -214,8 +224,15 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
     const auto copy = std::make_shared<Project>(open->clone());
     const quint64 editsAtCopy = m_editCount;
     const QString oldSavePath = copy->savePath;
-    if (oldSavePath.isEmpty() || !QFileInfo(StoragePath::toFileSystem(oldSavePath)).isDir())
+    if (oldSavePath.isEmpty()) {
+        showToast(saveAsFailed(QStringLiteral("project_file_no_path")));
         co_return false;
+    }
+    if (!QFileInfo(StoragePath::toFileSystem(oldSavePath)).isDir()) {
+        showToast(saveAsFailed(i18n::LanguageText::message(QStringLiteral("edit_project_copy_no_folder"),
+                                                          {StoragePath::toDisplay(oldSavePath)})));
+        co_return false;
+    }
     co_await FileConfig::initTempDir();
     if (!self)
         co_return false;
@@ -246,7 +263,7 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
             co_return false;
         if (!err.isEmpty()) {
             qWarning().noquote() << "saveAs:" << i18n::LanguageText::english(err);
-            showToast(err);
+            showToast(saveAsFailed(err));
             co_return false;
         }
         rebaseProjectMedia(*copy, copy->savePath);
@@ -257,7 +274,7 @@ QCoro::Task<bool> EditProjectLogic::saveAs()
         co_return false;
     if (!outcome.result.ok()) {
         qWarning().noquote() << "saveAs:" << i18n::LanguageText::english(outcome.result.error);
-        showToast(outcome.result.error);
+        showToast(saveAsFailed(outcome.result.error));
         co_return false;
     }
     if (from == to) {

@@ -212,6 +212,15 @@ void BaseLogic::hideLoading()
         model.loadingCloseRequested = true;
 }
 
+void BaseLogic::setLoadingText(const QString& text)
+{
+    BaseModel& model = baseValue();
+    if (!model.loadingContext)
+        return; // not built yet: the next line of progress finds it
+    if (auto u = ui())
+        u->setLoadingText(model.loadingContext, text);
+}
+
 QCoro::Task<QVariant> BaseLogic::showCustomDialog(DialogContentBuilder builder, CustomDialogOptions options)
 {
     auto u = ui();
@@ -255,15 +264,15 @@ bool BaseLogic::sendMethod(int targetWindowId, const QString& method, const nloh
     return m_context->sendMethod(targetWindowId, method, arguments, std::move(records), std::move(inFull));
 }
 
-bool BaseLogic::openPdf(const QString& localPath) const
+QCoro::Task<bool> BaseLogic::openPdf(QString localPath) const
 {
     const QUrl uri = QUrl::fromLocalFile(localPath);
     auto u = ui();
-    if (!u || !u->openWithSystem(localPath)) {
+    if (!u || !co_await u->openWithSystem(localPath)) {
         qWarning().noquote() << QStringLiteral("无法打开链接: ") + uri.toString();
-        return false;
+        co_return false;
     }
-    return true;
+    co_return true;
 }
 
 void BaseLogic::setGlobalWidth(double width)

@@ -76,6 +76,8 @@ public:
     // Closes the spinner. One that has not been built yet closes as soon as it is: a spinner can
     // never stay up for good.
     void hideLoading();
+    // The line under the spinner that says how far the wait has got; nothing while no spinner is up.
+    void setLoadingText(const QString& text);
 
     QCoro::Task<QVariant> showCustomDialog(DialogContentBuilder builder, CustomDialogOptions options = {});
 
@@ -93,7 +95,7 @@ public:
 
     // Opens a local file with the system's default opener; on failure a console line
     // "无法打开链接: " + the file URI, nothing shown to the user.
-    bool openPdf(const QString& localPath) const;
+    QCoro::Task<bool> openPdf(QString localPath) const;
 
     // Where a menu beside a widget opens, from the widget's rectangle in window coordinates:
     // topRight 3 px right of the top-right corner, bottomLeft 3 px below the bottom-left corner,

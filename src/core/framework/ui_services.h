@@ -90,13 +90,21 @@ public:
     // exists, which may be later than the return; closeLoading() takes that object.
     virtual void showLoading(QObject* over, std::function<void(QObject* spinner)> built) = 0;
     virtual void closeLoading(QObject* spinner) = 0;
+    // A line under the spinner's indicator that says how far the wait has got (a text key or a
+    // message, shown in the window's language); "" takes it away.
+    virtual void setLoadingText(QObject* spinner, const QString& text)
+    {
+        (void)spinner;
+        (void)text;
+    }
 
     // Complete with the chosen path, or "" when the user cancels.
     virtual QCoro::Task<QString> openFile(OpenFileRequest request) = 0;
     virtual QCoro::Task<QString> chooseFolder(QString title, QString initialFolder) = 0;
 
-    // Opens a local file with the system's default application; false when that failed.
-    virtual bool openWithSystem(const QString& localPath) = 0;
+    // Opens a local file with the system's default application; completes with false when the
+    // system refused it (no program for the file).
+    virtual QCoro::Task<bool> openWithSystem(QString localPath) = 0;
 };
 
 } // namespace framework

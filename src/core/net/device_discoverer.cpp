@@ -36,10 +36,12 @@ private:
     QString m_address;
 };
 
-QCoro::Task<CommandRes> writeDevJson(QPointer<DeviceDiscoverer> owner, QString address, QByteArray document)
+QCoro::Task<CommandRes> writeDevJson(QPointer<DeviceDiscoverer> owner, QString address, QByteArray document,
+                                     HostFileWriter::Progress progress)
 {
     DirectLinkRequester requester(owner.data(), address);
-    co_return co_await HostFileWriter::writeBytes(owner.data(), &requester, QStringLiteral("dev.json"), document);
+    co_return co_await HostFileWriter::writeBytes(owner.data(), &requester, QStringLiteral("dev.json"), document,
+                                                  std::move(progress));
 }
 
 QCoro::Task<> streamFirmware(QPointer<DeviceDiscoverer> owner, QString address, QString path, FirmwareStreamPtr out)
@@ -317,9 +319,11 @@ QCoro::Task<CommandRes> DeviceDiscoverer::setIp(QString barcode, QString newIp, 
     co_return co_await directRequestMatching(std::move(request), hostAddress, newIp, barcode);
 }
 
-QCoro::Task<CommandRes> DeviceDiscoverer::addCommand(const model::Host& host, QString hostAddress)
+QCoro::Task<CommandRes> DeviceDiscoverer::addCommand(const model::Host& host, QString hostAddress,
+                                                     HostFileWriter::Progress progress)
 {
-    return writeDevJson(this, std::move(hostAddress), SystemConfig::fromHost(host).toJsonText().toUtf8());
+    return writeDevJson(this, std::move(hostAddress), SystemConfig::fromHost(host).toJsonText().toUtf8(),
+                        std::move(progress));
 }
 
 FirmwareStreamPtr DeviceDiscoverer::firmwareUpgradeByStream(const QString& path, const QString& hostAddress)

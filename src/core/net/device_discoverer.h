@@ -3,6 +3,7 @@
 #include "core/net/command_protocol.h"
 #include "core/net/device_command.h"
 #include "core/net/device_info.h"
+#include "core/net/host_file_writer.h"
 #include "core/net/host_requester.h"
 #include "core/net/net_environment.h"
 #include "core/net/protocol_index.h"
@@ -76,7 +77,9 @@ public:
     // too when it also names the host's barcode.
     QCoro::Task<CommandRes> setIp(QString barcode, QString newIp, QString port, QString mask, QString gateway,
                                   QString hostAddress);
-    QCoro::Task<CommandRes> addCommand(const model::Host& host, QString hostAddress);
+    // The host's command library as "dev.json"; `progress` hears of each piece the host took.
+    QCoro::Task<CommandRes> addCommand(const model::Host& host, QString hostAddress,
+                                       HostFileWriter::Progress progress = {});
     FirmwareStreamPtr firmwareUpgradeByStream(const QString& path, const QString& hostAddress);
 
     // First three parts of the Wi-Fi address, or "192.168.1" without one.

@@ -9,10 +9,13 @@
 namespace net {
 
 QCoro::Task<CommandRes> HostFileWriter::writeBytes(QPointer<QObject> owner, HostRequester* requester, QString fileName,
-                                                   QByteArray content)
+                                                   QByteArray content, Progress progress)
 {
     const qint64 size = content.size();
+    const qint64 pieces = (size + kPieceSize - 1) / kPieceSize;
     CommandRes last = CommandRes::timeout();
+    if (progress && pieces > 0)
+        progress(0, pieces);
     for (qint64 offset = 0; offset < size; offset += kPieceSize) {
         if (!owner)
             co_return CommandRes::timeout();
@@ -22,6 +25,8 @@ QCoro::Task<CommandRes> HostFileWriter::writeBytes(QPointer<QObject> owner, Host
         last = co_await requester->exchangeRequest(std::move(req));
         if (!last.isSuccess())
             co_return last;
+        if (progress && owner)
+            progress(offset / kPieceSize + 1, pieces);
     }
     co_return last;
 }

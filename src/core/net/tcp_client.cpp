@@ -83,10 +83,10 @@ QCoro::Task<CommandRes> TcpClient::irLearningCheck()
     co_return co_await exchangeRequest(CommandReq::bare(request_name::kIrLearningCheck, nextRequestId()));
 }
 
-QCoro::Task<CommandRes> TcpClient::addCommand(const model::Host& host)
+QCoro::Task<CommandRes> TcpClient::addCommand(const model::Host& host, HostFileWriter::Progress progress)
 {
     const QByteArray document = SystemConfig::fromHost(host).toJsonText().toUtf8();
-    co_return co_await HostFileWriter::writeBytes(this, this, QStringLiteral("dev.json"), document);
+    co_return co_await HostFileWriter::writeBytes(this, this, QStringLiteral("dev.json"), document, std::move(progress));
 }
 
 FirmwareStreamPtr TcpClient::firmwareUpgradeByStream(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/net/command_protocol.h"
+#include "core/net/host_file_writer.h"
 #include "core/net/host_requester.h"
 #include "core/net/net_environment.h"
 #include "core/net/protocol_index.h"
@@ -37,8 +38,8 @@ public:
     QCoro::Task<CommandRes> readParam();
     QCoro::Task<CommandRes> irLearningStart();
     QCoro::Task<CommandRes> irLearningCheck();
-    // The host's command library as "dev.json".
-    QCoro::Task<CommandRes> addCommand(const model::Host& host);
+    // The host's command library as "dev.json"; `progress` hears of each piece the host took.
+    QCoro::Task<CommandRes> addCommand(const model::Host& host, HostFileWriter::Progress progress = {});
     // Returns at once; the events follow, and are kept until the caller reads them.
     FirmwareStreamPtr firmwareUpgradeByStream(const QString& path);
 

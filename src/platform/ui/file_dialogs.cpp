@@ -12,41 +12,44 @@ const QStringList kVideoExtensions{QStringLiteral("avi"), QStringLiteral("flv"),
                                    QStringLiteral("mov"), QStringLiteral("mp4"),  QStringLiteral("mpeg"),
                                    QStringLiteral("webm"), QStringLiteral("wmv")};
 
-// The shown name lists the extensions comma-separated; the patterns the dialog matches follow in
-// a group of their own (hidden from view), in both cases, since file names on this system differ
-// by case and on Windows they do not.
-QString mediaFilter(const QString& title, const QStringList& extensions)
+QStringList patternsOf(const QStringList& extensions)
 {
-    QStringList shown, patterns;
-    for (const auto& e : extensions) {
-        shown << QStringLiteral("*.") + e;
-        patterns << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
-    }
-    return QStringLiteral("%1 (%2) (%3)").arg(title, shown.join(QLatin1Char(',')), patterns.join(QLatin1Char(' ')));
-}
-} // namespace
-
-QString fileDialogFilterName(FileFilterKind kind)
-{
-    const QString filter = fileDialogFilter(kind, {});
-    const int last = filter.lastIndexOf(QLatin1String(" ("));
-    return kind == FileFilterKind::ByExtension || last < 0 ? filter : filter.left(last);
-}
-
-QString fileDialogFilter(FileFilterKind kind, const QStringList& extensions)
-{
-    switch (kind) {
-    case FileFilterKind::Image:
-        return mediaFilter(QStringLiteral("Images"), kImageExtensions);
-    case FileFilterKind::Video:
-        return mediaFilter(QStringLiteral("Videos"), kVideoExtensions);
-    case FileFilterKind::ByExtension:
-        break;
-    }
     QStringList patterns;
     for (const auto& e : extensions)
         patterns << QStringLiteral("*.") + e;
-    return patterns.isEmpty() ? QString() : QStringLiteral("Files (%1)").arg(patterns.join(QLatin1Char(' ')));
+    return patterns;
+}
+} // namespace
+
+QString fileDialogPatterns(FileFilterKind kind, const QStringList& extensions)
+{
+    switch (kind) {
+    case FileFilterKind::Image:
+        return patternsOf(kImageExtensions).join(QLatin1Char(','));
+    case FileFilterKind::Video:
+        return patternsOf(kVideoExtensions).join(QLatin1Char(','));
+    case FileFilterKind::ByExtension:
+        break;
+    }
+    return patternsOf(extensions).join(QLatin1Char(' '));
+}
+
+// The name is shown as it stands, whatever the language put around the patterns; the patterns the
+// dialog matches follow in a group the dialog hides. Media match in both cases, since file names
+// on this system differ by case and on Windows they do not; a filter by extension matches the
+// extensions it was given.
+QString fileDialogFilter(FileFilterKind kind, const QStringList& extensions, const QString& filterName)
+{
+    QStringList patterns;
+    if (kind == FileFilterKind::ByExtension) {
+        patterns = patternsOf(extensions);
+    } else {
+        for (const auto& e : kind == FileFilterKind::Image ? kImageExtensions : kVideoExtensions)
+            patterns << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
+    }
+    if (patterns.isEmpty())
+        return {};
+    return QStringLiteral("%1 (%2)").arg(filterName, patterns.join(QLatin1Char(' ')));
 }
 
 namespace {
@@ -93,14 +96,13 @@ QCoro::Task<QString> runDialog(QFileDialog* raw)
 
 } // namespace
 
-QCoro::Task<QString> openFileDialog(QWidget* parent, FileFilterKind kind, QStringList extensions,
+QCoro::Task<QString> openFileDialog(QWidget* parent, FileFilterKind kind, QStringList extensions, QString filterName,
                                     QString initialFolder, QString title)
 {
-    auto* dialog = new QFileDialog(parent, title, initialFolder, fileDialogFilter(kind, extensions));
+    auto* dialog = new QFileDialog(parent, title, initialFolder, fileDialogFilter(kind, extensions, filterName));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    if (kind != FileFilterKind::ByExtension)
-        dialog->setOption(QFileDialog::HideNameFilterDetails, true); // shows the name as it stands
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true); // shows the name as it stands
     co_return co_await runDialog(dialog);
 }
 

@@ -2,6 +2,7 @@
 #include "core/framework/window_context.h"
 #include "platform/multi_window_service.h"
 #include "platform/single_instance.h"
+#include "ui/base/toolkit_translations.h"
 #include "ui/base/window_start.h"
 #include <QDebug>
 
@@ -24,6 +25,8 @@ QCoro::Task<int> startApplication(const QStringList& args, platform::MultiWindow
                          [&windows] { windows.raise(platform::MultiWindowService::kHomeWindowId); });
     }
 
+    // Before the first window: installing a translator later would re-translate every window.
+    ToolkitTranslations::install();
     windows.setWindowFactory([&windows, network](int id, const platform::WindowArgument& argument) {
         return startChildWindow(windows, id, argument, network);
     });

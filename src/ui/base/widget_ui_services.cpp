@@ -121,6 +121,30 @@ void WidgetUiServices::closeLoading(QObject* spinner)
         s->close();
 }
 
+void WidgetUiServices::setLoadingText(QObject* spinner, const QString& text)
+{
+    auto* s = qobject_cast<SpinnerOverlay*>(spinner);
+    if (!s)
+        return;
+    i18n::ScopedLanguage scope(m_context ? m_context->language() : nullptr);
+    s->setText(i18n::LanguageText::translate(text));
+}
+
+QString fileDialogFilterName(const framework::OpenFileRequest& request)
+{
+    platform::FileFilterKind kind = platform::FileFilterKind::ByExtension;
+    QString key = QStringLiteral("file_dialog_filter_files");
+    if (request.kind == framework::FileKind::Image) {
+        kind = platform::FileFilterKind::Image;
+        key = QStringLiteral("file_dialog_filter_images");
+    } else if (request.kind == framework::FileKind::Video) {
+        kind = platform::FileFilterKind::Video;
+        key = QStringLiteral("file_dialog_filter_videos");
+    }
+    return i18n::LanguageText::translate(
+        i18n::LanguageText::message(key, {platform::fileDialogPatterns(kind, request.extensions)}));
+}
+
 QCoro::Task<QString> WidgetUiServices::openFile(framework::OpenFileRequest request)
 {
     platform::FileFilterKind kind = platform::FileFilterKind::ByExtension;
@@ -131,18 +155,31 @@ QCoro::Task<QString> WidgetUiServices::openFile(framework::OpenFileRequest reque
     QWidget* parent = host() ? host()->window() : nullptr;
     // Logics hand folders in the stored form (joined with "\"); the dialog needs this machine's.
     const QString initial = storage::StoragePath::toFileSystem(request.initialFolder);
-    co_return co_await platform::openFileDialog(parent, kind, request.extensions, initial,
-                                                i18n::LanguageText::translate(request.title));
+    // The dialog is built in the window's language, its own words and ours alike; the task runs
+    // up to its first wait before the call returns, so the scope covers the build.
+    QCoro::Task<QString> choosing = [&] {
+        i18n::ScopedLanguage scope(m_context ? m_context->language() : nullptr);
+        return platform::openFileDialog(parent, kind, request.extensions, fileDialogFilterName(request), initial,
+                                        i18n::LanguageText::translate(request.title));
+    }();
+    co_return co_await std::move(choosing);
 }
 
 QCoro::Task<QString> WidgetUiServices::chooseFolder(QString title, QString initialFolder)
 {
     QWidget* parent = host() ? host()->window() : nullptr;
     const QString initial = storage::StoragePath::toFileSystem(initialFolder);
-    co_return co_await platform::chooseFolderDialog(parent, i18n::LanguageText::translate(title), initial);
+    QCoro::Task<QString> choosing = [&] {
+        i18n::ScopedLanguage scope(m_context ? m_context->language() : nullptr);
+        return platform::chooseFolderDialog(parent, i18n::LanguageText::translate(title), initial);
+    }();
+    co_return co_await std::move(choosing);
 }
 
-bool WidgetUiServices::openWithSystem(const QString& localPath) { return platform::openWithSystem(localPath); }
+QCoro::Task<bool> WidgetUiServices::openWithSystem(QString localPath)
+{
+    return platform::openWithSystem(std::move(localPath));
+}
 
 } // namespace ui
 

@@ -9,6 +9,10 @@ class WindowContext;
 
 namespace ui {
 
+// What a file dialog shows of its filter, from the text tables in the current language:
+// "Files (*.qvnprj)", "Images (*.bmp,*.gif,*.jpeg,*.jpg,*.png)".
+QString fileDialogFilterName(const framework::OpenFileRequest& request);
+
 // UiServices of one window, with widgets, on the window's navigator host.
 class WidgetUiServices : public framework::UiServices {
 public:
@@ -20,9 +24,10 @@ public:
                                            framework::CustomDialogOptions options = {}) override;
     void showLoading(QObject* over, std::function<void(QObject*)> built) override;
     void closeLoading(QObject* spinner) override;
+    void setLoadingText(QObject* spinner, const QString& text) override;
     QCoro::Task<QString> openFile(framework::OpenFileRequest request) override;
     QCoro::Task<QString> chooseFolder(QString title, QString initialFolder) override;
-    bool openWithSystem(const QString& localPath) override;
+    QCoro::Task<bool> openWithSystem(QString localPath) override;
 
 private:
     QWidget* host() const;

@@ -5,6 +5,7 @@
 #include "platform/ui/window_options.h"
 #include "ui/base/app_window.h"
 #include "ui/base/root_frame.h"
+#include "ui/base/toolkit_translations.h"
 #include "ui/base/window_router.h"
 #include <QDebug>
 #include <QLocale>
@@ -83,6 +84,7 @@ std::unique_ptr<platform::WindowHandle> buildWindow(AppWindow* window, const QSt
     if (!ctx.loadDeviceCatalogue())
         return nullptr; // the handle ends the window
     i18n::LanguageConfig::load(QLocale(), *ctx.language());
+    ToolkitTranslations::follow(*ctx.language());
 
     const WindowRoute route = routeForPage(pageName);
     auto* root = new RootFrame(ctx, window->navigator(), route.designSize, route.build, route.pageRebasesScale, window);

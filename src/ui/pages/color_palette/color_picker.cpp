@@ -43,33 +43,47 @@ public:
         setCursor(Qt::CrossCursor);
     }
 
+private:
+    // The marker's radius, and how far its rings reach from its centre with a pixel of room.
+    double markerRadius() const { return std::max(4.0, width() / 60.0); }
+    double markerReach() const { return markerRadius() + kOuterRing / 2 + 1.5; }
+    // Where the scales run: inset by the marker's reach, so that the marker stands whole inside
+    // the square at every edge, on the pixel of the colour it stands for. The border outside
+    // the scales carries on the colours of their ends.
+    QRectF scales() const
+    {
+        const double reach = markerReach();
+        return QRectF(rect()).adjusted(reach, reach, -reach, -reach);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         const QRectF r(rect());
+        const QRectF s = scales();
         if (m_cache.size() != size() * devicePixelRatioF()) {
             // Hue across at full value, then white from the bottom: at value 1 a colour of
             // saturation s is white blended with its pure hue by s, exactly.
             m_cache = QImage(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
             m_cache.setDevicePixelRatio(devicePixelRatioF());
             QPainter c(&m_cache);
-            QLinearGradient hue(r.topLeft(), r.topRight());
+            QLinearGradient hue(QPointF(s.left(), 0), QPointF(s.right(), 0));
             for (int i = 0; i <= 6; ++i)
                 hue.setColorAt(i / 6.0, QColor::fromHsvF(std::min(i / 6.0, 0.9999), 1, 1));
             c.fillRect(r, hue);
-            QLinearGradient white(r.topLeft(), r.bottomLeft());
+            QLinearGradient white(QPointF(0, s.top()), QPointF(0, s.bottom()));
             white.setColorAt(0, QColor(255, 255, 255, 0));
             white.setColorAt(1, QColor(255, 255, 255, 255));
             c.fillRect(r, white);
         }
         p.drawImage(QPointF(0, 0), m_cache);
         const auto& c = m_picker->hsva();
-        const QPointF at(c.hue / 360.0 * r.width(), (1.0 - c.saturation) * r.height());
-        const double radius = std::max(4.0, r.width() / 60.0);
+        const QPointF at(s.left() + c.hue / 360.0 * s.width(), s.top() + (1.0 - c.saturation) * s.height());
+        const double radius = markerRadius();
         p.setRenderHint(QPainter::Antialiasing);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0, 0, 0, 160), 3));
+        p.setPen(QPen(QColor(0, 0, 0, 160), kOuterRing));
         p.drawEllipse(at, radius, radius);
         p.setPen(QPen(Qt::white, 1.5));
         p.drawEllipse(at, radius, radius);
@@ -84,8 +98,11 @@ protected:
 private:
     void pick(QMouseEvent* e)
     {
-        m_picker->pickSpectrum(fractionIn(e->position().x(), width()), fractionIn(e->position().y(), height()));
+        const QRectF s = scales();
+        m_picker->pickSpectrum(fractionIn(e->position().x() - s.left(), s.width()),
+                               fractionIn(e->position().y() - s.top(), s.height()));
     }
+    static constexpr double kOuterRing = 3;
     ColorPicker* m_picker;
     QImage m_cache;
 };

@@ -27,7 +27,8 @@ public:
     quint32 color() const { return model::hsvaToArgb(m_hsva); }
     const model::HsvaColor& hsva() const { return m_hsva; }
 
-    // Picks as a pointer would: a point in the square (fractions 0..1 of its width and height),
+    // Picks as a pointer would: a point on the square's scales (fractions 0..1 of their width and
+    // height; the scales stop short of the square's edges by the marker's reach),
     // a value and an opacity (0..1). Each reports the change.
     void pickSpectrum(double xFraction, double yFraction);
     void pickValue(double fraction);

@@ -463,7 +463,8 @@ QCoro::Task<std::optional<bool>> CommandLogic::showContentDialog(QString title, 
 
 QCoro::Task<std::optional<net::CommandRes>> CommandLogic::request(bool upload, model::Host host,
                                                                   std::optional<model::CommandInfo> command,
-                                                                  std::optional<qint64> itemIndex)
+                                                                  std::optional<qint64> itemIndex,
+                                                                  net::HostFileWriter::Progress progress)
 {
     QPointer<CommandLogic> self(this);
     const model::ControllerInfo& c = host.hostInfo;
@@ -475,7 +476,7 @@ QCoro::Task<std::optional<net::CommandRes>> CommandLogic::request(bool upload, m
             co_return std::optional<net::CommandRes>(res);
         // (no co_await inside a conditional expression: GCC mis-destroys its temporaries)
         if (upload)
-            res = co_await discoverer->addCommand(host, address);
+            res = co_await discoverer->addCommand(host, address, std::move(progress));
         else
             res = co_await discoverer->cmdExe(command->commandId, command->uniqueCode, address, itemIndex);
     } else {
@@ -485,7 +486,7 @@ QCoro::Task<std::optional<net::CommandRes>> CommandLogic::request(bool upload, m
             co_return std::optional<net::CommandRes>(res);
         auto client = newTcpClient(address, *port);
         if (upload)
-            res = co_await client->addCommand(host);
+            res = co_await client->addCommand(host, std::move(progress));
         else
             res = co_await client->cmdExe(command->commandId, command->uniqueCode, itemIndex);
     }
@@ -542,8 +543,13 @@ QCoro::Task<> CommandLogic::uploadCommand(QObject* over)
     if (!host)
         co_return;
     showLoading(over);
+    // A large library takes thousands of pieces: the wait says how far it has got.
+    net::HostFileWriter::Progress progress = [self](qint64 sent, qint64 pieces) {
+        if (self)
+            self->showUploadProgress(sent, pieces);
+    };
     // The library as it stands now: a copy, so nothing the request holds points into the project.
-    const auto res = co_await request(true, *host, std::nullopt, std::nullopt);
+    const auto res = co_await request(true, *host, std::nullopt, std::nullopt, std::move(progress));
     if (!self || !res)
         co_return;
     hideLoading();
@@ -556,6 +562,12 @@ QCoro::Task<> CommandLogic::uploadCommand(QObject* over)
     QMetaObject::invokeMethod(
         this, [this] { showToast(QStringLiteral("connect_success_2"), framework::ToastSeverity::Success); },
         Qt::QueuedConnection);
+}
+
+void CommandLogic::showUploadProgress(qint64 piecesSent, qint64 pieces)
+{
+    setLoadingText(i18n::LanguageText::message(QStringLiteral("command_upload_progress"),
+                                               {QString::number(piecesSent), QString::number(pieces)}));
 }
 
 void CommandLogic::saveCommands()

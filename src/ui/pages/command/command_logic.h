@@ -2,6 +2,7 @@
 #include "core/framework/base_logic.h"
 #include "core/model/controller_info.h"
 #include "core/net/command_res.h"
+#include "core/net/host_file_writer.h"
 #include "ui/pages/command/command_library.h"
 #include "ui/pages/command/command_model.h"
 #include <QPointer>
@@ -120,10 +121,14 @@ private:
     // Tells of the hosts that were listed already and selects the host the library names.
     void showHostsAdded(const CommandLibrary::HostsAdded& added);
     void rebuild(bool withDeleteButton = false);
-    // The host request's reply, or none when the window went while it ran.
+    // The host request's reply, or none when the window went while it ran. An upload tells
+    // `progress` of each piece the host took.
     QCoro::Task<std::optional<net::CommandRes>> request(bool upload, model::Host host,
                                                         std::optional<model::CommandInfo> command,
-                                                        std::optional<qint64> itemIndex);
+                                                        std::optional<qint64> itemIndex,
+                                                        net::HostFileWriter::Progress progress = {});
+    // The spinner's line while a library goes to the host: the pieces sent of the total.
+    void showUploadProgress(qint64 piecesSent, qint64 pieces);
     void showResult(const net::CommandRes& res, const QString& successKey);
 };
 

@@ -51,6 +51,8 @@ void pixelText(QWidget* w, double pixels, QColor color)
     w->setPalette(p);
 }
 
+} // namespace
+
 // The Implement interaction button: its text in a thin white frame.
 class OutlineButton : public QWidget {
 public:
@@ -58,6 +60,11 @@ public:
         : QWidget(parent), m_text(text), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
+    }
+    void setText(const QString& text)
+    {
+        m_text = text;
+        update();
     }
 
 protected:
@@ -92,7 +99,65 @@ private:
     bool m_pressed = false;
 };
 
-} // namespace
+InteractionRowText::InteractionRowText(const QString& label, const QString& target, QWidget* parent)
+    : QWidget(parent), m_label(label), m_target(target)
+{
+    setObjectName(QStringLiteral("interactionRowText"));
+    // It takes the room the row gives it, however narrow, and cuts its text to that.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    updateToolTip();
+}
+
+std::pair<QString, QString> InteractionRowText::shownParts() const
+{
+    const QFontMetrics fm = fontMetrics();
+    const int room = contentsRect().width();
+    const int label = fm.horizontalAdvance(m_label);
+    if (label > room)
+        return {fm.elidedText(m_label, Qt::ElideRight, room), QString()};
+    return {m_label, fm.elidedText(m_target, Qt::ElideRight, room - label)};
+}
+
+QSize InteractionRowText::sizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    return {fm.horizontalAdvance(wholeText()), fm.height()};
+}
+
+QSize InteractionRowText::minimumSizeHint() const { return {0, fontMetrics().height()}; }
+
+void InteractionRowText::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect box = contentsRect();
+    const auto [label, target] = shownParts();
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
+    p.setPen(QColor::fromRgba(kAccent));
+    p.drawText(box.adjusted(fontMetrics().horizontalAdvance(label), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               target);
+}
+
+void InteractionRowText::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateToolTip();
+}
+
+void InteractionRowText::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        updateToolTip();
+    }
+}
+
+void InteractionRowText::updateToolTip()
+{
+    const auto [label, target] = shownParts();
+    setToolTip(label + target == wholeText() ? QString() : wholeText());
+}
 
 InteractionView::InteractionView(edit::EditProjectLogic* logic, qint64 nodeId, QWidget* parent)
     : QWidget(parent), m_edit(logic), m_nodeId(nodeId)
@@ -114,7 +179,8 @@ InteractionView::InteractionView(edit::EditProjectLogic* logic, qint64 nodeId, Q
         if (self && self->logic())
             self->logic()->startInteractionWindowPage(0);
     };
-    auto* add = new OutlineButton(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add")), open, this);
+    auto* add = new OutlineButton(QString(), open, this);
+    m_add = add;
     add->setObjectName(QStringLiteral("interactionAdd"));
     pixelText(add, u(14), Qt::white);
     add->setFixedSize(qRound(u(200)), qRound(u(30)));
@@ -136,9 +202,11 @@ InteractionView::InteractionView(edit::EditProjectLogic* logic, qint64 nodeId, Q
     auto* tipRow = new QHBoxLayout(tipLine);
     tipRow->setContentsMargins(0, 0, 0, 0);
     tipRow->setSpacing(0);
-    auto* tip = new QLabel(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add_tips")), tipLine);
+    auto* tip = new QLabel(tipLine);
+    m_tip = tip;
     pixelText(tip, u(12), QColor::fromRgba(0xFFADB4BA));
-    auto* link = new TapLabel(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add")), open, tipLine);
+    auto* link = new TapLabel(QString(), open, tipLine);
+    m_link = link;
     link->setObjectName(QStringLiteral("interactionAddLink"));
     pixelText(link, u(12), QColor::fromRgba(kLink));
     tipRow->addStretch(1);
@@ -182,6 +250,9 @@ InteractionView::InteractionView(edit::EditProjectLogic* logic, qint64 nodeId, Q
             if (self)
                 self->rebuild();
         });
+    // The list stays while its element does, across a switch of language: its texts follow.
+    if (logic && logic->context() && logic->context()->language())
+        connect(logic->context()->language(), &i18n::LanguageState::languageChanged, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -194,6 +265,9 @@ double InteractionView::u(double units) const { return units * scaleOf(parentWid
 
 void InteractionView::rebuild()
 {
+    m_add->setText(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add")));
+    m_tip->setText(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add_tips")));
+    m_link->setText(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add")));
     auto node = m_edit ? m_edit->findWidgetNodeWithId(m_nodeId) : nullptr;
     const bool has = node && !node->interactionList.empty();
     m_gap->setFixedHeight(qRound(u(has ? 40 : 400)));
@@ -218,14 +292,8 @@ QWidget* InteractionView::rowContent(qint64 id, QWidget* parent)
         label = windowText(m_edit, ix::labelKey(*item));
         target = ix::targetText(*m_edit->value().project, *item);
     }
-    auto* text = new QLabel(content);
-    text->setObjectName(QStringLiteral("interactionRowText"));
-    text->setTextFormat(Qt::RichText);
-    text->setText(label.toHtmlEscaped() + QStringLiteral("<span style=\"color:#FFB22B\">") + target.toHtmlEscaped()
-                  + QStringLiteral("</span>"));
-    text->setToolTip(label + target);
+    auto* text = new InteractionRowText(label, target, content);
     pixelText(text, u(14), Qt::white);
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(text, 1);
     return content;
 }

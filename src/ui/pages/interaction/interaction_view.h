@@ -5,13 +5,43 @@
 #include "ui/shared/widgets/custom_tree_view.h"
 #include "ui/shared/widgets/popup_menu.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 namespace ui {
 
 class CustomPopupMenuItem;
+class OutlineButton;
+
+// A row's one line: the label in white, then the target in the accent colour. What the row has no
+// room for is cut with an ellipsis, the target's end first, so no glyph is cut at the panel's
+// edge; while the line is cut, the whole of it is the tool tip.
+class InteractionRowText : public QWidget {
+    Q_OBJECT
+public:
+    InteractionRowText(const QString& label, const QString& target, QWidget* parent);
+
+    QString wholeText() const { return m_label + m_target; }
+    // What is drawn at the present width: the label's part and the target's part.
+    std::pair<QString, QString> shownParts() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void updateToolTip();
+
+    QString m_label;
+    QString m_target;
+};
 
 // The interaction list of an element's Interaction tab: the button that opens the interaction
 // settings window, and either the empty state or the tree of trigger groups and their actions.
@@ -43,6 +73,9 @@ private:
     QPointer<edit::EditProjectLogic> m_edit;
     qint64 m_nodeId;
     framework::LogicBinding<edit::InteractionLogic> m_binding;
+    QPointer<OutlineButton> m_add;
+    QPointer<QLabel> m_tip;
+    QPointer<QLabel> m_link;
     QPointer<QWidget> m_empty;
     QPointer<QWidget> m_gap;
     QPointer<CustomTreeView> m_tree;

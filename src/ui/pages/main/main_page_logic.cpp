@@ -182,8 +182,7 @@ QCoro::Task<> MainPageLogic::openProject()
     if (!self)
         co_return;
     if (!read.project) {
-        if (read.failure == storage::ReadFailure::tooLarge)
-            showToast(read.messageKey());
+        showToast(read.messageKey());
         co_return;
     }
     showOpenedFile(file, std::move(*read.project));
@@ -367,9 +366,26 @@ QCoro::Task<> MainPageLogic::openUserGuide()
 {
     QPointer<MainPageLogic> self(this);
     const QString copy = co_await AssetUtilsMixin::copyPdf();
-    if (!self || copy.isEmpty())
+    if (!self)
         co_return;
-    openPdf(StoragePath::toFileSystem(copy));
+    if (copy.isEmpty()) {
+        showToast(QStringLiteral("main_user_guide_unavailable"));
+        co_return;
+    }
+    const bool opened = co_await openPdf(StoragePath::toFileSystem(copy));
+    if (!self || opened)
+        co_return;
+    // No program took it: the user is told where the file is, to open it by hand.
+    auto* services = ui();
+    if (!services)
+        co_return;
+    framework::ConfirmRequest request;
+    request.title = QStringLiteral("main_user_guide_open_fail_title");
+    request.content = i18n::LanguageText::message(QStringLiteral("main_user_guide_open_fail_content"),
+                                                  {StoragePath::toDisplay(copy)});
+    request.buttons = {QStringLiteral("main_user_guide_open_fail_ok")};
+    request.primaryButton = 0;
+    co_await services->confirm(request);
 }
 
 std::shared_ptr<edit::EditProjectLogic> MainPageLogic::editLogic() const

@@ -168,7 +168,35 @@ void DraggableTreeView::rebuild()
     followExpansion({});
     m_applying = false;
     verticalScrollBar()->setValue(scroll);
+    // A node that comes selected (added, pasted, chosen on the canvas) is brought into view; a
+    // rebuild that leaves the selection as it was leaves the rows where the user scrolled them.
+    if (m_model->selectedId() != m_revealedId) {
+        m_revealedId = m_model->selectedId();
+        m_revealPending = m_revealedId != 0;
+    }
+    revealSelection();
     syncRenameField();
+}
+
+void DraggableTreeView::revealSelection()
+{
+    if (!m_revealPending || viewport()->height() <= 0)
+        return;
+    m_revealPending = false;
+    // Below a closed row the node has no row of its own: the closed row that holds it stands for
+    // it. The tree opens nothing by itself; what is open stays as the records say.
+    QModelIndex shown = m_model->indexOf(m_revealedId);
+    for (QModelIndex up = shown.parent(); up.isValid(); up = up.parent())
+        if (!isExpanded(up))
+            shown = up;
+    if (!shown.isValid())
+        return;
+    scrollTo(shown, QAbstractItemView::EnsureVisible);
+    // The view lays its rows out for that; a row it brings in from below it leaves one pixel
+    // short of the bottom edge, so the last pixel is made good here.
+    const QRect row = visualRect(shown);
+    if (row.bottom() >= viewport()->height() && row.height() <= viewport()->height())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + row.bottom() + 1 - viewport()->height());
 }
 
 QRect DraggableTreeView::rowRect(qint64 id) const
@@ -314,6 +342,7 @@ void DraggableTreeView::closeRenameField()
 void DraggableTreeView::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);
+    revealSelection();
     placeRenameField();
 }
 

@@ -57,6 +57,7 @@ protected:
 
 private:
     void followExpansion(const QModelIndex& parent);
+    void revealSelection();
     void syncRenameField();
     void placeRenameField();
     void closeRenameField();
@@ -69,6 +70,10 @@ private:
     std::function<QString()> m_locale;
     double m_unit = 1.0;
     bool m_applying = false;
+    // The selected node the tree last brought into view, and whether a newly selected one still
+    // waits for a viewport with a height to be brought into it.
+    qint64 m_revealedId = 0;
+    bool m_revealPending = false;
 
     // The press in progress.
     Qt::MouseButton m_pressButton = Qt::NoButton;

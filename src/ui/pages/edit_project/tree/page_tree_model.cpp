@@ -8,8 +8,10 @@ PageTreeModel::PageTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 PageTreeModel::~PageTreeModel() = default;
 
-bool PageTreeModel::fill(Row& row, const model::WidgetNode& n, const QString& localeCode) const
+bool PageTreeModel::fill(Row& row, const model::WidgetNode& n, const QString& localeCode)
 {
+    if (n.isSelected && !m_selectedId)
+        m_selectedId = n.id;
     const int kind = model::widgetTypeCode(n.type);
     const bool highlighted = n.isSelected || m_groupIds.count(n.id);
     bool changed = row.kind != kind || row.highlighted != highlighted || row.expanded != n.isExpanded
@@ -70,6 +72,7 @@ bool PageTreeModel::rebuild(const std::vector<model::WidgetNodePtr>& pages,
                             const std::vector<model::WidgetNodePtr>& group, const QString& localeCode)
 {
     m_groupIds.clear();
+    m_selectedId = 0;
     if (group.size() >= 2)
         for (const auto& g : group)
             m_groupIds[g->id] = true;

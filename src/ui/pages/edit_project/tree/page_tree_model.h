@@ -34,6 +34,8 @@ public:
     QModelIndex indexOf(qint64 id) const;
     static qint64 idOf(const QModelIndex& index);
     int rowTotal() const { return int(m_byId.size()); }
+    // The node whose `isSelected` is set at the last rebuild (the first, in tree order), or 0.
+    qint64 selectedId() const { return m_selectedId; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -62,12 +64,13 @@ private:
     // The fields of rows in place; the rows whose shown data changed go to `changed`.
     void refresh(std::vector<std::unique_ptr<Row>>& rows, const std::vector<model::WidgetNodePtr>& nodes,
                  const QString& localeCode, std::vector<Row*>& changed);
-    bool fill(Row& row, const model::WidgetNode& n, const QString& localeCode) const;
+    bool fill(Row& row, const model::WidgetNode& n, const QString& localeCode);
 
     std::vector<std::unique_ptr<Row>> m_rows;
     std::unordered_map<qint64, Row*> m_byId;
     std::unordered_map<qint64, bool> m_groupIds;
     QString m_locale;
+    qint64 m_selectedId = 0;
 };
 
 } // namespace ui
