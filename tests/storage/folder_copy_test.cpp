@@ -27,6 +27,15 @@ QString shown(const QString& stored)
     return StoragePath::toDisplay(stored);
 }
 
+// A project folder "Site" of one image and its file.
+QString smallSite(const storagetest::ScratchDir& dir)
+{
+    const QString source = dir.file(QStringLiteral("Site"));
+    put(StoragePath::join(source, QStringLiteral("images\\1.png")), "one");
+    put(StoragePath::join(source, QStringLiteral("Site.qvnprj")), "project");
+    return source;
+}
+
 } // namespace
 
 // A destination inside the source, as save-as into a folder within the project's own: everything
@@ -67,9 +76,7 @@ TEST(FolderCopy, CopiesTheTreeAndLeavesTheSkippedFolderOut)
 TEST(FolderCopy, AFailureSaysWhatFailed)
 {
     storagetest::ScratchDir dir;
-    const QString source = dir.file(QStringLiteral("Site"));
-    put(StoragePath::join(source, QStringLiteral("images\\1.png")), "one");
-    put(StoragePath::join(source, QStringLiteral("Site.qvnprj")), "project");
+    const QString source = smallSite(dir);
 
     // A file where the destination folder would go.
     const QString blockedTop = dir.file(QStringLiteral("blockedTop"));
@@ -108,9 +115,7 @@ TEST(FolderCopy, AFailureSaysWhatFailed)
 TEST(FolderCopy, NothingIsWrittenThroughALinkInTheDestination)
 {
     storagetest::ScratchDir dir;
-    const QString source = dir.file(QStringLiteral("Site"));
-    put(StoragePath::join(source, QStringLiteral("images\\1.png")), "one");
-    put(StoragePath::join(source, QStringLiteral("Site.qvnprj")), "project");
+    const QString source = smallSite(dir);
     const QString outside = dir.file(QStringLiteral("outside"));
     put(StoragePath::join(outside, QStringLiteral("precious")), "precious");
     const auto link = [](const QString& target, const QString& at) {
