@@ -5,10 +5,14 @@
 // The file reader is checked against the readers it replaced: Qt's Base64 decoder with the cipher
 // for the text, and the JSON document tree with the records' fromJson() for the JSON. Both must
 // take and refuse the same inputs and give the same project; what is read must save again and
-// read back as the same project, also through the tree. The tree is built here with the one mend
+// read back as the same project, also through the tree. Under caps on the records a read may build,
+// put small so that short inputs pass them, both readers again take and refuse the same inputs
+// (keys given twice included, whose replaced values the tree never sees). The tree is built here
+// with the one mend
 // the former reader lacked: a kind code written as an integer too large for 64 bits is "another
 // number" (a document tree holds such an integer as a real).
 #include "core/model/project.h"
+#include "core/model/record_tree.h"
 #include "core/storage/encrypt_util.h"
 #include "core/storage/file_config.h"
 #include "core/storage/project_saver.h"
@@ -205,6 +209,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto rereadFormer = formerRead(storage::EncryptUtil::decryptBytes(*again));
         QV_EXPECT(reread && reread->toJson() == project->toJson());
         QV_EXPECT(rereadFormer && rereadFormer->toJson() == project->toJson());
+    }
+    // The same under small caps.
+    storage::FileConfig::ReadLimits limits;
+    limits.records = model::json::RecordCaps::all(3);
+    const char* bytes = content.constData();
+    const auto capped = storage::FileConfig::readContent(
+        static_cast<size_t>(content.size()), [bytes](size_t offset, size_t, char*) { return bytes + offset; }, limits);
+    std::optional<model::Project> cappedFormer;
+    if (tree.is_object()) {
+        model::json::RecordBudget budget(limits.records);
+        if (auto fields = model::json::fromTree<model::json::ProjectFields>(tree, 0, &budget))
+            cappedFormer = model::Project::fromFields(std::move(*fields));
+    }
+    QV_EXPECT(capped.project.has_value() == cappedFormer.has_value());
+    if (capped.project) {
+        model::Project a = capped.project->clone();
+        model::Project b = cappedFormer->clone();
+        clearMadeUp(a, b, tree);
+        QV_EXPECT(a.toJson() == b.toJson());
     }
     (void)storage::EncryptUtil::decryptString(QString::fromUtf8(content));
     return 0;

@@ -3,6 +3,8 @@
 // elements deeper than a project file holds.
 #include "edit_fixture.h"
 
+#include <QDirIterator>
+
 #include "core/model/project_json.h"
 #include "core/storage/file_config.h"
 #include "core/storage/image_cache_manager.h"
@@ -39,6 +41,37 @@ protected:
         return path;
     }
     QStringList imagesOnDisk() { return QDir(fs(FileConfig::getProjectImagePath(project()))).entryList(QDir::Files); }
+
+    // The open project's "images" or "videos" made a link to a folder of that name outside it.
+    void linkOut(const QString& name)
+    {
+        const QString inside = fs(project().savePath) + u'/' + name;
+        QDir(inside).removeRecursively();
+        const QString target = outside.filePath(name);
+        QDir().mkpath(target);
+        ASSERT_TRUE(QFile::link(target, inside));
+    }
+    // Every file outside the project, by its path there.
+    QStringList outsideFiles()
+    {
+        QStringList files;
+        QDirIterator it(outside.path(), QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        return files;
+    }
+    // A file the user picks in a dialog, elsewhere on the disk.
+    QString pickable(const QString& name)
+    {
+        const QString path = root.filePath(QStringLiteral("picks/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("media");
+        return path;
+    }
+    QString lastToast() const { return ui.toasts.isEmpty() ? QString() : ui.toasts.back().message; }
 
     QTemporaryDir outside;
 };
@@ -218,4 +251,125 @@ TEST_F(MediaSafety, PasteIntoAContainerTooDeepIsRefused)
     // What the editing logic builds always saves and reads back.
     ASSERT_TRUE(await(logic->saveProject()));
     EXPECT_TRUE(FileConfig::readProjectNow(projectFile()).has_value());
+}
+
+// A project folder from elsewhere may hold its "images" or "videos" as a link out of it. A pick of
+// an image, a page background or a video, and a paste of media, then copy nothing through the
+// link: each is refused with a message, and nothing is written outside the project.
+TEST_F(MediaSafety, NoPickOrPasteWritesThroughALinkedMediaFolder)
+{
+    // The element to paste, with media of its own, in a project whose folders are real.
+    auto button = add(page(), WidgetType::button, 0, 0);
+    button->backgroundImagePath = ownImage(QStringLiteral("5.png"));
+    logic->selectNode(button);
+    logic->handleCopy();
+
+    load(QStringLiteral("Linked"));
+    linkOut(FileConfig::kImagesFolder);
+    linkOut(FileConfig::kVideosFolder);
+    const QString outsideKey = FileConfig::kMediaFolderOutside;
+    auto image = add(page(), WidgetType::image, 0, 0);
+    auto video = add(page(), WidgetType::video, 0, 0);
+    struct Pick {
+        const char* what;
+        WidgetNodePtr node;
+        QString file;
+        QString WidgetNode::*field;
+    };
+    const Pick picks[] = {
+        {"image", image, QStringLiteral("pic.png"), &WidgetNode::imagePath},
+        {"page background", page(), QStringLiteral("back.png"), &WidgetNode::backgroundImagePath},
+        {"video", video, QStringLiteral("clip.mp4"), &WidgetNode::videoPath},
+    };
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(p.what);
+        const int toasts = ui.toasts.size();
+        ui.openFileAnswers = {pickable(p.file)};
+        await(logic->pickNodeMedia(p.node->id));
+        settle();
+        EXPECT_EQ(ui.toasts.size(), toasts + 1);
+        EXPECT_EQ(lastToast(), outsideKey);
+        EXPECT_TRUE(((*p.node).*(p.field)).isEmpty());
+        EXPECT_EQ(ui.openSpinners(), 0);
+    }
+
+    const int toasts = ui.toasts.size();
+    await(logic->handlePaste());
+    settle();
+    ASSERT_EQ(ui.toasts.size(), toasts + 1);
+    EXPECT_EQ(lastToast(), outsideKey);
+    const auto pasted = page()->children.front();
+    EXPECT_EQ(pasted->type, WidgetType::button);
+    EXPECT_TRUE(pasted->backgroundImagePath.isEmpty());
+
+    EXPECT_EQ(thumbnailer->calls, 0);
+    EXPECT_EQ(outsideFiles(), QStringList());
+}
+
+// A video goes into a real "videos" folder, but its first frame would go through a linked
+// "images": the video is kept without a first frame, and the user is told.
+TEST_F(MediaSafety, AFirstFrameIsNotWrittenThroughALinkedImagesFolder)
+{
+    linkOut(FileConfig::kImagesFolder);
+    auto video = add(page(), WidgetType::video, 0, 0);
+    ui.openFileAnswers = {pickable(QStringLiteral("clip.mp4"))};
+    await(logic->pickNodeMedia(video->id));
+    settle();
+    EXPECT_TRUE(video->videoPath.startsWith(project().savePath + QStringLiteral("\\videos\\")));
+    EXPECT_TRUE(QFile::exists(fs(video->videoPath)));
+    EXPECT_TRUE(video->videoFirstImagePath.isEmpty());
+    EXPECT_EQ(thumbnailer->calls, 0);
+    EXPECT_EQ(lastToast(), FileConfig::kMediaFolderOutside);
+    EXPECT_EQ(outsideFiles(), QStringList());
+}
+
+// A button's fast fill copies its picture beside it: not when "images" is a link out.
+TEST_F(MediaSafety, AFastFillDoesNotCopyThroughALinkedImagesFolder)
+{
+    linkOut(FileConfig::kImagesFolder);
+    const QString picture = outside.filePath(QStringLiteral("images/3.png"));
+    {
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto button = add(page(), WidgetType::button, 0, 0);
+    button->backgroundImagePath = project().savePath + QStringLiteral("\\images\\3.png");
+    await(logic->fastFill(button->id));
+    settle();
+    EXPECT_EQ(lastToast(), FileConfig::kMediaFolderOutside);
+    EXPECT_TRUE(button->pressBackgroundImagePath.isEmpty());
+    EXPECT_EQ(outsideFiles(), QStringList{picture});
+}
+
+// Save As never writes through a link: not into a destination whose "images" is a link out, and
+// not out of a project whose own media folders are links (their content is no file to copy).
+TEST_F(MediaSafety, SaveAsWritesNothingThroughALink)
+{
+    ownImage(QStringLiteral("1.png"));
+    const QString dest = folderFor(QStringLiteral("dest"));
+    QDir().mkpath(fs(dest) + QStringLiteral("/Demo"));
+    QDir().mkpath(outside.filePath(QStringLiteral("theirs")));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("theirs")), fs(dest) + QStringLiteral("/Demo/images")));
+    ui.folderAnswers = {fs(dest)};
+    EXPECT_FALSE(await(logic->saveAs()));
+    ASSERT_FALSE(ui.toasts.isEmpty());
+    EXPECT_EQ(i18n::LanguageText::english(lastToast()),
+              QStringLiteral("Save As failed: The folder %1 is a link; nothing is copied through it.")
+                  .arg(QDir::toNativeSeparators(fs(dest) + QStringLiteral("/Demo/images"))));
+    EXPECT_EQ(outsideFiles(), QStringList());
+
+    linkOut(FileConfig::kImagesFolder);
+    linkOut(FileConfig::kVideosFolder);
+    const QString inside = outside.filePath(QStringLiteral("images/2.png"));
+    {
+        QFile f(inside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString other = folderFor(QStringLiteral("other"));
+    QDir().mkpath(fs(other));
+    const int toasts = ui.toasts.size();
+    ui.folderAnswers = {fs(other)};
+    EXPECT_FALSE(await(logic->saveAs()));
+    EXPECT_EQ(ui.toasts.size(), toasts + 1);
+    EXPECT_EQ(outsideFiles(), QStringList{inside});
 }

@@ -109,13 +109,15 @@ const QStringList kTableKeys = {
     "file_name_empty", "file_name_dots", "file_name_separator", "file_name_control",
     "file_name_forbidden", "file_name_trailing", "file_name_reserved", "project_file_name_invalid",
     "project_file_out_of_memory", "project_file_too_deep", "project_file_too_large",
+    "project_file_too_large_to_open",
     "project_file_cannot_write", "project_file_write_failed", "project_file_folder_failed",
     "project_file_no_path", "main_project_size_range", "main_project_request_invalid",
     "edit_project_replace_file_content", "edit_project_replace_file_btn_1",
     "edit_project_replace_file_btn_2", "edit_project_returned_project_unreadable",
     "edit_project_nesting_too_deep", "edit_project_slider_one_action", "edit_project_media_copy_failed",
-    "edit_project_media_wrong_kind", "edit_project_copy_cannot_create", "edit_project_copy_no_folder",
-    "edit_project_copy_cannot_replace", "edit_project_copy_failed",
+    "edit_project_media_wrong_kind", "edit_project_media_folder_outside", "edit_project_copy_cannot_create",
+    "edit_project_copy_no_folder", "edit_project_copy_cannot_replace", "edit_project_copy_through_link",
+    "edit_project_copy_failed",
     "file_dialog_filter_files", "file_dialog_filter_images", "file_dialog_filter_videos",
     "edit_project_save_as_failed", "main_user_guide_open_fail_title", "main_user_guide_open_fail_content",
     "main_user_guide_open_fail_ok", "main_user_guide_unavailable", "command_upload_progress",
@@ -204,8 +206,8 @@ const Row kTellingRows[] = {
 
 TEST(TextTables, BothHoldEveryKeyInTableOrder)
 {
-    ASSERT_EQ(kTableKeys.size(), 339);
-    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 339) << "the expected list repeats a key";
+    ASSERT_EQ(kTableKeys.size(), 342);
+    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 342) << "the expected list repeats a key";
 
     const auto tables = LanguageText::keys();
     EXPECT_EQ(tables.keys(), (QStringList{"en_US", "zh_CN"}));

@@ -286,6 +286,45 @@ TEST_F(HomeFixture, ATileReadsOnlyItsFieldsAndAFileGoneSinceSaysSo)
     EXPECT_EQ(*storage::SpUtils::getStringData(), stored);
 }
 
+// A file too large to open (here: larger than any project file may be; sparse, nothing of it is
+// read) says so wherever it is opened: its tile, Project > Open on the welcome page and in the
+// editing screen, which keeps the project it shows. The tile stays: the file is still there.
+TEST_F(HomeFixture, AProjectTooLargeToOpenSaysSoWhereverItIsOpened)
+{
+    // Its start is a whole project's start, so that the tile shows what it names.
+    Project huge = newProject(QStringLiteral("Huge"));
+    auto text = model::WidgetNode::create(model::WidgetType::text, 100, 30, 0, 0);
+    text->text = QString(200000, u'x');
+    huge.widgetNodeList.front()->children.push_back(text);
+    const QString file = writeProject(huge);
+    {
+        QFile f(fs(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(storage::FileConfig::kMaxProjectFileBytes) + 1));
+    }
+    const QString tooLarge = QStringLiteral("project_file_too_large_to_open");
+    startHome();
+    ASSERT_EQ(home->value().projectList.size(), 1u);
+    await(home->openRecentProject(0));
+    EXPECT_FALSE(home->value().project);
+    ASSERT_EQ(ui.toasts.size(), 1);
+    EXPECT_EQ(ui.toasts.back().message, tooLarge);
+    EXPECT_EQ(home->value().projectList.size(), 1u);
+
+    ui.openFileAnswers = {fs(file)};
+    await(home->titleBarOpenProject());
+    EXPECT_EQ(home->value().pageState, ui::PageState::welcome);
+    ASSERT_EQ(ui.toasts.size(), 2);
+    EXPECT_EQ(ui.toasts.back().message, tooLarge);
+
+    showInEditingScreen(newProject(QStringLiteral("Shown")));
+    ui.openFileAnswers = {fs(file)};
+    await(home->titleBarOpenProject());
+    ASSERT_EQ(ui.toasts.size(), 3);
+    EXPECT_EQ(ui.toasts.back().message, tooLarge);
+    EXPECT_EQ(edit->value().project->name, QStringLiteral("Shown"));
+}
+
 // A created project stores its paths joined with "\"; opening it through the file dialog, which
 // answers in this machine's form, keeps that one form in the project, its file and the recent
 // list, so that the next start lists it once.

@@ -170,6 +170,32 @@ TEST_F(FileConfigTest, MediaFoldersAreCreatedUnderTheSavePath)
     EXPECT_TRUE(StoragePath::exists(StoragePath::join(folder, QStringLiteral("videos"))));
 }
 
+// A media folder that is a link is no media folder, wherever it points (to a folder elsewhere, or
+// to nothing yet, which is not created through it); there is then no thumbnail path either.
+TEST_F(FileConfigTest, AMediaFolderThatIsALinkIsRefused)
+{
+    const QString folder = m_dir.file(QStringLiteral("L"));
+    const model::Project project = sampleProject(QStringLiteral("L"), folder);
+    ASSERT_TRUE(StoragePath::makeDir(folder));
+    const QString elsewhere = m_dir.file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(StoragePath::makeDir(elsewhere));
+    const QString nowhere = m_dir.file(QStringLiteral("nowhere"));
+    const auto link = [&folder](const QString& target, const QString& name) {
+        const QString at = StoragePath::join(folder, name);
+        ASSERT_TRUE(QFile::link(StoragePath::toFileSystem(target), StoragePath::toFileSystem(at)));
+    };
+    link(elsewhere, FileConfig::kImagesFolder);
+    link(nowhere, FileConfig::kVideosFolder);
+    for (const QString& name : {FileConfig::kImagesFolder, FileConfig::kVideosFolder}) {
+        const auto media = FileConfig::projectMediaFolder(project, name);
+        EXPECT_FALSE(media.ok());
+        EXPECT_EQ(media.error, FileConfig::kMediaFolderOutside);
+    }
+    EXPECT_EQ(FileConfig::getProjectImagePath(project), QString());
+    EXPECT_EQ(FileConfig::getThumbnailPath(project, QStringLiteral("clip.png")), QString());
+    EXPECT_FALSE(QFileInfo::exists(StoragePath::toFileSystem(nowhere)));
+}
+
 TEST_F(FileConfigTest, NamesThatLeaveTheFolderAreRefusedWithAMessage)
 {
     const QString before = storedList({QStringLiteral("C:\\keep.qvnprj")});
@@ -293,10 +319,14 @@ TEST_F(FileConfigTest, BadFilesReadAsNoProject)
         ASSERT_TRUE(writeAll(file, c.content));
         ConsoleCapture console;
         EXPECT_FALSE(FileConfig::readProjectNow(file).has_value());
-        EXPECT_FALSE(run(FileConfig::readProject(file)).has_value());
+        const storage::ProjectRead read = run(FileConfig::readProjectFile(file));
+        EXPECT_FALSE(read.project.has_value());
+        EXPECT_EQ(read.failure, storage::ReadFailure::unreadable);
+        EXPECT_EQ(read.messageKey(), QStringLiteral("main_recent_project_read_fail"));
         EXPECT_TRUE(console.contains(QStringLiteral("Read project error: ")));
     }
-    EXPECT_FALSE(FileConfig::readProjectNow(m_dir.file(QStringLiteral("missing.qvnprj"))).has_value());
+    EXPECT_EQ(FileConfig::readProjectFileNow(m_dir.file(QStringLiteral("missing.qvnprj"))).failure,
+              storage::ReadFailure::unreadable);
 
     // Plain JSON without the header still opens, after its console line.
     const QString plainFile = m_dir.file(QStringLiteral("plain.qvnprj"));
@@ -333,7 +363,9 @@ TEST_F(FileConfigTest, AFileLargerThanTheLimitIsRefusedBeforeDecoding)
             ASSERT_TRUE(f.resize(c.size));
         }
         ConsoleCapture console;
-        EXPECT_FALSE(FileConfig::readProjectNow(file).has_value());
+        const storage::ProjectRead read = FileConfig::readProjectFileNow(file);
+        EXPECT_FALSE(read.project.has_value());
+        EXPECT_EQ(read.failure, storage::ReadFailure::tooLarge);
         EXPECT_TRUE(console.contains(QStringLiteral("limit of %1 bytes").arg(limit)));
     }
     // The largest file the writer can write is within the limit.
@@ -371,6 +403,43 @@ TEST_F(FileConfigTest, TheLimitIsOnTheDecodedText)
     EXPECT_FALSE(FileConfig::projectFromFileContent(tooLarge, kLimit, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("the file holds"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("limit of %1 bytes").arg(kLimit))) << error.toStdString();
+}
+
+// A file that names more records than one read may build (a few bytes each: "{}," is an element)
+// is refused as too large, encrypted or not, and so is one whose read runs out of memory; the
+// read never throws. The caps are put small here.
+TEST_F(FileConfigTest, AFileOfMoreRecordsThanTheCapsIsRefusedAsTooLarge)
+{
+    FileConfig::ReadLimits limits;
+    limits.records = model::json::RecordCaps::all(100);
+    const auto text = [](int elements) {
+        QByteArray t = R"({"name":"p","widgetNodeList":[{"id":1,"children":[{})";
+        for (int i = 2; i < elements; ++i)
+            t += ",{}";
+        return t + R"(]}],"hostList":[{"name":"h"}]})";
+    };
+    const auto readOf = [&limits](const QByteArray& content) {
+        const char* bytes = content.constData();
+        return FileConfig::readContent(static_cast<size_t>(content.size()),
+                                       [bytes](size_t offset, size_t, char*) { return bytes + offset; }, limits);
+    };
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+        const auto content = [&](const QByteArray& t) { return encrypted ? *storage::EncryptUtil::encryptBytes(t) : t; };
+        const storage::ProjectRead fits = readOf(content(text(100)));
+        ASSERT_TRUE(fits.project.has_value()) << fits.reason.toStdString();
+        EXPECT_EQ(fits.project->widgetNodeList.front()->children.size(), 99u);
+        const storage::ProjectRead past = readOf(content(text(101)));
+        EXPECT_FALSE(past.project.has_value());
+        EXPECT_EQ(past.failure, storage::ReadFailure::tooLarge);
+        EXPECT_EQ(past.messageKey(), QStringLiteral("project_file_too_large_to_open"));
+    }
+
+    // Memory that runs out anywhere on the way: the read ends with no project and says why.
+    const storage::ProjectRead exhausted = FileConfig::readContent(
+        64, [](size_t, size_t, char*) -> const char* { throw std::bad_alloc(); }, limits);
+    EXPECT_FALSE(exhausted.project.has_value());
+    EXPECT_EQ(exhausted.failure, storage::ReadFailure::tooLarge);
 }
 
 // The file reader takes every integer as a kind code, also one past 64 bits ("another number").

@@ -27,6 +27,15 @@ QString shown(const QString& stored)
     return StoragePath::toDisplay(stored);
 }
 
+// A project folder "Site" of one image and its file.
+QString smallSite(const storagetest::ScratchDir& dir)
+{
+    const QString source = dir.file(QStringLiteral("Site"));
+    put(StoragePath::join(source, QStringLiteral("images\\1.png")), "one");
+    put(StoragePath::join(source, QStringLiteral("Site.qvnprj")), "project");
+    return source;
+}
+
 } // namespace
 
 // A destination inside the source, as save-as into a folder within the project's own: everything
@@ -67,9 +76,7 @@ TEST(FolderCopy, CopiesTheTreeAndLeavesTheSkippedFolderOut)
 TEST(FolderCopy, AFailureSaysWhatFailed)
 {
     storagetest::ScratchDir dir;
-    const QString source = dir.file(QStringLiteral("Site"));
-    put(StoragePath::join(source, QStringLiteral("images\\1.png")), "one");
-    put(StoragePath::join(source, QStringLiteral("Site.qvnprj")), "project");
+    const QString source = smallSite(dir);
 
     // A file where the destination folder would go.
     const QString blockedTop = dir.file(QStringLiteral("blockedTop"));
@@ -101,4 +108,34 @@ TEST(FolderCopy, AFailureSaysWhatFailed)
         EXPECT_EQ(i18n::LanguageText::english(error), c.english);
     }
     EXPECT_EQ(storagetest::readAll(StoragePath::join(folderInTheWay, QStringLiteral("Site.qvnprj\\kept"))), "kept");
+}
+
+// Nothing is written through a link in the destination: a folder that is a link ends the copy
+// with its message, and a link at a file's name is replaced by the file, its target untouched.
+TEST(FolderCopy, NothingIsWrittenThroughALinkInTheDestination)
+{
+    storagetest::ScratchDir dir;
+    const QString source = smallSite(dir);
+    const QString outside = dir.file(QStringLiteral("outside"));
+    put(StoragePath::join(outside, QStringLiteral("precious")), "precious");
+    const auto link = [](const QString& target, const QString& at) {
+        ASSERT_TRUE(StoragePath::makeDir(StoragePath::parentDir(at)));
+        ASSERT_TRUE(QFile::link(StoragePath::toFileSystem(target), StoragePath::toFileSystem(at)));
+    };
+
+    const QString folderLinked = dir.file(QStringLiteral("folderLinked"));
+    link(outside, StoragePath::join(folderLinked, QStringLiteral("images")));
+    const QString error = FolderCopy::copy(source, folderLinked);
+    EXPECT_EQ(i18n::LanguageText::english(error),
+              QStringLiteral("The folder %1 is a link; nothing is copied through it.")
+                  .arg(shown(StoragePath::join(folderLinked, QStringLiteral("images")))));
+    EXPECT_EQ(QDir(StoragePath::toFileSystem(outside)).entryList(QDir::Files), QStringList{QStringLiteral("precious")});
+
+    const QString fileLinked = dir.file(QStringLiteral("fileLinked"));
+    const QString linkedFile = StoragePath::join(fileLinked, QStringLiteral("Site.qvnprj"));
+    link(StoragePath::join(outside, QStringLiteral("precious")), linkedFile);
+    EXPECT_EQ(FolderCopy::copy(source, fileLinked), QString());
+    EXPECT_FALSE(QFileInfo(StoragePath::toFileSystem(linkedFile)).isSymLink());
+    EXPECT_EQ(storagetest::readAll(linkedFile), "project");
+    EXPECT_EQ(storagetest::readAll(StoragePath::join(outside, QStringLiteral("precious"))), "precious");
 }

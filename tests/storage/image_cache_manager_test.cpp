@@ -2,6 +2,7 @@
 #include "storage_test_env.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using storage::ImageCacheManager;
@@ -106,4 +107,60 @@ TEST(ImageCacheManager, RemoveCacheDeletesOnlyTheProjectsMediaAndToleratesNothin
     // The project's own file beside its media is no media file: it stays, and the result says so.
     EXPECT_FALSE(run(ImageCacheManager::removeCache(beside, project)).ok());
     EXPECT_TRUE(StoragePath::exists(beside));
+}
+
+// The worker's copy writes nothing through a link: a destination folder that is a link is
+// refused, and a time name that a link holds (even one to nowhere) is passed over.
+TEST(ImageCacheManager, ACopyIsNeverWrittenThroughALink)
+{
+    ScratchDir dir;
+    const QString source = dir.file(QStringLiteral("new.jpg"));
+    ASSERT_TRUE(writeAll(source, "NEW"));
+    const QString elsewhere = dir.file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(StoragePath::makeDir(elsewhere));
+    const QString linked = dir.file(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(StoragePath::toFileSystem(elsewhere), StoragePath::toFileSystem(linked)));
+    EXPECT_FALSE(ImageCacheManager::copyToFreeName(source, linked, 1000, QStringLiteral(".jpg")).ok());
+    EXPECT_TRUE(entries(elsewhere).isEmpty());
+
+    const QString images = dir.file(QStringLiteral("images"));
+    ASSERT_TRUE(StoragePath::makeDir(images));
+    const QString nowhere = dir.file(QStringLiteral("elsewhere\\target.jpg"));
+    ASSERT_TRUE(QFile::link(StoragePath::toFileSystem(nowhere),
+                            StoragePath::toFileSystem(StoragePath::join(images, QStringLiteral("1000.jpg")))));
+    const auto result = ImageCacheManager::copyToFreeName(source, images, 1000, QStringLiteral(".jpg"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(result.path, StoragePath::join(images, QStringLiteral("1001.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(StoragePath::toFileSystem(nowhere)));
+}
+
+// A folder media are copied into is the project's own "images" or "videos", resolved: no link,
+// nothing that resolves elsewhere, no other folder.
+TEST(ImageCacheManager, OnlyTheProjectsOwnRealMediaFoldersTakeCopies)
+{
+    ScratchDir dir;
+    const QString project = dir.file(QStringLiteral("P"));
+    ASSERT_TRUE(StoragePath::makeDir(StoragePath::join(project, QStringLiteral("images"))));
+    ASSERT_TRUE(StoragePath::makeDir(StoragePath::join(project, QStringLiteral("other"))));
+    ASSERT_TRUE(StoragePath::makeDir(dir.file(QStringLiteral("Q\\images"))));
+    ASSERT_TRUE(StoragePath::makeDir(dir.file(QStringLiteral("out"))));
+    ASSERT_TRUE(QFile::link(StoragePath::toFileSystem(dir.file(QStringLiteral("out"))),
+                            StoragePath::toFileSystem(StoragePath::join(project, QStringLiteral("videos")))));
+    // The project reached through a link of its own is still the same project.
+    const QString alias = dir.file(QStringLiteral("alias"));
+    ASSERT_TRUE(QFile::link(StoragePath::toFileSystem(project), StoragePath::toFileSystem(alias)));
+    struct Case {
+        QString folder;
+        bool takes;
+    };
+    const Case cases[] = {
+        {StoragePath::join(project, QStringLiteral("images")), true},
+        {StoragePath::join(alias, QStringLiteral("images")), true},
+        {StoragePath::join(project, QStringLiteral("videos")), false}, // a link out
+        {StoragePath::join(project, QStringLiteral("other")), false},  // no media folder
+        {dir.file(QStringLiteral("Q\\images")), false},                // another project's
+        {StoragePath::join(project, QStringLiteral("missing\\images")), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImageCacheManager::isProjectMediaFolder(c.folder, project), c.takes) << c.folder.toStdString();
 }

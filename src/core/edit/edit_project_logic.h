@@ -412,7 +412,9 @@ private:
     void removeSelection(bool toClipboard);
     // Undo (back) or redo (forward) of one snapshot.
     void stepHistory(bool forward);
-    QCoro::Task<> duplicateMedia(model::WidgetNodePtr node, bool wholeSubtree);
+    // Copies of the media the node (and its subtree) names; false when a copy was refused because
+    // the media folder leads outside the project (the path is then cleared).
+    QCoro::Task<bool> duplicateMedia(model::WidgetNodePtr node, bool wholeSubtree);
     void renewSubtree(model::WidgetNode& node, std::optional<qint64> parentId);
     void collectRetiredCopies(const model::WidgetNode& node);
     // True, after a warning, when an element put into the container would nest deeper than a
@@ -453,7 +455,7 @@ private:
     void replaceImagePath(qint64 nodeId, const QString& path, QString* (*fieldOf)(model::WidgetNode&));
     // Width or height of the project and of every page together.
     bool setPageSize(int model::Project::*projectSide, int model::WidgetNode::*pageSide, int size);
-    QCoro::Task<QString> mediaFolder(bool image);
+    QCoro::Task<storage::FileResult> mediaFolder(bool image);
     NodeClipboard m_clipboard;
 };
 

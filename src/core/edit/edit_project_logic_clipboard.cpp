@@ -317,20 +317,23 @@ QCoro::Task<> EditProjectLogic::menuPaste(WidgetNodePtr container)
     co_await saveWidget(point, element, container);
 }
 
-QCoro::Task<> EditProjectLogic::duplicateMedia(WidgetNodePtr node, bool wholeSubtree)
+QCoro::Task<bool> EditProjectLogic::duplicateMedia(WidgetNodePtr node, bool wholeSubtree)
 {
     // The copies go into this project's own media folders; a source is copied only from the media
     // folders of this project or of the one the clipboard's content came from. A source that is
     // gone is not copied and the path stays as it was; a file anywhere else is never pulled in,
-    // and the copy does not name it.
+    // and the copy does not name it; nor does it name a file it cannot copy because the media
+    // folder leads outside the project.
     QPointer<EditProjectLogic> self(this);
     auto project = value().project;
     if (!project)
-        co_return;
-    const QString images = storage::FileConfig::getProjectImagePath(*project);
-    const QString videos = storage::FileConfig::getProjectVideoPath(*project);
+        co_return true;
+    using storage::FileConfig;
+    const storage::FileResult images = FileConfig::projectMediaFolder(*project, FileConfig::kImagesFolder);
+    const storage::FileResult videos = FileConfig::projectMediaFolder(*project, FileConfig::kVideosFolder);
     const QString ownFolder = mediaProjectFolder(*project);
     const QString sourceFolder = m_clipboard.sourceFolder();
+    bool refused = false;
     std::vector<WidgetNodePtr> nodes{node};
     for (size_t i = 0; wholeSubtree && i < nodes.size(); ++i)
         for (const auto& c : nodes[i]->children)
@@ -340,23 +343,32 @@ QCoro::Task<> EditProjectLogic::duplicateMedia(WidgetNodePtr node, bool wholeSub
                               &n->videoFirstImagePath, &n->videoPath}) {
             if (path->isEmpty() || !storage::StoragePath::exists(*path))
                 continue;
+            const storage::FileResult& folder = path == &n->videoPath ? videos : images;
+            if (folder.error == FileConfig::kMediaFolderOutside) {
+                // The copy would land outside the project, and the source is another node's: the
+                // pasted node names nothing.
+                qWarning().noquote() << "paste: not copied into a media folder outside the project:" << *path;
+                path->clear();
+                refused = true;
+                continue;
+            }
             if (!storage::ImageCacheManager::isProjectMedia(*path, ownFolder)
                 && !storage::ImageCacheManager::isProjectMedia(*path, sourceFolder)) {
                 qWarning().noquote() << "paste: not copied from outside the project:" << *path;
                 path->clear();
                 continue;
             }
-            const QString folder = path == &n->videoPath ? videos : images;
-            if (folder.isEmpty())
+            if (!folder.ok())
                 continue;
             const QString source = *path;
-            const QString copy = co_await storage::ImageCacheManager::copyFile(source, folder);
+            const QString copy = co_await storage::ImageCacheManager::copyFile(source, folder.path);
             if (!self)
-                co_return;
+                co_return true;
             if (!copy.isEmpty())
                 *path = copy;
         }
     }
+    co_return !refused;
 }
 
 void EditProjectLogic::collectRetiredCopies(const WidgetNode& node)
@@ -424,11 +436,15 @@ QCoro::Task<> EditProjectLogic::saveWidgetGroup(std::vector<QPointF> screenPoint
             co_return;
         copies.push_back(copy);
     }
+    bool mediaCopied = true;
     for (const auto& copy : copies) {
-        co_await duplicateMedia(copy, copy->type == WidgetType::container);
+        const bool copied = co_await duplicateMedia(copy, copy->type == WidgetType::container);
+        mediaCopied = mediaCopied && copied;
         if (!self)
             co_return;
     }
+    if (!mediaCopied)
+        showToast(storage::FileConfig::kMediaFolderOutside);
     auto& mm = value();
     if (!mm.project || m_generation != generation) {
         for (const auto& c : copies)
@@ -500,9 +516,11 @@ QCoro::Task<> EditProjectLogic::copyPage(WidgetNodePtr page)
     auto copy = WidgetNode::fromJson(page->toJson());
     if (!copy)
         co_return;
-    co_await duplicateMedia(copy, true);
+    const bool mediaCopied = co_await duplicateMedia(copy, true);
     if (!self)
         co_return;
+    if (!mediaCopied)
+        showToast(storage::FileConfig::kMediaFolderOutside);
     auto& mm = value();
     if (!mm.project || m_generation != generation) {
         collectRetiredCopies(*copy);

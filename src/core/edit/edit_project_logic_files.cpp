@@ -182,17 +182,18 @@ QCoro::Task<> EditProjectLogic::openProject()
     const QString path = StoragePath::fromFileSystem(chosen);
     if (!StoragePath::exists(path))
         co_return;
-    auto project = co_await FileConfig::readProject(path);
+    storage::ProjectRead read = co_await FileConfig::readProjectFile(path);
     if (!self)
         co_return;
-    if (!project) {
+    if (!read.project) {
         // What a recent project's tile says of a file it cannot read; the open project stays.
-        showToast(QStringLiteral("main_recent_project_read_fail"));
+        showToast(read.messageKey());
         co_return;
     }
-    project->savePath = getLocalSavePath(path);
-    rebaseProjectMedia(*project, project->savePath);
-    toEditProjectPage(std::move(*project));
+    Project& project = *read.project;
+    project.savePath = getLocalSavePath(path);
+    rebaseProjectMedia(project, project.savePath);
+    toEditProjectPage(std::move(project));
 }
 
 void EditProjectLogic::toEditProjectPage(Project project)
@@ -326,8 +327,15 @@ QCoro::Task<QString> EditProjectLogic::getVideoThumbnail(QString videoPath, int 
 {
     QPointer<EditProjectLogic> self(this);
     co_await FileConfig::initTempDir();
-    if (!self)
+    if (!self || !value().project)
         co_return QString();
+    // The first frame goes into the images folder: never through a link out of the project.
+    const storage::FileResult images = FileConfig::projectMediaFolder(*value().project, FileConfig::kImagesFolder);
+    if (!images.ok()) {
+        if (!images.error.isEmpty())
+            showToast(images.error);
+        co_return QString();
+    }
     const QString image = getThumbPath(videoPath);
     if (image.isEmpty())
         co_return image;

@@ -428,6 +428,11 @@ QCoro::Task<> EditProjectLogic::fastFill(qint64 nodeId)
         auto copier = m_mediaCopier;
         const QString folder = StoragePath::parentDir(source);
         const QString projectFolder = value().project ? mediaProjectFolder(*value().project) : QString();
+        if (!storage::ImageCacheManager::isProjectMediaFolder(folder, projectFolder)) {
+            qWarning().noquote() << "fastFill: not copied into" << folder << "outside the project folder";
+            showToast(storage::FileConfig::kMediaFolderOutside);
+            co_return;
+        }
         const storage::FileResult copied = co_await copier->copyBeside(source, folder);
         if (!self) {
             if (copied.ok())
@@ -507,14 +512,15 @@ QCoro::Task<> EditProjectLogic::setVideoPath(qint64 nodeId, QString path)
 
 // --- Media picks --------------------------------------------------------------------------------
 
-QCoro::Task<QString> EditProjectLogic::mediaFolder(bool image)
+QCoro::Task<storage::FileResult> EditProjectLogic::mediaFolder(bool image)
 {
     QPointer<EditProjectLogic> self(this);
     co_await storage::FileConfig::initTempDir();
     if (!self || !value().project)
-        co_return QString();
-    co_return image ? storage::FileConfig::getProjectImagePath(*value().project)
-                    : storage::FileConfig::getProjectVideoPath(*value().project);
+        co_return storage::FileResult::failure({});
+    using storage::FileConfig;
+    const QString& name = image ? FileConfig::kImagesFolder : FileConfig::kVideosFolder;
+    co_return FileConfig::projectMediaFolder(*value().project, name);
 }
 
 QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
@@ -560,17 +566,19 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
         finish();
         co_return;
     }
-    const QString folder = co_await mediaFolder(!video);
+    const storage::FileResult folder = co_await mediaFolder(!video);
     if (!self)
         co_return;
-    if (folder.isEmpty() || !stillWanted()) {
+    if (!folder.ok() || !stillWanted()) {
         finish();
+        if (!folder.error.isEmpty())
+            showToast(folder.error);
         co_return;
     }
     auto copier = m_mediaCopier;
     const QString pickedName = StoragePath::fileName(picked);
     const QString projectFolder = value().project ? mediaProjectFolder(*value().project) : QString();
-    const storage::FileResult copied = co_await copier->copyPicked(picked, pickedName, folder);
+    const storage::FileResult copied = co_await copier->copyPicked(picked, pickedName, folder.path);
     if (!self) {
         if (copied.ok())
             storage::ImageCacheManager::removeCache(copied.path, projectFolder); // not awaited

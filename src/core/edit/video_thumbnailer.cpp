@@ -91,7 +91,10 @@ QString MpvVideoThumbnailer::writeFirstFrameNow(const QString& videoPath, const 
     if (frames.isEmpty())
         return QStringLiteral("The video %1 has no frame to show").arg(videoPath);
     QDir().mkpath(QFileInfo(image).absolutePath());
-    if (QFileInfo::exists(image))
+    // What lies at the name goes first, a link too (never the file it names): the image is
+    // written as a file of its own.
+    const QFileInfo there(image);
+    if (there.exists() || there.isSymLink())
         QFile::remove(image);
     if (!QFile::copy(frames.front().absoluteFilePath(), image))
         return QStringLiteral("The image %1 could not be written").arg(imagePath);

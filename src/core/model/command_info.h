@@ -89,6 +89,7 @@ struct Fields<CommandInfo> {
         field("isIrCommandSaved", &C::isIrCommandSaved, Kind::flag),
     };
     static constexpr bool nests = true;
+    static constexpr Counted counted = Counted::commands;
     static CommandInfo blank() { return CommandInfo(CommandInfo::Blank{}); }
     // A kept unique code is marked as used; a missing or empty one is made anew.
     static void afterRead(CommandInfo& c, ReadIds& ids);

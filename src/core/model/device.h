@@ -92,6 +92,7 @@ struct Fields<Device> {
         field("commands", &D::commands, Kind::list),
     };
     static constexpr bool nests = false;
+    static constexpr Counted counted = Counted::devices;
     static Device blank() { return Device(Device::Blank{}); }
     static void afterRead(Device& d, ReadIds& ids) { ids.mark(d.id); }
 };

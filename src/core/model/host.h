@@ -64,6 +64,7 @@ struct Fields<Host> {
         memory("isRenaming", &H::isRenaming, Kind::flag),
     };
     static constexpr bool nests = false;
+    static constexpr Counted counted = Counted::hosts;
     // No devices: a host read without "deviceList" has none at all.
     static Host blank() { return Host(Host::Blank{}); }
     static void afterRead(Host&, ReadIds&) {}

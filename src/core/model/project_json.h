@@ -6,6 +6,7 @@
 // pair takes: the same strict kinds, defaults, nesting limits and "no value" on any fault.
 #include "core/model/host.h"
 #include "core/model/json_text_writer.h"
+#include "core/model/record_budget.h"
 #include "core/model/widget_node.h"
 
 #include <optional>
@@ -79,10 +80,14 @@ namespace model::json {
 
 // Reads a project's JSON text (UTF-8, an optional byte-order mark, ending at the first NUL byte
 // if there is one, as the tree reader takes it). None when it is no JSON object, nests deeper
-// than kMaxDocumentDepth, or any field has the wrong kind. `size + kReadPadding` bytes must be
-// readable at `data`. Safe on any thread; ids read are marked as used.
-std::optional<ProjectFields> readProjectFields(const char* data, size_t size);
+// than kMaxDocumentDepth, or any field has the wrong kind; none too, with `tooLarge` set, when the
+// project holds more records of a kind than `caps` allows or memory runs out on the way: the read
+// never throws. `size + kReadPadding` bytes must be readable at `data`. Safe on any thread; ids
+// read are marked as used.
+std::optional<ProjectFields> readProjectFields(const char* data, size_t size, const RecordCaps& caps = RecordCaps(),
+                                               bool* tooLarge = nullptr);
 // The same for a text without padding (it is copied first).
-std::optional<ProjectFields> readProjectFieldsCopy(const char* data, size_t size);
+std::optional<ProjectFields> readProjectFieldsCopy(const char* data, size_t size, const RecordCaps& caps = RecordCaps(),
+                                                   bool* tooLarge = nullptr);
 
 } // namespace model::json

@@ -11,6 +11,12 @@
 // (nlohmann) takes. A text that is no JSON, or nests deeper than kMaxDocumentDepth, fails as a
 // whole; a field of the wrong kind fails its record, which fails the read. As in the tree, a key
 // given twice counts with its last value.
+//
+// The records a read builds are counted against caps (record_budget.h). Past a cap nothing more is
+// kept, and the project holds more records than the caps allow, unless some of those built were in
+// a list that a later value of the same key replaced: the tree never sees such a value. The walk
+// then goes on to the end, noting every such list, and a second walk reads the text again passing
+// over them, so that the caps count what the project holds, as the tree counts it.
 #include "core/model/project_json.h"
 
 #include "core/model/id_source.h"
@@ -26,6 +32,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -103,6 +110,25 @@ inline constexpr size_t kRepeating = fields::countWith<R>(fields::stored | field
 template <class R, size_t I>
 inline constexpr size_t kRepeatingBefore = fields::countWith<R>(fields::stored | fields::repeats, I);
 
+// Which list of the record each stored field is, in writer order (-1: no list), and how many it has.
+template <class R>
+constexpr auto listSlotsOf()
+{
+    constexpr auto kinds = []<size_t... K>(std::index_sequence<K...>) {
+        return std::array<fields::Kind, sizeof...(K)>{fields::at<R, kStored<R>[K]>.kind...};
+    }(std::make_index_sequence<kStored<R>.size()>{});
+    std::array<int, kinds.size()> lists{};
+    int n = 0;
+    for (size_t i = 0; i < kinds.size(); ++i)
+        lists[i] = kinds[i] == fields::Kind::list ? n++ : -1;
+    return lists;
+}
+template <class R>
+inline constexpr auto kListSlots = listSlotsOf<R>();
+template <class R>
+inline constexpr size_t kLists =
+    static_cast<size_t>(std::ranges::count_if(kListSlots<R>, [](int s) { return s >= 0; }));
+
 template <class R>
 constexpr auto keysOf()
 {
@@ -121,8 +147,19 @@ struct LastText {
 
 class Walker {
 public:
+    // `replaced`: where the lists lie that a later value of their key replaces (sorted), which
+    // are only checked.
+    explicit Walker(const RecordCaps& caps, const std::vector<const char*>* replaced = nullptr)
+        : m_budget(caps), m_replaced(replaced)
+    {
+    }
+
     // The text is no JSON (or nests too deep): nothing of it counts.
     bool broken = false;
+    // More records than the caps were built: none is kept any more.
+    bool overCaps = false;
+    // Where the lists lie in the text that a later value of their key replaced.
+    std::vector<const char*> replacedLists;
     std::vector<qint64> usedIds;
 
     std::optional<ProjectFields> readProject(od::document& doc);
@@ -648,12 +685,39 @@ private:
                 record.*(f.member) = f.missing();
         });
         const int childDepth = Table::nests ? depth + 1 : 0;
+        // Where the value of each list was last seen in this object.
+        std::array<const char*, kLists<R>> listAt{};
         const bool ok = recordFields(object, keys, [&](int index, od::value& v) -> Got {
+            const int slot = kListSlots<R>[static_cast<size_t>(index)];
+            if (slot >= 0) {
+                if (!readsList(v, listAt[static_cast<size_t>(slot)]))
+                    return Got::none;
+            } else if (overCaps) {
+                // Past the caps only the lists matter, for the lists they replace.
+                check(v);
+                return Got::none;
+            }
             return (this->*readers[static_cast<size_t>(index)])(v, record, childDepth);
         });
         if (!ok)
             return false;
-        Table::afterRead(record, m_ids);
+        if (!overCaps)
+            Table::afterRead(record, m_ids);
+        return true;
+    }
+
+    // Notes where a list's value lies, and the value of the same key before it as replaced; false
+    // (the value checked) when this value is itself one that is replaced later.
+    bool readsList(od::value& v, const char*& seenAt)
+    {
+        const char* at = v.raw_json_token().data();
+        if (seenAt)
+            replacedLists.push_back(seenAt);
+        seenAt = at;
+        if (m_replaced && std::binary_search(m_replaced->begin(), m_replaced->end(), at)) {
+            check(v);
+            return false;
+        }
         return true;
     }
 
@@ -683,6 +747,8 @@ private:
     bool listItem(std::vector<Item>& out, od::value& value, int depth)
     {
         using R = typename fields::Unshared<Item>::type;
+        if (!overCaps && !m_budget.take(fields::Fields<R>::counted))
+            overCaps = true;
         auto made = fields::Fields<R>::blank();
         R* record;
         if constexpr (fields::isShared<Item>)
@@ -691,10 +757,13 @@ private:
             record = &made;
         if (!readRecord(value, *record, depth))
             return false;
-        out.push_back(std::move(made));
+        if (!overCaps)
+            out.push_back(std::move(made));
         return true;
     }
 
+    RecordBudget m_budget;
+    const std::vector<const char*>* m_replaced;
     fields::ReadIds m_ids{&usedIds};
     std::tuple<TextMemory<ProjectFields>, TextMemory<WidgetNode>, TextMemory<WidgetInteraction>, TextMemory<Host>,
                TextMemory<ControllerInfo>, TextMemory<Device>, TextMemory<CommandInfo>>
@@ -711,14 +780,17 @@ std::optional<ProjectFields> Walker::readProject(od::document& doc)
     if (!fieldsInto(root, p, 0) || broken)
         return std::nullopt;
     // Anything after the project's object is no JSON.
-    if (doc.current_location().error() == simdjson::SUCCESS)
+    if (doc.current_location().error() == simdjson::SUCCESS) {
+        broken = true;
         return std::nullopt;
+    }
     return p;
 }
 
 } // namespace
 
-std::optional<ProjectFields> readProjectFields(const char* data, size_t size)
+namespace {
+std::optional<ProjectFields> readText(const char* data, size_t size, const RecordCaps& caps, bool* tooLarge)
 {
     const auto* buf = data;
     size_t len = size;
@@ -742,8 +814,10 @@ std::optional<ProjectFields> readProjectFields(const char* data, size_t size)
         // later then reuses the index pages this one wrote instead of faulting in a new index.
         const bool kept = len <= ParserShelf::kKeptCapacity;
         if ((!kept || parser->allocate(ParserShelf::kKeptCapacity, depth) != simdjson::SUCCESS)
-            && parser->allocate(len, depth) != simdjson::SUCCESS)
+            && parser->allocate(len, depth) != simdjson::SUCCESS) {
+            *tooLarge = true;
             return std::nullopt;
+        }
     }
     struct PutBack {
         std::unique_ptr<od::parser>& parser;
@@ -752,22 +826,60 @@ std::optional<ProjectFields> readProjectFields(const char* data, size_t size)
     od::document doc;
     if (parser->iterate(buf, len, len + kReadPadding).get(doc) != simdjson::SUCCESS)
         return std::nullopt;
-    Walker walker;
+    // The ids read are marked as used whatever the verdict, as the tree marks them.
+    const auto verdict = [tooLarge](Walker& w, std::optional<ProjectFields>& read) -> std::optional<ProjectFields> {
+        IdSource::shared().markUsedAll(w.usedIds);
+        *tooLarge = w.overCaps && !w.broken;
+        if (!read || w.broken || w.overCaps)
+            return std::nullopt;
+        return std::move(read);
+    };
+    Walker walker(caps);
     auto fields = walker.readProject(doc);
-    IdSource::shared().markUsedAll(walker.usedIds);
-    if (!fields || walker.broken)
+    if (!walker.overCaps || walker.broken || walker.replacedLists.empty())
+        return verdict(walker, fields);
+    // Some of the records counted were in lists that later values replaced: the second walk
+    // passes over those lists and counts only what the project holds.
+    std::vector<const char*> replaced = std::move(walker.replacedLists);
+    std::sort(replaced.begin(), replaced.end());
+    fields.reset();
+    if (parser->iterate(buf, len, len + kReadPadding).get(doc) != simdjson::SUCCESS)
         return std::nullopt;
+    Walker again(caps, &replaced);
+    fields = again.readProject(doc);
+    return verdict(again, fields);
+}
+} // namespace
+
+std::optional<ProjectFields> readProjectFields(const char* data, size_t size, const RecordCaps& caps,
+                                               bool* tooLarge)
+{
+    bool large = false;
+    std::optional<ProjectFields> fields;
+    try {
+        fields = readText(data, size, caps, &large);
+    } catch (const std::bad_alloc&) {
+        // What could not be built is more than this machine holds.
+        fields.reset();
+        large = true;
+    }
+    if (tooLarge)
+        *tooLarge = large;
     return fields;
 }
 
-std::optional<ProjectFields> readProjectFieldsCopy(const char* data, size_t size)
+std::optional<ProjectFields> readProjectFieldsCopy(const char* data, size_t size, const RecordCaps& caps,
+                                                   bool* tooLarge)
 {
     std::unique_ptr<char[]> padded(new (std::nothrow) char[size + kReadPadding]);
-    if (!padded)
+    if (!padded) {
+        if (tooLarge)
+            *tooLarge = true;
         return std::nullopt;
+    }
     std::memcpy(padded.get(), data, size);
     std::memset(padded.get() + size, 0, kReadPadding);
-    return readProjectFields(padded.get(), size);
+    return readProjectFields(padded.get(), size, caps, tooLarge);
 }
 
 } // namespace model::json

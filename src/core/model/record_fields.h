@@ -13,6 +13,8 @@
 //                                  (the shape its lists hold it in)
 //   static void afterRead(R&, ReadIds&);   what a record read from the JSON form does once all its
 //                                  fields are in (marking its ids as used, its own rules)
+// and a record that lists hold, also
+//   static constexpr Counted counted;   the kind under which a read counts it against its caps
 #include "core/model/enums.h"
 
 #include <QString>
@@ -118,6 +120,11 @@ constexpr Field<C, T> memory(const char* name, T C::*member, Kind kind, unsigned
 
 template <class R>
 struct Fields;
+
+// The kinds of records that a read counts against its caps (record_budget.h): those that lists
+// hold. A host's connection record comes with its host.
+enum class Counted { elements, interactions, hosts, devices, commands };
+inline constexpr size_t kCountedKinds = 5;
 
 // Where a reader puts the ids it reads, so that new records never take one of them: straight into
 // the shared id source, or gathered to be marked all at once.

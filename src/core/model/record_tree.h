@@ -3,6 +3,7 @@
 // order, each value of its field's kind; read with the strict field reader, so a value of another
 // kind fails the record, a missing or null key gives the field's missing value.
 #include "core/model/json_utils.h"
+#include "core/model/record_budget.h"
 #include "core/model/record_fields.h"
 
 namespace model::json {
@@ -16,10 +17,11 @@ using Made = decltype(fields::Fields<R>::blank());
 template <class R>
 using ReadResult = std::conditional_t<fields::isShared<Made<R>>, Made<R>, std::optional<R>>;
 
-// None when any field has the wrong kind or the records nest deeper than kMaxNesting. Ids read
-// are marked as used at once.
+// None when any field has the wrong kind, the records nest deeper than kMaxNesting or the lists
+// hold more records than the caps of `budget` (the standard caps when none is given). Ids read are
+// marked as used at once.
 template <class R>
-ReadResult<R> fromTree(const Json& j, int depth = 0);
+ReadResult<R> fromTree(const Json& j, int depth = 0, RecordBudget* budget = nullptr);
 
 namespace treeDetail {
 
@@ -50,7 +52,7 @@ Json value(const T& v)
 }
 
 template <class R, size_t I>
-void read(Reader& r, R& record, int childDepth)
+void read(Reader& r, R& record, int childDepth, RecordBudget& budget)
 {
     using fields::Kind;
     constexpr auto& f = fields::at<R, I>;
@@ -78,10 +80,13 @@ void read(Reader& r, R& record, int childDepth)
     } else if constexpr (f.kind == Kind::list) {
         using Item = typename fields::ListOf<T>::Item;
         using Record = fields::ItemRecord<T>;
-        dst = r.list<Item>(f.key, [childDepth](const Json& c) { return fromTree<Record>(c, childDepth); });
+        dst = r.list<Item>(f.key, [childDepth, &budget](const Json& c) {
+            return budget.take(fields::Fields<Record>::counted) ? fromTree<Record>(c, childDepth, &budget)
+                                                                 : ReadResult<Record>();
+        });
     } else if constexpr (f.kind == Kind::record) {
         if (const Json* object = r.object(f.key)) {
-            auto read = fromTree<T>(*object, childDepth);
+            auto read = fromTree<T>(*object, childDepth, &budget);
             if (read)
                 dst = std::move(*read);
             else
@@ -107,11 +112,13 @@ Json toTree(const R& record)
 }
 
 template <class R>
-ReadResult<R> fromTree(const Json& j, int depth)
+ReadResult<R> fromTree(const Json& j, int depth, RecordBudget* budget)
 {
     using Table = fields::Fields<R>;
     if (Table::nests && depth > kMaxNesting)
         return {};
+    RecordBudget standard;
+    RecordBudget& counted = budget ? *budget : standard;
     Reader r(j);
     auto made = Table::blank();
     R* record;
@@ -122,7 +129,7 @@ ReadResult<R> fromTree(const Json& j, int depth)
     const int childDepth = Table::nests ? depth + 1 : 0;
     fields::forEach<R>([&](auto i) {
         if constexpr (fields::at<R, i>.is(fields::stored))
-            treeDetail::read<R, i>(r, *record, childDepth);
+            treeDetail::read<R, i>(r, *record, childDepth, counted);
     });
     if (!r.ok())
         return {};

@@ -64,6 +64,7 @@ struct Fields<WidgetInteraction> {
         memory("isSelected", &I::isSelected, Kind::flag),
     };
     static constexpr bool nests = true;
+    static constexpr Counted counted = Counted::interactions;
     static WidgetInteractionPtr blank();
     static void afterRead(WidgetInteraction& i, ReadIds& ids) { ids.mark(i.id); }
 };

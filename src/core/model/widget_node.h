@@ -197,6 +197,7 @@ struct Fields<WidgetNode> {
         memory("isRadiusAll", &N::isRadiusAll, Kind::flag).orMissing(true),
     };
     static constexpr bool nests = true;
+    static constexpr Counted counted = Counted::elements;
     static WidgetNodePtr blank();
     static void afterRead(WidgetNode& n, ReadIds& ids) { ids.mark(n.id); }
 };

@@ -3,6 +3,7 @@
 
 #include "core/i18n/language_text.h"
 #include "core/storage/encrypt_util.h"
+#include "core/storage/image_cache_manager.h"
 #include "core/storage/project_saver.h"
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <qcoro/qcorofuture.h>
 
 namespace storage {
@@ -95,8 +97,10 @@ struct PaddedText {
 using ReadContent = EncryptUtil::ReadAt;
 
 // The JSON text of a project file's content of `size` bytes: decrypted when it has the header,
-// else the content itself.
-std::optional<PaddedText> openContent(size_t size, const ReadContent& read, size_t maxJsonBytes, QString* error)
+// else the content itself. `tooLarge` is set when the text is longer than the limit or memory runs
+// out.
+std::optional<PaddedText> openContent(size_t size, const ReadContent& read, size_t maxJsonBytes, QString* error,
+                                      bool* tooLarge)
 {
     const size_t headerLength = EncryptUtil::kHeaderLength;
     char head[EncryptUtil::kHeaderLength];
@@ -110,6 +114,7 @@ std::optional<PaddedText> openContent(size_t size, const ReadContent& read, size
         PaddedText plain(EncryptUtil::openedSizeBound(body));
         if (!plain.data) {
             *error = QStringLiteral("not enough memory");
+            *tooLarge = true;
             return std::nullopt;
         }
         const auto bodyText = [&read, headerLength](size_t offset, size_t n, char* scratch) {
@@ -122,6 +127,7 @@ std::optional<PaddedText> openContent(size_t size, const ReadContent& read, size
         }
         if (*opened > maxJsonBytes) {
             *error = textTooLong(*opened, maxJsonBytes);
+            *tooLarge = true;
             return std::nullopt;
         }
         plain.size = *opened;
@@ -131,11 +137,13 @@ std::optional<PaddedText> openContent(size_t size, const ReadContent& read, size
     qWarning().noquote() << QStringLiteral("Decrypt string error: Invalid header or not encrypted by this app.");
     if (size > maxJsonBytes) {
         *error = textTooLong(size, maxJsonBytes);
+        *tooLarge = true;
         return std::nullopt;
     }
     PaddedText plain(size);
     if (!plain.data) {
         *error = QStringLiteral("not enough memory");
+        *tooLarge = true;
         return std::nullopt;
     }
     const char* text = size > 0 ? read(0, size, plain.data) : plain.data;
@@ -216,29 +224,37 @@ QString FileConfig::getProjectFilePath(const model::Project& project)
     return dir.isEmpty() ? QString() : StoragePath::join(dir, project.getFileName());
 }
 
-namespace {
-QString mediaFolder(const model::Project& project, const QString& name)
+FileResult FileConfig::projectMediaFolder(const model::Project& project, const QString& name)
 {
-    const QString dir = FileConfig::getProjectDir(project);
+    const QString cannotCreate = QStringLiteral("edit_project_media_copy_failed");
+    const QString dir = getProjectDir(project);
     if (dir.isEmpty())
-        return {};
+        return FileResult::failure(cannotCreate);
     const QString folder = StoragePath::join(dir, name);
-    if (!StoragePath::makeDir(folder)) {
+    // A link is never created through, and neither is a folder written into that resolves
+    // elsewhere: a project folder from outside may hold such a thing.
+    const bool link = QFileInfo(StoragePath::toFileSystem(folder)).isSymLink();
+    if (!link && !StoragePath::makeDir(folder)) {
         qWarning().noquote() << QStringLiteral("The media folder %1 cannot be created.").arg(folder);
-        return {};
+        return FileResult::failure(cannotCreate);
     }
-    return folder;
+    if (link || !ImageCacheManager::isProjectMediaFolder(folder, dir)) {
+        qWarning().noquote() << QStringLiteral("The media folder %1 leads outside the project folder; nothing is "
+                                               "copied into it.")
+                                    .arg(folder);
+        return FileResult::failure(kMediaFolderOutside);
+    }
+    return FileResult::success(folder);
 }
-} // namespace
 
 QString FileConfig::getProjectImagePath(const model::Project& project)
 {
-    return mediaFolder(project, kImagesFolder);
+    return projectMediaFolder(project, kImagesFolder).path;
 }
 
 QString FileConfig::getProjectVideoPath(const model::Project& project)
 {
-    return mediaFolder(project, kVideosFolder);
+    return projectMediaFolder(project, kVideosFolder).path;
 }
 
 QString FileConfig::getThumbnailPath(const model::Project& project, const QString& fileName)
@@ -368,54 +384,86 @@ namespace {
 struct Decoded {
     std::optional<model::json::ProjectFields> fields;
     QString error;
+    ReadFailure failure = ReadFailure::none;
 };
 
-Decoded decodeText(size_t size, const ReadContent& read, size_t maxJsonBytes)
+Decoded refused(QString error, ReadFailure failure = ReadFailure::unreadable)
 {
-    QString error;
-    const auto plain = openContent(size, read, maxJsonBytes, &error);
-    if (!plain)
-        return {std::nullopt, error.isEmpty() ? QStringLiteral("not a project file") : error};
-    auto fields = model::json::readProjectFields(plain->data, plain->size);
-    if (!fields)
-        return {std::nullopt, QStringLiteral("not a project file")};
-    return {std::move(fields), {}};
+    return {std::nullopt, std::move(error), failure};
 }
 
-Decoded decodeContent(const char* content, size_t size, size_t maxJsonBytes = FileConfig::kMaxProjectJsonBytes)
+Decoded decodeText(size_t size, const ReadContent& read, const FileConfig::ReadLimits& limits)
 {
-    if (size > projectFileBytesFor(maxJsonBytes))
-        return {std::nullopt, fileTooLarge(size, maxJsonBytes)};
-    return decodeText(size, [content](size_t offset, size_t, char*) { return content + offset; }, maxJsonBytes);
+    QString error;
+    bool tooLarge = false;
+    const auto plain = openContent(size, read, limits.jsonBytes, &error, &tooLarge);
+    if (!plain)
+        return refused(error.isEmpty() ? QStringLiteral("not a project file") : error,
+                       tooLarge ? ReadFailure::tooLarge : ReadFailure::unreadable);
+    auto fields = model::json::readProjectFields(plain->data, plain->size, limits.records, &tooLarge);
+    if (tooLarge)
+        return refused(QStringLiteral("the project holds more records than one read may build, or than memory holds"),
+                       ReadFailure::tooLarge);
+    if (!fields)
+        return refused(QStringLiteral("not a project file"));
+    return {std::move(fields), {}, ReadFailure::none};
+}
+
+// Where a read starts: whatever runs out of memory on the way, the read gives no project instead
+// of ending the program.
+template <class Read>
+Decoded guarded(Read&& read)
+{
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        return refused(QStringLiteral("not enough memory"), ReadFailure::tooLarge);
+    }
+}
+
+Decoded decodeContent(size_t size, const ReadContent& read, const FileConfig::ReadLimits& limits)
+{
+    if (size > projectFileBytesFor(limits.jsonBytes))
+        return refused(fileTooLarge(size, limits.jsonBytes), ReadFailure::tooLarge);
+    return decodeText(size, read, limits);
 }
 
 Decoded decodeOne(const QString& path)
 {
-    // Read in pieces as it is decoded, not whole and not mapped: only the plain text is ever whole
-    // in memory, and a file cut short by someone else meanwhile fails the read instead of crashing
-    // the reader.
-    QFile file(StoragePath::toFileSystem(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {std::nullopt, file.errorString()};
-    const qint64 fileSize = file.size();
-    if (fileSize < 0 || static_cast<quint64>(fileSize) > FileConfig::kMaxProjectFileBytes)
-        return {std::nullopt, fileTooLarge(static_cast<size_t>(std::max<qint64>(fileSize, 0)), FileConfig::kMaxProjectJsonBytes)};
-    // The slices of the text read their pieces side by side, each at its own offset: in turns at
-    // one position they waited for each other longer than they took to decode.
-    platform::FileReadAt pieces(file);
-    const auto read = [&pieces](size_t offset, size_t n, char* scratch) -> const char* {
-        return pieces.read(static_cast<qint64>(offset), n, scratch) ? scratch : nullptr;
-    };
-    return decodeText(static_cast<size_t>(fileSize), read, FileConfig::kMaxProjectJsonBytes);
+    return guarded([&path] {
+        // Read in pieces as it is decoded, not whole and not mapped: only the plain text is ever
+        // whole in memory, and a file cut short by someone else meanwhile fails the read instead
+        // of crashing the reader.
+        QFile file(StoragePath::toFileSystem(path));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return refused(file.errorString());
+        const qint64 fileSize = file.size();
+        if (fileSize < 0)
+            return refused(QStringLiteral("the file could not be read"));
+        // The slices of the text read their pieces side by side, each at its own offset: in turns
+        // at one position they waited for each other longer than they took to decode.
+        platform::FileReadAt pieces(file);
+        const auto read = [&pieces](size_t offset, size_t n, char* scratch) -> const char* {
+            return pieces.read(static_cast<qint64>(offset), n, scratch) ? scratch : nullptr;
+        };
+        return decodeContent(static_cast<size_t>(fileSize), read, FileConfig::ReadLimits{});
+    });
 }
 
-std::optional<model::Project> toProject(const QString& path, Decoded& decoded)
+ProjectRead projectOf(Decoded& decoded)
 {
     if (decoded.fields)
-        return model::Project::fromFields(std::move(*decoded.fields));
-    const QString reason = decoded.error.isEmpty() ? QStringLiteral("not a valid project") : decoded.error;
-    qWarning().noquote() << QStringLiteral("Read project error: %1: %2").arg(path, reason);
-    return std::nullopt;
+        return {model::Project::fromFields(std::move(*decoded.fields)), ReadFailure::none, {}};
+    return {std::nullopt, decoded.failure == ReadFailure::none ? ReadFailure::unreadable : decoded.failure,
+            decoded.error.isEmpty() ? QStringLiteral("not a valid project") : decoded.error};
+}
+
+ProjectRead toProject(const QString& path, Decoded& decoded)
+{
+    ProjectRead read = projectOf(decoded);
+    if (!read.project)
+        qWarning().noquote() << QStringLiteral("Read project error: %1: %2").arg(path, read.reason);
+    return read;
 }
 
 std::vector<Decoded> decodeAll(const QStringList& paths)
@@ -442,12 +490,18 @@ std::vector<model::Project> collect(const QStringList& paths, std::vector<Decode
 {
     std::vector<model::Project> projects;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (auto project = toProject(paths[i], decoded[static_cast<size_t>(i)]))
-            projects.push_back(std::move(*project));
+        if (auto read = toProject(paths[i], decoded[static_cast<size_t>(i)]); read.project)
+            projects.push_back(std::move(*read.project));
     }
     return projects;
 }
 } // namespace
+
+QString ProjectRead::messageKey() const
+{
+    return failure == ReadFailure::tooLarge ? QStringLiteral("project_file_too_large_to_open")
+                                            : QStringLiteral("main_recent_project_read_fail");
+}
 
 std::optional<model::Project> FileConfig::projectFromFileContent(const QByteArray& content)
 {
@@ -457,13 +511,19 @@ std::optional<model::Project> FileConfig::projectFromFileContent(const QByteArra
 std::optional<model::Project> FileConfig::projectFromFileContent(const QByteArray& content, size_t maxJsonBytes,
                                                                  QString* error)
 {
-    Decoded decoded = decodeContent(content.constData(), static_cast<size_t>(content.size()), maxJsonBytes);
-    if (!decoded.fields) {
-        if (error)
-            *error = decoded.error;
-        return std::nullopt;
-    }
-    return model::Project::fromFields(std::move(*decoded.fields));
+    const char* bytes = content.constData();
+    ProjectRead read = readContent(static_cast<size_t>(content.size()),
+                                   [bytes](size_t offset, size_t, char*) { return bytes + offset; },
+                                   ReadLimits{maxJsonBytes, {}});
+    if (error)
+        *error = read.reason;
+    return std::move(read.project);
+}
+
+ProjectRead FileConfig::readContent(size_t size, const EncryptUtil::ReadAt& read, const ReadLimits& limits)
+{
+    Decoded decoded = guarded([&] { return decodeContent(size, read, limits); });
+    return projectOf(decoded);
 }
 
 QCoro::Task<std::vector<model::Project>> FileConfig::readProjects()
@@ -484,7 +544,7 @@ std::vector<model::Project> FileConfig::readProjectsNow()
     return collect(paths, decoded);
 }
 
-QCoro::Task<std::optional<model::Project>> FileConfig::readProject(QString file)
+QCoro::Task<ProjectRead> FileConfig::readProjectFile(QString file)
 {
     QFuture<Decoded> reading = QtConcurrent::run([file] {
         const EncryptUtil::WorkerThreadScope cipherThread;
@@ -494,10 +554,22 @@ QCoro::Task<std::optional<model::Project>> FileConfig::readProject(QString file)
     co_return toProject(file, decoded);
 }
 
-std::optional<model::Project> FileConfig::readProjectNow(const QString& file)
+ProjectRead FileConfig::readProjectFileNow(const QString& file)
 {
     Decoded decoded = decodeOne(file);
     return toProject(file, decoded);
+}
+
+QCoro::Task<std::optional<model::Project>> FileConfig::readProject(QString file)
+{
+    QCoro::Task<ProjectRead> reading = readProjectFile(std::move(file));
+    ProjectRead read = co_await std::move(reading);
+    co_return std::move(read.project);
+}
+
+std::optional<model::Project> FileConfig::readProjectNow(const QString& file)
+{
+    return readProjectFileNow(file).project;
 }
 
 } // namespace storage

@@ -1,5 +1,7 @@
 #pragma once
 #include "core/model/project.h"
+#include "core/model/record_budget.h"
+#include "core/storage/encrypt_util.h"
 #include "core/storage/storage_result.h"
 
 #include <QByteArray>
@@ -20,6 +22,21 @@ constexpr size_t projectFileBytesFor(size_t maxJsonBytes)
     return 15 + ((maxJsonBytes / 16 + 1) * 16 + 2) / 3 * 4;
 }
 
+// Why a project file gave no project: it cannot be read as one, or it holds more than a read may
+// build (more records than the caps, more text than the limit, more than memory holds).
+enum class ReadFailure { none, unreadable, tooLarge };
+
+// What reading a project file gave: the project, or why there is none.
+struct ProjectRead {
+    std::optional<model::Project> project;
+    ReadFailure failure = ReadFailure::none;
+    // Why, for the console (English).
+    QString reason;
+
+    // The key of the text that tells the user why the project did not open.
+    QString messageKey() const;
+};
+
 // The folders and files of projects: the application-data folder, the projects folder below it,
 // each project's folder with its "images" and "videos", the encrypted project file and the list
 // of recent project files. Static operations; the one state is the application-data folder once
@@ -29,6 +46,8 @@ public:
     static inline const QString kProjectsFolder = QStringLiteral("project");
     static inline const QString kImagesFolder = QStringLiteral("images");
     static inline const QString kVideosFolder = QStringLiteral("videos");
+    // Why a media folder is not written into: it leads outside the project folder (a text key).
+    static inline const QString kMediaFolderOutside = QStringLiteral("edit_project_media_folder_outside");
 
     // The largest project JSON text that is written or read: 1 GiB (1,073,741,824 bytes), counted
     // on the text itself, decrypted. A save that would write a longer one fails. A file too large
@@ -36,6 +55,12 @@ public:
     // is refused before anything of it is decoded.
     static constexpr size_t kMaxProjectJsonBytes = size_t(1) << 30;
     static constexpr size_t kMaxProjectFileBytes = projectFileBytesFor(kMaxProjectJsonBytes);
+
+    // What one read may build: a JSON text of at most `jsonBytes`, and records within the caps.
+    struct ReadLimits {
+        size_t jsonBytes = kMaxProjectJsonBytes;
+        model::json::RecordCaps records;
+    };
 
     // Resolves the application-data folder and keeps it for the rest of the run.
     static QCoro::Task<> initTempDir();
@@ -51,9 +76,15 @@ public:
     static QString getProjectDir(const model::Project& project);
     // The project file: its folder, "\", name and ".qvnprj"; "" when that is no safe path.
     static QString getProjectFilePath(const model::Project& project);
+    // The media folders ("" when there is none, as projectMediaFolder says why).
     static QString getProjectImagePath(const model::Project& project);
     static QString getProjectVideoPath(const model::Project& project);
     static QString getThumbnailPath(const model::Project& project, const QString& fileName);
+    // The project's media folder of that name (kImagesFolder or kVideosFolder), created when
+    // missing. A folder that is a link, or does not resolve to a folder right inside the project
+    // folder, is never written into: the error is then kMediaFolderOutside; a folder that cannot
+    // be created gives "edit_project_media_copy_failed".
+    static FileResult projectMediaFolder(const model::Project& project, const QString& name);
 
     // Why a project name cannot name its folder and file, in words for the user; "" when it can.
     static QString checkProjectName(const QString& name);
@@ -78,7 +109,11 @@ public:
     // skipped (and stays listed).
     static QCoro::Task<std::vector<model::Project>> readProjects();
     static std::vector<model::Project> readProjectsNow();
-    // One project file; none (with a console line) when it cannot be read as a project.
+    // One project file, or why it gave none (with a console line). The read is done on a worker
+    // and never throws: an allocation that fails on the way refuses the file as too large.
+    static QCoro::Task<ProjectRead> readProjectFile(QString file);
+    static ProjectRead readProjectFileNow(const QString& file);
+    // The same without the reason.
     static QCoro::Task<std::optional<model::Project>> readProject(QString file);
     static std::optional<model::Project> readProjectNow(const QString& file);
 
@@ -90,6 +125,9 @@ public:
     // of a refusal.
     static std::optional<model::Project> projectFromFileContent(const QByteArray& content, size_t maxJsonBytes,
                                                                 QString* error);
+    // Content of `size` bytes as `read` gives it (EncryptUtil::ReadAt, called from several threads
+    // at once), under the limits given: what a read of a file goes through.
+    static ProjectRead readContent(size_t size, const EncryptUtil::ReadAt& read, const ReadLimits& limits);
     // The same through a JSON document tree (the form other callers of the records use): the
     // document of a file's content (decrypted, or the content itself), or none.
     static std::optional<model::json::Json> decodeProjectFile(const QByteArray& content);

@@ -55,15 +55,18 @@ QString FolderCopy::copy(const QString& source, const QString& destination, cons
             entries.disable_recursion_pending();
             continue;
         }
+        // Nothing is written through a link in the destination: what it holds may lie anywhere.
+        std::error_code there;
+        const fs::file_status present = fs::symlink_status(target, there);
         std::error_code kind;
         if (entry.is_directory(kind) && !entry.is_symlink(kind)) {
+            if (fs::is_symlink(present))
+                return LanguageText::message(QStringLiteral("edit_project_copy_through_link"), {shownPathOf(target)});
             if (!makeFolder(target))
                 return LanguageText::message(QStringLiteral("edit_project_copy_cannot_create"), {shownPathOf(target)});
             continue;
         }
         // What lies at the target's name is replaced: a file (or a link) goes first; a folder stays.
-        std::error_code there;
-        const fs::file_status present = fs::status(target, there);
         if (fs::exists(present)) {
             std::error_code removed;
             if (fs::is_directory(present) || !fs::remove(target, removed))

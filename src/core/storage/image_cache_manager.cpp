@@ -30,13 +30,17 @@ FileResult ImageCacheManager::copyToFreeName(const QString& source, const QStrin
 {
     if (!isFile(source))
         return FileResult::failure(QStringLiteral("The file %1 does not exist.").arg(source));
+    // Looked at again here, on the worker, right before the copy.
+    if (QFileInfo(StoragePath::toFileSystem(folder)).isSymLink())
+        return FileResult::failure(QStringLiteral("The folder %1 is a link; nothing is copied into it.").arg(folder));
     if (!StoragePath::makeDir(folder))
         return FileResult::failure(QStringLiteral("The folder %1 cannot be created.").arg(folder));
     const QString from = StoragePath::toFileSystem(source);
     for (int i = 0; i < kMaxNameTries; ++i) {
         const QString target = StoragePath::join(folder, QString::number(number + i) + extension);
         const QString to = StoragePath::toFileSystem(target);
-        if (QFileInfo::exists(to))
+        const QFileInfo there(to);
+        if (there.exists() || there.isSymLink())
             continue;
         QFile in(from);
         if (in.copy(to))
@@ -84,14 +88,24 @@ bool ImageCacheManager::isProjectMedia(const QString& path, const QString& proje
     if (resolved.isEmpty() || project.isEmpty())
         return false;
     for (const QString& name : {QStringLiteral("images"), QStringLiteral("videos")}) {
-        const QFileInfo folder(project + u'/' + name);
-        // The media folder must be the project's own, not a link to somewhere else.
-        if (folder.isSymLink() || !folder.isDir() || folder.canonicalFilePath() != folder.absoluteFilePath())
-            continue;
-        if (resolved.startsWith(folder.absoluteFilePath() + u'/'))
+        const QString folder = project + u'/' + name;
+        if (isProjectMediaFolder(folder, project) && resolved.startsWith(folder + u'/'))
             return true;
     }
     return false;
+}
+
+bool ImageCacheManager::isProjectMediaFolder(const QString& folder, const QString& projectFolder)
+{
+    if (folder.isEmpty() || projectFolder.isEmpty())
+        return false;
+    const QFileInfo info(StoragePath::toFileSystem(folder));
+    const QString name = info.fileName();
+    if (name != QStringLiteral("images") && name != QStringLiteral("videos"))
+        return false;
+    const QString project = QFileInfo(StoragePath::toFileSystem(projectFolder)).canonicalFilePath();
+    // The folder must resolve to the project's own, not be a link to somewhere else.
+    return !project.isEmpty() && !info.isSymLink() && info.isDir() && info.canonicalFilePath() == project + u'/' + name;
 }
 
 QCoro::Task<FileResult> ImageCacheManager::removeCache(QString path, QString projectFolder)

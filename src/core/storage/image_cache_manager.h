@@ -26,9 +26,13 @@ public:
     // Whether the path names a regular file (not a link) inside the project's own "images" or
     // "videos" folder (itself no link), once resolved.
     static bool isProjectMedia(const QString& path, const QString& projectFolder);
+    // Whether the folder is the project's own "images" or "videos": a real folder (no link) right
+    // inside the project folder's canonical path. Media are copied only into such a folder.
+    static bool isProjectMediaFolder(const QString& folder, const QString& projectFolder);
 
     // The blocking copy that the two forms above run on their worker: the first free name
-    // folder\<number><extension> from number upwards.
+    // folder\<number><extension> from number upwards. A folder that is a link is refused, and a
+    // name a link holds is passed over: nothing is written through a link.
     static FileResult copyToFreeName(const QString& source, const QString& folder, qint64 number,
                                      const QString& extension);
 };

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 #include <limits>
+#include <new>
 #include <qcoro/qcorofuture.h>
 #include <string>
 
@@ -125,7 +126,8 @@ private:
     bool m_failed = false;
 };
 
-// The whole file read as the project reader reads it, for a file whose start does not tell.
+// The whole file read as the project reader reads it, for a file whose start does not tell. Memory
+// that runs out on the way makes it no project, as it does for the reader.
 std::optional<ProjectSummary> readWhole(const QString& file, QFile& f)
 {
     if (!f.seek(0))
@@ -133,11 +135,16 @@ std::optional<ProjectSummary> readWhole(const QString& file, QFile& f)
     const qint64 size = f.size();
     if (size < 0 || static_cast<quint64>(size) > FileConfig::kMaxProjectFileBytes)
         return std::nullopt;
-    const QByteArray content = f.readAll();
-    if (content.size() != size)
-        return std::nullopt;
-    const QByteArray plain = EncryptUtil::decryptBytes(content);
-    auto fields = model::json::readProjectFieldsCopy(plain.constData(), static_cast<size_t>(plain.size()));
+    std::optional<model::json::ProjectFields> fields;
+    try {
+        const QByteArray content = f.readAll();
+        if (content.size() != size)
+            return std::nullopt;
+        const QByteArray plain = EncryptUtil::decryptBytes(content);
+        fields = model::json::readProjectFieldsCopy(plain.constData(), static_cast<size_t>(plain.size()));
+    } catch (const std::bad_alloc&) {
+        fields.reset();
+    }
     if (!fields) {
         qWarning().noquote() << QStringLiteral("Read project error: %1: not a project file").arg(file);
         return std::nullopt;

@@ -18,7 +18,6 @@ using storage::StoragePath;
 namespace {
 const QString kSaveSuccess = QStringLiteral("edit_project_page_save_success");
 const QString kOpenProjectFirst = QStringLiteral("upload_page_search_device_fail_2");
-const QString kUnreadableProject = QStringLiteral("main_recent_project_read_fail");
 } // namespace
 
 void MainPageLogic::onInit()
@@ -179,14 +178,14 @@ QCoro::Task<> MainPageLogic::openProject()
     const QString file = StoragePath::fromFileSystem(chosen);
     if (!StoragePath::exists(file))
         co_return;
-    auto project = co_await FileConfig::readProject(file);
+    storage::ProjectRead read = co_await FileConfig::readProjectFile(file);
     if (!self)
         co_return;
-    if (!project) {
-        showToast(kUnreadableProject);
+    if (!read.project) {
+        showToast(read.messageKey());
         co_return;
     }
-    showOpenedFile(file, std::move(*project));
+    showOpenedFile(file, std::move(*read.project));
 }
 
 void MainPageLogic::showOpenedFile(const QString& file, model::Project project)
@@ -207,7 +206,7 @@ void MainPageLogic::prefetchRecentProject(size_t index)
     if (m_recentRead && m_recentRead->file == file)
         return;
     const quint64 serial = ++m_recentReads;
-    m_recentRead = RecentRead{file, FileConfig::readProject(file), serial};
+    m_recentRead = RecentRead{file, FileConfig::readProjectFile(file), serial};
     QPointer<MainPageLogic> self(this);
     QTimer::singleShot(kRecentReadKeepMs, this, [self, serial] {
         if (self && self->m_recentRead && self->m_recentRead->serial == serial)
@@ -228,12 +227,12 @@ QCoro::Task<> MainPageLogic::openRecentProject(size_t index)
     if (m_recentRead && m_recentRead->file == file)
         pressed = std::move(m_recentRead);
     m_recentRead.reset();
-    std::optional<model::Project> project;
+    storage::ProjectRead read;
     if (pressed) {
-        project = co_await pressed->reading;
+        read = co_await pressed->reading;
     } else {
-        QCoro::Task<std::optional<model::Project>> reading = FileConfig::readProject(file);
-        project = co_await reading;
+        QCoro::Task<storage::ProjectRead> reading = FileConfig::readProjectFile(file);
+        read = co_await reading;
     }
     if (!self)
         co_return;
@@ -241,8 +240,8 @@ QCoro::Task<> MainPageLogic::openRecentProject(size_t index)
     // A project opened meanwhile by another way keeps the screen.
     if (value().pageState != PageState::welcome)
         co_return;
-    if (!project) {
-        showToast(kUnreadableProject);
+    if (!read.project) {
+        showToast(read.messageKey());
         // A file that has gone cannot come back by pressing its tile again: the tile goes (the
         // stored list keeps the path, which the next start passes over as it does every
         // missing file). A file still there stays, to be tried again.
@@ -253,7 +252,7 @@ QCoro::Task<> MainPageLogic::openRecentProject(size_t index)
         }
         co_return;
     }
-    showOpenedFile(file, std::move(*project));
+    showOpenedFile(file, std::move(*read.project));
 }
 
 QCoro::Task<> MainPageLogic::titleBarOpenProject()

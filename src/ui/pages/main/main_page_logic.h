@@ -1,6 +1,7 @@
 #pragma once
 #include "core/edit/edit_project_logic.h"
 #include "core/framework/base_logic.h"
+#include "core/storage/file_config.h"
 #include "ui/pages/main/main_page_model.h"
 #include <QString>
 #include <memory>
@@ -77,7 +78,7 @@ private:
     // The read a pressed tile started, for the click on that tile.
     struct RecentRead {
         QString file;
-        QCoro::Task<std::optional<model::Project>> reading;
+        QCoro::Task<storage::ProjectRead> reading;
         quint64 serial = 0;
     };
     std::optional<RecentRead> m_recentRead;
