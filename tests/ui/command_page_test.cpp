@@ -1,4 +1,4 @@
-#include "command_fixture.h"
+#include "command_window_fixture.h"
 #include "core/model/window_messages.h"
 #include "ui/base/app_window.h"
 #include "ui/base/window_start.h"
@@ -29,43 +29,6 @@
 using namespace cmdtest;
 
 namespace {
-
-// A command window opened as the editing screen opens it, through the window service.
-struct CommandWindow : ::testing::Test {
-    std::unique_ptr<platform::MultiWindowService> windows = std::make_unique<platform::MultiWindowService>();
-    ui::AppWindow* window = nullptr;
-    ui::CommandPage* page = nullptr;
-
-    void SetUp() override
-    {
-        windows->setWindowFactory([this](int id, const QString& arg) {
-            return ui::startWindow(*windows, id, ui::childWindowArguments(id, arg), nullptr);
-        });
-        windows->adoptWindow(0, std::make_unique<NullHandle>());
-        Json arg = {{"pageName", "startCommandWindowPage"},
-                    {"project", project({host("A", true), host("B")}).toJsonText().toStdString()}};
-        auto controller = windows->createWindow(QString::fromStdString(arg.dump()));
-        ASSERT_TRUE(controller);
-        controller->setFrame(QRect(0, 0, 1366, 728));
-        controller->show();
-        auto* handle = dynamic_cast<ui::AppWindowHandle*>(windows->handle(controller->windowId()));
-        ASSERT_TRUE(handle);
-        window = handle->window();
-        page = window->findChild<ui::CommandPage*>();
-        ASSERT_TRUE(page && page->logic());
-    }
-    void TearDown() override
-    {
-        windows.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void flush()
-    {
-        page->logic()->flushUpdates();
-        QCoreApplication::processEvents();
-    }
-    framework::WindowContext& ctx() { return window->context(); }
-};
 
 TEST_F(CommandWindow, ARebuildKeepsTheOpenOverlayAndItsLogic)
 {
@@ -128,7 +91,7 @@ TEST_F(CommandWindow, MainPageShowsTheSelectionAndItsMenus)
     auto* header = main->findChild<ui::CommandTableHeader*>("tableHeader");
     auto* rows = main->findChild<ui::CommandTableView*>("commandRows");
     ASSERT_TRUE(header && rows);
-    const auto cells = header->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto cells = header->findChildren<QLabel*>();
     ASSERT_EQ(cells.size(), 7);
     EXPECT_EQ(header->columns().widths, rows->columnWidths());
     for (int c = 0; c < 6; ++c) {
