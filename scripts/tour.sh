@@ -58,7 +58,7 @@ small="'$build/tools/tour/quorvane_tour' --small-screen '$out' '$until'"
 scaled="'$build/tools/tour/quorvane_tour' --scaled '$out' '$until'"
 scaled150="'$build/tools/tour/quorvane_tour' --scaled-150 '$out' '$until'"
 later=0
-if [ ${#guide[@]} -eq 0 ] && { [ -z "$until" ] || [[ "$until" == small-screen-* || "$until" == scale-* ]]; }; then
+if [ ${#guide[@]} -eq 0 ] && { [ -z "$until" ] || [[ "$until" == small-screen-* || "$until" == scale-* || "$until" == tiny-screen-* ]]; }; then
   later=1
 fi
 if command -v xvfb-run >/dev/null 2>&1; then

@@ -16,6 +16,7 @@
 #include "ui/pages/edit_project/widget_palette.h"
 #include "ui/base/window_start.h"
 #include "ui/pages/edit_project/edit_project_menus.h"
+#include "ui/shared/style/focus_mark.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
@@ -649,6 +650,61 @@ TEST_F(Screen, MenusOpenOnTheRightButtonAndGreyEntriesStillAct)
         treeMenu->close();
 }
 
+
+// The Menu key and Shift+F10 on the editing screen open the tree menu of the selected row, beside
+// the row, on its first entry that applies (the grey pins passed by); in a text field the key is
+// the field's.
+TEST_F(Screen, TheMenuKeyOpensTheSelectedTreeRowsMenu)
+{
+    ui::FocusMark::install();
+    auto a = add(pageNode(), WidgetType::image, 100, 100, 100, 100);
+    pageNode()->isExpanded = true;
+    logic().update({logic().value().draggableTreeViewId});
+    flush();
+    auto* menus = page->menus();
+    auto* tree = page->tree();
+    struct Case {
+        const char* what;
+        qint64 select;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* menu;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"an element row: its pins grey, Move first", a->id, Qt::Key_Menu, Qt::NoModifier, "treeElementMenu", "menuMove"},
+        {"the page row with Shift+F10", pageNode()->id, Qt::Key_F10, Qt::ShiftModifier, "treePageMenu", "menuCopyPage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logic().treeRowPress(c.select, false);
+        flush();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        page->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(page, c.key, c.modifiers);
+        ui::PopupMenu* menu = menus->openMenu();
+        ASSERT_TRUE(menu && menu->isVisible());
+        EXPECT_EQ(menu->objectName(), QString::fromLatin1(c.menu));
+        ASSERT_TRUE(menu->currentItem());
+        EXPECT_EQ(menu->currentItem()->objectName(), QString::fromLatin1(c.current));
+        const QRect row = tree->rowRect(c.select);
+        const QPoint corner = tree->viewport()->mapFromGlobal(menu->geometry().topLeft());
+        EXPECT_TRUE(row.adjusted(0, 0, 0, 2).contains(corner)) << corner.x() << "," << corner.y();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_FALSE(menu->isVisible());
+    }
+    // A field that has the keyboard keeps the key: no menu opens.
+    auto* field = page->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    window->activateWindow(); // the offscreen platform keeps the activation where the menu was
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    field->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(field, Qt::Key_Menu);
+    EXPECT_TRUE(!menus->openMenu() || !menus->openMenu()->isVisible());
+}
 
 TEST_F(Screen, TheTreeAfterUndoAndRedoShowsWhatAFreshTreeShowsAndKeepsItsRowsWhenOnlyFieldsChanged)
 {

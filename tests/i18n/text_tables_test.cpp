@@ -94,7 +94,8 @@ const QStringList kTableKeys = {
     "firmware_view_update_time", "firmware_view_update_title", "firmware_view_query_title",
     "firmware_view_update_progress", "firmware_view_update_tip", "firmware_view_update_fail_1",
     "firmware_view_update_fail_2", "firmware_view_update_restart", "firmware_view_update_success",
-    "firmware_view_update_fail", "firmware_view_update_fail_3", "firmware_view_close_tips", "ir_learn", "ir_learn_command",
+    "firmware_view_update_fail", "firmware_view_update_fail_3", "firmware_view_close_tips",
+    "firmware_view_file_not_firmware", "firmware_view_file_unreadable", "ir_learn", "ir_learn_command",
     "ir_learn_upload_command", "ir_learn_upload_dialog_title", "ir_learn_upload_dialog_content",
     "network_config_confirm_1", "network_config_confirm_2", "network_config_confirm_3", "network_config_confirm_4",
     "network_config_confirm_5",
@@ -200,14 +201,18 @@ const Row kTellingRows[] = {
     {"network_config_type_1", "Ethernet", "以太网"},
     {"network_config_type_2", "Custom", "自定义"},
     {"main_recent_project_read_fail", "The project file could not be read.", "无法读取该项目文件"},
+    {"firmware_view_file_not_firmware",
+     "The chosen file is not a firmware file: it is too short to hold a firmware header.",
+     "所选文件不是固件文件：文件太短，不含固件头。"},
+    {"firmware_view_file_unreadable", "The chosen file cannot be read.", "无法读取所选文件。"},
 };
 
 } // namespace
 
 TEST(TextTables, BothHoldEveryKeyInTableOrder)
 {
-    ASSERT_EQ(kTableKeys.size(), 342);
-    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 342) << "the expected list repeats a key";
+    ASSERT_EQ(kTableKeys.size(), 344);
+    ASSERT_EQ(QSet<QString>(kTableKeys.begin(), kTableKeys.end()).size(), 344) << "the expected list repeats a key";
 
     const auto tables = LanguageText::keys();
     EXPECT_EQ(tables.keys(), (QStringList{"en_US", "zh_CN"}));

@@ -128,33 +128,59 @@ TEST_F(FirmwareTest, OnlyAFileOfTheHostsTypeIsSent)
     }
 }
 
+// A file too short for the header (or empty) is no firmware file: it is refused as it is picked,
+// with a warning that says so, and what was chosen before stays chosen; Update then sends that.
 TEST_F(FirmwareTest, AFileShorterThanTheHeaderIsRefusedWhenPicked)
 {
-    auto logic = open(tcpInfo());
-    pick(*logic, file("ok.fcg", firmware(6004, 600)));
-    for (const QByteArray& bytes : {QByteArray(), firmware(6004, 600).left(57)}) {
-        SCOPED_TRACE(bytes.size());
+    struct Case {
+        const char* what;
+        bool pickedBefore;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty, nothing chosen before", false, QByteArray()},
+        {"one byte short, nothing chosen before", false, firmware(6004, 600).left(57)},
+        {"empty, a firmware chosen before", true, QByteArray()},
+        {"one byte short, a firmware chosen before", true, firmware(6004, 600).left(57)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.requests.clear();
+        auto logic = open(tcpInfo("6004"));
+        const QString good = file("ok.fcg", firmware(6004, 600));
+        if (c.pickedBefore)
+            pick(*logic, good);
         ui.toasts.clear();
-        pick(*logic, file("short.fcg", bytes));
-        const auto& m = logic->value();
-        EXPECT_TRUE(m.filePath.isEmpty());
-        EXPECT_TRUE(m.fileControllerType.isEmpty());
-        EXPECT_TRUE(m.fileVersion.isEmpty());
-        EXPECT_TRUE(m.fileBuildTime.isEmpty());
-        EXPECT_TRUE(m.fileModelName.isEmpty());
-        logic->uploadFirmware();
+        pick(*logic, file("short.fcg", c.bytes));
         ASSERT_EQ(ui.toasts.size(), 1);
-        EXPECT_EQ(ui.toasts[0].message, "firmware_view_update_fail_2");
+        EXPECT_EQ(ui.toasts[0].message, "firmware_view_file_not_firmware");
         EXPECT_EQ(ui.toasts[0].severity, framework::ToastSeverity::Warning);
+        const auto& m = logic->value();
+        EXPECT_EQ(m.filePath, c.pickedBefore ? good : QString());
+        EXPECT_EQ(m.fileControllerType, c.pickedBefore ? "6004" : "");
+        EXPECT_EQ(m.fileVersion, c.pickedBefore ? "ff0a0201" : "");
+
+        ui.toasts.clear();
+        logic->uploadFirmware();
+        if (c.pickedBefore) {
+            EXPECT_TRUE(qvtest::waitUntil([&] { return finished(*logic); }));
+            EXPECT_FALSE(requestsNamed("writeFile").isEmpty());
+        } else {
+            // Nothing was chosen: Update says so, and sends nothing.
+            ASSERT_EQ(ui.toasts.size(), 1);
+            EXPECT_EQ(ui.toasts[0].message, "firmware_view_update_fail_2");
+            settle();
+            EXPECT_TRUE(host.requests.isEmpty());
+        }
+        unreg(QStringLiteral("FirmwareViewState"), logic);
     }
-    // Nothing picked at all: the same warning.
-    auto fresh = open(tcpInfo());
+    // A file that cannot be read is refused with its own reason.
+    auto logic = open(tcpInfo("6004"));
     ui.toasts.clear();
-    fresh->uploadFirmware();
+    pick(*logic, dir.filePath(QStringLiteral("gone.fcg")));
     ASSERT_EQ(ui.toasts.size(), 1);
-    EXPECT_EQ(ui.toasts[0].message, "firmware_view_update_fail_2");
-    settle();
-    EXPECT_TRUE(host.requests.isEmpty());
+    EXPECT_EQ(ui.toasts[0].message, "firmware_view_file_unreadable");
+    EXPECT_TRUE(logic->value().filePath.isEmpty());
 }
 
 TEST_F(FirmwareTest, TheHeaderIsReadAgainAtUpdate)
@@ -171,7 +197,7 @@ TEST_F(FirmwareTest, TheHeaderIsReadAgainAtUpdate)
     file("f.fcg", QByteArray(10, 'x'));
     logic->uploadFirmware();
     ASSERT_EQ(ui.toasts.size(), 2);
-    EXPECT_EQ(ui.toasts[1].message, "firmware_view_update_fail_2");
+    EXPECT_EQ(ui.toasts[1].message, "firmware_view_file_not_firmware");
     EXPECT_TRUE(logic->value().fileControllerType.isEmpty());
     settle();
     EXPECT_TRUE(host.requests.isEmpty());

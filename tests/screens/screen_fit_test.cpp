@@ -4,7 +4,9 @@
 // screen's available area, its title-bar buttons on the screen, every control of its screens
 // inside the window, every image they draw drawn at the screen's ratio. The command window's
 // rows stay whole there: their three actions in view, nothing scrolling sideways, the vertical
-// bar beside the cells, every fixed text of a cell whole.
+// bar beside the cells, every fixed text of a cell whole. On a 1280 x 720 screen at 150 % (853 x
+// 480) the command window, its overlays, dialogs and menus keep every function in reach: what no
+// longer fits beside the rest scrolls or goes on in another line, and nothing is cut.
 #include "screen_fixture.h"
 
 #include "core/framework/window_context.h"
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,14 +63,24 @@ struct ScreenFit : ScreenTest {
 
     // The rows of the command table: its three actions in view of every row, the vertical bar beside
     // the cells, the cells and the header in the same columns, the cells' fixed texts whole, and no
-    // sideways scrolling.
-    void expectRowsWhole(ui::CommandPage* page, const char* what, const QString& language)
+    // sideways scrolling. Where the table does scroll sideways (`sideways`), the keyboard's Right
+    // brings the actions into view first.
+    void expectRowsWhole(ui::CommandPage* page, const char* what, const QString& language, bool sideways = false)
     {
         const std::string where = std::string(what) + " in " + language.toStdString();
         auto* rows = page->findChild<ui::CommandTableView*>(QStringLiteral("commandRows"));
         auto* header = page->findChild<ui::CommandTableHeader*>(QStringLiteral("tableHeader"));
         ASSERT_TRUE(rows && rows->isVisible() && header && header->isVisible()) << where;
-        EXPECT_FALSE(rows->horizontalScrollBar()->isVisible()) << where;
+        EXPECT_EQ(rows->horizontalScrollBar()->isVisible(), sideways) << where;
+        if (sideways) {
+            rows->setFocus(Qt::TabFocusReason);
+            rows->setCurrentRow(0);
+            QTest::keyClick(rows, Qt::Key_Right);
+            settle();
+            EXPECT_GT(rows->horizontalOffset(), 0) << where;
+            EXPECT_EQ(header->horizontalOffset(), rows->horizontalOffset()) << where;
+        }
+        const int offset = rows->horizontalOffset();
         const bool combined = rows->model()->isCombined();
         if (!combined) {
             ASSERT_TRUE(rows->verticalScrollBar()->isVisible()) << where << ": forty rows scroll";
@@ -78,8 +91,8 @@ struct ScreenFit : ScreenTest {
         const QRect shown = globalRect(rows->viewport());
         const QRect bar = globalRect(rows->verticalScrollBar());
         const auto& layout = rows->columns();
-        const int operationRight = shown.left() + ui::CommandTableColumns::cellLeft(layout, int(layout.widths.size()))
-                                   + layout.operation;
+        const int operationRight = shown.left() - offset
+                                   + ui::CommandTableColumns::cellLeft(layout, int(layout.widths.size())) + layout.operation;
         EXPECT_LE(operationRight, bar.left()) << where << ": the bar covers the Operation cell";
         EXPECT_LE(globalRect(header).right(), window.right()) << where;
         const QFontMetrics fm(ui::CommandTableColumns::cellFont());
@@ -108,7 +121,12 @@ struct ScreenFit : ScreenTest {
                       layout.widths.at(std::size_t(fixedColumn)))
                 << where << ": \"" << text.toStdString() << "\" cut";
         }
-        EXPECT_GE(checked, 3 * std::min(rows->model()->rowCount(), 8)) << where;
+        const int fits = rows->viewport()->height() / ui::CommandTableView::kRowPitch;
+        EXPECT_GE(checked, 3 * std::min({rows->model()->rowCount(), 8, fits})) << where;
+        if (sideways) {
+            QTest::keyClick(rows, Qt::Key_Left);
+            settle();
+        }
     }
 
     // Every overlay of the command window whole and sharp, and the connection settings' options
@@ -155,6 +173,71 @@ struct ScreenFit : ScreenTest {
             }
             logic->dismissDialog();
             logic->flushUpdates();
+        }
+    }
+
+    // The command window as the editing screen opens it, at the screen's top-left corner: whole,
+    // its rows, overlays, dialogs and menus with it.
+    void expectCommandWindowWhole(ui::MainPageLogic& logic, const QString& language, bool sideways)
+    {
+        model::Host hall = cmdtest::host(QStringLiteral("Hall"), true);
+        hall.deviceList.at(0).isSelect = false;
+        hall.deviceList.at(1).isSelect = true;
+        hall.deviceList.at(1).interfaceType = QStringLiteral("ir"); // its Infrared learning button shown
+        // Rows enough for the vertical bar, of long texts, and combined commands.
+        auto& tv = hall.deviceList.at(1);
+        for (int i = 3; i <= 40; ++i) {
+            auto c = cmdtest::command(QString::number(i), QStringLiteral("Input HDMI %1 with a long name").arg(i),
+                                      QStringLiteral("AA 55 01 00 01 BB CC DD EE FF 00 11 22 33"));
+            c.protocolType = i % 2;
+            c.remark = QStringLiteral("Ceiling projector of the main hall, warm-up 30 s");
+            tv.commands.push_back(std::move(c));
+        }
+        for (int i = 0; i < 3; ++i) {
+            auto scene = cmdtest::command(QString::number(41 + i), QStringLiteral("Presentation scene"), QString());
+            scene.deviceName = model::Device::kCombinationNameKey;
+            scene.remark = QStringLiteral("Projector on, HDMI 1, lights down to 30 %");
+            scene.combinedList = {tv.commands.at(0), tv.commands.at(1), tv.commands.at(2), tv.commands.at(3)};
+            hall.deviceList.at(0).commands.push_back(std::move(scene));
+        }
+        const Json arg = {{"pageName", "startCommandWindowPage"},
+                          {"project", cmdtest::project({hall}).toJsonText().toStdString()}};
+        auto command = logic.showNewWindow(QString::fromStdString(arg.dump()), {1366, 728}, false);
+        ASSERT_TRUE(command);
+        ui::AppWindow* commandWindow = window(command->windowId());
+        expectFrameInside(commandWindow, QSize(1366, 728), "command window");
+        EXPECT_EQ(commandWindow->frameGeometry().topLeft(), area.topLeft());
+        auto* commandPage = commandWindow->findChild<ui::CommandPage*>();
+        ASSERT_TRUE(commandPage);
+        settle();
+        expectNothingCut(commandPage, "command window", language);
+        expectImagesSeen(commandWindow, {"hostAddButton", "deviceAddButton", "selectAllBox", "commandMark0",
+                                         "titleBarLogo"});
+        expectRowsWhole(commandPage, "the device's rows", language, sideways);
+        auto* commandLogic = commandPage->logic();
+        commandLogic->selectDevice(commandLogic->deviceList()->at(0).id);
+        settle();
+        expectNothingCut(commandPage, "combined rows", language);
+        expectRowsWhole(commandPage, "combined rows", language, sideways);
+        expectOverlaysWhole(commandPage, language);
+        // The firmware dialog, the host-add menu and a delete's confirmation.
+        commandLogic->showFirmwareUpgradeDialog();
+        expectDialogSharp(commandWindow, "firmwareView", language);
+        ui::PopupMenu* menu = commandPage->mainPage()->openHostAddMenu();
+        ASSERT_TRUE(menu);
+        settle();
+        expectNothingCut(menu, "host-add menu", language);
+        menu->close();
+        commandLogic->selectDevice(commandLogic->deviceList()->at(1).id);
+        commandLogic->deleteCommand(commandLogic->commandList()->at(0).uniqueCode);
+        expectDialogSharp(commandWindow, "confirmButton0", language);
+        // Neighbouring buttons in one text size: a longer translation widens its button instead.
+        for (const char* name : {"commConfigButton", "netConfigButton", "cmdUpdateButton", "firmUpdateButton",
+                                 "addCommandButton", "irLearnButton", "batchDeleteButton"}) {
+            auto* b = commandPage->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            ASSERT_TRUE(b && b->isVisible()) << name;
+            EXPECT_EQ(b->fontInfo().pixelSize(), 14) << name << " in " << language.toStdString();
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 20) << name;
         }
     }
 };
@@ -204,66 +287,7 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         EXPECT_FALSE(globalRect(page->uploadPage()).intersects(globalRect(close))) << language.toStdString();
         logic->cancelUploadPage();
 
-        // The command window as the editing screen opens it: at the screen's top-left corner.
-        model::Host hall = cmdtest::host(QStringLiteral("Hall"), true);
-        hall.deviceList.at(0).isSelect = false;
-        hall.deviceList.at(1).isSelect = true;
-        hall.deviceList.at(1).interfaceType = QStringLiteral("ir"); // its Infrared learning button shown
-        // Rows enough for the vertical bar, of long texts, and combined commands.
-        auto& tv = hall.deviceList.at(1);
-        for (int i = 3; i <= 40; ++i) {
-            auto c = cmdtest::command(QString::number(i), QStringLiteral("Input HDMI %1 with a long name").arg(i),
-                                      QStringLiteral("AA 55 01 00 01 BB CC DD EE FF 00 11 22 33"));
-            c.protocolType = i % 2;
-            c.remark = QStringLiteral("Ceiling projector of the main hall, warm-up 30 s");
-            tv.commands.push_back(std::move(c));
-        }
-        for (int i = 0; i < 3; ++i) {
-            auto scene = cmdtest::command(QString::number(41 + i), QStringLiteral("Presentation scene"), QString());
-            scene.deviceName = model::Device::kCombinationNameKey;
-            scene.remark = QStringLiteral("Projector on, HDMI 1, lights down to 30 %");
-            scene.combinedList = {tv.commands.at(0), tv.commands.at(1), tv.commands.at(2), tv.commands.at(3)};
-            hall.deviceList.at(0).commands.push_back(std::move(scene));
-        }
-        const Json arg = {{"pageName", "startCommandWindowPage"},
-                          {"project", cmdtest::project({hall}).toJsonText().toStdString()}};
-        auto command = logic->showNewWindow(QString::fromStdString(arg.dump()), {1366, 728}, false);
-        ASSERT_TRUE(command);
-        ui::AppWindow* commandWindow = window(command->windowId());
-        expectFrameInside(commandWindow, QSize(1366, 728), "command window");
-        EXPECT_EQ(commandWindow->frameGeometry().topLeft(), area.topLeft());
-        auto* commandPage = commandWindow->findChild<ui::CommandPage*>();
-        ASSERT_TRUE(commandPage);
-        settle();
-        expectNothingCut(commandPage, "command window", language);
-        expectImagesSeen(commandWindow, {"hostAddButton", "deviceAddButton", "selectAllBox", "commandMark0",
-                                         "titleBarLogo"});
-        expectRowsWhole(commandPage, "the device's rows", language);
-        auto* commandLogic = commandPage->logic();
-        commandLogic->selectDevice(commandLogic->deviceList()->at(0).id);
-        settle();
-        expectNothingCut(commandPage, "combined rows", language);
-        expectRowsWhole(commandPage, "combined rows", language);
-        expectOverlaysWhole(commandPage, language);
-        // The firmware dialog, the host-add menu and a delete's confirmation.
-        commandLogic->showFirmwareUpgradeDialog();
-        expectDialogSharp(commandWindow, "firmwareView", language);
-        ui::PopupMenu* menu = commandPage->mainPage()->openHostAddMenu();
-        ASSERT_TRUE(menu);
-        settle();
-        expectNothingCut(menu, "host-add menu", language);
-        menu->close();
-        commandLogic->selectDevice(commandLogic->deviceList()->at(1).id);
-        commandLogic->deleteCommand(commandLogic->commandList()->at(0).uniqueCode);
-        expectDialogSharp(commandWindow, "confirmButton0", language);
-        // Neighbouring buttons in one text size: a longer translation widens its button instead.
-        for (const char* name : {"commConfigButton", "netConfigButton", "cmdUpdateButton", "firmUpdateButton",
-                                 "addCommandButton", "irLearnButton", "batchDeleteButton"}) {
-            auto* b = commandPage->findChild<QAbstractButton*>(QString::fromLatin1(name));
-            ASSERT_TRUE(b && b->isVisible()) << name;
-            EXPECT_EQ(b->fontInfo().pixelSize(), 14) << name << " in " << language.toStdString();
-            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 20) << name;
-        }
+        expectCommandWindowWhole(*logic, language, false);
         windows.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -288,6 +312,25 @@ TEST_P(ScreenFit, MaximiseRestoreAndMovesKeepTheTitleBarOnTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFit, ::testing::ValuesIn(kScreens), screenCaseName);
+
+using TinyScreen = ScreenFit;
+
+// The command window on a 1280 x 720 screen at 150 %, in both languages: inside the screen, nothing
+// of it cut, its rows reached sideways, its overlays, dialogs and menus whole.
+TEST_P(TinyScreen, TheCommandWindowKeepsEveryFunctionInReach)
+{
+    for (const QString& language : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
+        ui::AppWindow* home = startHome(language);
+        ASSERT_TRUE(home);
+        auto logic = home->context().registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);
+        ASSERT_TRUE(logic);
+        expectCommandWindowWhole(*logic, language, true);
+        windows.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TinyScreen, ::testing::Values(kTinyScreen), screenCaseName);
 
 // The page tree's highlight covers the whole row, its indentation included, and goes with the
 // selection: the row that was selected keeps no purple in its indentation. Read from what the

@@ -27,12 +27,14 @@ namespace {
 using model::WidgetNode;
 using model::WidgetType;
 
-// The screens side by side, in the order of kScreens.
+// The screens side by side, in the order of kScreens, the tiny one last.
 std::vector<OffscreenScreen> declared()
 {
     std::vector<OffscreenScreen> out;
     int x = 0;
-    for (const auto& s : kScreens) {
+    std::vector<ScreenCase> all(std::begin(kScreens), std::end(kScreens));
+    all.push_back(kTinyScreen);
+    for (const auto& s : all) {
         out.push_back({QString::fromLatin1(s.name), QRect(QPoint(x, 0), s.size), s.ratio});
         x += s.size.width();
     }

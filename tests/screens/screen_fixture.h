@@ -35,6 +35,10 @@ inline constexpr ScreenCase kScreens[] = {
     {"s1600x900@1", {1600, 900}, 1.0},  {"s1600x900@1.5", {1600, 900}, 1.5}, {"s1600x900@2", {1600, 900}, 2.0},
 };
 
+// A 1280 x 720 screen at 150 %: 853 x 480 logical pixels, where not every column of the command
+// window fits at once, but every function is still in reach.
+inline constexpr ScreenCase kTinyScreen{"s853x480@1.5", {853, 480}, 1.5};
+
 // A test name of a screen ("s1280x720_1_5").
 std::string screenCaseName(const ::testing::TestParamInfo<ScreenCase>& info);
 

@@ -1,4 +1,4 @@
-#include "command_fixture.h"
+#include "command_window_fixture.h"
 #include "core/model/window_messages.h"
 #include "support/command_window_start.h"
 #include "ui/base/app_window.h"
@@ -31,34 +31,6 @@
 using namespace cmdtest;
 
 namespace {
-
-// A command window opened as the editing screen opens it, through the window service.
-struct CommandWindow : ::testing::Test {
-    std::unique_ptr<platform::MultiWindowService> windows = std::make_unique<platform::MultiWindowService>();
-    ui::AppWindow* window = nullptr;
-    ui::CommandPage* page = nullptr;
-
-    void SetUp() override
-    {
-        qvtest::startChildWindowsWith(*windows, nullptr);
-        windows->adoptWindow(0, std::make_unique<NullHandle>());
-        window = qvtest::openCommandWindow(*windows, project({host("A", true), host("B")}));
-        ASSERT_TRUE(window);
-        page = window->findChild<ui::CommandPage*>();
-        ASSERT_TRUE(page && page->logic());
-    }
-    void TearDown() override
-    {
-        windows.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void flush()
-    {
-        page->logic()->flushUpdates();
-        QCoreApplication::processEvents();
-    }
-    framework::WindowContext& ctx() { return window->context(); }
-};
 
 TEST_F(CommandWindow, ARebuildKeepsTheOpenOverlayAndItsLogic)
 {
@@ -121,7 +93,7 @@ TEST_F(CommandWindow, MainPageShowsTheSelectionAndItsMenus)
     auto* header = main->findChild<ui::CommandTableHeader*>("tableHeader");
     auto* rows = main->findChild<ui::CommandTableView*>("commandRows");
     ASSERT_TRUE(header && rows);
-    const auto cells = header->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto cells = header->findChildren<QLabel*>();
     ASSERT_EQ(cells.size(), 7);
     EXPECT_EQ(header->columns().widths, rows->columnWidths());
     for (int c = 0; c < 6; ++c) {

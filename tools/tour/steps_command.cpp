@@ -213,6 +213,27 @@ QV_TOUR_STEP(535, "command-host-add-menu", "the host-add menu at the add button"
     co_return shot;
 }
 
+QV_TOUR_STEP(536, "keyboard-menu-host-add",
+             "the host-add menu opened from the keyboard: Space on the add button, the first entry highlighted, "
+             "the add button ringed")
+{
+    closePopups(tour);
+    ui::AppWindow* window = current();
+    QWidget* add = named(tour, "hostAddButton");
+    if (!window || !add)
+        co_return Shot::fail(QStringLiteral("no add button"));
+    window->activateWindow();
+    co_await tour.waitUntil([window] { return window->isActiveWindow(); }, 2000);
+    add->setFocus(Qt::TabFocusReason);
+    tour.key(add, Qt::Key_Space);
+    co_await tour.waitUntil([&tour] { return !tour.popups().isEmpty(); }, 2000);
+    auto* menu = tour.popups().isEmpty() ? nullptr : qobject_cast<ui::PopupMenu*>(tour.popups().constLast());
+    if (!menu || !menu->currentItem())
+        co_return Shot::fail(QStringLiteral("the menu opened without a highlighted entry"));
+    const Shot shot = co_await shotOf(tour);
+    co_return shot;
+}
+
 QV_TOUR_STEP(540, "command-device-editor", "the device editor on the projector (serial rows)")
 {
     closePopups(tour);

@@ -12,6 +12,7 @@
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
 #include "platform/multi_window_service.h"
+#include "platform/ui/screen_area.h"
 #include "ui/pages/command/command_logic.h"
 #include "ui/pages/command/command_page.h"
 #include "ui/pages/command/command_table_view.h"
@@ -390,4 +391,48 @@ QV_SCALED_150_STEP(225, "scale-150-command-combined-en",
                    "the combination device's rows at 150 % in English: \"Composite Command\" whole")
 {
     co_return co_await commandRowsShot(tour, true);
+}
+
+namespace {
+
+// A 1280 x 720 screen at 150 %: 853 x 480 logical pixels, stood in for by the screen's available
+// area inside the run at 150 %.
+constexpr QRect kTinyScreen{0, 0, 853, 480};
+
+// The command window opened anew on that screen in a language, forty rows in its table, the
+// keyboard in the table and Right pressed up to the third row's Delete: the table scrolled
+// sideways to its Operation column.
+QCoro::Task<Shot> tinyCommandShot(tour::Tour& tour, const char* language)
+{
+    platform::setAvailableAreaOverride(kTinyScreen);
+    const bool opened = co_await openCommandRowsIn(tour, language);
+    if (!opened)
+        co_return Shot::fail(QStringLiteral("no command window"));
+    auto* rows = tour.find<ui::CommandTableView>(QStringLiteral("commandRows"), commandWindow());
+    if (!rows)
+        co_return Shot::fail(QStringLiteral("no command rows"));
+    rows->setFocus(Qt::TabFocusReason);
+    rows->setCurrentRow(2);
+    for (int i = 0; i < 3; ++i)
+        tour.key(rows, Qt::Key_Right);
+    co_await tour.settle(300);
+    if (rows->horizontalOffset() <= 0)
+        co_return Shot::fail(QStringLiteral("the table did not scroll sideways"));
+    co_return Shot::area_(kTinyScreen);
+}
+
+} // namespace
+
+QV_SCALED_150_STEP(230, "tiny-screen-command",
+                   "the command window on a 1280 x 720 screen at 150 % (853 x 480): inside the screen, the four "
+                   "buttons apart, the table scrolled sideways to Edit, Debug and Delete, its sideways bar shown")
+{
+    co_return co_await tinyCommandShot(tour, "zh_CN");
+}
+
+QV_SCALED_150_STEP(235, "tiny-screen-command-en", "the command window at 853 x 480 in English")
+{
+    const Shot shot = co_await tinyCommandShot(tour, "en_US");
+    platform::setAvailableAreaOverride(std::nullopt);
+    co_return shot;
 }

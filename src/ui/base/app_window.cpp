@@ -4,6 +4,7 @@
 #include "platform/window_config.h"
 #include "ui/base/root_frame.h"
 #include "ui/base/window_actions.h"
+#include "ui/shared/style/focus_mark.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@ AppWindow::AppWindow(platform::MultiWindowService* windows, int windowId, QStrin
 void AppWindow::init()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    FocusMark::install();
     m_ui = std::make_unique<WidgetUiServices>(*m_context, m_navigator);
     m_context->setUi(m_ui.get());
     m_actions = std::make_unique<AppWindowActions>(*this);

@@ -1,15 +1,19 @@
 #include "ui/pages/command/command_page_parts.h"
 #include "core/i18n/language_text.h"
+#include "ui/shared/style/focus_mark.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/elided_label.h"
 #include "ui/shared/widgets/popup_menu.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace ui::cmdpage {
@@ -63,6 +67,7 @@ QPushButton* imageButton(const QString& asset, int size, QWidget* parent)
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedSize(size + 8, size + 8);
+    b->setAutoDefault(true); // Enter presses it, as Space does
     // Drawn for the screen the button shows on, which a button made before its window knows only then.
     setAssetIcon(b, asset, QSize(size, size));
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
@@ -86,6 +91,7 @@ QPushButton* boxButton(const QString& textKey, const QString& boxStyle, QWidget*
     f.setPixelSize(14);
     const int text = QFontMetrics(f).horizontalAdvance(b->text());
     b->setFixedSize(std::max(kBoxButtonWidth, text + 2 * kBoxButtonPadding), 30);
+    b->setAutoDefault(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(boxButtonStyle(boxStyle));
     return b;
@@ -104,6 +110,7 @@ QScrollArea* scrollArea(QWidget* parent)
     s->setFrameShape(QFrame::NoFrame);
     s->setWidgetResizable(true);
     s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    applyThinScrollBarStyle(s->verticalScrollBar());
     s->viewport()->setAutoFillBackground(false);
     return s;
 }
@@ -131,14 +138,15 @@ PopupMenu* makeMenu(QWidget* owner, const QString& name)
     return menu;
 }
 
-CustomPopupMenuItem* menuEntry(PopupMenu* menu, const QString& name, const QString& textKey, int px, QRgb color,
+CustomPopupMenuItem* menuEntry(PopupMenu* menu, const QString& name, const QString& textKey, int px, bool applies,
                                std::function<void()> action)
 {
-    auto* label = textLabel(tr(textKey), px, color, nullptr);
+    auto* label = textLabel(tr(textKey), px, applies ? 0xFFFFFFFF : 0xFF999999, nullptr);
     label->setFixedSize(112, 30);
     label->setContentsMargins(10, 0, 10, 0);
     auto* item = menu->addItem(label, std::move(action));
     item->setObjectName(name);
+    item->setApplies(applies);
     return item;
 }
 
@@ -147,6 +155,22 @@ ClickRow::ClickRow(bool selected, QWidget* parent) : QWidget(parent)
     if (selected)
         fill(this, kAccent);
     setCursor(Qt::PointingHandCursor);
+}
+
+void ClickRow::setFocusRing(bool shown)
+{
+    if (shown == m_ring)
+        return;
+    m_ring = shown;
+    update();
+}
+
+void ClickRow::paintEvent(QPaintEvent*)
+{
+    if (!m_ring)
+        return;
+    QPainter p(this);
+    FocusMark::paintRing(p, rect());
 }
 
 void ClickRow::mousePressEvent(QMouseEvent* e) { e->accept(); }

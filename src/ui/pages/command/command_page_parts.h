@@ -52,21 +52,29 @@ void setScrollBody(QScrollArea* scroll, QWidget* body);
 QWidget* columnHeader(const QString& textKey, QPushButton* addButton, QWidget* parent);
 
 // The page's context menus: 0xFF323743, at most 112 wide, entries 112 x 30 with their text
-// left-aligned; an entry closes the menu, then runs its action.
+// left-aligned, white, or grey where the entry does nothing; an entry closes the menu, then runs
+// its action.
 PopupMenu* makeMenu(QWidget* owner, const QString& name);
-CustomPopupMenuItem* menuEntry(PopupMenu* menu, const QString& name, const QString& textKey, int px, QRgb color,
+CustomPopupMenuItem* menuEntry(PopupMenu* menu, const QString& name, const QString& textKey, int px, bool applies,
                                std::function<void()> action);
 
-// A list row: filled when selected, a click and a right click.
+// A list row: filled when selected, a click and a right click; the focus ring while its list has
+// the keyboard on it.
 class ClickRow : public QWidget {
 public:
     std::function<void()> onClick;
     std::function<void(QPoint)> onRightClick;
     ClickRow(bool selected, QWidget* parent);
+    void setFocusRing(bool shown);
+    bool hasFocusRing() const { return m_ring; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_ring = false;
 };
 
 } // namespace cmdpage

@@ -5,9 +5,12 @@
 #include "ui/pages/command/command_table_model.h"
 #include "ui/pages/command/command_table_view.h"
 #include "ui/shared/widgets/asset_image.h"
+#include "ui/shared/widgets/flow_layout.h"
+#include "ui/shared/widgets/popup_menu.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -27,9 +30,10 @@ CommandPanel::CommandPanel(std::shared_ptr<CommandLogic> logic, QWidget* spinner
 QWidget* CommandPanel::buildActions()
 {
     auto* actions = new QWidget(this);
-    auto* ar = new QHBoxLayout(actions);
-    ar->setContentsMargins(0, 0, 0, 0);
-    ar->setSpacing(10);
+    actions->setObjectName(QStringLiteral("actionButtons"));
+    // The buttons keep their size, 10 apart; in a window too narrow for all four they go on in a
+    // second line instead of lying over each other.
+    auto* ar = new FlowLayout(actions, 10);
     const QString light = QStringLiteral("background: rgba(116, 96, 238, 26); border: 1px solid rgba(116, 96, 238, 128);");
     struct Action {
         const char* name;
@@ -48,7 +52,6 @@ QWidget* CommandPanel::buildActions()
         connect(b, &QPushButton::clicked, this, a.run);
         ar->addWidget(b);
     }
-    ar->addStretch(1);
     return actions;
 }
 
@@ -67,9 +70,9 @@ QWidget* CommandPanel::buildDevicePanel()
     pl->addWidget(m_deviceTitle);
 
     m_buttonRow = new QWidget(panel);
-    auto* br = new QHBoxLayout(m_buttonRow);
+    m_buttonRow->setObjectName(QStringLiteral("deviceButtons"));
+    auto* br = new FlowLayout(m_buttonRow, 10);
     br->setContentsMargins(10, 0, 10, 10);
-    br->setSpacing(10);
     auto* add = cmdpage::boxButton(QStringLiteral("command_page_title_5_1"),
                                    QStringLiteral("background: #7460EE; border: none;"), m_buttonRow);
     add->setObjectName(QStringLiteral("addCommandButton"));
@@ -84,11 +87,10 @@ QWidget* CommandPanel::buildDevicePanel()
     m_batchDelete->setObjectName(QStringLiteral("batchDeleteButton"));
     connect(m_batchDelete, &QPushButton::clicked, this, [this] { m_logic->batchDelete(); });
     br->addWidget(m_batchDelete);
-    br->addStretch(1);
     pl->addWidget(m_buttonRow);
 
-    // The table shares the panel's width between its columns (CommandTableColumns): nothing
-    // scrolls sideways and the row actions stay whole at every window width.
+    // The table shares the panel's width between its columns (CommandTableColumns), the row
+    // actions whole; a window too narrow for the cells at their floors scrolls the table sideways.
     m_table = new QWidget(panel);
     m_table->setObjectName(QStringLiteral("commandTable"));
     m_tableLayout = new QVBoxLayout(m_table);
@@ -152,7 +154,31 @@ CommandTableView* CommandPanel::commandRows()
         if (const auto* c = m_commandModel->commandAt(row))
             m_logic->deleteCommand(c->uniqueCode);
     });
+    connect(m_commandRows, &CommandTableView::menuRequested, this, &CommandPanel::openCommandMenu);
+    connect(m_commandRows, &CommandTableView::horizontalOffsetChanged, m_header, &CommandTableHeader::setHorizontalOffset);
+    connect(m_header, &CommandTableHeader::horizontalOffsetChanged, m_commandRows,
+            [rows = m_commandRows](int offset) { rows->horizontalScrollBar()->setValue(offset); });
     return m_commandRows;
+}
+
+PopupMenu* CommandPanel::openCommandMenu(int row, const QPoint& globalPos)
+{
+    if (!m_commandRows || !m_commandModel->commandAt(row))
+        return nullptr;
+    // The row's own actions, as its Operation cell offers them, for a row whose cell is out of view.
+    auto* menu = cmdpage::makeMenu(this, QStringLiteral("commandMenu"));
+    QPointer<CommandTableView> rows = m_commandRows;
+    const auto entry = [&](const char* name, const char* key, void (CommandTableView::*signal)(int)) {
+        cmdpage::menuEntry(menu, QString::fromLatin1(name), QString::fromLatin1(key), 10, true, [rows, row, signal] {
+            if (rows)
+                emit(rows->*signal)(row);
+        });
+    };
+    entry("menuEditCommand", "command_page_title_7_1", &CommandTableView::editClicked);
+    entry("menuDebugCommand", "command_page_title_7_2", &CommandTableView::debugClicked);
+    entry("menuDeleteCommand", "command_page_title_7_3", &CommandTableView::deleteClicked);
+    menu->popupAt(globalPos);
+    return menu;
 }
 
 void CommandPanel::rebuild()
@@ -181,6 +207,7 @@ void CommandPanel::rebuild()
     if (empty) {
         if (m_commandRows)
             m_commandRows->hide();
+        m_header->setHorizontalOffset(0);
         return;
     }
     CommandTableView* rows = commandRows();

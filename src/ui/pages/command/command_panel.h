@@ -14,6 +14,7 @@ class CommandLogic;
 class CommandTableHeader;
 class CommandTableModel;
 class CommandTableView;
+class PopupMenu;
 
 // The middle of the command window's main page: the four action buttons and, below them, the
 // panel of the selected device: its name, its buttons (Add Command, Infrared learning, Batch
@@ -28,6 +29,8 @@ public:
     void rebuild();
     // The batch-delete button alone: filled while a command is marked.
     void rebuildDeleteButton();
+    // The menu of a command row (Edit, Debug, Delete) at a point on the screen.
+    PopupMenu* openCommandMenu(int row, const QPoint& globalPos);
 
 private:
     QWidget* buildActions();

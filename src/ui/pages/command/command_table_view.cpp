@@ -2,14 +2,17 @@
 #include "core/i18n/language_text.h"
 #include "ui/pages/command/command_table_model.h"
 #include "ui/shared/widgets/asset_image.h"
+#include "ui/shared/widgets/context_menu_key.h"
 #include "ui/shared/widgets/thin_scroll_bar.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include <algorithm>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace ui {
 
@@ -156,7 +159,14 @@ protected:
         // A press on the row makes it the keyboard's row, as a press on a cell of any table does.
         m_view->setCurrentRow(m_index);
         m_view->setFocus(Qt::MouseFocusReason);
-        QWidget::mousePressEvent(event);
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        // A right click opens the row's menu at the pointer (the actions and the mark pass it on).
+        if (event->button() == Qt::RightButton && rect().contains(event->position().toPoint()))
+            emit m_view->menuRequested(m_index, event->globalPosition().toPoint());
+        event->accept();
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -248,9 +258,11 @@ CommandTableView::CommandTableView(CommandTableModel* model, QWidget* parent)
 {
     setObjectName(QStringLiteral("commandRows"));
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     applyThinScrollBarStyle(verticalScrollBar());
+    applyThinScrollBarStyle(horizontalScrollBar());
+    horizontalScrollBar()->setSingleStep(20);
     setFocusPolicy(Qt::StrongFocus);
     // The rows lie on the command panel's colour.
     viewport()->setAutoFillBackground(false);
@@ -281,6 +293,7 @@ void CommandTableView::scrollToTop()
     m_current = hasFocus() && m_model->rowCount() > 0 ? 0 : -1;
     m_part = Part::mark;
     verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     repaintRows();
 }
 
@@ -319,6 +332,37 @@ void CommandTableView::setCurrentRow(int row, Part part)
     repaintRows();
 }
 
+int CommandTableView::budget() const
+{
+    return width() - gutterWidth();
+}
+
+int CommandTableView::contentWidth() const
+{
+    return CommandTableColumns::cellLeft(m_columns, int(m_columns.widths.size())) + m_columns.operation;
+}
+
+int CommandTableView::horizontalOffset() const
+{
+    return horizontalScrollBar()->value();
+}
+
+void CommandTableView::revealPart(Part part)
+{
+    QScrollBar* bar = horizontalScrollBar();
+    if (bar->maximum() <= 0)
+        return;
+    // The mark box, or the whole Operation cell with its three actions.
+    const int operation = CommandTableColumns::cellLeft(m_columns, int(m_columns.widths.size()));
+    const int left = part == Part::mark ? 0 : operation;
+    const int right = part == Part::mark ? kMarkWidth : operation + m_columns.operation;
+    const int page = budget();
+    if (left < bar->value())
+        bar->setValue(left);
+    else if (right > bar->value() + page)
+        bar->setValue(right - page);
+}
+
 const QPixmap& CommandTableView::markPixmap(bool marked)
 {
     const qreal ratio = devicePixelRatioF();
@@ -349,13 +393,13 @@ void CommandTableView::modelChanged()
 
 void CommandTableView::relayoutColumns()
 {
-    const int budget = width() - gutterWidth();
+    const int width = budget();
     const bool combined = m_model->isCombined();
-    if (budget == m_columnsFor && combined == m_columnsCombined && !m_columns.widths.empty())
+    if (width == m_columnsFor && combined == m_columnsCombined && !m_columns.widths.empty())
         return;
-    m_columnsFor = budget;
+    m_columnsFor = width;
     m_columnsCombined = combined;
-    m_columns = CommandTableColumns::layout(combined, budget);
+    m_columns = CommandTableColumns::layout(combined, width);
 }
 
 void CommandTableView::updateScrollRange()
@@ -369,6 +413,10 @@ void CommandTableView::updateScrollRange()
     verticalScrollBar()->setRange(0, std::max(0, content - page));
     verticalScrollBar()->setValue(m_top);
     m_settingRange = false;
+    // Sideways only where the cells are wider than the table even at their floors.
+    QScrollBar* side = horizontalScrollBar();
+    side->setPageStep(std::max(1, budget()));
+    side->setRange(0, std::max(0, contentWidth() - budget()));
 }
 
 void CommandTableView::layoutRows()
@@ -378,6 +426,8 @@ void CommandTableView::layoutRows()
     const int height = viewport()->height();
     const int first = top / kRowPitch;
     const int shown = count <= 0 || height <= 0 ? 0 : std::min(count - 1, (top + height - 1) / kRowPitch) - first + 1;
+    const int left = horizontalScrollBar()->value();
+    const int rowWidth = std::max(viewport()->width() + left, contentWidth());
     while (int(m_rows.size()) > shown) {
         delete m_rows.back().data();
         m_rows.pop_back();
@@ -387,7 +437,7 @@ void CommandTableView::layoutRows()
     for (int i = 0; i < shown; ++i) {
         CommandTableRow* row = m_rows[size_t(i)];
         const int index = first + i;
-        row->setGeometry(0, index * kRowPitch - top, viewport()->width(), kRowPitch);
+        row->setGeometry(-left, index * kRowPitch - top, rowWidth, kRowPitch);
         row->bind(index);
         row->show();
     }
@@ -423,6 +473,13 @@ void CommandTableView::keyPressEvent(QKeyEvent* event)
     const int current = std::max(0, m_current);
     const int page = std::max(1, viewport()->height() / kRowPitch);
     const int part = int(m_part);
+    if (isContextMenuKey(event)) {
+        setCurrentRow(current, m_part);
+        const int y = current * kRowPitch - verticalScrollBar()->value() + kRowHeight - 5;
+        emit menuRequested(current, viewport()->mapToGlobal(QPoint(15, y)));
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up: setCurrentRow(m_current < 0 ? 0 : current - 1, m_part); break;
     case Qt::Key_Down: setCurrentRow(m_current < 0 ? 0 : current + 1, m_part); break;
@@ -447,6 +504,8 @@ void CommandTableView::keyPressEvent(QKeyEvent* event)
         break;
     default: QAbstractScrollArea::keyPressEvent(event); return;
     }
+    // What the keyboard is on comes into view sideways too (a click leaves the table where it is).
+    revealPart(m_part);
     event->accept();
 }
 
@@ -473,11 +532,28 @@ void CommandTableView::resizeEvent(QResizeEvent* event)
     layoutRows();
 }
 
-void CommandTableView::scrollContentsBy(int, int)
+void CommandTableView::scrollContentsBy(int dx, int)
 {
     if (!m_settingRange)
         m_top = verticalScrollBar()->value();
     layoutRows();
+    if (dx != 0)
+        emit horizontalOffsetChanged(horizontalScrollBar()->value());
+}
+
+void CommandTableView::wheelEvent(QWheelEvent* event)
+{
+    // Shift turns the wheel sideways, as in other desktop tables (whether the platform already
+    // turned it or not), by the lines of an ordinary turn.
+    QScrollBar* side = horizontalScrollBar();
+    if ((event->modifiers() & Qt::ShiftModifier) && side->maximum() > 0) {
+        const QPoint delta = event->angleDelta();
+        const int notch = delta.y() != 0 ? delta.y() : delta.x();
+        side->setValue(side->value() - notch * QApplication::wheelScrollLines() * side->singleStep() / 120);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 } // namespace ui

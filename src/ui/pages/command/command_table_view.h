@@ -17,11 +17,14 @@ class CommandTableRow;
 // ("commandRow3", "commandDebug3").
 //
 // The cells share the table's width as CommandTableColumns lays them out, less a gutter at the
-// right that the thin vertical bar lies in, so the bar never covers a cell and nothing scrolls
-// sideways. From the keyboard: Tab reaches the table, the arrows, Page Up, Page Down, Home and
-// End move the current row (a purple frame while the table has the focus), Space marks it,
-// Left and Right step through its mark and its three actions, Enter runs the action stepped to
-// (Edit on the row or its mark), and Delete deletes the row's command.
+// right that the thin vertical bar lies in, so the bar never covers a cell. Where the cells do not
+// fit even at their floors (a narrow window), the table scrolls sideways: a thin bar at the
+// bottom, Shift and the wheel, and the keyboard, which brings the part it steps to into view.
+// From the keyboard: Tab reaches the table, the arrows, Page Up, Page Down, Home and End move the
+// current row (a purple frame while the table has the focus), Space marks it, Left and Right step
+// through its mark and its three actions, Enter runs the action stepped to (Edit on the row or its
+// mark), Delete deletes the row's command, and the Menu key or Shift+F10 opens the row's menu
+// (Edit, Debug, Delete), as a right click on the row does.
 class CommandTableView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -55,12 +58,21 @@ public:
     Part currentPart() const { return m_part; }
     void setCurrentRow(int row, Part part = Part::mark);
 
+    // The width the cells take beside each other, the mark box and Operation included; wider than
+    // the table's own width when it scrolls sideways.
+    int contentWidth() const;
+    // How far the table is scrolled sideways.
+    int horizontalOffset() const;
+
 signals:
     // The row's command by its place in the list.
     void markClicked(int row);
     void editClicked(int row);
     void debugClicked(int row);
     void deleteClicked(int row);
+    // The row's menu, at a point on the screen.
+    void menuRequested(int row, QPoint globalPos);
+    void horizontalOffsetChanged(int offset);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -68,6 +80,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     friend class CommandTableRow;
@@ -78,6 +91,10 @@ private:
     void relayoutColumns();
     const QPixmap& markPixmap(bool marked);
     void trigger(Part part);
+    // The width the columns are shared out in: the table's, less the vertical bar's gutter.
+    int budget() const;
+    // Scrolls sideways the least that shows the part of a row wholly.
+    void revealPart(Part part);
     void repaintRows();
 
     CommandTableModel* m_model;

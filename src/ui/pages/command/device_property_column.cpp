@@ -2,6 +2,7 @@
 #include "core/i18n/language_text.h"
 #include "ui/pages/command/command_logic.h"
 #include "ui/pages/command/command_page_parts.h"
+#include "ui/shared/style/focus_mark.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +23,9 @@ DevicePropertyColumn::DevicePropertyColumn(std::shared_ptr<CommandLogic> logic, 
     l->addWidget(cmdpage::columnHeader(QStringLiteral("command_page_title_2_1"), nullptr, this));
     l->addWidget(cmdpage::hDivider(this));
     auto* scroll = cmdpage::scrollArea(this);
+    scroll->setObjectName(QStringLiteral("devicePropertyScroll"));
+    // A Tab stop, whose arrows scroll a long text: it wears the ring like any control.
+    FocusMark::setWantsFocusMark(scroll);
     m_property = new QLabel;
     m_property->setObjectName(QStringLiteral("deviceProperty"));
     m_property->setTextFormat(Qt::RichText);
@@ -45,6 +49,7 @@ DevicePropertyColumn::DevicePropertyColumn(std::shared_ptr<CommandLogic> logic, 
     auto* edit = new QPushButton(cmdpage::tr(QStringLiteral("command_page_title_7_1")), m_editBar);
     edit->setObjectName(QStringLiteral("editDeviceButton"));
     edit->setFixedSize(80, 30);
+    edit->setAutoDefault(true); // Enter presses it, as Space does
     edit->setCursor(Qt::PointingHandCursor);
     edit->setStyleSheet(QStringLiteral("QPushButton { background: #7460EE; color: white; font-size: 14px; border: none;"
                                        " border-radius: 2px; padding: 0; }"));

@@ -2,6 +2,7 @@
 #include "core/i18n/language_text.h"
 #include "ui/pages/command/command_logic.h"
 #include "ui/pages/command/command_page_parts.h"
+#include "ui/pages/command/command_row_list.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/elided_label.h"
 #include "ui/shared/widgets/popup_menu.h"
@@ -14,6 +15,18 @@
 #include <QVBoxLayout>
 
 namespace ui {
+
+namespace {
+
+// Runs `use` on the entry of `list` at `index` when there is one.
+template <class List, class Use>
+void atRow(const List* list, int index, Use use)
+{
+    if (list && index >= 0 && index < int(list->size()))
+        use((*list)[std::size_t(index)]);
+}
+
+} // namespace
 
 HostDeviceColumn::HostDeviceColumn(std::shared_ptr<CommandLogic> logic, QWidget* parent)
     : QWidget(parent), m_logic(std::move(logic))
@@ -36,9 +49,16 @@ HostDeviceColumn::HostDeviceColumn(std::shared_ptr<CommandLogic> logic, QWidget*
     connect(m_hostAdd, &QPushButton::clicked, this, [this] { openHostAddMenu(); });
     l->addWidget(cmdpage::columnHeader(QStringLiteral("command_page_title_1"), m_hostAdd, this));
     l->addWidget(cmdpage::hDivider(this));
-    m_hostScroll = cmdpage::scrollArea(this);
+    m_hostScroll = new CommandRowList(this);
     m_hostScroll->setObjectName(QStringLiteral("hostList"));
     m_hostScroll->setFixedHeight(300);
+    // The keyboard selects and opens the menu as a click and a right click do.
+    m_hostScroll->onSelect = [this](int index) {
+        atRow(m_logic->hostList(), index, [this](const model::Host& h) { m_logic->selectHost(h.sessionKey); });
+    };
+    m_hostScroll->onMenu = [this](int index, QPoint at) {
+        atRow(m_logic->hostList(), index, [this, at](const model::Host& h) { openHostMenu(h.sessionKey, at); });
+    };
     l->addWidget(m_hostScroll);
     l->addWidget(cmdpage::hDivider(this));
 
@@ -47,8 +67,14 @@ HostDeviceColumn::HostDeviceColumn(std::shared_ptr<CommandLogic> logic, QWidget*
     connect(deviceAdd, &QPushButton::clicked, this, [this] { m_logic->openOverlay(CommandState::addDevice); });
     l->addWidget(cmdpage::columnHeader(QStringLiteral("command_page_title_2"), deviceAdd, this));
     l->addWidget(cmdpage::hDivider(this));
-    m_deviceScroll = cmdpage::scrollArea(this);
+    m_deviceScroll = new CommandRowList(this);
     m_deviceScroll->setObjectName(QStringLiteral("deviceList"));
+    m_deviceScroll->onSelect = [this](int index) {
+        atRow(m_logic->deviceList(), index, [this](const model::Device& d) { m_logic->selectDevice(d.id); });
+    };
+    m_deviceScroll->onMenu = [this](int index, QPoint at) {
+        atRow(m_logic->deviceList(), index, [this, at](const model::Device& d) { openDeviceMenu(d.id, at); });
+    };
     l->addWidget(m_deviceScroll, 1);
     // What the logic needs to scroll a new row into view.
     connect(m_deviceScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
@@ -99,6 +125,8 @@ void HostDeviceColumn::fillHosts()
 {
     auto* body = new QWidget;
     auto* l = listLayout(body);
+    std::vector<cmdpage::ClickRow*> rows;
+    int selected = -1;
     if (auto* hosts = m_logic->hostList()) {
         for (std::size_t i = 0; i < hosts->size(); ++i) {
             const auto& host = (*hosts)[i];
@@ -138,16 +166,22 @@ void HostDeviceColumn::fillHosts()
                 openHostMenu(key, at);
             };
             l->addWidget(row);
+            rows.push_back(row);
+            if (host.isSelect && selected < 0)
+                selected = int(i);
         }
     }
     delete m_hostScroll->takeWidget();
     cmdpage::setScrollBody(m_hostScroll, body);
+    m_hostScroll->setRows(std::move(rows), selected);
 }
 
 void HostDeviceColumn::fillDevices()
 {
     auto* body = new QWidget;
     auto* l = listLayout(body);
+    std::vector<cmdpage::ClickRow*> rows;
+    int selected = -1;
     if (auto* devices = m_logic->deviceList()) {
         for (std::size_t i = 0; i < devices->size(); ++i) {
             const auto& device = (*devices)[i];
@@ -160,12 +194,16 @@ void HostDeviceColumn::fillDevices()
                 openDeviceMenu(id, at);
             };
             l->addWidget(row);
+            rows.push_back(row);
+            if (device.isSelect && selected < 0)
+                selected = int(i);
         }
     }
     const int scroll = m_deviceScroll->verticalScrollBar()->value();
     delete m_deviceScroll->takeWidget();
     cmdpage::setScrollBody(m_deviceScroll, body);
     m_deviceScroll->verticalScrollBar()->setValue(scroll);
+    m_deviceScroll->setRows(std::move(rows), selected);
 }
 
 void HostDeviceColumn::applyDeviceScroll()
@@ -193,11 +231,11 @@ QPoint HostDeviceColumn::hostAddMenuPosition() const
 PopupMenu* HostDeviceColumn::openHostAddMenu()
 {
     auto* menu = cmdpage::makeMenu(this, QStringLiteral("hostAddMenu"));
-    cmdpage::menuEntry(menu, QStringLiteral("menuOnlineSearch"), QStringLiteral("upload_page_search_online"), 13,
-                       0xFFFFFFFF, [this] { m_logic->openOverlay(CommandState::searchHostOnline); });
+    cmdpage::menuEntry(menu, QStringLiteral("menuOnlineSearch"), QStringLiteral("upload_page_search_online"), 13, true,
+                       [this] { m_logic->openOverlay(CommandState::searchHostOnline); });
     menu->addDivider(QColor::fromRgba(cmdpage::kDividerColor), 1);
-    cmdpage::menuEntry(menu, QStringLiteral("menuManualAdd"), QStringLiteral("upload_page_search_manually"), 13,
-                       0xFFFFFFFF, [this] { m_logic->openOverlay(CommandState::searchHostManually); });
+    cmdpage::menuEntry(menu, QStringLiteral("menuManualAdd"), QStringLiteral("upload_page_search_manually"), 13, true,
+                       [this] { m_logic->openOverlay(CommandState::searchHostManually); });
     menu->popupAt(hostAddMenuPosition());
     return menu;
 }
@@ -207,10 +245,10 @@ PopupMenu* HostDeviceColumn::openHostMenu(quint64 hostKey, const QPoint& globalP
     auto* menu = cmdpage::makeMenu(this, QStringLiteral("hostMenu"));
     // Whether Delete is offered is fixed as the menu opens.
     const bool canDelete = m_logic->canDeleteHost();
-    cmdpage::menuEntry(menu, QStringLiteral("menuRename"), QStringLiteral("edit_project_secondary_tap_2"), 10,
-                       0xFFFFFFFF, [this, hostKey] { m_logic->startRename(hostKey); });
-    cmdpage::menuEntry(menu, QStringLiteral("menuDeleteHost"), QStringLiteral("edit_project_page_property_8"), 10,
-                       canDelete ? 0xFFFFFFFF : 0xFF999999, [this, hostKey, canDelete] {
+    cmdpage::menuEntry(menu, QStringLiteral("menuRename"), QStringLiteral("edit_project_secondary_tap_2"), 10, true,
+                       [this, hostKey] { m_logic->startRename(hostKey); });
+    cmdpage::menuEntry(menu, QStringLiteral("menuDeleteHost"), QStringLiteral("edit_project_page_property_8"), 10, canDelete,
+                       [this, hostKey, canDelete] {
                            if (canDelete)
                                m_logic->deleteHost(hostKey);
                        });
@@ -222,8 +260,8 @@ PopupMenu* HostDeviceColumn::openDeviceMenu(const QString& deviceId, const QPoin
 {
     auto* menu = cmdpage::makeMenu(this, QStringLiteral("deviceMenu"));
     const bool canDelete = m_logic->canDeleteDevice(deviceId);
-    cmdpage::menuEntry(menu, QStringLiteral("menuDeleteDevice"), QStringLiteral("edit_project_page_property_8"), 10,
-                       canDelete ? 0xFFFFFFFF : 0xFF999999, [this, deviceId, canDelete] {
+    cmdpage::menuEntry(menu, QStringLiteral("menuDeleteDevice"), QStringLiteral("edit_project_page_property_8"), 10, canDelete,
+                       [this, deviceId, canDelete] {
                            if (canDelete)
                                m_logic->deleteDevice(deviceId);
                        });

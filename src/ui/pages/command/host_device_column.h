@@ -5,19 +5,19 @@
 #include <memory>
 
 class QPushButton;
-class QScrollArea;
 
 namespace ui {
 
 class CommandLogic;
+class CommandRowList;
 class FocusNode;
 class PopupMenu;
 class TextEditingController;
 
 // The left column of the command window's main page: the host list with its add button and the
 // rename field of a host being renamed, the device list of the selected host with its add
-// button, and the host, device and host-add menus. It keeps no state of its own: every rebuild
-// reads the logic's model.
+// button, and the host, device and host-add menus. Both lists are reached from the keyboard
+// (CommandRowList). It keeps no state of its own: every rebuild reads the logic's model.
 class HostDeviceColumn : public QWidget {
     Q_OBJECT
 public:
@@ -44,8 +44,8 @@ private:
     std::shared_ptr<CommandLogic> m_logic;
     bool m_rebuilding = false;
     QPushButton* m_hostAdd = nullptr;
-    QScrollArea* m_hostScroll = nullptr;
-    QScrollArea* m_deviceScroll = nullptr;
+    CommandRowList* m_hostScroll = nullptr;
+    CommandRowList* m_deviceScroll = nullptr;
     TextEditingController* m_renameController = nullptr;
     FocusNode* m_renameFocus = nullptr;
 };

@@ -101,7 +101,7 @@ CustomPopupMenuItem* EditProjectMenus::addEntry(PopupMenu* menu, const Entry& e,
         content->setFixedHeight(qRound(heightUnits * u));
     auto* item = menu->addItem(content, e.action, !e.submenu);
     item->setObjectName(e.objectName);
-    item->setProperty("applies", e.applies);
+    item->setApplies(e.applies);
     return item;
 }
 

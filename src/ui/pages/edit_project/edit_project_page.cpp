@@ -15,6 +15,7 @@
 #include "ui/pages/side_window/side_window_parts.h"
 #include "ui/shared/style/global_theme_mixin.h"
 #include "ui/shared/widgets/asset_image.h"
+#include "ui/shared/widgets/context_menu_key.h"
 #include "ui/shared/widgets/elided_label.h"
 #include "ui/shared/widgets/editing_screen_hooks.h"
 
@@ -393,6 +394,8 @@ bool EditProjectPage::eventFilter(QObject* watched, QEvent* event)
     if (m_logic->value().isTextInputFocused || isTextInput(QApplication::focusWidget()))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (isContextMenuKey(key))
+        return type == QEvent::KeyPress && m_tree->openSelectedRowMenu();
     if (!edit::editShortcutFor(key->key(), key->modifiers(), key->isAutoRepeat()))
         return false;
     if (type == QEvent::ShortcutOverride) {

@@ -328,7 +328,7 @@ CustomPopupMenuItem* InteractionView::addEntry(PopupMenu* menu, const QString& k
     content->setFixedSize(qRound(u(widthUnits)), qRound(u(30)));
     auto* item = menu->addItem(content, std::move(action), !submenu);
     item->setObjectName(objectName);
-    item->setProperty("applies", applies);
+    item->setApplies(applies);
     return item;
 }
 

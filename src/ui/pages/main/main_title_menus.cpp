@@ -105,9 +105,11 @@ PopupMenu* MainTitleMenus::open(Menu which)
         menu->addItem(entry(QStringLiteral("main_title_item_1_2"), true),
                       act([](MainPageLogic& l) { l.titleBarOpenProject(); }));
         menu->addItem(entry(QStringLiteral("main_title_item_1_3"), canSave),
-                      act([](MainPageLogic& l) { l.saveProject(true); }));
+                      act([](MainPageLogic& l) { l.saveProject(true); }))
+            ->setApplies(canSave);
         menu->addItem(entry(QStringLiteral("main_title_item_1_4"), canSave),
-                      act([](MainPageLogic& l) { l.saveAs(); }));
+                      act([](MainPageLogic& l) { l.saveAs(); }))
+            ->setApplies(canSave);
         break;
     }
     case Menu::upload:

@@ -34,16 +34,30 @@ void CustomPopupMenuItem::tap()
         m_action();
 }
 
+void CustomPopupMenuItem::setApplies(bool applies)
+{
+    m_applies = applies;
+    setProperty("applies", applies);
+}
+
+void CustomPopupMenuItem::setHighlighted(bool highlighted)
+{
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+}
+
 void CustomPopupMenuItem::enterEvent(QEnterEvent*)
 {
-    m_hovered = true;
-    update();
+    setHighlighted(true);
+    emit hoverChanged(true);
 }
 
 void CustomPopupMenuItem::leaveEvent(QEvent*)
 {
-    m_hovered = false;
-    update();
+    setHighlighted(false);
+    emit hoverChanged(false);
 }
 
 void CustomPopupMenuItem::mousePressEvent(QMouseEvent* e)
@@ -65,10 +79,11 @@ void CustomPopupMenuItem::mouseReleaseEvent(QMouseEvent* e)
 
 void CustomPopupMenuItem::paintEvent(QPaintEvent*)
 {
-    if (!m_hovered && !m_pressed)
+    if (!m_highlighted && !m_pressed)
         return;
+    // The accent of the selected rows, so the entry the keyboard is on reads at a glance.
     QPainter p(this);
-    p.fillRect(rect(), QColor(255, 255, 255, m_pressed ? 40 : 20));
+    p.fillRect(rect(), QColor(0x74, 0x60, 0xEE, m_pressed ? 255 : 150));
 }
 
 } // namespace ui

@@ -1,9 +1,12 @@
 #include "ui/shared/widgets/popup_menu.h"
 #include "platform/ui/screen_area.h"
+#include "ui/shared/style/focus_mark.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/thin_scroll_bar.h"
 #include <QCloseEvent>
+#include <algorithm>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
@@ -49,6 +52,7 @@ PopupMenu::PopupMenu(QWidget* owner)
     outer->setContentsMargins(0, 4, 0, 4);
     outer->setSpacing(0);
     auto* scroll = new MenuScrollArea(this);
+    m_scroll = scroll;
     m_body = new QWidget(scroll);
     m_body->setObjectName(QStringLiteral("popupMenuBody"));
     auto* layout = new QVBoxLayout(m_body);
@@ -107,7 +111,15 @@ CustomPopupMenuItem* PopupMenu::addItem(QWidget* content, std::function<void()> 
     auto* item = new CustomPopupMenuItem(content, std::move(action), closeOnTap, m_body);
     if (closeOnTap)
         connect(item, &CustomPopupMenuItem::closeMenuRequested, this, &PopupMenu::closeChain);
+    // The pointer's highlight and the keyboard's are one: the entry under the pointer is current.
+    connect(item, &CustomPopupMenuItem::hoverChanged, this, [this, item](bool over) {
+        if (over)
+            setCurrentItem(item);
+        else if (m_current == item)
+            setCurrentItem(nullptr);
+    });
     m_body->layout()->addWidget(item);
+    m_items.emplace_back(item);
     return item;
 }
 
@@ -172,6 +184,8 @@ void PopupMenu::openAt(const QPoint& globalTopLeft, const QRect& avoid, int maxH
     setWindowOpacity(0.0);
     show();
     raise();
+    if (FocusMark::keyboardInUse())
+        moveCurrent(1);
     auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
     fade->setDuration(100);
     fade->setStartValue(0.0);
@@ -226,6 +240,81 @@ void PopupMenu::closeChain()
     close();
     if (parent)
         parent->closeChain();
+}
+
+std::vector<CustomPopupMenuItem*> PopupMenu::applicableItems() const
+{
+    std::vector<CustomPopupMenuItem*> items;
+    for (const auto& item : m_items)
+        if (item && item->applies() && item->isVisibleTo(this))
+            items.push_back(item);
+    return items;
+}
+
+void PopupMenu::setCurrentItem(CustomPopupMenuItem* item)
+{
+    if (m_current == item)
+        return;
+    if (m_current)
+        m_current->setHighlighted(false);
+    m_current = item;
+    if (item) {
+        item->setHighlighted(true);
+        m_scroll->ensureWidgetVisible(item, 0, 0);
+    }
+}
+
+void PopupMenu::moveCurrent(int step)
+{
+    const auto items = applicableItems();
+    if (items.empty())
+        return;
+    const int count = int(items.size());
+    const auto at = std::find(items.begin(), items.end(), m_current.data());
+    int index = at == items.end() ? (step > 0 ? -1 : count) : int(at - items.begin());
+    index = ((index + step) % count + count) % count;
+    setCurrentItem(items[std::size_t(index)]);
+}
+
+void PopupMenu::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    QPointer<CustomPopupMenuItem> current = m_current;
+    switch (event->key()) {
+    case Qt::Key_Down: moveCurrent(1); break;
+    case Qt::Key_Up: moveCurrent(-1); break;
+    case Qt::Key_Home:
+        setCurrentItem(nullptr);
+        moveCurrent(1);
+        break;
+    case Qt::Key_End:
+        setCurrentItem(nullptr);
+        moveCurrent(-1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (current)
+            current->tap();
+        break;
+    case Qt::Key_Right:
+        // An entry that opens a sub-menu is the one that keeps its menu open.
+        if (current && !current->closesOnTap())
+            current->tap();
+        break;
+    case Qt::Key_Left:
+        if (m_parentMenu)
+            close();
+        break;
+    case Qt::Key_Escape: close(); break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: break; // the focus stays in the menu
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 void PopupMenu::paintEvent(QPaintEvent*)

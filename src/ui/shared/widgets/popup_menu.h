@@ -1,18 +1,25 @@
 #pragma once
+#include "ui/shared/widgets/custom_popup_menu_item.h"
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
+
+class QScrollArea;
 
 namespace ui {
-
-class CustomPopupMenuItem;
 
 // A floating menu panel of CustomPopupMenuItems. It never blocks: opening returns at once, and
 // the menu closes on a choice, on a click outside it, on Escape, or when the widget that opened
 // it goes; then it deletes itself. A sub-menu opened from an entry closes its whole chain when
 // one of its own entries is chosen. The panel is always placed inside the screen's available area
 // (a menu taller than that scrolls), and a sub-menu inside the window it belongs to where it fits.
+//
+// From the keyboard: Up and Down move the highlight from entry to entry, passing the grey ones
+// by and going round at the ends, Home and End go to the first and the last; Enter, Return or
+// Space choose the highlighted entry, Right opens its sub-menu, Left closes a sub-menu, Escape
+// closes the menu. A menu opened while the keyboard is in use starts on its first entry.
 class PopupMenu : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +55,9 @@ public:
     void popupBeside(CustomPopupMenuItem* entry, PopupMenu* parentMenu, int gap = 0);
 
     PopupMenu* parentMenu() const { return m_parentMenu; }
+    // The highlighted entry (the keyboard's or the pointer's), or null.
+    CustomPopupMenuItem* currentItem() const { return m_current; }
+    void setCurrentItem(CustomPopupMenuItem* item);
     // Closes this menu and every menu it was opened from.
     void closeChain();
 
@@ -57,6 +67,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Opens at `globalTopLeft`, at most `maxHeight` tall when it is given (and never taller than
@@ -67,10 +78,17 @@ private:
     // Where a menu of `size` opening at `globalPos` may lie: the screen's available area, or,
     // `withinWindow`, its owner's window on the screen where the menu fits in it.
     QRect areaFor(const QPoint& globalPos, const QSize& size, bool withinWindow) const;
+    // The entries the keyboard stops at, in order.
+    std::vector<CustomPopupMenuItem*> applicableItems() const;
+    // The next applicable entry after the current one (before it when `step` is negative).
+    void moveCurrent(int step);
 
     QPointer<QWidget> m_owner;
     QPointer<PopupMenu> m_parentMenu;
     QWidget* m_body;
+    QScrollArea* m_scroll;
+    std::vector<QPointer<CustomPopupMenuItem>> m_items;
+    QPointer<CustomPopupMenuItem> m_current;
     QColor m_background{0xFF323743};
     qreal m_radius = 4;
     QColor m_border;

@@ -6,6 +6,7 @@
 #include "core/net/device_discoverer.h"
 #include "core/net/tcp_client.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <cmath>
 
@@ -103,8 +104,21 @@ QCoro::Task<> FirmwareLogic::handleFirmwareFile()
 
 void FirmwareLogic::useFirmwareFile(const QString& path)
 {
-    showHeader(path, net::FirmwareHeader::read(path));
+    const auto header = net::FirmwareHeader::read(path);
+    if (!header) {
+        showToast(refusalKey(path));
+        return;
+    }
+    showHeader(path, header);
     update({FirmwareModel::viewId});
+}
+
+QString FirmwareLogic::refusalKey(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile() && info.isReadable() && info.size() < net::FirmwareHeader::kSize)
+        return QStringLiteral("firmware_view_file_not_firmware");
+    return QStringLiteral("firmware_view_file_unreadable");
 }
 
 void FirmwareLogic::showHeader(const QString& path, const std::optional<net::FirmwareHeader>& header)
@@ -130,14 +144,17 @@ void FirmwareLogic::uploadFirmware()
     FirmwareModel& m = value();
     if (m.isUploading || isClosed())
         return;
-    // The file may have changed since it was picked: what is sent is what is checked.
-    const auto header = m.filePath.isEmpty() ? std::nullopt : net::FirmwareHeader::read(m.filePath);
-    if (!header) {
-        if (!m.filePath.isEmpty()) {
-            showHeader({}, std::nullopt);
-            update({FirmwareModel::viewId});
-        }
+    if (m.filePath.isEmpty()) {
         showToast(QStringLiteral("firmware_view_update_fail_2"));
+        return;
+    }
+    // The file may have changed since it was picked: what is sent is what is checked.
+    const auto header = net::FirmwareHeader::read(m.filePath);
+    if (!header) {
+        const QString why = refusalKey(m.filePath);
+        showHeader({}, std::nullopt);
+        update({FirmwareModel::viewId});
+        showToast(why);
         return;
     }
     if (header->controllerType != m.fileControllerType) {

@@ -38,10 +38,11 @@ public:
 
     // The file dialog for ".fcg" files; "" when cancelled.
     QCoro::Task<QString> pickFirmware();
-    // The folder icon: pick a file and show its header. A file too short for the header shows
-    // empty fields and cannot be sent.
+    // The folder icon: pick a file and show its header.
     QCoro::Task<> handleFirmwareFile();
-    // What the pick does with the chosen path: reads the header and shows it.
+    // What the pick does with the chosen path: reads the header and shows it. A file without a
+    // whole header (too short, empty, unreadable) is refused with a warning that says why, and
+    // the file chosen before stays chosen.
     void useFirmwareFile(const QString& path);
 
     // Update: checks the file against the host and starts the transfer.
@@ -66,6 +67,8 @@ signals:
 private:
     // The file fields from a header; a file without a usable header clears them all.
     void showHeader(const QString& path, const std::optional<net::FirmwareHeader>& header);
+    // Why the file at `path` has no header to use, as a text key.
+    static QString refusalKey(const QString& path);
     QCoro::Task<> followUpload(net::FirmwareStreamPtr stream);
     void finishRestart();
 };

@@ -204,6 +204,21 @@ QRect DraggableTreeView::rowRect(qint64 id) const
     return visualRect(m_model->indexOf(id));
 }
 
+bool DraggableTreeView::openSelectedRowMenu()
+{
+    const auto node = m_logic ? m_logic->getSelectedWidgetNode() : nullptr;
+    const QModelIndex index = node ? m_model->indexOf(node->id) : QModelIndex();
+    if (!index.isValid() || !isVisible())
+        return false;
+    scrollTo(index);
+    const QRect row = visualRect(index);
+    if (row.isEmpty())
+        return false; // below a closed row
+    // The node is the selected one already: a multi-selection stays as it is.
+    emit rowMenuRequested(node->id, viewport()->mapToGlobal(QPoint(row.left() + qRound(20 * m_unit), row.bottom())));
+    return true;
+}
+
 void DraggableTreeView::drawRow(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     // The highlight follows the records, across the whole row, the indentation included.

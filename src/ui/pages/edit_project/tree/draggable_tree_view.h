@@ -36,6 +36,9 @@ public:
     QWidget* dragLabel() const { return m_dragLabel; }
     // The rectangle of a node's row in viewport coordinates (empty when not shown).
     QRect rowRect(qint64 id) const;
+    // The Menu key or Shift+F10 on the editing screen: the menu of the selected node's row, as a
+    // right click on it opens it, beside the row (scrolled into view). Whether there was a row.
+    bool openSelectedRowMenu();
 
 signals:
     // A right click on a row: its menu at the pointer (the row's node is selected first).
