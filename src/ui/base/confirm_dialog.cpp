@@ -1,6 +1,5 @@
 #include "ui/base/confirm_dialog.h"
 #include "core/i18n/language_text.h"
-#include "ui/base/focus_mark.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,16 +36,13 @@ ConfirmDialogContent::ConfirmDialogContent(const framework::ConfirmRequest& requ
     for (int i = 0; i < request.buttons.size(); ++i) {
         auto* button = new QPushButton(i18n::LanguageText::translate(request.buttons.at(i)), this);
         button->setObjectName(QStringLiteral("confirmButton%1").arg(i));
-        // The focused button wears a white frame: plain on the dark dialog, filled or not.
         if (i == request.primaryButton)
             button->setStyleSheet(QStringLiteral("QPushButton { background: #7460EE; color: white; border: none;"
-                                                 " border-radius: 2px; padding: 6px 16px; }")
-                                  + focusMarkRule(QStringLiteral("padding: 4px 14px; ")));
+                                                 " border-radius: 2px; padding: 6px 16px; }"));
         else
             button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: white;"
                                                  " border: 1px solid #8A8F98; border-radius: 2px; padding: 5px 15px; }"
-                                                 "QPushButton:pressed { background: rgba(255,255,255,30); }")
-                                  + focusMarkRule(QStringLiteral("padding: 4px 14px; ")));
+                                                 "QPushButton:pressed { background: rgba(255,255,255,30); }"));
         // Enter runs it where it has the keyboard (the dialog's keys, ModalOverlay).
         button->setDefault(i == focused);
         connect(button, &QPushButton::clicked, this, [&closer, i] { closer.close(i); });

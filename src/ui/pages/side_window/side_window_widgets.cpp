@@ -22,12 +22,6 @@ void SideWindowTextButton::paintEvent(QPaintEvent*)
     m_box.paint(p, QRectF(rect()));
     if (isDown())
         p.fillRect(rect(), QColor(0, 0, 0, 40));
-    if (hasFocus()) {
-        // Where Enter and Space go: a white frame, plain on the filled and the outlined button.
-        p.setPen(QPen(Qt::white, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_box.radius, m_box.radius);
-    }
     p.setPen(m_style.color);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width()));
