@@ -221,16 +221,30 @@ private:
 ColorPicker::ColorPicker(double unit, QWidget* parent) : QWidget(parent), m_unit(unit)
 {
     setObjectName(QStringLiteral("colorPicker"));
-    const auto u = [unit](double v) { return qRound(v * unit); };
-    setFixedSize(u(kWidthUnits), u(kHeightUnits));
     m_spectrum = new Spectrum(this);
-    m_spectrum->setGeometry(0, 0, u(400), u(400));
     m_preview = new Preview(this);
-    m_preview->setGeometry(u(420), 0, u(160), u(240));
     m_value = new Slider(this, Slider::Kind::value);
-    m_value->setGeometry(0, u(420), u(580), u(24));
     m_alpha = new Slider(this, Slider::Kind::alpha);
-    m_alpha->setGeometry(0, u(460), u(580), u(24));
+    layOut(kSquareUnits);
+}
+
+void ColorPicker::fitHeight(int height)
+{
+    const double below = kHeightUnits - kSquareUnits; // the gap and the two sliders
+    const double room = m_unit > 0 ? height / m_unit - below : kSquareUnits;
+    layOut(std::clamp(room, kSquareFloorUnits, kSquareUnits));
+}
+
+void ColorPicker::layOut(double square)
+{
+    const auto u = [this](double v) { return qRound(v * m_unit); };
+    const double below = kHeightUnits - kSquareUnits;
+    setFixedSize(u(kWidthUnits), u(square + below));
+    m_spectrum->setGeometry(0, 0, u(square), u(square));
+    // The preview beside it, 160 x 240, no taller than the square.
+    m_preview->setGeometry(u(square + 20), 0, u(160), u(std::min(240.0, square)));
+    m_value->setGeometry(0, u(square + 20), u(kWidthUnits), u(24));
+    m_alpha->setGeometry(0, u(square + 60), u(kWidthUnits), u(24));
 }
 
 void ColorPicker::setColor(quint32 argb)

@@ -12,13 +12,20 @@ namespace ui {
 // and an opacity slider. No text inputs. Every change is reported at once.
 //
 // Laid out in width units: 580 wide, 484 high (square 400, preview 160 wide, sliders 24 high).
+// In a window too short for that (a 1280 x 720 screen at 150 %) the square gives up height, down
+// to a floor; the sliders keep their size.
 class ColorPicker : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kWidthUnits = 580;
     static constexpr double kHeightUnits = 484;
+    static constexpr double kSquareUnits = 400;
+    static constexpr double kSquareFloorUnits = 160;
 
     ColorPicker(double unit, QWidget* parent);
+
+    // Lays the picker out at most `height` high (at least its floor), its square as large as fits.
+    void fitHeight(int height);
 
     // Shows a colour (ARGB) without reporting it; the hue and saturation of a grey stay as shown.
     void setColor(quint32 argb);
@@ -42,6 +49,7 @@ private:
     class Slider;
     class Preview;
     void changed(const model::HsvaColor& next);
+    void layOut(double squareUnits);
 
     double m_unit;
     model::HsvaColor m_hsva;
