@@ -1,4 +1,5 @@
 #include "ui/pages/command/command_page_parts.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include "core/i18n/language_text.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
@@ -105,6 +106,7 @@ QScrollArea* scrollArea(QWidget* parent)
     s->setWidgetResizable(true);
     s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     s->viewport()->setAutoFillBackground(false);
+    applyThinScrollBars(s);
     return s;
 }
 

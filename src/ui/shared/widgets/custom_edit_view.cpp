@@ -1,4 +1,5 @@
 #include "ui/shared/widgets/custom_edit_view.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include "platform/trace_log.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/editing_screen_hooks.h"
@@ -175,6 +176,7 @@ void CustomEditView::buildInput()
         m_multi->document()->setDocumentMargin(0);
         m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        applyThinScrollBars(m_multi);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             if (m_syncing)
                 return;

@@ -1,4 +1,5 @@
 #include "ui/pages/command/widgets/command_overlay_frame.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include "core/i18n/language_text.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/drop_down_selector.h"
@@ -67,6 +68,7 @@ CommandOverlayFrame::CommandOverlayFrame(Options options, QWidget* parent) : QWi
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        applyThinScrollBars(m_scroll);
         m_scroll->setWidget(m_formWidget);
         // The form lies on the panel's colour (setWidget would fill it).
         m_scroll->viewport()->setAutoFillBackground(false);
