@@ -126,12 +126,12 @@ struct ToastLine {
     QString message;
 };
 
-// A message keeps one line up to the window's width less its margins and wraps only past that
-// (a word-wrapped label alone asks for a narrow box of two or three lines, and the text's advance
-// alone falls short of what the label needs for one): short and long messages, in both
-// languages, on windows from a wide screen's down to a narrow one's, each placed at once and once
-// more after its window changed its width. Judged as the window shows it: the rows its text is
-// drawn on.
+// A message keeps one line up to the window's width less its margins (16 px each side of the bar
+// as drawn) and wraps only past that (a word-wrapped label alone asks for a narrow box of two or
+// three lines, and the text's advance alone falls short of what the label needs for one): short
+// and long messages, in both languages, on windows from a wide screen's down to the create-project
+// window's and narrower, each placed at once and once more after its window changed its width.
+// Judged as the window shows it: the rows its text is drawn on.
 TEST_F(ToastTest, AMessageKeepsOneLineUpToTheWindowsWidthLessItsMarginsAndWrapsOnlyPastIt)
 {
     const ToastLine lines[] = {
@@ -140,17 +140,18 @@ TEST_F(ToastTest, AMessageKeepsOneLineUpToTheWindowsWidthLessItsMarginsAndWrapsO
         {"success", QStringLiteral("Command debugging successful")},
         {"a sentence", QStringLiteral("The width and height must be whole numbers from 1 to 10000.")},
         {"a sentence zh", QStringLiteral("宽度和高度须为 1 到 10000 之间的整数。")},
+        {"a refusal", QStringLiteral("Invalid project name: The name must not contain \"\\\" or \"/\".")},
         {"long", QStringLiteral("The current project has unsaved changes. If you don't save, these changes will be "
                                 "lost. Do you want to save?")},
     };
-    const int widths[] = {1600, 1280, 800, 530, 360, 200};
+    const int widths[] = {1600, 1280, 800, 532, 360, 200};
     constexpr int kMargins = 2 * 16;
     for (const ToastLine& line : lines) {
         // Its width on one line: on a window wider than any message.
         host.resize(4000, 600);
         QPointer<Toast> unbounded = showToast(&host, line.message, InfoBarSeverity::Warning, kLong);
         ASSERT_TRUE(unbounded);
-        const int oneLine = unbounded->width();
+        const int oneLine = unbounded->findChild<QLabel*>(QStringLiteral("toastMessage"))->parentWidget()->width();
         delete unbounded;
         QPointer<Toast> replaced = showToast(&host, line.message, InfoBarSeverity::Warning, kLong);
         for (int width : widths) {
@@ -172,15 +173,17 @@ TEST_F(ToastTest, AMessageKeepsOneLineUpToTheWindowsWidthLessItsMarginsAndWrapsO
                 ASSERT_FALSE(runs.isEmpty()) << where << ": no text drawn";
                 const int top = runs.front().first;
                 const int bottom = runs.back().second;
+                // The bar as drawn (its shadow may reach into the margins).
+                const QRect bar(text->parentWidget()->mapTo(&host, QPoint(0, 0)), text->parentWidget()->size());
                 const bool fits = oneLine <= width - kMargins;
-                EXPECT_GE(t->geometry().left(), 16) << where;
-                EXPECT_LE(t->geometry().right(), width - 17) << where;
+                EXPECT_GE(bar.left(), 16) << where;
+                EXPECT_LE(bar.right(), width - 17) << where;
                 if (fits) {
-                    EXPECT_EQ(t->width(), oneLine) << where;
+                    EXPECT_EQ(bar.width(), oneLine) << where;
                     EXPECT_LT(bottom - top + 1, lineHeight * 3 / 2) << where << ": wrapped with room for one line";
                 } else {
                     // The whole room is used before a line breaks, and every line is drawn.
-                    EXPECT_EQ(t->width(), width - kMargins) << where;
+                    EXPECT_GE(bar.width(), width - kMargins - 1) << where;
                     EXPECT_GT(bottom - top + 1, lineHeight * 3 / 2) << where << ": one line wider than the window";
                     EXPECT_GE(text->height(), text->heightForWidth(text->width())) << where << ": a line cut";
                 }

@@ -196,7 +196,9 @@ void Toast::place()
 {
     if (!m_host)
         return;
-    const int available = std::max(0, m_host->width() - 2 * kSideMargin);
+    // The bar keeps its margin from the window's sides; its shadow may lie in that margin.
+    const QMargins shadow = layout()->contentsMargins();
+    const int available = std::max(0, m_host->width() - 2 * kSideMargin + shadow.left() + shadow.right());
     setMaximumWidth(available);
     // A word-wrapped label asks for a narrow box of its own; the message takes one line as long
     // as the window has the room, and wraps only beyond that.
