@@ -1,4 +1,5 @@
 #include "support/async_wait.h"
+#include "support/shown_picture.h"
 #include "ui/shared/widgets/toast.h"
 #include <QLabel>
 #include <QPointer>
@@ -120,26 +121,77 @@ TEST_F(ToastTest, FollowsTheHostsSizeAndNeedsAHost)
     EXPECT_EQ(showToast(nullptr, QStringLiteral("x")), nullptr);
 }
 
-// A message takes one line while the window has the room (a word-wrapped label alone would ask
-// for a narrow box of three lines), and wraps only where the window is narrower than the line.
-TEST_F(ToastTest, AMessageKeepsOneLineWhileTheWindowHasTheRoom)
-{
-    const QString message = QStringLiteral("Command debugging successful");
-    QPointer<Toast> wide = showToast(&host, message, InfoBarSeverity::Success);
-    ASSERT_TRUE(wide);
-    auto* text = wide->findChild<QLabel*>(QStringLiteral("toastMessage"));
-    ASSERT_TRUE(text);
-    const int line = text->fontMetrics().lineSpacing();
-    EXPECT_LT(text->height(), 2 * line);
-    EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(message));
+struct ToastLine {
+    const char* what;
+    QString message;
+};
 
-    QWidget narrow;
-    narrow.resize(200, 300);
-    narrow.show();
-    QPointer<Toast> wrapped = showToast(&narrow, message);
-    ASSERT_TRUE(wrapped);
-    EXPECT_LE(wrapped->geometry().right(), narrow.width() - 16);
-    EXPECT_GE(wrapped->findChild<QLabel*>(QStringLiteral("toastMessage"))->height(), 2 * line);
+// A message keeps one line up to the window's width less its margins (16 px each side of the bar
+// as drawn) and wraps only past that (a word-wrapped label alone asks for a narrow box of two or
+// three lines, and the text's advance alone falls short of what the label needs for one): short
+// and long messages, in both languages, on windows from a wide screen's down to the create-project
+// window's and narrower, each placed at once and once more after its window changed its width.
+// Judged as the window shows it: the rows its text is drawn on.
+TEST_F(ToastTest, AMessageKeepsOneLineUpToTheWindowsWidthLessItsMarginsAndWrapsOnlyPastIt)
+{
+    const ToastLine lines[] = {
+        {"short", QStringLiteral("Please open the project")},
+        {"short zh", QStringLiteral("请先打开项目")},
+        {"success", QStringLiteral("Command debugging successful")},
+        {"a sentence", QStringLiteral("The width and height must be whole numbers from 1 to 10000.")},
+        {"a sentence zh", QStringLiteral("宽度和高度须为 1 到 10000 之间的整数。")},
+        {"a refusal", QStringLiteral("Invalid project name: The name must not contain \"\\\" or \"/\".")},
+        {"long", QStringLiteral("The current project has unsaved changes. If you don't save, these changes will be "
+                                "lost. Do you want to save?")},
+    };
+    const int widths[] = {1600, 1280, 800, 532, 360, 200};
+    constexpr int kMargins = 2 * 16;
+    for (const ToastLine& line : lines) {
+        // Its width on one line: on a window wider than any message.
+        host.resize(4000, 600);
+        QPointer<Toast> unbounded = showToast(&host, line.message, InfoBarSeverity::Warning, kLong);
+        ASSERT_TRUE(unbounded);
+        const int oneLine = unbounded->findChild<QLabel*>(QStringLiteral("toastMessage"))->parentWidget()->width();
+        delete unbounded;
+        QPointer<Toast> replaced = showToast(&host, line.message, InfoBarSeverity::Warning, kLong);
+        for (int width : widths) {
+            host.resize(width, 600);
+            QPointer<Toast> placed = showToast(&host, line.message, InfoBarSeverity::Warning, kLong);
+            for (Toast* t : {placed.data(), replaced.data()}) {
+                const std::string where = std::string(line.what) + " at " + std::to_string(width)
+                    + (t == replaced ? ", placed again" : "");
+                ASSERT_TRUE(t) << where;
+                ASSERT_TRUE(qvtest::waitUntil([t] { return t->phase() == Toast::Phase::Shown; })) << where;
+                t->raise();
+                auto* text = t->findChild<QLabel*>(QStringLiteral("toastMessage"));
+                ASSERT_TRUE(text) << where;
+                const int lineHeight = text->fontMetrics().lineSpacing();
+                // The rows its white text is drawn on.
+                const auto runs = qvtest::inkedRowRuns(qvtest::shownPicture(text), [](QRgb c) {
+                    return std::min({qRed(c), qGreen(c), qBlue(c)}) > 150;
+                });
+                ASSERT_FALSE(runs.isEmpty()) << where << ": no text drawn";
+                const int top = runs.front().first;
+                const int bottom = runs.back().second;
+                // The bar as drawn (its shadow may reach into the margins).
+                const QRect bar(text->parentWidget()->mapTo(&host, QPoint(0, 0)), text->parentWidget()->size());
+                const bool fits = oneLine <= width - kMargins;
+                EXPECT_GE(bar.left(), 16) << where;
+                EXPECT_LE(bar.right(), width - 17) << where;
+                if (fits) {
+                    EXPECT_EQ(bar.width(), oneLine) << where;
+                    EXPECT_LT(bottom - top + 1, lineHeight * 3 / 2) << where << ": wrapped with room for one line";
+                } else {
+                    // The whole room is used before a line breaks, and every line is drawn.
+                    EXPECT_GE(bar.width(), width - kMargins - 1) << where;
+                    EXPECT_GT(bottom - top + 1, lineHeight * 3 / 2) << where << ": one line wider than the window";
+                    EXPECT_GE(text->height(), text->heightForWidth(text->width())) << where << ": a line cut";
+                }
+            }
+            delete placed;
+        }
+        delete replaced;
+    }
 }
 
 // A window's own buttons at its bottom edge stay free: its toasts stand above them.

@@ -1,6 +1,9 @@
 #include "ui/base/confirm_dialog.h"
 #include "core/i18n/language_text.h"
+#include "ui/shared/style/global_theme_mixin.h"
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,37 +15,39 @@ ConfirmDialogContent::ConfirmDialogContent(const framework::ConfirmRequest& requ
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("confirmDialog"));
+    // In the texts and buttons of the other dialogs: the title in 16, the text in 14 at its font's
+    // own line height, buttons of 80 x 30 units.
+    const double u = scaledWidth > 0 && request.width > 0 ? scaledWidth / request.width : 1.0;
+    const GlobalThemeMixin theme([u] { return ThemeScale{u, u}; });
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(16);
+    layout->setContentsMargins(qRound(24 * u), qRound(20 * u), qRound(24 * u), qRound(20 * u));
+    layout->setSpacing(qRound(16 * u));
     if (!request.title.isEmpty()) {
         auto* title = new QLabel(i18n::LanguageText::translate(request.title), this);
-        QFont f = title->font();
-        f.setPointSizeF(f.pointSizeF() * 1.3);
-        f.setBold(true);
-        title->setFont(f);
+        title->setObjectName(QStringLiteral("confirmTitle"));
+        theme.ts16NWhite().applyTo(title);
         layout->addWidget(title);
     }
     if (!request.content.isEmpty()) {
         auto* content = new QLabel(i18n::LanguageText::translate(request.content), this);
+        content->setObjectName(QStringLiteral("confirmText"));
         content->setWordWrap(true);
+        theme.ts14NADB4BA().applyTo(content);
         layout->addWidget(content);
     }
     auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(qRound(10 * u));
+    row->addStretch(1);
     // The keyboard starts on the button that goes ahead; a question without one starts on its
     // last button, which in every such question leaves things as they are.
     const int focused = request.primaryButton >= 0 ? request.primaryButton : int(request.buttons.size()) - 1;
     for (int i = 0; i < request.buttons.size(); ++i) {
         auto* button = new QPushButton(i18n::LanguageText::translate(request.buttons.at(i)), this);
         button->setObjectName(QStringLiteral("confirmButton%1").arg(i));
-        if (i == request.primaryButton)
-            button->setStyleSheet(QStringLiteral("QPushButton { background: #7460EE; color: white; border: none;"
-                                                 " border-radius: 2px; padding: 6px 16px; }"));
-        else
-            button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: white;"
-                                                 " border: 1px solid #8A8F98; border-radius: 2px; padding: 5px 15px; }"
-                                                 "QPushButton:pressed { background: rgba(255,255,255,30); }"));
+        button->setStyleSheet(i == request.primaryButton ? filledButtonStyleSheet(theme) : outlinedButtonStyleSheet(theme));
+        // Room beside a text longer than the button's least width.
+        const int text = QFontMetrics(theme.ts14NWhite().font(button->font())).horizontalAdvance(button->text());
+        button->setMinimumSize(std::max(qRound(80 * u), text + qRound(24 * u)), qRound(30 * u));
         // Enter runs it where it has the keyboard (the dialog's keys, ModalOverlay).
         button->setDefault(i == focused);
         connect(button, &QPushButton::clicked, this, [&closer, i] { closer.close(i); });

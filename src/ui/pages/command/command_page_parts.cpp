@@ -1,4 +1,5 @@
 #include "ui/pages/command/command_page_parts.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include "core/i18n/language_text.h"
 #include "ui/shared/style/focus_mark.h"
 #include "ui/shared/widgets/asset_image.h"
@@ -112,6 +113,7 @@ QScrollArea* scrollArea(QWidget* parent)
     s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     applyThinScrollBarStyle(s->verticalScrollBar());
     s->viewport()->setAutoFillBackground(false);
+    applyThinScrollBars(s);
     return s;
 }
 

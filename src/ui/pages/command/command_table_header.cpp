@@ -2,6 +2,7 @@
 #include "core/i18n/language_text.h"
 #include "ui/pages/command/command_table_view.h"
 #include "ui/shared/widgets/asset_image.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -55,6 +56,7 @@ CommandTableHeader::CommandTableHeader(std::function<void()> onSelectAll, QWidge
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBar(new RoomlessScrollBar);
+    applyThinScrollBars(m_scroll); // in the theme should a style ever give it room
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);

@@ -1,4 +1,5 @@
 #include "ui/pages/main/recent_project_view.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -94,6 +95,7 @@ RecentProjectView::RecentProjectView(double widthUnit, double heightUnit, QFont 
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    applyThinScrollBars(this);
     // The grid's space: 20 units left (the last column's gap is the 20 on the right), 10 above
     // and 20 below.
     setViewportMargins(qRound(20 * m_wu), qRound(10 * m_hu), 0, qRound(20 * m_hu));

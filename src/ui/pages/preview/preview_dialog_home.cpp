@@ -1,4 +1,5 @@
 #include "ui/pages/preview/preview_dialog_home.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include "ui/pages/preview/preview_page.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_button.h"
@@ -49,6 +50,7 @@ PreviewDialogHome::PreviewDialogHome(std::shared_ptr<PreviewSession> session, Pr
     m_area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_area->setWidgetResizable(false);
     m_area->setAutoFillBackground(false);
+    applyThinScrollBars(m_area);
     QPalette base = m_area->viewport()->palette();
     base.setColor(QPalette::Window, QColor::fromRgba(kPanelBase));
     m_area->viewport()->setPalette(base);

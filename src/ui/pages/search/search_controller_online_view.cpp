@@ -1,4 +1,5 @@
 #include "ui/pages/search/search_controller_online_view.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 
 #include "core/i18n/language_text.h"
 #include "ui/pages/command/widgets/command_overlay_frame.h"
@@ -154,6 +155,7 @@ SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : Comman
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
+    applyThinScrollBars(scroll);
     m_rows = new QWidget;
     m_rows->setAutoFillBackground(false);
     m_rowsLayout = new QVBoxLayout(m_rows);

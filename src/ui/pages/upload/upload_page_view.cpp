@@ -1,4 +1,5 @@
 #include "ui/pages/upload/upload_page_view.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 
 #include "core/i18n/language_text.h"
 #include "ui/base/focus_trap.h"
@@ -220,6 +221,7 @@ void UploadPageView::build()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    applyThinScrollBars(scroll);
     m_rows = new QWidget;
     m_rows->setAutoFillBackground(false);
     m_rowsLayout = new QVBoxLayout(m_rows);

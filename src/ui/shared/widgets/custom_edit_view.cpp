@@ -1,4 +1,5 @@
 #include "ui/shared/widgets/custom_edit_view.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include "platform/trace_log.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/editing_screen_hooks.h"
@@ -180,6 +181,7 @@ void CustomEditView::buildInput()
         // Tab goes on to the next control, as in every form: a TAB in a name, a remark or a
         // command's content would be stored and sent to the host with it.
         m_multi->setTabChangesFocus(true);
+        applyThinScrollBars(m_multi);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             if (m_syncing)
                 return;

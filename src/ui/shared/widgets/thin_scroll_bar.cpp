@@ -1,5 +1,6 @@
 #include "ui/shared/widgets/thin_scroll_bar.h"
 
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 
 namespace ui {
@@ -15,6 +16,12 @@ void applyThinScrollBarStyle(QScrollBar* bar)
         "QScrollBar::handle:horizontal { background: #5B5F69; border-radius: 3px; min-width: 20px; }"
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
         "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"));
+}
+
+void applyThinScrollBars(QAbstractScrollArea* area)
+{
+    applyThinScrollBarStyle(area->verticalScrollBar());
+    applyThinScrollBarStyle(area->horizontalScrollBar());
 }
 
 } // namespace ui

@@ -19,6 +19,7 @@ namespace {
 constexpr int kSideMargin = 16;
 constexpr int kBottomMargin = 24;
 constexpr int kClearanceGap = 8; // between a toast and what it keeps clear of
+constexpr int kUnbounded = 100000; // a width no message's line reaches
 
 struct SeverityLook {
     QRgb background;
@@ -195,19 +196,18 @@ void Toast::place()
 {
     if (!m_host)
         return;
-    const int available = std::max(0, m_host->width() - 2 * kSideMargin);
+    // The bar keeps its margin from the window's sides; its shadow may lie in that margin.
+    const QMargins shadow = layout()->contentsMargins();
+    const int available = std::max(0, m_host->width() - 2 * kSideMargin + shadow.left() + shadow.right());
     setMaximumWidth(available);
     // A word-wrapped label asks for a narrow box of its own; the message takes one line as long
     // as the window has the room, and wraps only beyond that.
     if (m_message) {
         m_message->setMinimumWidth(0);
+        refreshLayouts(); // a hint kept from the last placing would count the old width as the rest
         const int besides = sizeHint().width() - m_message->sizeHint().width();
-        const int oneLine = m_message->fontMetrics().horizontalAdvance(m_message->text()) + 1;
-        m_message->setMinimumWidth(std::clamp(available - besides, 0, oneLine));
-        // The bar and this toast ask for the sizes the message now needs (before the toast is
-        // shown nothing passes the change up by itself).
-        m_message->parentWidget()->updateGeometry();
-        layout()->invalidate();
+        m_message->setMinimumWidth(std::clamp(oneLineWidth(), 0, std::max(0, available - besides)));
+        refreshLayouts();
     }
     adjustSize();
     const int w = std::min(sizeHint().width(), available);
@@ -216,6 +216,27 @@ void Toast::place()
     if (const ToastClearance* clearance = clearanceOf(m_host); clearance && clearance->area && clearance->area->isVisible())
         bottom = std::min(bottom, clearance->area->mapTo(m_host, QPoint(0, 0)).y() - kClearanceGap);
     setGeometry((m_host->width() - w) / 2, std::max(0, bottom - h), w, h);
+}
+
+int Toast::oneLineWidth() const
+{
+    // The width the label's own wrapping needs for one line: the text's advance alone falls a
+    // pixel or two short of it, and the label then breaks a short message in two.
+    const QString text = m_message->text();
+    const QFontMetrics fm = m_message->fontMetrics();
+    int width = fm.boundingRect(QRect(0, 0, kUnbounded, kUnbounded), Qt::TextWordWrap, text).width();
+    const int oneLine = m_message->heightForWidth(kUnbounded);
+    for (int extra = 0; extra < 8 && m_message->heightForWidth(width) > oneLine; ++extra)
+        ++width;
+    return width;
+}
+
+void Toast::refreshLayouts()
+{
+    // Before the toast is shown nothing passes a changed hint up by itself.
+    m_message->parentWidget()->layout()->invalidate();
+    m_message->parentWidget()->updateGeometry();
+    layout()->invalidate();
 }
 
 void Toast::setPhase(Phase phase)

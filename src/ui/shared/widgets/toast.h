@@ -45,6 +45,8 @@ protected:
 
 private:
     void place();
+    int oneLineWidth() const;
+    void refreshLayouts();
     void fadeIn();
     void fadeOut();
     void fadeTo(double target);

@@ -1,4 +1,5 @@
 #include "ui/pages/command/ir_learn/ir_learn_view.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 
 #include "core/i18n/language_text.h"
 #include "ui/pages/command/widgets/command_overlay_frame.h"
@@ -110,6 +111,7 @@ IrLearnView::IrLearnView(const model::Host& host, const model::Project& project,
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
+    applyThinScrollBars(scroll);
     m_rows = new QWidget;
     m_rowsLayout = new QVBoxLayout(m_rows);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "ui/pages/command/widgets/command_overlay_frame.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 #include "core/i18n/language_text.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/drop_down_selector.h"
@@ -69,6 +70,7 @@ CommandOverlayFrame::CommandOverlayFrame(Options options, QWidget* parent) : QWi
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // Tab stops at the form's controls, not at the area that scrolls them into view.
         m_scroll->setFocusPolicy(Qt::NoFocus);
+        applyThinScrollBars(m_scroll);
         m_scroll->setWidget(m_formWidget);
         // The form lies on the panel's colour (setWidget would fill it).
         m_scroll->viewport()->setAutoFillBackground(false);

@@ -1,4 +1,5 @@
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 
 #include "ui/pages/edit_project/screen_text.h"
 
@@ -125,6 +126,7 @@ DraggableTreeView::DraggableTreeView(std::shared_ptr<edit::EditProjectLogic> log
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    applyThinScrollBars(this);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     QPalette pal = palette();
