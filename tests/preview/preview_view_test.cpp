@@ -13,6 +13,7 @@
 #include "ui/pages/preview/preview_page.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -104,21 +105,41 @@ public:
     // Opens the project in a preview dialog inside the host, on its first page.
     ui::PreviewDialog* open(const Project& p)
     {
-        dialog = new ui::PreviewDialog(*host.window, p.toJsonText(), p.widgetNodeList.front()->id,
-                                       QSize(p.width, p.height), nullptr,
-                                       [this](ui::PreviewSession& s) {
-                                           s.setTapInterval(kTapMs);
-                                           s.setDelayHook([](int) { return 0; });
-                                           s.setPlayerFactory([this] {
-                                               return std::make_unique<FakeVideoPlayer>(players.emplace_back(
-                                                   std::make_shared<FakeVideoPlayer::Log>()));
-                                           });
-                                       },
-                                       &host.widget);
-        dialog->setGeometry(0, 0, p.width, p.height + 30);
-        dialog->show();
+        dialog = make(p, true, QPoint(0, 0));
         watch(dialog->topLayer());
         return dialog;
+    }
+    // A dialog of its own at `at`, whose pages draw their pictures away from the window's thread
+    // or draw themselves throughout.
+    ui::PreviewDialog* make(const Project& p, bool pictures, QPoint at)
+    {
+        auto* made = new ui::PreviewDialog(*host.window, p.toJsonText(), p.widgetNodeList.front()->id,
+                                           QSize(p.width, p.height), nullptr,
+                                           [this, pictures](ui::PreviewSession& s) {
+                                               s.setTapInterval(kTapMs);
+                                               s.setDelayHook([](int) { return 0; });
+                                               s.setDrawsPictures(pictures);
+                                               s.setPlayerFactory([this] {
+                                                   return std::make_unique<FakeVideoPlayer>(players.emplace_back(
+                                                       std::make_shared<FakeVideoPlayer::Log>()));
+                                               });
+                                           },
+                                           &host.widget);
+        made->setGeometry(at.x(), at.y(), p.width, p.height + 30);
+        made->show();
+        return made;
+    }
+    // What the window shows of a page: the pixels its paints so far have left in its backing store,
+    // once the paints asked for have run (not a fresh paint of it).
+    QImage shown(QWidget* view) const
+    {
+        QCoreApplication::processEvents();
+        QWidget* top = view->window();
+        auto* device = dynamic_cast<QImage*>(top->backingStore()->paintDevice());
+        if (!device)
+            return {};
+        const QRect area(view->mapTo(top, QPoint(0, 0)), view->size());
+        return device->copy(area).convertToFormat(QImage::Format_RGB32);
     }
     void watch(ui::PreviewDialogHome* layer)
     {
@@ -209,6 +230,92 @@ TEST_F(PreviewView, GesturesBecomeTriggersOfTheWidgetOnTop)
     };
     EXPECT_EQ(fired, expected);
     EXPECT_EQ(slider->sliderDefaultValue, 0); // the open project is never touched
+}
+
+// The window's thread does not draw a page as it opens: the page shows its colour until its picture,
+// drawn on the thread pool, comes; from then on the window shows what a page drawing every widget
+// itself shows, pixel for pixel, also where a button is held, a slider moved or a container hidden.
+TEST_F(PreviewView, AnOpeningPageShowsItsColourThenItsPictureAndWhatChangesOverIt)
+{
+    Project p(QStringLiteral("Demo"), 500, 300, 0, QString(), QString());
+    auto pg = p.widgetNodeList.front();
+    pg->backgroundColor = 0xFF203040;
+    pg->isBackgroundColorShow = true;
+    auto label = addNode(pg, WidgetType::text, 10, 10, 200, 40);
+    label->text = QStringLiteral("Living room");
+    label->fontSize = 20;
+    label->fontColor = 0xFFFFFFFF;
+    label->isFontColorShow = true;
+    auto held = addNode(pg, WidgetType::button, 30, 40, 120, 50); // over the text's lower half
+    held->text = QStringLiteral("On");
+    held->pressText = QStringLiteral("Sending");
+    held->fontSize = 16;
+    held->fontColor = 0xFFFFFFFF;
+    held->isFontColorShow = true;
+    held->backgroundColor = 0x807460EE;
+    held->pressBackgroundColor = 0xFF0BC375;
+    held->isBackgroundColorShow = true;
+    held->borderRadiusTopLeft = held->borderRadiusBottomRight = 12;
+    auto hide = addNode(pg, WidgetType::button, 30, 230, 120, 50);
+    auto slider = addNode(pg, WidgetType::slider, 200, 240, 250, 40);
+    slider->sliderMaxValue = 100;
+    slider->sliderDefaultValue = 20;
+    auto box = addNode(pg, WidgetType::container, 250, 20, 200, 180);
+    box->backgroundColor = 0xFFE6A23C;
+    box->isBackgroundColorShow = true;
+    box->defaultDisplay = 1;
+    addNode(box, WidgetType::image, 20, 20, 100, 80);
+    auto beneath = addNode(pg, WidgetType::image, 300, 60, 120, 100); // beneath the container
+    beneath->imageBorderColor = 0xFFFFFFFF;
+    beneath->isImageBorderColorShow = true;
+    beneath->borderWidth = 2;
+    beneath->borderTop = beneath->borderLeft = beneath->borderRight = beneath->borderBottom = true;
+    addGroup(hide, TriggerEvent::click, {{HandleEvent::hideContainer, box->id}});
+
+    open(p);
+    std::unique_ptr<ui::PreviewDialog> itself(make(p, false, QPoint(560, 0)));
+    ui::PreviewPage* a = page();
+    ui::PreviewPage* b = itself->topLayer()->page();
+    EXPECT_FALSE(a->showsItsWidgets());
+    EXPECT_TRUE(b->showsItsWidgets());
+    host.widget.repaint();
+    const QImage first = shown(a);
+    // The page's colour all over, where its widgets lie too.
+    int other = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            other += first.pixel(x, y) != 0xFF203040u;
+    EXPECT_EQ(other, 0);
+
+    ASSERT_TRUE(qvtest::waitUntil([&] { return a->showsItsWidgets(); }));
+    EXPECT_EQ(shown(a), shown(b));
+    EXPECT_NE(shown(a).pixel(350, 100), 0xFF203040u);
+
+    // The page view takes the pointer itself: each gets the same events.
+    const auto both = [&](QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) {
+        for (ui::PreviewPage* v : {a, b}) {
+            QMouseEvent e(type, pos, v->mapToGlobal(pos), Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(v, &e);
+        }
+    };
+    both(QEvent::MouseButtonPress, {60, 60}, Qt::LeftButton);
+    EXPECT_EQ(shown(a), shown(b)) << "the button held";
+    both(QEvent::MouseButtonRelease, {60, 60}, Qt::NoButton);
+    EXPECT_EQ(shown(a), shown(b)) << "the button let go";
+    both(QEvent::MouseButtonPress, {220, 260}, Qt::LeftButton);
+    both(QEvent::MouseMove, {330, 260}, Qt::LeftButton);
+    both(QEvent::MouseButtonRelease, {430, 260}, Qt::NoButton);
+    EXPECT_EQ(shown(a), shown(b)) << "the slider moved";
+    both(QEvent::MouseButtonPress, {60, 250}, Qt::LeftButton);
+    both(QEvent::MouseButtonRelease, {60, 250}, Qt::NoButton);
+    const auto hidden = [&](ui::PreviewPage* v) {
+        return ui::PreviewLogic::findWidgetNodeWithId(box->id, v->logic()->value().projectCopy->widgetNodeList)
+                   ->defaultDisplay
+            == 0;
+    };
+    ASSERT_TRUE(qvtest::waitUntil([&] { return hidden(a) && hidden(b); }));
+    EXPECT_EQ(shown(a), shown(b)) << "the container hidden";
+    EXPECT_NE(shown(a).pixel(350, 100), 0xFFE6A23Cu);
 }
 
 TEST_F(PreviewView, APressedButtonIsThatButtonOnly)
