@@ -392,7 +392,51 @@ TEST_F(PreviewView, NavigationStacksLayersAndCloseEndsThemAll)
     EXPECT_TRUE(dialog->session().isClosed());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(d);
-    EXPECT_FALSE(firstEngine); // every layer's engine went with its view
+    // Every layer's engine goes with its view, once the window has painted what the dialog covered.
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !firstEngine; }, 1000));
+}
+
+// A widget beneath the preview that counts its paints, and whether the preview's page was still
+// there at each.
+class Beneath : public QWidget {
+public:
+    using QWidget::QWidget;
+    QPointer<QWidget> watched;
+    int paints = 0;
+    int paintsWithWatchedThere = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        paintsWithWatchedThere += watched ? 1 : 0;
+    }
+};
+
+// Closing paints what the preview covered once, at once: its layers go after that paint (their
+// teardown would hold it back), and their going paints nothing again.
+TEST_F(PreviewView, ClosingPaintsWhatLayBeneathOnceAndTheLayersGoAfter)
+{
+    Beneath beneath(&host.widget);
+    beneath.setGeometry(host.widget.rect());
+    beneath.show();
+    Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
+    addNode(p.widgetNodeList.front(), WidgetType::button, 10, 10, 100, 40);
+    open(p);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return page()->showsItsWidgets(); }));
+    host.widget.repaint();
+    QPointer<ui::PreviewDialog> d = dialog;
+    beneath.watched = page();
+    beneath.paints = 0;
+
+    dialog->closePreview();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(d);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !beneath.watched; }, 1000));
+    for (int i = 0; i < 5; ++i) // whatever the going asked for is painted
+        QCoreApplication::processEvents();
+    EXPECT_EQ(beneath.paints, 1);
+    EXPECT_EQ(beneath.paintsWithWatchedThere, 1);
 }
 
 TEST_F(PreviewView, VideosOpenByVisibilityAndAnEmptyPathMakesNoPlayer)
@@ -558,6 +602,67 @@ TEST_F(PreviewWindow, OpensFromTheEditingLogicAndClosesOnlyByItsOwnPath)
     EXPECT_TRUE(dialog->session().isClosed());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
+}
+
+// Counts the paints of every widget of a window but those inside one of them.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* window, const QWidget* besides) : m_besides(besides)
+    {
+        for (QWidget* w : window->findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && m_besides && w != m_besides && !m_besides->isAncestorOf(w))
+            ++paints;
+        return false;
+    }
+
+private:
+    QPointer<const QWidget> m_besides;
+};
+
+QRgb pixelShown(QWidget* window, QPoint at)
+{
+    QCoreApplication::processEvents();
+    auto* device = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+    return device ? device->pixel(at * window->devicePixelRatioF()) : 0;
+}
+
+// The preview opens over the editing screen without painting anything of what lies beneath: its
+// overlay shows the window's last picture of it, dimmed. Once its area changes size, the overlay
+// dims what lies beneath again.
+TEST_F(PreviewWindow, OpeningPaintsNothingBeneathAndDimsTheWindowsLastPictureOfIt)
+{
+    home->repaint();
+    const QPoint corner(4, home->height() - 4);
+    const QRgb before = pixelShown(home, corner);
+    logic->value().project = std::make_shared<Project>(QStringLiteral("Demo"), 640, 360, 0, QString(), QString());
+    logic->showPreviewDialog();
+    auto* dialog = home->findChild<ui::PreviewDialog*>();
+    ASSERT_TRUE(dialog && dialog->topLayer());
+    auto* overlay = qobject_cast<ui::ModalOverlay*>(dialog->parentWidget()->parentWidget());
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(overlay->geometry().contains(overlay->parentWidget()->mapFrom(home, corner)));
+    PaintCounter beneath(home, overlay);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return dialog->topLayer()->page()->showsItsWidgets(); }));
+    const QRgb dimmed = pixelShown(home, corner);
+    EXPECT_EQ(beneath.paints, 0);
+    const auto dim = [](int c) { return c * (255 - 0x8A) / 255; };
+    EXPECT_LE(std::abs(qRed(dimmed) - dim(qRed(before))), 2);
+    EXPECT_LE(std::abs(qGreen(dimmed) - dim(qGreen(before))), 2);
+    EXPECT_LE(std::abs(qBlue(dimmed) - dim(qBlue(before))), 2);
+
+    QWidget* host = overlay->parentWidget();
+    host->resize(host->width() - 40, host->height());
+    EXPECT_TRUE(qvtest::waitUntil([&] { return beneath.paints > 0; }, 2000));
+    dialog->closePreview();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The dialog opened from the editing screen runs on a copy of its own: what the preview changes
