@@ -1,6 +1,7 @@
 // The preview's views in a window: gestures to trigger events, the layer stack and its close path.
 #include "preview_fixture.h"
 #include "core/edit/edit_project_logic.h"
+#include "core/i18n/language_text.h"
 #include "core/model/layout_state.h"
 #include "platform/multi_window_service.h"
 #include "ui/base/app_window.h"
@@ -11,6 +12,7 @@
 #include "ui/pages/preview/preview_dialog.h"
 #include "ui/pages/preview/preview_dialog_home.h"
 #include "ui/pages/preview/preview_page.h"
+#include "ui/shared/widgets/toast.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -554,7 +556,7 @@ public:
     {
         windows = std::make_unique<platform::MultiWindowService>();
         windows->adoptWindow(0, nullptr);
-        auto homeHandle = ui::startWindow(*windows, 0, {"quorvane"}, nullptr);
+        auto homeHandle = ui::startWindow(*windows, 0, {"quorvane"}, lo.env);
         ASSERT_TRUE(homeHandle);
         windows->adoptWindow(0, std::move(homeHandle));
         home = dynamic_cast<ui::AppWindowHandle*>(windows->handle(0))->window();
@@ -573,6 +575,7 @@ public:
         scope.reset();
     }
 
+    qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
     std::unique_ptr<platform::MultiWindowService> windows;
     ui::AppWindow* home = nullptr;
     std::unique_ptr<i18n::ScopedLanguage> scope;
@@ -693,6 +696,49 @@ TEST_F(PreviewWindow, RunsOnACopyTheOpenProjectNeverSees)
     ASSERT_TRUE(copyBox);
     EXPECT_TRUE(qvtest::waitUntil([&] { return copyBox->defaultDisplay == 1; }, 3000));
     EXPECT_EQ(box->defaultDisplay, 0);
+    dialog->closePreview();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What a command sent from the preview reports stands inside the preview, at its bottom centre,
+// however near the dialog comes to the window's bottom edge: the window's own place for it, 24 px
+// above that edge, would lie across the dialog's.
+TEST_F(PreviewWindow, ACommandsToastStandsInsideThePreview)
+{
+    qvtest::FakeHostController controller;
+    controller.setHandler(qvtest::FakeHostController::replyingWith(QStringLiteral("200")));
+    QWidget* host = home->navigator().navigatorContext();
+    ASSERT_TRUE(host);
+    // The dialog 80 px shorter than the window's page area: its bottom edge 40 px above the window's,
+    // across the toast's usual place.
+    auto project = std::make_shared<Project>(QStringLiteral("Demo"), 800, host->height() - 80 - 30, 0, QString(), QString());
+    auto sender = addNode(project->widgetNodeList.front(), WidgetType::button, 10, 10, 100, 40);
+    auto& info = project->hostList.front().hostInfo;
+    info.networkType = 1;
+    info.customIp = QStringLiteral("127.0.0.1");
+    info.customPort = controller.tcpPort();
+    model::Device device;
+    device.commands.push_back(
+        model::CommandInfo({.commandId = QStringLiteral("1"), .protocolContent = QStringLiteral("PWR ON")}));
+    project->hostList.front().deviceList.push_back(device);
+    addGroup(sender, TriggerEvent::click,
+             {{HandleEvent::triggerCommand, device.commands.back().uniqueCode.toLongLong()}});
+    logic->value().project = project;
+    logic->showPreviewDialog();
+    auto* dialog = home->findChild<ui::PreviewDialog*>();
+    ASSERT_TRUE(dialog && dialog->topLayer());
+    QCoreApplication::processEvents();
+
+    tapAt(dialog->topLayer()->page(), {20, 20});
+    ui::Toast* toast = nullptr;
+    ASSERT_TRUE(qvtest::waitUntil([&] { return (toast = host->findChild<ui::Toast*>()) != nullptr; }, 5000));
+    EXPECT_EQ(toast->message(), i18n::LanguageText::translate(QStringLiteral("command_page_title_12")));
+    const QRect inside(dialog->mapTo(host, QPoint(0, 0)), dialog->size());
+    const QRect at = toast->geometry();
+    EXPECT_TRUE(inside.contains(at)) << at.top() << "-" << at.bottom() << " in " << inside.top() << "-"
+                                     << inside.bottom();
+    EXPECT_EQ(at.bottom() + 1, inside.bottom() + 1 - 24);
+    EXPECT_LE(std::abs(at.center().x() - inside.center().x()), 1);
     dialog->closePreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -2,10 +2,12 @@
 #include "core/framework/after_repaints.h"
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
+#include "ui/base/app_window.h"
 #include "ui/base/modal_overlay.h"
 #include "ui/pages/preview/preview_dialog_home.h"
 #include "ui/pages/preview/preview_page.h"
 #include "ui/pages/preview/preview_session.h"
+#include "ui/shared/widgets/toast.h"
 #include <QBackingStore>
 #include <QDebug>
 #include <QGraphicsOpacityEffect>
@@ -87,6 +89,9 @@ PreviewDialog::PreviewDialog(framework::WindowContext& window, std::shared_ptr<m
 void PreviewDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // What the preview reports (a command's result) shows inside it, not across its bottom edge.
+    if (auto* app = qobject_cast<AppWindow*>(window()))
+        keepToastsWithin(app->navigator().navigatorContext(), this);
     if (!m_first)
         return;
     auto first = std::move(m_first);
