@@ -177,10 +177,8 @@ QCoro::Task<> PreviewLogic::_handleEvent(QPointer<QObject> layerContext, WidgetN
             break;
         }
     }
-    if (self) {
+    if (self)
         --self->m_running;
-        emit self->groupFinished();
-    }
 }
 
 void PreviewLogic::navigate(qint64 pageId)
