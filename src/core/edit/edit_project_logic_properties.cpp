@@ -10,6 +10,8 @@
 
 #include <QDebug>
 #include <QPointer>
+#include <QScopeGuard>
+#include <initializer_list>
 
 namespace edit {
 
@@ -554,23 +556,21 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
     const quint64 choice = m_media.choose(nodeId);
     if (video)
         showLoading();
-    auto finish = [&] {
-        if (video)
+    // Every way out closes the spinner, unless the logic went with it.
+    const auto finish = qScopeGuard([&] {
+        if (video && self)
             hideLoading();
-    };
+    });
     auto stillWanted = [&] {
         auto n = m_generation == generation ? findWidgetNodeWithId(nodeId) : nullptr;
         return n && n->buttonState == buttonState && m_media.isLatestChoice(nodeId, choice);
     };
-    if (!stillWanted()) {
-        finish();
+    if (!stillWanted())
         co_return;
-    }
     const storage::FileResult folder = co_await mediaFolder(!video);
     if (!self)
         co_return;
     if (!folder.ok() || !stillWanted()) {
-        finish();
         if (!folder.error.isEmpty())
             showToast(folder.error);
         co_return;
@@ -586,13 +586,11 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
     }
     if (!copied.ok()) {
         qWarning().noquote() << "pickNodeMedia:" << copied.error;
-        finish();
         showToast(kCopyFailedText);
         co_return;
     }
     if (!stillWanted()) {
         m_media.dropNew(copied.path, projectFolder);
-        finish();
         co_return;
     }
     m_media.settleChoice(nodeId);
@@ -610,7 +608,6 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
         setPageBackgroundImage(nodeId, copied.path);
         break;
     }
-    finish();
 }
 
 void EditProjectLogic::removeNodeMedia(qint64 nodeId)
