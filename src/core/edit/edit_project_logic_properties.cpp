@@ -264,6 +264,27 @@ QStringList withMembers(QStringList ids, const std::vector<WidgetNodePtr>& group
         ids << QString::number(member->id);
     return ids;
 }
+
+// One edit per axis given, so each can be undone on its own; members end on one common value.
+template <class T>
+void editGroupAxes(EditProjectLogic& logic, std::initializer_list<std::pair<std::optional<T>, T WidgetNode::*>> axes,
+                   const QStringList& rebuilds)
+{
+    for (const auto& axis : axes) {
+        const std::optional<T>& value = axis.first;
+        T WidgetNode::*field = axis.second;
+        if (!value)
+            continue;
+        logic.editProject(
+            [&](Project& p) {
+                bool changed = false;
+                for (const auto& member : p.widgetGroup)
+                    changed |= assign((*member).*field, *value);
+                return changed;
+            },
+            {rebuilds});
+    }
+}
 } // namespace
 
 void EditProjectLogic::setGroupPosition(std::optional<double> x, std::optional<double> y)
@@ -271,51 +292,17 @@ void EditProjectLogic::setGroupPosition(std::optional<double> x, std::optional<d
     const auto& m = value();
     if (!m.project)
         return;
-    // One edit per axis given, so each can be undone on its own; members end on one common value.
-    for (const auto& axis : {std::pair{x, &WidgetNode::x}, std::pair{y, &WidgetNode::y}}) {
-        if (!axis.first)
-            continue;
-        const double v = *axis.first;
-        double WidgetNode::*field = axis.second;
-        editProject(
-            [&](Project& p) {
-                bool changed = false;
-                for (const auto& member : p.widgetGroup)
-                    changed |= assign((*member).*field, v);
-                return changed;
-            },
-            {withMembers({m.previewViewId, m.borderViewId}, m.project->widgetGroup)});
-    }
+    editGroupAxes<double>(*this, {{x, &WidgetNode::x}, {y, &WidgetNode::y}},
+                          withMembers({m.previewViewId, m.borderViewId}, m.project->widgetGroup));
 }
 
-void EditProjectLogic::setGroupWidth(std::optional<int> width)
+void EditProjectLogic::setGroupSize(std::optional<int> width, std::optional<int> height)
 {
     const auto& m = value();
-    if (!width || !m.project)
+    if (!m.project)
         return;
-    editProject(
-        [&](Project& p) {
-            bool changed = false;
-            for (const auto& member : p.widgetGroup)
-                changed |= assign(member->width, *width);
-            return changed;
-        },
-        {withMembers({m.previewViewId, m.borderViewId, m.editViewId}, m.project->widgetGroup)});
-}
-
-void EditProjectLogic::setGroupHeight(std::optional<int> height)
-{
-    const auto& m = value();
-    if (!height || !m.project)
-        return;
-    editProject(
-        [&](Project& p) {
-            bool changed = false;
-            for (const auto& member : p.widgetGroup)
-                changed |= assign(member->height, *height);
-            return changed;
-        },
-        {withMembers({m.previewViewId, m.borderViewId, m.editViewId}, m.project->widgetGroup)});
+    editGroupAxes<int>(*this, {{width, &WidgetNode::width}, {height, &WidgetNode::height}},
+                       withMembers({m.previewViewId, m.borderViewId, m.editViewId}, m.project->widgetGroup));
 }
 
 namespace {

@@ -256,10 +256,7 @@ FieldDescriptor groupSize(bool isWidth)
         if (v.kind == ParsedInt::Kind::refused)
             return refill();
         const std::optional<int> value = v.ok() ? std::optional<int>(v.value) : std::nullopt;
-        if (isWidth)
-            s.logic->setGroupWidth(value);
-        else
-            s.logic->setGroupHeight(value);
+        s.logic->setGroupSize(isWidth ? value : std::nullopt, isWidth ? std::nullopt : value);
         if (text.isEmpty())
             return {false, {{fid, isWidth ? rules::groupWidth(*s.group) : rules::groupHeight(*s.group)}}};
         return {};

@@ -18,12 +18,6 @@ namespace ui {
 
 using i18n::LanguageText;
 
-namespace {
-
-QString tr_(const QString& key) { return LanguageText::translate(key); }
-
-} // namespace
-
 CommandLogic::CommandLogic(std::string projectJson)
 {
     value().projectJson = std::move(projectJson);
@@ -342,7 +336,7 @@ void CommandLogic::startRename(quint64 hostKey)
     auto* host = hostByKey(hostKey);
     if (!host)
         return;
-    value().hostNameText = tr_(host->name);
+    value().hostNameText = i18n::tr(host->name);
     host->isRenaming = true;
     rebuild();
 }
