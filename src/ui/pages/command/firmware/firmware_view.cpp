@@ -205,20 +205,15 @@ QCoro::Task<> FirmwareView::close()
         m_closer.close();
 }
 
-void showFirmwareDialog(framework::BaseLogic& owner, const model::Host& host)
+framework::DialogContentBuilder firmwareDialog(QPointer<framework::WindowContext> window, model::Host host)
 {
-    QPointer<framework::WindowContext> window(owner.context());
-    framework::DialogContentBuilder builder = [window, host](framework::DialogCloser& closer) -> QWidget* {
+    return [window, host = std::move(host)](framework::DialogCloser& closer) -> QWidget* {
         if (!window) {
             closer.close();
             return nullptr;
         }
         return new FirmwareView(*window, host, closer);
     };
-    framework::CustomDialogOptions options;
-    // The dialog owns the transfer: only its close icon ends it, after asking.
-    options.dismissible = false;
-    owner.showCustomDialog(std::move(builder), options); // not awaited: nothing comes back
 }
 
 } // namespace ui

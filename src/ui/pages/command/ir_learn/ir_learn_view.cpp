@@ -2,6 +2,7 @@
 #include "ui/shared/widgets/thin_scroll_bar.h"
 
 #include "core/i18n/language_text.h"
+#include "ui/pages/command/ir_learn/ir_learn_state_dialog/ir_learn_state_dialog.h"
 #include "ui/pages/command/widgets/command_overlay_frame.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/pixel_font.h"
@@ -69,6 +70,12 @@ IrLearnView::IrLearnView(const model::Host& host, const model::Project& project,
     setObjectName(QStringLiteral("irLearnView"));
     m_logic = initState<IrLearnLogic>(framework::tags::kIrLearnViewState,
                                       [&] { return std::make_shared<IrLearnLogic>(host, project); });
+    if (m_logic) {
+        m_logic->setLearnDialogFactory(
+            [window = QPointer<framework::WindowContext>(windowContext())](const model::ControllerInfo& info, int pause) {
+                return irLearnStateDialog(window, info, pause);
+            });
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_frame = new CommandOverlayFrame({kPanelWidth, QStringLiteral("ir_learn"), false, true}, this);

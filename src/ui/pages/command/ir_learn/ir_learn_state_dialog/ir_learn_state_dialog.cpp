@@ -158,4 +158,16 @@ bool IrLearnStateDialog::eventFilter(QObject* watched, QEvent* event)
     return BaseViewState::eventFilter(watched, event);
 }
 
+framework::DialogContentBuilder irLearnStateDialog(QPointer<framework::WindowContext> window,
+                                                   model::ControllerInfo hostInfo, int pollPauseMs)
+{
+    return [window, info = std::move(hostInfo), pollPauseMs](framework::DialogCloser& closer) -> QWidget* {
+        if (!window) {
+            closer.close();
+            return nullptr;
+        }
+        return new IrLearnStateDialog(*window, info, closer, pollPauseMs);
+    };
+}
+
 } // namespace ui
