@@ -46,11 +46,8 @@ namespace {
 
 using namespace qvtest;
 using Json = nlohmann::ordered_json;
-using model::HandleEvent;
 using model::TriggerEvent;
-using model::WidgetInteraction;
 using model::WidgetType;
-namespace msg = model::messages;
 
 const QString zh = QStringLiteral("zh_CN");
 const QString en = QStringLiteral("en_US");
@@ -141,18 +138,6 @@ struct LanguageWalk : ::testing::Test, HomeOnScreen {
                 o->close();
         settle();
     }
-
-    ui::ModalOverlay* shownDialog(QWidget* window, const char* holding)
-    {
-        ui::ModalOverlay* dialog = nullptr;
-        waitUntil([&] {
-            for (auto* o : window->findChildren<ui::ModalOverlay*>())
-                if (!o->isFinished() && o->isVisible() && o->findChild<QWidget*>(QString::fromLatin1(holding)))
-                    dialog = o;
-            return dialog != nullptr;
-        });
-        return dialog;
-    }
 };
 
 TEST_F(LanguageWalk, EveryScreenOfTheHomeWindowFollowsASwitchAtOnce)
@@ -191,22 +176,15 @@ TEST_F(LanguageWalk, EveryScreenOfTheHomeWindowFollowsASwitchAtOnce)
     const auto children = page->children;
     const auto button = children.at(1);
     ASSERT_EQ(button->type, WidgetType::button);
-    for (qint64 id : {qint64(901), qint64(902)}) {
-        WidgetInteraction action(id == 901 ? TriggerEvent::click : TriggerEvent::doubleClick,
-                                 HandleEvent::navigatorPage, edit->value().project->widgetNodeList.back()->id);
-        action.id = id;
-        edit->handleWindowMessage(msg::kAddInteraction, msg::AddInteractionMessage::of(button->id, action).toJson());
-    }
-    settle();
+    addPageActions(*edit, button->id, edit->value().project->widgetNodeList.back()->id,
+                   {TriggerEvent::click, TriggerEvent::doubleClick});
     auto* editPage = main->editPage();
     auto* column = editPage->propertyColumn();
     ASSERT_TRUE(column);
+    settle();
 
     // The property and the interaction tab of the page and of each kind, then of two elements.
-    std::vector<qint64> ids{page->id};
-    for (const auto& child : children)
-        ids.push_back(child->id);
-    for (qint64 id : ids)
+    for (qint64 id : pageAndElements(*page))
         for (int tab : {0, 1}) {
             edit->treeRowPress(id, false);
             edit->setPropertyTab(id, tab);

@@ -47,28 +47,6 @@ WidgetNodePtr elementWithoutInteractions(edit::EditProjectLogic& logic)
     return found;
 }
 
-// Setting > Language > `entry` ("menuEntryEnglish" or "menuEntryChinese"), clicked as the user does.
-QCoro::Task<bool> chooseLanguage(tour::Tour& tour, const char* entry)
-{
-    tour.closePopups();
-    QWidget* title = tour.find(QStringLiteral("menuTitleSetting"));
-    if (!title)
-        co_return false;
-    tour.click(title);
-    co_await tour.settle(200);
-    QWidget* language = tour.find(QStringLiteral("menuItemLanguage"));
-    if (!language)
-        co_return false;
-    tour.click(language);
-    co_await tour.settle(200);
-    QWidget* choice = tour.find(QString::fromLatin1(entry));
-    if (!choice)
-        co_return false;
-    tour.click(choice->parentWidget());
-    co_await tour.settle(500);
-    co_return tour.popups().isEmpty();
-}
-
 // The element's Interaction tab shown in `from`, then the language switched to `to` from the menu.
 QCoro::Task<Shot> switchOnInteractionTab(tour::Tour& tour, const char* from, const char* to, const char* entry)
 {
@@ -85,8 +63,12 @@ QCoro::Task<Shot> switchOnInteractionTab(tour::Tour& tour, const char* from, con
     co_await tour.settle(300);
     if (!tour.find(QStringLiteral("interactionAddLink")))
         co_return Shot::fail(QStringLiteral("no empty interaction list"));
-    if (!co_await chooseLanguage(tour, entry))
-        co_return Shot::fail(QStringLiteral("the language menu did not take the choice"));
+    if (!co_await tour::chooseLanguageFromMenu(tour, entry))
+        co_return Shot::fail(QStringLiteral("no language menu"));
+    // The menus close as the choice is taken.
+    if (!co_await tour.waitUntil([&tour] { return tour.popups().isEmpty(); }, 2000))
+        co_return Shot::fail(QStringLiteral("the language menu stayed open"));
+    co_await tour.settle(200);
     if (page->logic()->value().languageName != QString::fromLatin1(to))
         co_return Shot::fail(QStringLiteral("the language did not change"));
     co_return Shot::of(tour.window(0));
