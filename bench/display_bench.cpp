@@ -1,23 +1,31 @@
 // The big project on a real display (xcb, under the X server scripts/bench.sh starts for it): what
-// a user waits for. Each action is a simulated click on the real application, and its figures are
-// the wall time from that input to the first paint of its result, and the longest the window
-// thread went without turning its event loop (the longest gap of a 5 ms timer) from the input
-// until the window has been quiet for a while: the second is how long the window froze.
+// a user waits for. Each action is a click on the real application as a hand gives it: the pointer
+// brought over the place first, then the press and release made by the X server (XTEST), so that
+// they reach the window as a mouse's do. Its figures are the wall time from the click to when the
+// X server has drawn the result on its copy of the window (DAMAGE: the window's picture sent and
+// drawn there, not our own paint call's return), and the longest the window thread went without
+// turning its event loop from the click until the window has been quiet for a while: the longer of
+// the longest gap of a 5 ms timer and the longest a window manager's ping (sent every 10 ms) waited
+// for its answer. The second is how long the window froze.
 //
 // The two projects of the offscreen bench: 20 pages of 250 elements with 10 hosts of 10 devices of
 // 100 commands, and one page of 5,000 crowded elements. Both are saved and listed as recent; the
 // 5,000-element one is opened from the welcome page's grid, previewed, and the preview closed; the
-// other opened through Open Project; its command window opened, a device of 100 commands pressed,
-// the window closed, and a second one opened (the first one hidden) and closed. A click is its
-// press and release at once, as QTest gives them.
+// other opened through Open Project (its path typed into the file dialog and Enter, given inside
+// the application); its command window opened, a device of 100 commands pressed, the window
+// closed, and a second one opened (the first one hidden) and closed.
 //
-// Run: scripts/bench.sh display_bench [--runs N]. It prints what the two closed, hidden command
-// windows hold, then last, one a line, "display: <action>: A ms painted, B ms longest block".
+// Run: scripts/bench.sh display_bench [--runs N] [--maximised]. It prints what the two closed,
+// hidden command windows hold, then last, one a line, "display: <action>: A ms painted, B ms
+// longest block". --maximised: the home window fills the screen (set the screen's size and, with
+// QT_SCALE_FACTOR, its scale in scripts/bench.sh's X server).
 //
 // To see where the time goes: QV_BENCH_VERBOSE=1 lets the application's console lines through and
 // prints when each action ran (monotonic clock, as `perf record -k CLOCK_MONOTONIC` stamps its
-// samples); QV_SLOW_EVENTS=1 prints every event that kept the window thread for more than 3 ms.
+// samples), when our own paint was done and the two measures of the block; QV_SLOW_EVENTS=1 prints
+// every event that kept the window thread for more than 3 ms.
 #include "bench_projects.h"
+#include "x_probe.h"
 #include "core/edit/edit_project_logic.h"
 #include "core/framework/window_context.h"
 #include "core/storage/file_config.h"
@@ -31,6 +39,7 @@
 #include "ui/pages/main/recent_project_view.h"
 #include "ui/pages/preview/preview_dialog.h"
 #include "ui/pages/preview/preview_dialog_home.h"
+#include "ui/pages/preview/preview_page.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -40,6 +49,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -60,12 +70,15 @@ double msBetween(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// The window thread's pulse and the paints it makes: one instance for the whole run.
+// The window thread's pulse and the paints it makes: one instance for the whole run. A result is
+// painted when the X server has changed the part of the window where it shows (seen by the probe)
+// after the window began to paint it, not when our paint call returns: the window's picture then
+// still has to be sent to the server and drawn there.
 class Watch : public QObject {
 public:
     using Target = std::function<bool(QWidget*)>;
 
-    Watch()
+    explicit Watch(qvbench::XProbe& probe) : m_probe(probe)
     {
         m_ticker.setTimerType(Qt::PreciseTimer);
         m_ticker.setInterval(5);
@@ -74,21 +87,27 @@ public:
         qApp->installEventFilter(this);
     }
 
-    // From now on: the gaps count, and the first paint of a widget that `target` takes ends the wait.
-    void begin(Target target)
+    // From `start` on: the gaps count, and the first paint of a widget that `target` takes, once
+    // the server shows it, ends the wait.
+    void begin(Target target, Clock::time_point start)
     {
-        m_start = Clock::now();
-        m_lastTick = m_start;
+        m_start = start;
+        m_lastTick = start;
         m_longest = 0;
         m_measuring = true;
         m_target = std::move(target);
-        m_hit = false;
-        m_painted.reset();
+        m_hit.reset();
+        m_ownPaint.reset();
     }
-    bool painted() const { return m_painted.has_value(); }
+    bool painted() const { return serverPainted().has_value(); }
     struct Figures {
         std::optional<double> painted; // none when nothing was painted
+        std::optional<double> ownPaint; // when our own paint of it was done
         double longestBlock = 0;
+        // The two measures of it: our own timer's longest gap, and the longest a window manager's
+        // ping waited for its answer.
+        double longestGap = 0;
+        double longestPing = 0;
     };
     // The figures since begin().
     Figures end()
@@ -97,9 +116,13 @@ public:
         m_measuring = false;
         m_target = {};
         Figures f;
-        if (m_painted)
-            f.painted = msBetween(m_start, *m_painted);
-        f.longestBlock = m_longest;
+        if (const auto at = serverPainted())
+            f.painted = msBetween(m_start, *at);
+        if (m_ownPaint)
+            f.ownPaint = msBetween(m_start, *m_ownPaint);
+        f.longestGap = m_longest;
+        f.longestPing = m_probe.longestUnanswered(m_start, Clock::now());
+        f.longestBlock = std::max(f.longestGap, f.longestPing);
         return f;
     }
 
@@ -108,16 +131,34 @@ protected:
     {
         if (event->type() == QEvent::Paint && m_measuring && !m_hit && m_target && watched->isWidgetType()
             && m_target(static_cast<QWidget*>(watched))) {
-            m_hit = true;
-            // What the paint drew reaches the screen when the window's repaint is done: a queued
-            // call runs right after it.
+            auto* w = static_cast<QWidget*>(watched);
+            QWidget* top = w->window();
+            const double ratio = w->devicePixelRatioF();
+            const QRect logical(w->mapTo(top, QPoint(0, 0)), w->size());
+            const QRect area(QPoint(int(logical.x() * ratio), int(logical.y() * ratio)),
+                             QSize(int(std::ceil(logical.width() * ratio)), int(std::ceil(logical.height() * ratio))));
+            const auto window = std::uint32_t(top->winId());
+            // Before the paint is sent: a window the probe did not watch yet (a new one) is watched
+            // from here on.
+            m_probe.watch(window);
+            m_hit = Hit{window, area, Clock::now()};
             QMetaObject::invokeMethod(
-                this, [this] { m_painted = Clock::now(); }, Qt::QueuedConnection);
+                this, [this] { m_ownPaint = Clock::now(); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    struct Hit {
+        std::uint32_t window;
+        QRect area;
+        Clock::time_point at;
+    };
+    std::optional<Clock::time_point> serverPainted() const
+    {
+        return m_hit ? m_probe.changed(m_hit->window, m_hit->area, m_hit->at) : std::nullopt;
+    }
+
     void tick()
     {
         const auto now = Clock::now();
@@ -132,14 +173,15 @@ private:
         m_lastTick = now;
     }
 
+    qvbench::XProbe& m_probe;
     QTimer m_ticker;
     Clock::time_point m_start;
     Clock::time_point m_lastTick;
     double m_longest = 0;
     bool m_measuring = false;
     Target m_target;
-    bool m_hit = false;
-    std::optional<Clock::time_point> m_painted;
+    std::optional<Hit> m_hit;
+    std::optional<Clock::time_point> m_ownPaint;
 };
 
 QCoro::Task<> sleep(int ms) { co_await QCoro::sleepFor(std::chrono::milliseconds(ms)); }
@@ -161,7 +203,16 @@ struct Figure {
     double block = 0;
 };
 
+// Where a click goes: a widget, and a point of it.
+struct Aim {
+    QPointer<QWidget> widget;
+    QPoint at;
+};
+
 struct Bench {
+    explicit Bench(qvbench::XProbe& probe) : probe(probe), watch(probe) {}
+
+    qvbench::XProbe& probe;
     platform::MultiWindowService windows;
     Watch watch;
     ui::AppWindow* home = nullptr;
@@ -187,15 +238,17 @@ struct Bench {
     {
         return root ? root->findChild<W*>(QString::fromLatin1(name)) : nullptr;
     }
-
-    // One action: a quiet window first, then the input, the wait for the paint of its result, and
-    // a while after it in which what the action left for later still counts as a block.
-    QCoro::Task<> measure(const char* action, std::function<bool()> input, Watch::Target target, int settleMs = 700)
+    static std::optional<Aim> centreOf(QWidget* w)
     {
-        co_await sleep(800);
-        const auto start = Clock::now();
-        watch.begin(std::move(target));
-        const bool given = input();
+        if (!w)
+            return std::nullopt;
+        return Aim{w, w->rect().center()};
+    }
+
+    // The wait for the paint of an action's result, from `start`, and a while after it in which
+    // what the action left for later still counts as a block.
+    QCoro::Task<> follow(const char* action, bool given, Clock::time_point start, int settleMs)
+    {
         bool painted = false;
         if (given) {
             auto waiting = until([this] { return watch.painted(); }, 30000);
@@ -205,14 +258,46 @@ struct Bench {
             co_await sleep(settleMs);
         const Watch::Figures f = watch.end();
         if (qEnvironmentVariableIsSet("QV_BENCH_VERBOSE"))
-            std::fprintf(stderr, "action %s: from %.6f to %.6f s (monotonic)\n", action,
-                         std::chrono::duration<double>(start.time_since_epoch()).count(),
-                         std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
+            std::fprintf(stderr,
+                         "action %s: from %.6f to %.6f s (monotonic); our own paint done at %.1f ms; longest gap "
+                         "%.1f ms, longest ping %.1f ms\n",
+                         action, std::chrono::duration<double>(start.time_since_epoch()).count(),
+                         std::chrono::duration<double>(Clock::now().time_since_epoch()).count(),
+                         f.ownPaint.value_or(-1), f.longestGap, f.longestPing);
         figures.push_back({action, f.painted, f.longestBlock});
         if (!painted) {
             std::fprintf(stderr, "display bench: %s: %s\n", action, given ? "nothing was painted" : "no input to give");
             failed = true;
         }
+    }
+
+    // One action given inside the application (keys): a quiet window first, then the input.
+    QCoro::Task<> measure(const char* action, std::function<bool()> input, Watch::Target target, int settleMs = 700)
+    {
+        co_await sleep(800);
+        const auto start = Clock::now();
+        watch.begin(std::move(target), start);
+        const bool given = input();
+        co_await follow(action, given, start, settleMs);
+    }
+
+    // One click as a hand gives it: the pointer brought over the point (and the window quiet
+    // again), then the press and release through the X server, timed from when the server got
+    // them.
+    QCoro::Task<> measureClick(const char* action, std::function<std::optional<Aim>()> aim, Watch::Target target,
+                               int settleMs = 700)
+    {
+        const std::optional<Aim> where = aim();
+        QWidget* top = where && where->widget ? where->widget->window() : nullptr;
+        if (top) {
+            const double ratio = top->devicePixelRatioF();
+            const QPoint at = where->widget->mapTo(top, where->at);
+            probe.moveTo(std::uint32_t(top->winId()), QPoint(int(at.x() * ratio), int(at.y() * ratio)));
+        }
+        co_await sleep(800);
+        const auto start = top ? probe.click() : Clock::now();
+        watch.begin(std::move(target), start);
+        co_await follow(action, top != nullptr, start, settleMs);
     }
 
     // The canvas of the editing screen showing the named project's focus page with its elements.
@@ -252,19 +337,17 @@ struct Bench {
         auto* grid = named<ui::RecentProjectView>(home, "recentProjectGrid");
         auto shown = until([grid] { return grid && grid->model() && grid->model()->rowCount() == 2; }, 10000);
         co_await shown;
-        auto measured = measure(
+        auto measured = measureClick(
             "5,000-widget project open",
-            [grid] {
+            [grid]() -> std::optional<Aim> {
                 if (!grid || !grid->model())
-                    return false;
+                    return std::nullopt;
                 for (int row = 0; row < grid->model()->rowCount(); ++row) {
                     const QModelIndex index = grid->model()->index(row, 0);
-                    if (index.data().toString() == QLatin1String("Crowded")) {
-                        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-                        return true;
-                    }
+                    if (index.data().toString() == QLatin1String("Crowded"))
+                        return Aim{grid->viewport(), grid->visualRect(index).center()};
                 }
-                return false;
+                return std::nullopt;
             },
             canvasShows(QStringLiteral("Crowded")));
         co_await measured;
@@ -272,24 +355,19 @@ struct Bench {
 
     QCoro::Task<> preview()
     {
-        auto measured = measure(
-            "preview open",
-            [this] {
-                auto* button = named(home, "previewButton");
-                if (button)
-                    QTest::mouseClick(button, Qt::LeftButton);
-                return button != nullptr;
-            },
-            [](QWidget* w) { return w->objectName() == QLatin1String("previewPage"); });
+        auto measured = measureClick(
+            "preview open", [this] { return centreOf(named(home, "previewButton")); },
+            [](QWidget* w) {
+                // The page with its widgets, not only its colour while its picture is drawn.
+                auto* page = qobject_cast<ui::PreviewPage*>(w);
+                return page && page->showsItsWidgets();
+            });
         co_await measured;
-        auto closed = measure(
+        auto closed = measureClick(
             "preview close",
             [this] {
                 auto* dialog = home->findChild<ui::PreviewDialog*>();
-                auto* close = dialog && dialog->topLayer() ? named(dialog->topLayer(), "previewClose") : nullptr;
-                if (close)
-                    QTest::mouseClick(close, Qt::LeftButton);
-                return close != nullptr;
+                return centreOf(dialog && dialog->topLayer() ? named(dialog->topLayer(), "previewClose") : nullptr);
             },
             [this](QWidget* w) {
                 return canvasShows(QStringLiteral("Crowded"))(w) && !home->findChild<ui::PreviewDialog*>();
@@ -335,13 +413,8 @@ struct Bench {
     {
         QWidget* entry = co_await menuEntry("menuTitleCommand", "main_title_3");
         QList<int> before = windows.windowIds();
-        auto measured = measure(
-            action,
-            [entry] {
-                if (entry)
-                    QTest::mouseClick(entry, Qt::LeftButton);
-                return entry != nullptr;
-            },
+        auto measured = measureClick(
+            action, [entry] { return centreOf(entry); },
             [this, before](QWidget* w) {
                 auto* window = qobject_cast<ui::AppWindow*>(w->window());
                 return window && window != home && w->objectName() == QLatin1String("commandPanel")
@@ -354,14 +427,8 @@ struct Bench {
 
     QCoro::Task<> closeCommandWindow(ui::AppWindow* command, const char* action)
     {
-        auto measured = measure(
-            action,
-            [this, command] {
-                auto* close = named(command, "titleBarClose");
-                if (close)
-                    QTest::mouseClick(close, Qt::LeftButton);
-                return close != nullptr;
-            },
+        auto measured = measureClick(
+            action, [this, command] { return centreOf(named(command, "titleBarClose")); },
             [this](QWidget* w) {
                 auto* mask = named(home, "homeMask");
                 return w->window() == home && (!mask || !mask->isVisible()) && canvasShows(QStringLiteral("Big"))(w);
@@ -380,14 +447,8 @@ struct Bench {
             failed = true;
             co_return;
         }
-        auto measured = measure(
-            "device list",
-            [this, first] {
-                auto* row = named(first, "deviceRow1");
-                if (row)
-                    QTest::mouseClick(row, Qt::LeftButton);
-                return row != nullptr;
-            },
+        auto measured = measureClick(
+            "device list", [this, first] { return centreOf(named(first, "deviceRow1")); },
             [first](QWidget* w) { return w->window() == first && w->objectName() == QLatin1String("commandRow0"); });
         co_await measured;
         co_await closeCommandWindow(first, "command window close");
@@ -495,6 +556,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     TracingApplication qapp(argc, argv);
+    const bool maximised = QCoreApplication::arguments().contains(QStringLiteral("--maximised"));
 
     // Both projects saved in the application's projects folder and listed as recent, the
     // 5,000-element one last (the grid shows it first).
@@ -508,11 +570,19 @@ int main(int argc, char** argv)
             return 1;
         }
 
-    auto* bench = new Bench;
+    auto probe = qvbench::XProbe::open();
+    if (!probe) {
+        std::fprintf(stderr, "display bench: no X display with the XTEST and DAMAGE extensions\n");
+        return 1;
+    }
+    auto* bench = new Bench(*probe);
     bench->bigFile = storage::StoragePath::toFileSystem(storage::FileConfig::getProjectFilePath(big));
     bench->home = qvbench::startApplication(bench->windows, !qEnvironmentVariableIsSet("QV_BENCH_VERBOSE"));
     if (!bench->home)
         return 2;
+    if (maximised)
+        bench->home->maximizeLiftingFixedSize();
+    probe->ping(std::uint32_t(bench->home->winId()));
     int code = 0;
     auto done = [bench, &code]() -> QCoro::Task<> {
         co_await bench->run();

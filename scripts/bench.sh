@@ -2,9 +2,11 @@
 # Builds every benchmark in Release (as they are measured; the test build leaves them out) and runs
 # the one named, with the rest of the arguments handed to it.
 # Usage: scripts/bench.sh [BENCH [ARGS...]]  (for example: scripts/bench.sh bench_storage)
-# display_bench runs on a real display: each run under an X server of its own (xvfb-run), with the
-# xcb platform, and the machine's load printed beside it; `scripts/bench.sh display_bench --runs 3`
-# runs it three times, each in a fresh process.
+# display_bench runs on a real display: each run under an X server of its own (xvfb-run, a 1920 x
+# 1080 screen), with the xcb platform, and the machine's load printed beside it;
+# `scripts/bench.sh display_bench --runs 3` runs it three times, each in a fresh process, and
+# `scripts/bench.sh display_bench --runs 3 --maximised` with the home window filling the screen
+# (QT_SCALE_FACTOR=1.5 before it: at 150 %).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

@@ -1,6 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs, once.
 QV_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang lld
+  libxcb-xtest0-dev libxcb-damage0-dev
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins
   qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev libssl-dev openssl libmpv-dev libqpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -131,7 +131,7 @@ protected:
         heldThumbs = std::make_shared<HeldThumbnailer>();
         context->registry().remove<edit::EditProjectLogic>(edit::EditProjectLogic::kTag, logic);
         logic = framework::registerLogic<edit::EditProjectLogic>(*context, edit::EditProjectLogic::kTag,
-                                                                 std::make_shared<edit::EditProjectLogic>(heldThumbs));
+                                                                 std::make_shared<edit::EditProjectLogic>(heldThumbs, nullptr, saveWorker));
         m().canvasOrigin = QPointF(0, 0);
         copier = std::make_shared<HeldCopier>();
         logic->setMediaCopier(copier);

@@ -6,6 +6,7 @@
 #include "core/edit/property_fields.h"
 #include "core/i18n/language_text.h"
 #include "core/model/constants.h"
+#include "support/held_writes.h"
 
 namespace edittest {
 namespace {
@@ -22,6 +23,7 @@ protected:
 
     void SetUp() override
     {
+        saveWorker = writes.worker();
         PropertyFixture::SetUp();
         QStringList ids{P(), B(), E(), H()};
         for (const auto& n : {page(), text, button, image, slider, container, video})
@@ -37,6 +39,8 @@ protected:
         m().isModified = false;
         takeRebuilds();
     }
+
+    qvtest::HeldWrites writes;
 };
 
 // One row per setter: what it writes is checked in the tests below; here what follows the write.
@@ -106,10 +110,15 @@ TEST_F(PropertySetters, EverySetterMarksSnapshotsRebuildsAndSavesAsTheTableSays)
     };
     for (const Row& row : rows) {
         restartHistory();
+        // A saved row's write waits until the row's first look is taken: a small write can
+        // otherwise end on its worker before the call returns, and the flag is rightly cleared.
+        if (row.saved)
+            writes.hold(1);
         row.call();
         EXPECT_EQ(m().isModified, row.dirty) << row.name;
         EXPECT_EQ(m().historySize(), row.snapshot ? 2 : 1) << row.name;
         EXPECT_EQ(takeRebuilds(), row.rebuilds()) << row.name;
+        writes.release();
         // Once everything set going has ended, a saved row's project is saved and no other row's is.
         settle();
         EXPECT_EQ(m().isModified, row.dirty && !row.saved) << row.name;

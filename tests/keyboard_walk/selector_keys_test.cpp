@@ -1,6 +1,7 @@
 // The command library's picker box from the keyboard: a Tab stop, framed while it has the
 // keyboard, its menu opened by the keys a desktop user knows and by no other.
 #include "support/async_wait.h"
+#include "ui/shared/style/focus_mark.h"
 #include "ui/shared/widgets/drop_down_selector.h"
 #include "ui/shared/widgets/popup_menu.h"
 #include <QApplication>
@@ -29,6 +30,7 @@ void closeMenu(ui::DropDownSelector* selector)
 
 TEST(SelectorKeys, TheBoxIsATabStopFramedWhileItHasTheKeyboard)
 {
+    ui::FocusMark::install(); // as every window of the application does
     QWidget top;
     top.resize(300, 120);
     auto* before = new QLineEdit(&top);

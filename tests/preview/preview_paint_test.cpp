@@ -8,6 +8,7 @@
 #include "core/model/project.h"
 #include "ui/pages/preview/preview_page.h"
 #include "ui/pages/preview/preview_session.h"
+#include "support/async_wait.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -42,8 +43,8 @@ QImage canvasImage(const WidgetNode& n, const QString& label, ui::painter::Image
 }
 
 // The preview: its page view showing the node alone, on a page that draws nothing of its own,
-// the pressed look from a pointer held down on it. The session's text layouts serve every page
-// made in it.
+// once its picture has come, the pressed look from a pointer held down on it. The session's text
+// layouts serve every page made in it.
 QImage previewImage(const WidgetNodePtr& n, const std::shared_ptr<ui::PreviewSession>& session, QWidget* host)
 {
     auto project = std::make_shared<model::Project>(QStringLiteral("One"), std::max(1, n->width),
@@ -55,7 +56,7 @@ QImage previewImage(const WidgetNodePtr& n, const std::shared_ptr<ui::PreviewSes
     source.own = std::move(project);
     auto view = std::make_unique<ui::PreviewPage>(session, std::move(source), page->id, host);
     view->show();
-    if (!view->element(n->id))
+    if (!view->element(n->id) || !qvtest::waitUntil([&] { return view->showsItsWidgets(); }))
         return {};
     if (n->type == WidgetType::button && n->buttonState != 0) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), view->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,

@@ -1,6 +1,7 @@
 // The preview's views in a window: gestures to trigger events, the layer stack and its close path.
 #include "preview_fixture.h"
 #include "core/edit/edit_project_logic.h"
+#include "core/i18n/language_text.h"
 #include "core/model/layout_state.h"
 #include "platform/multi_window_service.h"
 #include "ui/base/app_window.h"
@@ -11,8 +12,10 @@
 #include "ui/pages/preview/preview_dialog.h"
 #include "ui/pages/preview/preview_dialog_home.h"
 #include "ui/pages/preview/preview_page.h"
+#include "ui/shared/widgets/toast.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -104,21 +107,41 @@ public:
     // Opens the project in a preview dialog inside the host, on its first page.
     ui::PreviewDialog* open(const Project& p)
     {
-        dialog = new ui::PreviewDialog(*host.window, p.toJsonText(), p.widgetNodeList.front()->id,
-                                       QSize(p.width, p.height), nullptr,
-                                       [this](ui::PreviewSession& s) {
-                                           s.setTapInterval(kTapMs);
-                                           s.setDelayHook([](int) { return 0; });
-                                           s.setPlayerFactory([this] {
-                                               return std::make_unique<FakeVideoPlayer>(players.emplace_back(
-                                                   std::make_shared<FakeVideoPlayer::Log>()));
-                                           });
-                                       },
-                                       &host.widget);
-        dialog->setGeometry(0, 0, p.width, p.height + 30);
-        dialog->show();
+        dialog = make(p, true, QPoint(0, 0));
         watch(dialog->topLayer());
         return dialog;
+    }
+    // A dialog of its own at `at`, whose pages draw their pictures away from the window's thread
+    // or draw themselves throughout.
+    ui::PreviewDialog* make(const Project& p, bool pictures, QPoint at)
+    {
+        auto* made = new ui::PreviewDialog(*host.window, p.toJsonText(), p.widgetNodeList.front()->id,
+                                           QSize(p.width, p.height), nullptr,
+                                           [this, pictures](ui::PreviewSession& s) {
+                                               s.setTapInterval(kTapMs);
+                                               s.setDelayHook([](int) { return 0; });
+                                               s.setDrawsPictures(pictures);
+                                               s.setPlayerFactory([this] {
+                                                   return std::make_unique<FakeVideoPlayer>(players.emplace_back(
+                                                       std::make_shared<FakeVideoPlayer::Log>()));
+                                               });
+                                           },
+                                           &host.widget);
+        made->setGeometry(at.x(), at.y(), p.width, p.height + 30);
+        made->show();
+        return made;
+    }
+    // What the window shows of a page: the pixels its paints so far have left in its backing store,
+    // once the paints asked for have run (not a fresh paint of it).
+    QImage shown(QWidget* view) const
+    {
+        QCoreApplication::processEvents();
+        QWidget* top = view->window();
+        auto* device = dynamic_cast<QImage*>(top->backingStore()->paintDevice());
+        if (!device)
+            return {};
+        const QRect area(view->mapTo(top, QPoint(0, 0)), view->size());
+        return device->copy(area).convertToFormat(QImage::Format_RGB32);
     }
     void watch(ui::PreviewDialogHome* layer)
     {
@@ -211,6 +234,92 @@ TEST_F(PreviewView, GesturesBecomeTriggersOfTheWidgetOnTop)
     EXPECT_EQ(slider->sliderDefaultValue, 0); // the open project is never touched
 }
 
+// The window's thread does not draw a page as it opens: the page shows its colour until its picture,
+// drawn on the thread pool, comes; from then on the window shows what a page drawing every widget
+// itself shows, pixel for pixel, also where a button is held, a slider moved or a container hidden.
+TEST_F(PreviewView, AnOpeningPageShowsItsColourThenItsPictureAndWhatChangesOverIt)
+{
+    Project p(QStringLiteral("Demo"), 500, 300, 0, QString(), QString());
+    auto pg = p.widgetNodeList.front();
+    pg->backgroundColor = 0xFF203040;
+    pg->isBackgroundColorShow = true;
+    auto label = addNode(pg, WidgetType::text, 10, 10, 200, 40);
+    label->text = QStringLiteral("Living room");
+    label->fontSize = 20;
+    label->fontColor = 0xFFFFFFFF;
+    label->isFontColorShow = true;
+    auto held = addNode(pg, WidgetType::button, 30, 40, 120, 50); // over the text's lower half
+    held->text = QStringLiteral("On");
+    held->pressText = QStringLiteral("Sending");
+    held->fontSize = 16;
+    held->fontColor = 0xFFFFFFFF;
+    held->isFontColorShow = true;
+    held->backgroundColor = 0x807460EE;
+    held->pressBackgroundColor = 0xFF0BC375;
+    held->isBackgroundColorShow = true;
+    held->borderRadiusTopLeft = held->borderRadiusBottomRight = 12;
+    auto hide = addNode(pg, WidgetType::button, 30, 230, 120, 50);
+    auto slider = addNode(pg, WidgetType::slider, 200, 240, 250, 40);
+    slider->sliderMaxValue = 100;
+    slider->sliderDefaultValue = 20;
+    auto box = addNode(pg, WidgetType::container, 250, 20, 200, 180);
+    box->backgroundColor = 0xFFE6A23C;
+    box->isBackgroundColorShow = true;
+    box->defaultDisplay = 1;
+    addNode(box, WidgetType::image, 20, 20, 100, 80);
+    auto beneath = addNode(pg, WidgetType::image, 300, 60, 120, 100); // beneath the container
+    beneath->imageBorderColor = 0xFFFFFFFF;
+    beneath->isImageBorderColorShow = true;
+    beneath->borderWidth = 2;
+    beneath->borderTop = beneath->borderLeft = beneath->borderRight = beneath->borderBottom = true;
+    addGroup(hide, TriggerEvent::click, {{HandleEvent::hideContainer, box->id}});
+
+    open(p);
+    std::unique_ptr<ui::PreviewDialog> itself(make(p, false, QPoint(560, 0)));
+    ui::PreviewPage* a = page();
+    ui::PreviewPage* b = itself->topLayer()->page();
+    EXPECT_FALSE(a->showsItsWidgets());
+    EXPECT_TRUE(b->showsItsWidgets());
+    host.widget.repaint();
+    const QImage first = shown(a);
+    // The page's colour all over, where its widgets lie too.
+    int other = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            other += first.pixel(x, y) != 0xFF203040u;
+    EXPECT_EQ(other, 0);
+
+    ASSERT_TRUE(qvtest::waitUntil([&] { return a->showsItsWidgets(); }));
+    EXPECT_EQ(shown(a), shown(b));
+    EXPECT_NE(shown(a).pixel(350, 100), 0xFF203040u);
+
+    // The page view takes the pointer itself: each gets the same events.
+    const auto both = [&](QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) {
+        for (ui::PreviewPage* v : {a, b}) {
+            QMouseEvent e(type, pos, v->mapToGlobal(pos), Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(v, &e);
+        }
+    };
+    both(QEvent::MouseButtonPress, {60, 60}, Qt::LeftButton);
+    EXPECT_EQ(shown(a), shown(b)) << "the button held";
+    both(QEvent::MouseButtonRelease, {60, 60}, Qt::NoButton);
+    EXPECT_EQ(shown(a), shown(b)) << "the button let go";
+    both(QEvent::MouseButtonPress, {220, 260}, Qt::LeftButton);
+    both(QEvent::MouseMove, {330, 260}, Qt::LeftButton);
+    both(QEvent::MouseButtonRelease, {430, 260}, Qt::NoButton);
+    EXPECT_EQ(shown(a), shown(b)) << "the slider moved";
+    both(QEvent::MouseButtonPress, {60, 250}, Qt::LeftButton);
+    both(QEvent::MouseButtonRelease, {60, 250}, Qt::NoButton);
+    const auto hidden = [&](ui::PreviewPage* v) {
+        return ui::PreviewLogic::findWidgetNodeWithId(box->id, v->logic()->value().projectCopy->widgetNodeList)
+                   ->defaultDisplay
+            == 0;
+    };
+    ASSERT_TRUE(qvtest::waitUntil([&] { return hidden(a) && hidden(b); }));
+    EXPECT_EQ(shown(a), shown(b)) << "the container hidden";
+    EXPECT_NE(shown(a).pixel(350, 100), 0xFFE6A23Cu);
+}
+
 TEST_F(PreviewView, APressedButtonIsThatButtonOnly)
 {
     Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
@@ -285,7 +394,51 @@ TEST_F(PreviewView, NavigationStacksLayersAndCloseEndsThemAll)
     EXPECT_TRUE(dialog->session().isClosed());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(d);
-    EXPECT_FALSE(firstEngine); // every layer's engine went with its view
+    // Every layer's engine goes with its view, once the window has painted what the dialog covered.
+    EXPECT_TRUE(qvtest::waitUntil([&] { return !firstEngine; }, 1000));
+}
+
+// A widget beneath the preview that counts its paints, and whether the preview's page was still
+// there at each.
+class Beneath : public QWidget {
+public:
+    using QWidget::QWidget;
+    QPointer<QWidget> watched;
+    int paints = 0;
+    int paintsWithWatchedThere = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        paintsWithWatchedThere += watched ? 1 : 0;
+    }
+};
+
+// Closing paints what the preview covered once, at once: its layers go after that paint (their
+// teardown would hold it back), and their going paints nothing again.
+TEST_F(PreviewView, ClosingPaintsWhatLayBeneathOnceAndTheLayersGoAfter)
+{
+    Beneath beneath(&host.widget);
+    beneath.setGeometry(host.widget.rect());
+    beneath.show();
+    Project p(QStringLiteral("Demo"), 600, 400, 0, QString(), QString());
+    addNode(p.widgetNodeList.front(), WidgetType::button, 10, 10, 100, 40);
+    open(p);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return page()->showsItsWidgets(); }));
+    host.widget.repaint();
+    QPointer<ui::PreviewDialog> d = dialog;
+    beneath.watched = page();
+    beneath.paints = 0;
+
+    dialog->closePreview();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(d);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return !beneath.watched; }, 1000));
+    for (int i = 0; i < 5; ++i) // whatever the going asked for is painted
+        QCoreApplication::processEvents();
+    EXPECT_EQ(beneath.paints, 1);
+    EXPECT_EQ(beneath.paintsWithWatchedThere, 1);
 }
 
 TEST_F(PreviewView, VideosOpenByVisibilityAndAnEmptyPathMakesNoPlayer)
@@ -403,7 +556,7 @@ public:
     {
         windows = std::make_unique<platform::MultiWindowService>();
         windows->adoptWindow(0, nullptr);
-        auto homeHandle = ui::startWindow(*windows, 0, {"quorvane"}, nullptr);
+        auto homeHandle = ui::startWindow(*windows, 0, {"quorvane"}, lo.env);
         ASSERT_TRUE(homeHandle);
         windows->adoptWindow(0, std::move(homeHandle));
         home = dynamic_cast<ui::AppWindowHandle*>(windows->handle(0))->window();
@@ -422,6 +575,7 @@ public:
         scope.reset();
     }
 
+    qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
     std::unique_ptr<platform::MultiWindowService> windows;
     ui::AppWindow* home = nullptr;
     std::unique_ptr<i18n::ScopedLanguage> scope;
@@ -453,6 +607,67 @@ TEST_F(PreviewWindow, OpensFromTheEditingLogicAndClosesOnlyByItsOwnPath)
     EXPECT_FALSE(alive);
 }
 
+// Counts the paints of every widget of a window but those inside one of them.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* window, const QWidget* besides) : m_besides(besides)
+    {
+        for (QWidget* w : window->findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && m_besides && w != m_besides && !m_besides->isAncestorOf(w))
+            ++paints;
+        return false;
+    }
+
+private:
+    QPointer<const QWidget> m_besides;
+};
+
+QRgb pixelShown(QWidget* window, QPoint at)
+{
+    QCoreApplication::processEvents();
+    auto* device = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+    return device ? device->pixel(at * window->devicePixelRatioF()) : 0;
+}
+
+// The preview opens over the editing screen without painting anything of what lies beneath: its
+// overlay shows the window's last picture of it, dimmed. Once its area changes size, the overlay
+// dims what lies beneath again.
+TEST_F(PreviewWindow, OpeningPaintsNothingBeneathAndDimsTheWindowsLastPictureOfIt)
+{
+    home->repaint();
+    const QPoint corner(4, home->height() - 4);
+    const QRgb before = pixelShown(home, corner);
+    logic->value().project = std::make_shared<Project>(QStringLiteral("Demo"), 640, 360, 0, QString(), QString());
+    logic->showPreviewDialog();
+    auto* dialog = home->findChild<ui::PreviewDialog*>();
+    ASSERT_TRUE(dialog && dialog->topLayer());
+    auto* overlay = qobject_cast<ui::ModalOverlay*>(dialog->parentWidget()->parentWidget());
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(overlay->geometry().contains(overlay->parentWidget()->mapFrom(home, corner)));
+    PaintCounter beneath(home, overlay);
+    ASSERT_TRUE(qvtest::waitUntil([&] { return dialog->topLayer()->page()->showsItsWidgets(); }));
+    const QRgb dimmed = pixelShown(home, corner);
+    EXPECT_EQ(beneath.paints, 0);
+    const auto dim = [](int c) { return c * (255 - 0x8A) / 255; };
+    EXPECT_LE(std::abs(qRed(dimmed) - dim(qRed(before))), 2);
+    EXPECT_LE(std::abs(qGreen(dimmed) - dim(qGreen(before))), 2);
+    EXPECT_LE(std::abs(qBlue(dimmed) - dim(qBlue(before))), 2);
+
+    QWidget* host = overlay->parentWidget();
+    host->resize(host->width() - 40, host->height());
+    EXPECT_TRUE(qvtest::waitUntil([&] { return beneath.paints > 0; }, 2000));
+    dialog->closePreview();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The dialog opened from the editing screen runs on a copy of its own: what the preview changes
 // never reaches the open project, which the preview can no longer change either.
 TEST_F(PreviewWindow, RunsOnACopyTheOpenProjectNeverSees)
@@ -481,6 +696,49 @@ TEST_F(PreviewWindow, RunsOnACopyTheOpenProjectNeverSees)
     ASSERT_TRUE(copyBox);
     EXPECT_TRUE(qvtest::waitUntil([&] { return copyBox->defaultDisplay == 1; }, 3000));
     EXPECT_EQ(box->defaultDisplay, 0);
+    dialog->closePreview();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What a command sent from the preview reports stands inside the preview, at its bottom centre,
+// however near the dialog comes to the window's bottom edge: the window's own place for it, 24 px
+// above that edge, would lie across the dialog's.
+TEST_F(PreviewWindow, ACommandsToastStandsInsideThePreview)
+{
+    qvtest::FakeHostController controller;
+    controller.setHandler(qvtest::FakeHostController::replyingWith(QStringLiteral("200")));
+    QWidget* host = home->navigator().navigatorContext();
+    ASSERT_TRUE(host);
+    // The dialog 80 px shorter than the window's page area: its bottom edge 40 px above the window's,
+    // across the toast's usual place.
+    auto project = std::make_shared<Project>(QStringLiteral("Demo"), 800, host->height() - 80 - 30, 0, QString(), QString());
+    auto sender = addNode(project->widgetNodeList.front(), WidgetType::button, 10, 10, 100, 40);
+    auto& info = project->hostList.front().hostInfo;
+    info.networkType = 1;
+    info.customIp = QStringLiteral("127.0.0.1");
+    info.customPort = controller.tcpPort();
+    model::Device device;
+    device.commands.push_back(
+        model::CommandInfo({.commandId = QStringLiteral("1"), .protocolContent = QStringLiteral("PWR ON")}));
+    project->hostList.front().deviceList.push_back(device);
+    addGroup(sender, TriggerEvent::click,
+             {{HandleEvent::triggerCommand, device.commands.back().uniqueCode.toLongLong()}});
+    logic->value().project = project;
+    logic->showPreviewDialog();
+    auto* dialog = home->findChild<ui::PreviewDialog*>();
+    ASSERT_TRUE(dialog && dialog->topLayer());
+    QCoreApplication::processEvents();
+
+    tapAt(dialog->topLayer()->page(), {20, 20});
+    ui::Toast* toast = nullptr;
+    ASSERT_TRUE(qvtest::waitUntil([&] { return (toast = host->findChild<ui::Toast*>()) != nullptr; }, 5000));
+    EXPECT_EQ(toast->message(), i18n::LanguageText::translate(QStringLiteral("command_page_title_12")));
+    const QRect inside(dialog->mapTo(host, QPoint(0, 0)), dialog->size());
+    const QRect at = toast->geometry();
+    EXPECT_TRUE(inside.contains(at)) << at.top() << "-" << at.bottom() << " in " << inside.top() << "-"
+                                     << inside.bottom();
+    EXPECT_EQ(at.bottom() + 1, inside.bottom() + 1 - 24);
+    EXPECT_LE(std::abs(at.center().x() - inside.center().x()), 1);
     dialog->closePreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -3,7 +3,8 @@
 // list); the menus of the tree, the canvas, the zoom box, the interaction list and the home
 // window's titles with their sub-menus; a toast; the three side windows (colour palette, border,
 // interaction settings) with their menus; and the command window's infrared-learning notice. Each
-// is whole inside its window and draws every image at the screen's pixel ratio.
+// is whole inside its window and draws every image at the screen's pixel ratio, also on a 1280 x
+// 720 screen at 150 % (853 x 480), where what no longer fits scrolls or gives up room to a floor.
 #include "screen_fixture.h"
 
 #include "core/framework/window_context.h"
@@ -393,5 +394,6 @@ TEST_P(PanelsAndSideWindows, FoundPanelsAndHostsAnUploadUnderWayAndTheInfraredNo
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelsAndSideWindows, ::testing::ValuesIn(kScreens), screenCaseName);
+INSTANTIATE_TEST_SUITE_P(TinyScreen, PanelsAndSideWindows, ::testing::Values(kTinyScreen), screenCaseName);
 
 } // namespace

@@ -5,8 +5,11 @@
 // inside the window, every image they draw drawn at the screen's ratio. The command window's
 // rows stay whole there: their three actions in view, nothing scrolling sideways, the vertical
 // bar beside the cells, every fixed text of a cell whole. On a 1280 x 720 screen at 150 % (853 x
-// 480) the command window, its overlays, dialogs and menus keep every function in reach: what no
-// longer fits beside the rest scrolls or goes on in another line, and nothing is cut.
+// 480) every window keeps every function in reach, in both languages: the welcome page, the
+// editing screen, the preview, the upload page and its dialog, the create-project window, the
+// command window with its overlays, dialogs and menus (its table reached sideways). What no longer
+// fits beside the rest scrolls, goes on in another line or gives up room down to a floor, and
+// nothing is cut or squeezed to nothing.
 #include "screen_fixture.h"
 
 #include "core/framework/window_context.h"
@@ -287,7 +290,8 @@ TEST_P(ScreenFit, HomeEditingUploadAndCommandWindowsFitAndShowEveryControl)
         EXPECT_FALSE(globalRect(page->uploadPage()).intersects(globalRect(close))) << language.toStdString();
         logic->cancelUploadPage();
 
-        expectCommandWindowWhole(*logic, language, false);
+        // Below 1280 logical pixels the command table's columns no longer fit: it scrolls sideways.
+        expectCommandWindowWhole(*logic, language, GetParam().size.width() < 1280);
         windows.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -312,25 +316,7 @@ TEST_P(ScreenFit, MaximiseRestoreAndMovesKeepTheTitleBarOnTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFit, ::testing::ValuesIn(kScreens), screenCaseName);
-
-using TinyScreen = ScreenFit;
-
-// The command window on a 1280 x 720 screen at 150 %, in both languages: inside the screen, nothing
-// of it cut, its rows reached sideways, its overlays, dialogs and menus whole.
-TEST_P(TinyScreen, TheCommandWindowKeepsEveryFunctionInReach)
-{
-    for (const QString& language : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
-        ui::AppWindow* home = startHome(language);
-        ASSERT_TRUE(home);
-        auto logic = home->context().registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag);
-        ASSERT_TRUE(logic);
-        expectCommandWindowWhole(*logic, language, true);
-        windows.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, TinyScreen, ::testing::Values(kTinyScreen), screenCaseName);
+INSTANTIATE_TEST_SUITE_P(TinyScreen, ScreenFit, ::testing::Values(kTinyScreen), screenCaseName);
 
 // The page tree's highlight covers the whole row, its indentation included, and goes with the
 // selection: the row that was selected keeps no purple in its indentation. Read from what the

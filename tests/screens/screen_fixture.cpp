@@ -110,9 +110,18 @@ QStringList cutWidgets(const QWidget* root)
     const QRect inWindow(QPoint(0, 0), window->size());
     for (const QWidget* w : root->findChildren<QWidget*>()) {
         // A widget of another window (a sub-menu opened from an entry) is judged with that window.
-        if (!w->isVisible() || w->size().isEmpty() || w->isWindow() || w->window() != window)
+        if (!w->isVisible() || w->isWindow() || w->window() != window)
             continue;
         const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (w->size().isEmpty()) {
+            // Shown, yet squeezed to nothing by a layout short of room: a list that shows no row.
+            const QSize wants = w->sizeHint();
+            if ((w->width() <= 0 && wants.width() > 0) || (w->height() <= 0 && wants.height() > 0))
+                cut << describe(w, r) + QStringLiteral(", squeezed to nothing (it asks for %1x%2)")
+                                            .arg(wants.width())
+                                            .arg(wants.height());
+            continue;
+        }
         const QWidget* parent = w->parentWidget();
         const auto* area = qobject_cast<const QAbstractScrollArea*>(parent ? parent->parentWidget() : nullptr);
         const bool content = area && area->viewport() == parent; // placed by the scrolling

@@ -59,8 +59,9 @@ QRect globalRect(const QWidget* w);
 ui::ModalOverlay* shownDialog(QWidget* window, const char* name);
 
 // Every shown widget of `root` that is cut: not wholly inside its parent, not inside its window
-// (unless a scroll area scrolls it), its one line of text wider than it, or the content of a
-// scroll area larger than its viewport in a direction it does not scroll.
+// (unless a scroll area scrolls it), its one line of text wider than it, the content of a scroll
+// area larger than its viewport in a direction it does not scroll, or squeezed by its layout to
+// no width or height at all while it asks for some (a list that shows no row).
 QStringList cutWidgets(const QWidget* root);
 
 // The home window started on one screen, in a language; child windows open on its screen.

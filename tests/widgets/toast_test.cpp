@@ -208,3 +208,36 @@ TEST_F(ToastTest, StandsAboveWhatItsHostKeepsClearOf)
     QPointer<Toast> usual = showToast(&host, QStringLiteral("Please enter the project name"));
     EXPECT_EQ(usual->geometry().bottom() + 1, host.height() - 24);
 }
+
+// A dialog over most of the window keeps its toasts inside it, at its own bottom centre, as the
+// window does, also when it moves; once it is hidden, or no longer named, they stand at the
+// window's usual place.
+TEST_F(ToastTest, StandsInsideTheAreaItsHostKeepsItWithin)
+{
+    auto* frame = new QWidget(&host);
+    auto* dialog = new QWidget(frame); // mapped through its parent
+    frame->setGeometry(100, 50, 600, 540);
+    dialog->setGeometry(0, 0, 600, 540);
+    frame->show();
+    keepToastsWithin(&host, dialog);
+    const auto insideAtItsBottom = [&](Toast* t) {
+        const QRect area(dialog->mapTo(&host, QPoint(0, 0)), dialog->size());
+        EXPECT_TRUE(area.contains(t->geometry())) << t->geometry().y() << " " << area.bottom();
+        EXPECT_EQ(t->geometry().bottom() + 1, area.bottom() + 1 - 24);
+        EXPECT_LE(std::abs(t->geometry().center().x() - area.center().x()), 1);
+        EXPECT_LE(t->width(), area.width() - 32);
+    };
+    QPointer<Toast> t = showToast(&host, QStringLiteral("Executed success"), InfoBarSeverity::Success, kLong);
+    ASSERT_TRUE(t);
+    insideAtItsBottom(t);
+    frame->move(40, 20);
+    insideAtItsBottom(t);
+
+    frame->hide();
+    QPointer<Toast> usual = showToast(&host, QStringLiteral("Executed success"), InfoBarSeverity::Success, kLong);
+    EXPECT_EQ(usual->geometry().bottom() + 1, host.height() - 24);
+    frame->show();
+    keepToastsWithin(&host, nullptr);
+    QPointer<Toast> again = showToast(&host, QStringLiteral("Executed success"), InfoBarSeverity::Success, kLong);
+    EXPECT_EQ(again->geometry().bottom() + 1, host.height() - 24);
+}

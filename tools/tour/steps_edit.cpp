@@ -9,6 +9,7 @@
 #include "ui/pages/edit_project/canvas/canvas_view.h"
 #include "ui/pages/edit_project/edit_project_page.h"
 #include "ui/pages/edit_project/tree/draggable_tree_view.h"
+#include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 
 #include <QDir>
@@ -402,5 +403,73 @@ QV_TOUR_STEP(290, "edit-renamed", "the page's new name, typed into the field and
     co_await tour.settle(200);
     if (p->logic()->getFocusPage()->name != QStringLiteral("Lobby"))
         co_return Shot::fail(QStringLiteral("the page kept its name"));
+    co_return Shot::of(p);
+}
+
+namespace {
+// The editing screen with no menu open, and the first element of that kind in its project.
+std::pair<ui::EditProjectPage*, WidgetNodePtr> firstOnShow(tour::Tour& tour, WidgetType kind)
+{
+    closePopups(tour);
+    auto* p = page(tour);
+    return {p, p ? nodeNamed(p, kind) : nullptr};
+}
+} // namespace
+
+QV_TOUR_STEP(292, "edit-shrink-by-field",
+             "a text moved and made 180 x 100, then 20 wide, by typing into X, Y, W and H: one frame around "
+             "the narrow text, nothing left of the wide one's handles")
+{
+    auto [p, text] = firstOnShow(tour, WidgetType::text);
+    if (!text)
+        co_return Shot::fail(QStringLiteral("no text element"));
+    const qint64 id = text->id;
+    tour.click(p->canvas()->viewport(), centreOf(p, text));
+    co_await tour.settle(200);
+    // Typed into the property column as a user does: moved and made larger, a look, then narrower.
+    auto type = [&](const char* field, const QString& value) {
+        auto* view = tour.find<ui::CustomEditView>(QString::fromLatin1(field), p);
+        QWidget* input = view ? view->input() : nullptr;
+        tour.click(input);
+        tour.typeText(input, value, true);
+        return input != nullptr;
+    };
+    if (!type("fieldX", QStringLiteral("300")) || !type("fieldY", QStringLiteral("180"))
+        || !type("fieldW", QStringLiteral("180")) || !type("fieldH", QStringLiteral("100")))
+        co_return Shot::fail(QStringLiteral("no X, Y, W or H field"));
+    co_await tour.settle(300);
+    type("fieldW", QStringLiteral("20"));
+    co_await tour.settle(300);
+    auto narrow = p->logic()->findWidgetNodeWithId(id);
+    if (!narrow || narrow->width != 20 || narrow->height != 100)
+        co_return Shot::fail(QStringLiteral("the text is not 20 x 100"));
+    co_return Shot::of(p);
+}
+
+QV_TOUR_STEP(294, "edit-paste-from-menu",
+             "Copy on the button's canvas menu, Paste on the page's: the copy selected, one frame only")
+{
+    auto [p, button] = firstOnShow(tour, WidgetType::button);
+    if (!button)
+        co_return Shot::fail(QStringLiteral("no button"));
+    QWidget* viewport = p->canvas()->viewport();
+    tour.click(viewport, centreOf(p, button), Qt::RightButton);
+    if (!co_await tour.waitUntil([&] { return tour.find(QStringLiteral("canvasElementMenu")) != nullptr; }, 2000))
+        co_return Shot::fail(QStringLiteral("no element menu"));
+    co_await tour.settle(150);
+    tour.click(tour.find(QStringLiteral("menuCopy"), tour.find(QStringLiteral("canvasElementMenu"))));
+    co_await tour.settle(150);
+    const size_t before = p->logic()->getFocusPage()->children.size();
+    tour.click(viewport, viewportPoint(p, {360, 300}), Qt::RightButton);
+    if (!co_await tour.waitUntil([&] { return tour.find(QStringLiteral("canvasPageMenu")) != nullptr; }, 2000))
+        co_return Shot::fail(QStringLiteral("no page menu"));
+    co_await tour.settle(150);
+    tour.click(tour.find(QStringLiteral("menuPaste"), tour.find(QStringLiteral("canvasPageMenu"))));
+    if (!co_await tour.waitUntil([&] { return p->logic()->getFocusPage()->children.size() == before + 1; }, 2000))
+        co_return Shot::fail(QStringLiteral("nothing pasted"));
+    co_await tour.settle(300);
+    auto selected = p->logic()->getSelectedWidgetNode();
+    if (!selected || selected->id == button->id || p->canvas()->borderFrame()->nodeId() != selected->id)
+        co_return Shot::fail(QStringLiteral("the copy is not the one selected"));
     co_return Shot::of(p);
 }

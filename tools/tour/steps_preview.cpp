@@ -13,6 +13,7 @@
 #include "ui/pages/preview/preview_logic.h"
 #include "ui/pages/preview/preview_page.h"
 #include "ui/pages/preview/video/preview_video_logic.h"
+#include "ui/shared/widgets/toast.h"
 
 #include <QDir>
 #include <QFile>
@@ -313,13 +314,26 @@ QV_TOUR_STEP(720, "preview-pressed-button", "a button held down: its pressed col
     co_return Shot::of(b.page);
 }
 
+QV_TOUR_STEP(725, "preview-command-toast",
+             "the held button let go: its command sent and the toast \"执行成功\" inside the preview, at its bottom "
+             "centre")
+{
+    auto& s = state();
+    const NodeOnPage b = nodeView(tour, s.lightsOn);
+    if (!b)
+        co_return Shot::fail(QStringLiteral("no button"));
+    tour.release(b.page, b.centre()); // the tap sends the command: spinner, then a toast
+    QWidget* home = tour.window(0);
+    const auto toast = [home] { return home ? home->findChild<ui::Toast*>() : nullptr; };
+    if (!co_await tour.waitUntil([&] { return toast() && toast()->phase() == ui::Toast::Phase::Shown; }, 3000))
+        co_return Shot::fail(QStringLiteral("no toast"));
+    co_return Shot::of(home);
+}
+
 QV_TOUR_STEP(730, "preview-second-page", "after a navigation: the second page in a layer of its own")
 {
     auto& s = state();
-    if (const NodeOnPage b = nodeView(tour, s.lightsOn)) {
-        tour.release(b.page, b.centre()); // the tap sends the command: spinner, then a toast
-        co_await tour.waitUntil([&] { return s.host->tcpConnections > 0; }, 2000);
-    }
+    co_await tour.waitUntil([&] { return s.host->tcpConnections > 0; }, 2000);
     co_await tour.settle(600);
     const NodeOnPage next = nodeView(tour, s.nextPage);
     if (!next)

@@ -7,12 +7,14 @@
 
 #include "core/edit/edit_project_logic.h"
 #include "core/framework/window_context.h"
+#include "core/i18n/language_state.h"
 #include "core/i18n/language_utils_mixin.h"
 #include "core/model/project.h"
 #include "core/storage/file_config.h"
 #include "core/storage/storage_path.h"
 #include "platform/multi_window_service.h"
 #include "platform/ui/screen_area.h"
+#include "platform/ui/window_options.h"
 #include "ui/pages/command/command_logic.h"
 #include "ui/pages/command/command_page.h"
 #include "ui/pages/command/command_table_view.h"
@@ -24,6 +26,8 @@
 #include "ui/pages/main/main_page.h"
 #include "ui/pages/main/main_page_logic.h"
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 #include <QPointer>
 
@@ -423,16 +427,186 @@ QCoro::Task<Shot> tinyCommandShot(tour::Tour& tour, const char* language)
 
 } // namespace
 
-QV_SCALED_150_STEP(230, "tiny-screen-command",
+QV_SCALED_150_STEP(238, "tiny-screen-command",
                    "the command window on a 1280 x 720 screen at 150 % (853 x 480): inside the screen, the four "
                    "buttons apart, the table scrolled sideways to Edit, Debug and Delete, its sideways bar shown")
 {
     co_return co_await tinyCommandShot(tour, "zh_CN");
 }
 
-QV_SCALED_150_STEP(235, "tiny-screen-command-en", "the command window at 853 x 480 in English")
+QV_SCALED_150_STEP(239, "tiny-screen-command-en", "the command window at 853 x 480 in English")
 {
     const Shot shot = co_await tinyCommandShot(tour, "en_US");
     platform::setAvailableAreaOverride(std::nullopt);
     co_return shot;
+}
+
+// --- The editing screen and its side windows at 853 x 480 ----------------------------------------
+
+namespace {
+
+// The home window's frame and language before it went on the 853 x 480 screen, given back at the
+// end of these steps.
+struct BeforeTiny {
+    QRect frame;
+    QByteArray language;
+};
+BeforeTiny& beforeTiny()
+{
+    static BeforeTiny before;
+    return before;
+}
+
+// The home window on the tiny screen in a language, the project shown with `kind` selected on
+// its `tab`; its panel as the column shows it.
+QCoro::Task<ui::EditProjectPage*> tinyEditingScreen(tour::Tour& tour, const char* language, model::WidgetType kind,
+                                                    int tab)
+{
+    platform::setAvailableAreaOverride(kTinyScreen);
+    co_await closeCommandWindow(tour);
+    for (int id : tour.windowIds())
+        if (QWidget* side = id != platform::MultiWindowService::kHomeWindowId ? tour.window(id) : nullptr)
+            side->hide();
+    QWidget* home = tour.window(0);
+    if (!home)
+        co_return nullptr;
+    if (!beforeTiny().frame.isValid()) {
+        auto* ctx = homeContext(tour);
+        beforeTiny() = {home->frameGeometry(),
+                        ctx && ctx->language() ? ctx->language()->localeCode().toLatin1() : QByteArray("zh_CN")};
+    }
+    platform::setFittedWindowFrame(home, QRect(kTinyScreen.topLeft(), QSize(1366, 728)));
+    const bool chosen = co_await useLanguage(tour, language);
+    if (!chosen)
+        co_return nullptr;
+    ui::EditProjectPage* page = homePage(tour) ? homePage(tour)->editPage() : nullptr;
+    auto* ctx = homeContext(tour);
+    auto edit = ctx ? ctx->registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag) : nullptr;
+    if (!page || !edit || !edit->value().project)
+        co_return nullptr;
+    for (const auto& node : edit->value().project->widgetNodeList.front()->children)
+        if (node->type == kind) {
+            edit->treeRowPress(node->id, false);
+            edit->setPropertyTab(node->id, tab);
+        }
+    edit->flushUpdates();
+    co_await tour.settle(400);
+    co_return page;
+}
+
+// The tiny screen with the column's panel scrolled to its end.
+QCoro::Task<Shot> panelEndShot(tour::Tour& tour, ui::EditProjectPage* page)
+{
+    auto* area = page ? tour.find<QScrollArea>(QStringLiteral("panelScroll"), page->propertyColumn()) : nullptr;
+    if (!area || !area->verticalScrollBar()->isVisible())
+        co_return Shot::fail(QStringLiteral("the panel does not scroll"));
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    co_await tour.settle(200);
+    co_return Shot::area_(kTinyScreen);
+}
+
+// Leaves the side window as its cancel button does.
+QCoro::Task<> cancelSideWindow(tour::Tour& tour, const char* cancel)
+{
+    QWidget* side = tour.newestSideWindow();
+    if (QWidget* button = side ? tour.find(QString::fromLatin1(cancel), side) : nullptr) {
+        tour.click(button);
+        std::function<bool()> gone = [&tour] { return !tour.newestSideWindow(); };
+        co_await tour.waitUntil(gone, 3000);
+        co_await tour.settle(300);
+    }
+}
+
+// The side window opened by a click on `opener` in the column of the tiny editing screen (in
+// `language`, `kind` selected on its `tab`), over the screen; the side window left before goes as
+// its `leaving` button does.
+QCoro::Task<Shot> tinySideWindowShot(tour::Tour& tour, const char* leaving, const char* language,
+                                     model::WidgetType kind, int tab, const char* opener, const char* pageName)
+{
+    if (leaving)
+        co_await cancelSideWindow(tour, leaving);
+    ui::EditProjectPage* page = co_await tinyEditingScreen(tour, language, kind, tab);
+    QWidget* button = page ? tour.find(QString::fromLatin1(opener), page->propertyColumn()) : nullptr;
+    if (!button)
+        co_return Shot::fail(QStringLiteral("no %1 in the column").arg(QString::fromLatin1(opener)));
+    tour.click(button);
+    QWidget* side = nullptr;
+    std::function<bool()> shown = [&tour, &side, pageName] {
+        side = tour.newestSideWindow();
+        return side && tour.find(QString::fromLatin1(pageName), side);
+    };
+    const bool opened = co_await tour.waitUntil(shown);
+    if (!opened)
+        co_return Shot::fail(QStringLiteral("no %1 opened").arg(QString::fromLatin1(pageName)));
+    co_await tour.settle(400);
+    co_return Shot::area_(kTinyScreen);
+}
+
+} // namespace
+
+QV_SCALED_150_STEP(240, "tiny-screen-property-column",
+                   "the editing screen on a 1280 x 720 screen at 150 % (853 x 480): the text's panel whole, its "
+                   "colour row, size and style on their lines, a thin bar to scroll the rest into view")
+{
+    ui::EditProjectPage* page = co_await tinyEditingScreen(tour, "zh_CN", model::WidgetType::text, 0);
+    if (!page)
+        co_return Shot::fail(QStringLiteral("no editing screen"));
+    co_return Shot::area_(kTinyScreen);
+}
+
+QV_SCALED_150_STEP(241, "tiny-screen-property-column-end",
+                   "the text's panel scrolled to its end at 853 x 480: alignment, spacings and the content field whole")
+{
+    co_return co_await panelEndShot(tour, homePage(tour) ? homePage(tour)->editPage() : nullptr);
+}
+
+QV_SCALED_150_STEP(242, "tiny-screen-property-column-en",
+                   "the image's panel at 853 x 480 in English, scrolled to its end: the border row and the whole "
+                   "image tile")
+{
+    ui::EditProjectPage* page = co_await tinyEditingScreen(tour, "en_US", model::WidgetType::image, 0);
+    co_return co_await panelEndShot(tour, page);
+}
+
+QV_SCALED_150_STEP(245, "tiny-screen-interaction-window",
+                   "the slider's empty interaction list at 853 x 480, its picture and link whole, and the interaction "
+                   "window opened from it")
+{
+    co_return co_await tinySideWindowShot(tour, nullptr, "zh_CN", model::WidgetType::slider, 1, "interactionAdd",
+                                          "interactionWindowPage");
+}
+
+QV_SCALED_150_STEP(246, "tiny-screen-interaction-window-en", "the empty list and the interaction window in English")
+{
+    co_return co_await tinySideWindowShot(tour, "interactionCancel", "en_US", model::WidgetType::slider, 1,
+                                          "interactionAdd", "interactionWindowPage");
+}
+
+QV_SCALED_150_STEP(250, "tiny-screen-color-palette",
+                   "the colour palette at 853 x 480: the window cut to the screen's height, its square smaller, the "
+                   "value and opacity sliders and both buttons whole")
+{
+    co_return co_await tinySideWindowShot(tour, "interactionCancel", "zh_CN", model::WidgetType::button, 0,
+                                          "colorSwatch", "colorPaletteView");
+}
+
+QV_SCALED_150_STEP(251, "tiny-screen-color-palette-en", "the colour palette at 853 x 480 in English")
+{
+    co_return co_await tinySideWindowShot(tour, "colorPaletteCancel", "en_US", model::WidgetType::button, 0,
+                                          "colorSwatch", "colorPaletteView");
+}
+
+QV_SCALED_150_STEP(252, "tiny-screen-left",
+                   "Cancel closed the palette; the home window back on the whole 1280 x 720 (logical) screen in the "
+                   "language it had, its button's panel as before")
+{
+    co_await cancelSideWindow(tour, "colorPaletteCancel");
+    platform::setAvailableAreaOverride(std::nullopt);
+    QWidget* home = tour.window(0);
+    if (!home || !beforeTiny().frame.isValid())
+        co_return Shot::fail(QStringLiteral("no home window"));
+    platform::setFittedWindowFrame(home, beforeTiny().frame);
+    co_await useLanguage(tour, beforeTiny().language.constData());
+    co_await tour.settle(300);
+    co_return Shot::of(home);
 }

@@ -1,6 +1,5 @@
 #include "ui/base/confirm_dialog.h"
 #include "core/i18n/language_text.h"
-#include "ui/base/focus_mark.h"
 #include "ui/shared/style/global_theme_mixin.h"
 #include <QEvent>
 #include <QFontMetrics>
@@ -48,9 +47,7 @@ ConfirmDialogContent::ConfirmDialogContent(const framework::ConfirmRequest& requ
         auto* button = new QPushButton(this);
         m_buttons << button;
         button->setObjectName(QStringLiteral("confirmButton%1").arg(i));
-        // The focused button wears a white frame: plain on the dark dialog, filled or not.
-        button->setStyleSheet((i == request.primaryButton ? filledButtonStyleSheet(theme) : outlinedButtonStyleSheet(theme))
-                              + focusMarkRule());
+        button->setStyleSheet(i == request.primaryButton ? filledButtonStyleSheet(theme) : outlinedButtonStyleSheet(theme));
         // Enter runs it where it has the keyboard (the dialog's keys, ModalOverlay).
         button->setDefault(i == focused);
         connect(button, &QPushButton::clicked, this, [&closer, i] { closer.close(i); });

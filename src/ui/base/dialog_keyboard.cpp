@@ -1,4 +1,5 @@
 #include "ui/base/dialog_keyboard.h"
+#include "ui/shared/style/focus_mark.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +12,14 @@ namespace ui {
 namespace {
 
 bool usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+// A control given the keyboard by the dialog itself wears the mark at once, however the dialog
+// was opened: the user sees where Enter and Space go.
+void giveMarked(QWidget* w)
+{
+    w->setFocus(Qt::OtherFocusReason);
+    FocusMark::markFocused(w);
+}
 
 } // namespace
 
@@ -53,7 +62,7 @@ void DialogKeyboard::focusInitial(QWidget* preferred)
         if (auto* field = qobject_cast<CustomEditView*>(preferred->parentWidget()); field && field->input() == preferred)
             field->takeFocus();
         else
-            preferred->setFocus(Qt::OtherFocusReason);
+            giveMarked(preferred);
         return;
     }
     if (CustomEditView* field = CustomEditView::firstIn(m_area)) {
@@ -61,7 +70,7 @@ void DialogKeyboard::focusInitial(QWidget* preferred)
         return;
     }
     if (QAbstractButton* b = primary())
-        b->setFocus(Qt::OtherFocusReason);
+        giveMarked(b);
 }
 
 bool DialogKeyboard::eventFilter(QObject* watched, QEvent* event)
@@ -114,7 +123,7 @@ void DialogKeyboard::restOnPrimary()
     if (window->focusWidget() || QApplication::focusWidget())
         return;
     if (QAbstractButton* b = primary())
-        b->setFocus(Qt::OtherFocusReason);
+        giveMarked(b);
 }
 
 } // namespace ui

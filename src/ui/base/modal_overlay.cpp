@@ -79,9 +79,19 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void ModalOverlay::setBackdrop(QImage still)
+{
+    m_backdrop = std::move(still);
+    m_backdropSize = size();
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_backdrop.isNull());
+    update();
+}
+
 void ModalOverlay::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (!m_backdrop.isNull())
+        p.drawImage(rect(), m_backdrop);
     p.fillRect(rect(), QColor(0, 0, 0, 0x8A));
 }
 
@@ -110,6 +120,9 @@ bool ModalOverlay::focusNextPrevChild(bool next) { return moveFocusWithin(this, 
 void ModalOverlay::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // What lay beneath no longer lies there as it was: the overlay dims what does.
+    if (!m_backdrop.isNull() && m_backdropSize != size())
+        setBackdrop({});
     layoutContent();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/framework/ui_services.h"
+#include <QImage>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -25,6 +26,12 @@ public:
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
     bool isFinished() const { return m_finished; }
+
+    // What lies beneath, as the window last showed it (of the overlay's size): painted under the
+    // dim, so that the overlay covers its area itself and nothing beneath is painted again while it
+    // stands; for content over a screen that stays still meanwhile. Null, or the overlay's size
+    // changing, dims what lies beneath again.
+    void setBackdrop(QImage still);
 
     void close(const QVariant& result = {}) override;
     void setDismissible(bool dismissible) override { m_dismissible = dismissible; }
@@ -54,6 +61,8 @@ private:
     bool m_dismissible;
     std::function<void()> m_onEscape;
     bool m_finished = false;
+    QImage m_backdrop;
+    QSize m_backdropSize;
 };
 
 } // namespace ui

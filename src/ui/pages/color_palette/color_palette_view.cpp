@@ -52,6 +52,8 @@ void ColorPaletteView::buildContent(QWidget* content)
         if (auto l = weak.lock())
             l->setColor(argb);
     });
+    // Whatever the header, the gaps and the buttons leave, less a gap of 16 above the buttons.
+    picker->fitHeight(height() - 2 * frameWidth() - ui(30 + 20 + 16 + 40 + 20));
     column->addWidget(picker, 0, Qt::AlignHCenter);
     column->addStretch(1);
 

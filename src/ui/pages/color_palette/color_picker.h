@@ -9,16 +9,25 @@ namespace ui {
 // The palette's colour picker, our own: a hue x saturation square (hue 0 to 359 from left to
 // right, saturation 100 at the top to 0 at the bottom) with a preview beside it (the present
 // colour over the colour the window was opened with), and under them a value slider (0 to 100)
-// and an opacity slider. No text inputs. Every change is reported at once.
+// and an opacity slider. No text inputs. Every change is reported at once. The square and the
+// sliders are Tab stops: the arrows move the hue (Left, Right) and the saturation (Up, Down) a
+// degree or a percent, a slider a percent (ten with Shift or a page key, Home and End its ends).
 //
 // Laid out in width units: 580 wide, 484 high (square 400, preview 160 wide, sliders 24 high).
+// In a window too short for that (a 1280 x 720 screen at 150 %) the square gives up height, down
+// to a floor; the sliders keep their size.
 class ColorPicker : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kWidthUnits = 580;
     static constexpr double kHeightUnits = 484;
+    static constexpr double kSquareUnits = 400;
+    static constexpr double kSquareFloorUnits = 160;
 
     ColorPicker(double unit, QWidget* parent);
+
+    // Lays the picker out at most `height` high (at least its floor), its square as large as fits.
+    void fitHeight(int height);
 
     // Shows a colour (ARGB) without reporting it; the hue and saturation of a grey stay as shown.
     void setColor(quint32 argb);
@@ -42,6 +51,7 @@ private:
     class Slider;
     class Preview;
     void changed(const model::HsvaColor& next);
+    void layOut(double squareUnits);
 
     double m_unit;
     model::HsvaColor m_hsva;

@@ -189,6 +189,7 @@ InteractionView::InteractionView(edit::EditProjectLogic* logic, qint64 nodeId, Q
     column->addWidget(add, 0, Qt::AlignHCenter);
 
     m_gap = new QWidget(this);
+    m_gap->setObjectName(QStringLiteral("interactionGap"));
     column->addWidget(m_gap);
 
     // The empty state: the picture, then "No data," and the link.
@@ -272,7 +273,11 @@ void InteractionView::rebuild()
     m_link->setText(windowText(m_edit, QStringLiteral("edit_project_page_interaction_add")));
     auto node = m_edit ? m_edit->findWidgetNodeWithId(m_nodeId) : nullptr;
     const bool has = node && !node->interactionList.empty();
-    m_gap->setFixedHeight(qRound(u(has ? 40 : 400)));
+    // Without interactions the empty state stands 400 below the button where the column has the
+    // room, and comes up to 40 below it on a short screen (1280 x 720 at 150 %), still whole.
+    m_gap->setMinimumHeight(qRound(u(40)));
+    m_gap->setMaximumHeight(qRound(u(has ? 40 : 400)));
+    m_gap->setSizePolicy(QSizePolicy::Preferred, has ? QSizePolicy::Fixed : QSizePolicy::Expanding);
     m_empty->setVisible(!has);
     m_tree->setVisible(has);
     m_tree->setItems(has ? customTreeItems(node->interactionList) : std::vector<CustomTreeItem>{});

@@ -1,7 +1,6 @@
 #include "ui/pages/main/decorated_button.h"
 #include "core/i18n/language_text.h"
 #include <QEvent>
-#include <QFocusEvent>
 #include <QPainter>
 
 namespace ui {
@@ -22,13 +21,6 @@ void DecoratedTextButton::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         setText(i18n::LanguageText::translate(m_key));
-}
-
-void DecoratedTextButton::focusInEvent(QFocusEvent* event)
-{
-    // Given by the keyboard or by the screen (a dialog opening on it), not by a click.
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-    QAbstractButton::focusInEvent(event);
 }
 
 void DecoratedTextButton::enterEvent(QEnterEvent* event)
@@ -54,13 +46,6 @@ void DecoratedTextButton::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, isDown() ? 40 : 20));
         p.drawRoundedRect(QRectF(rect()), m_decoration.radius, m_decoration.radius);
-    }
-    if (hasFocus() && m_keyboardFocus) {
-        // Keyboard users see where Enter and Space go.
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Qt::white, 2));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_decoration.radius, m_decoration.radius);
     }
     p.setFont(font());
     p.setPen(m_style.color);

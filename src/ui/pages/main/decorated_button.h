@@ -20,7 +20,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -29,7 +28,6 @@ private:
     TextStyle m_style;
     QSize m_size;
     bool m_hovered = false;
-    bool m_keyboardFocus = false; // the focus came otherwise than by a click: its frame shows
 };
 
 } // namespace ui

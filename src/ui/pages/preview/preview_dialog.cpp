@@ -1,9 +1,14 @@
 #include "ui/pages/preview/preview_dialog.h"
+#include "core/framework/after_repaints.h"
 #include "core/framework/window_context.h"
 #include "core/i18n/language_state.h"
+#include "ui/base/app_window.h"
+#include "ui/base/modal_overlay.h"
 #include "ui/pages/preview/preview_dialog_home.h"
 #include "ui/pages/preview/preview_page.h"
 #include "ui/pages/preview/preview_session.h"
+#include "ui/shared/widgets/toast.h"
+#include <QBackingStore>
 #include <QDebug>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -12,6 +17,25 @@
 namespace ui {
 
 namespace {
+// What the window last showed where `over` lies (its pixels as the window holds them), or null
+// where it holds none.
+QImage shownBeneath(const QWidget& over)
+{
+    QWidget* top = over.window();
+    QBackingStore* store = top ? top->backingStore() : nullptr;
+    const auto* pixels = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    if (!pixels || pixels->isNull())
+        return {};
+    const qreal dpr = top->devicePixelRatioF();
+    const QRectF area(QPointF(over.mapTo(top, QPoint(0, 0))) * dpr, QSizeF(over.size()) * dpr);
+    const QRect device = area.toRect();
+    if (device.isEmpty() || !pixels->rect().contains(device))
+        return {};
+    QImage still = pixels->copy(device);
+    still.setDevicePixelRatio(dpr);
+    return still;
+}
+
 std::shared_ptr<model::Project> readPreviewProject(const QString& text)
 {
     auto project = model::Project::fromJsonText(text);
@@ -65,6 +89,9 @@ PreviewDialog::PreviewDialog(framework::WindowContext& window, std::shared_ptr<m
 void PreviewDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // What the preview reports (a command's result) shows inside it, not across its bottom edge.
+    if (auto* app = qobject_cast<AppWindow*>(window()))
+        keepToastsWithin(app->navigator().navigatorContext(), this);
     if (!m_first)
         return;
     auto first = std::move(m_first);
@@ -144,10 +171,39 @@ void PreviewDialog::closePreview()
         return;
     m_closing = true;
     m_session->close(); // every group on every layer stops before anything goes
+    retireLayers();
     if (m_closer)
         m_closer->close();
     else
         deleteLater();
+}
+
+void PreviewDialog::retireLayers()
+{
+    // The dialog goes from the screen at once; its layers (their pages' widgets, their copies of
+    // the project, the session's media) go once the window has painted what the dialog covered:
+    // torn down first, they would hold that paint back and lengthen its block. Meanwhile the window
+    // keeps them, hidden and of no size (a widget deleted marks its box beneath to be painted
+    // again, shown or not), so that they go with it if it goes first.
+    QWidget* keeper = window();
+    if (!keeper || keeper == this)
+        return;
+    std::vector<QPointer<PreviewDialogHome>> layers = std::move(m_layers);
+    m_layers.clear();
+    for (const auto& l : layers)
+        if (l) {
+            l->hide();
+            l->setParent(keeper);
+            l->setGeometry(QRect());
+        }
+    deleteAfterRepaints(std::move(layers)); // not awaited
+}
+
+QCoro::Task<> PreviewDialog::deleteAfterRepaints(std::vector<QPointer<PreviewDialogHome>> layers)
+{
+    co_await framework::afterPendingRepaints();
+    for (const auto& l : layers)
+        delete l.data();
 }
 
 QSize PreviewDialog::sizeHint() const { return PreviewDialogHome::layerSizeFor(m_projectSize); }
@@ -187,6 +243,10 @@ framework::DialogContentBuilder previewDialogBuilder(const std::shared_ptr<model
             closer.close();
             return nullptr;
         }
+        // The editing screen stays still beneath the preview: the overlay shows it as the window
+        // last did, which spares repainting the whole screen beneath its dim as it opens.
+        if (auto* overlay = dynamic_cast<ModalOverlay*>(&closer))
+            overlay->setBackdrop(shownBeneath(*overlay));
         return new PreviewDialog(*window, std::move(copy), pageId, size, &closer);
     };
 }

@@ -3,6 +3,7 @@
 #include "core/model/project.h"
 #include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,7 +21,8 @@ struct PreviewLayerSource;
 // The preview dialog's content: its own stack of layers, the first on the page it was opened
 // with, each navigation a further layer on top (fading in), the layers beneath kept alive and
 // hidden. Closing, from any layer's close button or with Escape, ends every running group first
-// and then closes the dialog with all its layers. A click beside it does not close it.
+// and then closes the dialog; its layers go once the window has painted what it uncovered. A click
+// beside it does not close it.
 class PreviewDialog : public QWidget {
     Q_OBJECT
 public:
@@ -62,6 +64,9 @@ private:
     void pushLayer(PreviewLayerSource source, qint64 pageId);
     // The first layer's source: the copy itself while it is the only holder, else a copy of it.
     PreviewLayerSource firstSource(std::shared_ptr<model::Project> project) const;
+    // Takes the layers out of the closing dialog, to be deleted once the window has painted.
+    void retireLayers();
+    static QCoro::Task<> deleteAfterRepaints(std::vector<QPointer<PreviewDialogHome>> layers);
 
     std::shared_ptr<PreviewSession> m_session;
     QSize m_projectSize;

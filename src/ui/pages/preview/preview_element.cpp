@@ -42,43 +42,56 @@ void label(PreviewElement& e)
 void paintOne(QPainter& p, PreviewElement& e, const PreviewBuildContext& c)
 {
     const WidgetNode& node = e.drawNode(c.scale);
-    switch (e.type()) {
-    case WidgetType::text:
-        painter::paintTextWidget(p, node, c.paintParams(e.label));
-        break;
-    case WidgetType::image:
-        painter::paintImageWidget(p, node, c.paintParams());
-        break;
-    case WidgetType::button: {
-        auto params = c.paintParams(e.pressed ? e.pressLabel : e.label);
+    auto params = c.paintParams(e.pressed ? e.pressLabel : e.label);
+    if (e.type() == WidgetType::button) {
         params.pressed = e.pressed;
         if (e.pressed)
             params.pressImage = e.pressImage;
-        painter::paintButtonWidget(p, node, params);
-        break;
     }
-    case WidgetType::slider:
-        painter::paintSliderWidget(p, node, c.paintParams());
-        break;
-    case WidgetType::video: {
-        // An empty box until the player is set up (and for an empty path, which makes none).
-        if (!e.video || !e.video->value().hasVideoOutput)
-            break;
-        const QImage frame = e.followed ? e.followed->lastFrame() : QImage();
-        auto params = c.paintParams();
+    QImage frame;
+    if (e.type() == WidgetType::video && e.video && e.video->value().hasVideoOutput) {
+        frame = e.followed ? e.followed->lastFrame() : QImage();
         params.liveFrame = &frame;
-        painter::paintVideoWidget(p, node, params);
-        break;
     }
+    paintPreviewWidget(p, node, params);
+}
+
+} // namespace
+
+void paintPreviewWidget(QPainter& p, const WidgetNode& node, const painter::WidgetPaintParams& params)
+{
+    switch (node.type) {
+    case WidgetType::text:
+        painter::paintTextWidget(p, node, params);
+        break;
+    case WidgetType::image:
+        painter::paintImageWidget(p, node, params);
+        break;
+    case WidgetType::button:
+        if (params.pressed) {
+            painter::paintButtonWidget(p, node, params);
+        } else {
+            // Never the look the editing screen shows it in: on a panel a button is up until pressed.
+            auto released = params;
+            released.pressed = false;
+            painter::paintButtonWidget(p, node, released);
+        }
+        break;
+    case WidgetType::slider:
+        painter::paintSliderWidget(p, node, params);
+        break;
+    case WidgetType::video:
+        // An empty box until the player is set up (and for an empty path, which makes none).
+        if (params.liveFrame)
+            painter::paintVideoWidget(p, node, params);
+        break;
     case WidgetType::container:
-        painter::paintContainerBox(p, node, c.paintParams());
+        painter::paintContainerBox(p, node, params);
         break;
     case WidgetType::page:
         break;
     }
 }
-
-} // namespace
 
 std::vector<PreviewElement> buildPreviewElements(const std::vector<WidgetNodePtr>& children,
                                                  const PreviewBuildContext& context, const QRect& clip,

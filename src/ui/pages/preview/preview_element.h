@@ -76,6 +76,11 @@ PreviewElement* previewElementAt(std::vector<PreviewElement>& elements, QPoint p
 void paintPreviewElements(QPainter& p, std::vector<PreviewElement>& elements, const PreviewBuildContext& context,
                           const QRect& dirty);
 
+// One widget drawn by the renderer of its kind, in its own coordinates, with `params` (its label
+// among them): a button in the look `params.pressed` gives (released without one), a video with
+// the frame `params.liveFrame` gives (nothing without one: its player is not set up).
+void paintPreviewWidget(QPainter& p, const model::WidgetNode& node, const painter::WidgetPaintParams& params);
+
 // The value under a point of a slider's box: along the track the shared painter draws (the minimum
 // at the left, at the bottom when vertical), cut toward zero; none for an empty range.
 std::optional<int> previewSliderValueAt(const model::WidgetNode& node, QPointF pos);

@@ -1,6 +1,8 @@
 #include "ui/pages/preview/preview_page.h"
+#include "core/framework/after_repaints.h"
 #include "core/framework/window_context.h"
 #include "core/storage/storage_path.h"
+#include "ui/pages/preview/preview_still.h"
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +18,9 @@ namespace ui {
 namespace {
 // Large pictures are decoded at most this big; the button draws them scaled anyway.
 constexpr int kMaxPressImageSide = 2048;
+// The largest page picture, in device pixels (32 MiB: a page of 3840 x 2160, or 1920 x 1080 at
+// twice the pixels). A larger page is drawn by the view itself.
+constexpr double kMaxPicturePixels = 3840.0 * 2160.0;
 
 QImage decodePressImage(const QString& file)
 {
@@ -89,6 +94,9 @@ void releaseVideos(std::vector<PreviewElement>& elements, QObject* listener)
 
 PreviewPage::~PreviewPage()
 {
+    // The picture's drawing reads the session's media, which may go with this view: it ends first
+    // (only a view closed at once after it opened waits for it).
+    m_drawing.waitForFinished();
     // The last view of a video node releases its player.
     releaseVideos(m_elements, this);
 }
@@ -119,6 +127,8 @@ void PreviewPage::startElements(std::vector<PreviewElement>& elements)
 {
     for (PreviewElement& e : elements) {
         if (e.video) {
+            // A player draws it: never the picture's.
+            m_changed += e.visibleBox();
             followVideo(e);
             PreviewElement* shown = &e;
             e.video->listen(e.video->value().viewId, this, [this, shown] {
@@ -162,7 +172,7 @@ QCoro::Task<> PreviewPage::preloadPressImage(qint64 nodeId, QString path)
     if (PreviewElement* e = self->elementById(nodeId)) {
         e->pressImage = std::move(image);
         if (e->pressed)
-            self->update(e->visibleBox());
+            self->changed(e->visibleBox());
     }
 }
 
@@ -181,7 +191,10 @@ void PreviewPage::rebuild()
     for (PreviewElement& e : m_elements) {
         if (e.type() != model::WidgetType::container)
             continue;
-        e.shown = e.node->defaultDisplay == 1;
+        const bool shown = e.node->defaultDisplay == 1;
+        if (shown != e.shown)
+            m_changed += e.visibleBox();
+        e.shown = shown;
         if (!e.shown && m_grab && m_grab->container == &e)
             cancelGesture();
     }
@@ -207,10 +220,57 @@ void PreviewPage::resizeEvent(QResizeEvent* event)
 void PreviewPage::showEvent(QShowEvent* event)
 {
     BaseViewState::showEvent(event);
+    if (!m_picture && !m_drawsItself && !m_drawingSoon && m_drawing.isFinished()) {
+        const qreal dpr = devicePixelRatioF();
+        if (!m_logic || !m_logic->session()->drawsPictures() || size().isEmpty()
+            || double(width()) * height() * dpr * dpr > kMaxPicturePixels)
+            m_drawsItself = true;
+        else
+            drawPicture(); // not awaited
+    }
     // Frames are rendered for the screen's pixels, known once the page is in its window.
     for (auto& [id, e] : m_byId)
         if (e->followed && !e->box.isEmpty())
             e->followed->setFrameSize(e->box.size() * devicePixelRatioF());
+}
+
+QCoro::Task<> PreviewPage::drawPicture()
+{
+    QPointer<PreviewPage> self(this);
+    m_drawingSoon = true;
+    // The window first paints what it shows meanwhile (the dialog, the page's colour): drawn side
+    // by side with that, the picture would take the machine from the window's thread.
+    co_await framework::afterPendingRepaints();
+    if (!self)
+        co_return;
+    self->m_drawingSoon = false;
+    const auto* page = self->m_logic ? self->m_logic->value().currentPage.get() : nullptr;
+    if (!page)
+        co_return;
+    const qreal dpr = self->devicePixelRatioF();
+    const QSize size = self->size();
+    self->m_drawing = drawPreviewStill(previewStillScene(*page, self->m_elements, self->m_context, size, dpr));
+    QImage picture = co_await QFuture<QImage>(self->m_drawing);
+    if (!self) // a picture drawn for a view that has gone
+        co_return;
+    if (picture.isNull())
+        self->m_drawsItself = true; // no memory for it
+    else if (self->isVisible()) // a layer hidden beneath another meanwhile draws one when shown again
+        self->m_picture = std::move(picture);
+    self->update();
+    emit self->pictureReady();
+}
+
+void PreviewPage::changed(const QRect& area)
+{
+    m_changed += area;
+    update(area);
+}
+
+void PreviewPage::paintItself(QPainter& p, const QRect& dirty)
+{
+    paintPreviewPage(p, drawable(m_logic->value().currentPage, m_scale, m_scaledPage), rect(), m_context.paintParams());
+    paintPreviewElements(p, m_elements, m_context, dirty);
 }
 
 void PreviewPage::paintEvent(QPaintEvent* event)
@@ -218,13 +278,37 @@ void PreviewPage::paintEvent(QPaintEvent* event)
     if (!m_logic || !m_logic->value().currentPage)
         return;
     QPainter p(this);
-    const auto& page = drawable(m_logic->value().currentPage, m_scale, m_scaledPage);
-    // The colour twice, as the frame and as the page's box inside it: a translucent colour shows
-    // denser than its alpha alone.
-    if (page.isBackgroundColorShow)
-        p.fillRect(rect(), QColor::fromRgba(page.backgroundColor));
-    painter::paintPageBox(p, page, m_context.paintParams());
-    paintPreviewElements(p, m_elements, m_context, event->rect());
+    if (m_drawsItself) {
+        paintItself(p, event->rect());
+        return;
+    }
+    if (m_picture && m_picture->devicePixelRatio() != devicePixelRatioF()) {
+        // The window went to a screen of another scale: the picture is drawn again for its pixels.
+        m_picture.reset();
+        if (!m_drawingSoon && m_drawing.isFinished())
+            drawPicture(); // not awaited
+    }
+    if (!m_picture) {
+        // Until the picture comes, the page's colour only: nothing that keeps the window's thread.
+        const auto& page = drawable(m_logic->value().currentPage, m_scale, m_scaledPage);
+        if (page.isBackgroundColorShow) {
+            p.fillRect(rect(), QColor::fromRgba(page.backgroundColor));
+            p.fillRect(rect(), QColor::fromRgba(page.backgroundColor));
+        }
+        return;
+    }
+    const QRegion asDrawn = event->region() - m_changed;
+    if (!asDrawn.isEmpty()) {
+        p.save();
+        p.setClipRegion(asDrawn);
+        p.drawImage(QPoint(0, 0), *m_picture);
+        p.restore();
+    }
+    const QRegion moved = event->region() & m_changed;
+    if (!moved.isEmpty()) {
+        p.setClipRegion(moved);
+        paintItself(p, moved.boundingRect());
+    }
 }
 
 // ---- the pointer ---------------------------------------------------------------------------------
@@ -233,6 +317,8 @@ bool PreviewPage::event(QEvent* event)
 {
     if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::Hide)
         cancelGesture();
+    if (event->type() == QEvent::Hide) // a layer beneath another keeps no picture; shown again, it draws one
+        m_picture.reset();
     return BaseViewState::event(event);
 }
 
@@ -253,7 +339,7 @@ void PreviewPage::setPressed(PreviewElement& e, bool pressed)
     if (e.pressed == pressed)
         return;
     e.pressed = pressed;
-    update(e.visibleBox());
+    changed(e.visibleBox());
 }
 
 void PreviewPage::moveSlider(PreviewElement& e, QPointF local)
@@ -264,7 +350,7 @@ void PreviewPage::moveSlider(PreviewElement& e, QPointF local)
     if (!v || e.node->sliderDefaultValue == *v)
         return;
     e.node->sliderDefaultValue = *v;
-    update(e.visibleBox());
+    changed(e.visibleBox());
 }
 
 void PreviewPage::pointerDown(QMouseEvent* event)

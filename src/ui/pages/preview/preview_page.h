@@ -2,6 +2,9 @@
 #include "ui/base/base_view_state.h"
 #include "ui/pages/preview/preview_element.h"
 #include "ui/pages/preview/preview_logic.h"
+#include <QFuture>
+#include <QImage>
+#include <QRegion>
 #include <qcoro/qcorotask.h>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +25,12 @@ struct PreviewLayerSource {
 // passes each pointer to the widget that lies on top where it goes down, as widgets of their own
 // would take it: one view for a page of thousands of widgets. Its scale factors come from its own
 // size (the window's stored layout size is the home window's and stays as it is).
+//
+// The window's thread does not draw the page when it is shown: the view shows the page's colour,
+// and once the window has painted, the page's picture at rest is drawn on the thread pool
+// (`PreviewStillScene`). From then on the view shows that picture, drawing widgets itself only
+// where something has changed since (a button pressed, a slider moved, a container shown or
+// hidden, a video's frames). A page too large for a picture is drawn by the view itself throughout.
 class PreviewPage : public BaseViewState {
     Q_OBJECT
 public:
@@ -39,6 +48,13 @@ public:
     // Where it lies on the page (empty without one).
     QRect elementRect(qint64 nodeId) const;
 
+    // A paint now shows every widget of the page: its picture has come, or the view draws them all.
+    bool showsItsWidgets() const { return m_drawsItself || m_picture.has_value(); }
+
+signals:
+    // The page's picture has come: from now on a paint shows every widget.
+    void pictureReady();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -53,6 +69,12 @@ protected:
 
 private:
     void rebuild();
+    // The page and the widgets meeting `dirty`, drawn here.
+    void paintItself(QPainter& p, const QRect& dirty);
+    // The look there is no longer the picture's: drawn here from now on.
+    void changed(const QRect& area);
+    // Draws the picture of the page as it stands once the window has painted what it shows.
+    QCoro::Task<> drawPicture();
     void onGesture(const model::WidgetNodePtr& source, PreviewGesture gesture);
     PreviewElement* elementById(qint64 nodeId) const;
     void index(std::vector<PreviewElement>& elements);
@@ -77,6 +99,13 @@ private:
     std::unordered_map<qint64, PreviewElement*> m_byId;
     // The element the pointer went down on: it takes the pointer until the release.
     PreviewElement* m_grab = nullptr;
+    // The page at rest, once drawn; where the page no longer looks so; the picture being drawn, and
+    // one to be drawn once the window has painted.
+    std::optional<QImage> m_picture;
+    QRegion m_changed;
+    QFuture<QImage> m_drawing;
+    bool m_drawingSoon = false;
+    bool m_drawsItself = false;
 };
 
 } // namespace ui

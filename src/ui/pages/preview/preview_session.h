@@ -77,6 +77,11 @@ public:
     void setTapInterval(int ms) { m_tapInterval = ms; }
     int tapInterval() const { return m_tapInterval; }
 
+    // Whether the pages draw their picture away from the window's thread (else each draws its
+    // widgets itself throughout, as tests compare).
+    void setDrawsPictures(bool draws) { m_drawsPictures = draws; }
+    bool drawsPictures() const { return m_drawsPictures; }
+
 signals:
     void closed();
 
@@ -91,6 +96,7 @@ private:
     painter::ImageCache m_images;
     painter::TextLayoutStore m_textLayouts;
     int m_tapInterval = -1;
+    bool m_drawsPictures = true;
     int m_inFlight = 0;
     bool m_spinnerAsked = false;
     // The spinner once built; a spinner asked for and not built yet closes as soon as it is.

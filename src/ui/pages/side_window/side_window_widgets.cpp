@@ -1,6 +1,11 @@
 #include "ui/pages/side_window/side_window_widgets.h"
 
+#include "ui/shared/style/focus_mark.h"
+#include "ui/shared/widgets/drop_down_selector.h"
+
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace ui {
@@ -22,15 +27,34 @@ void SideWindowTextButton::paintEvent(QPaintEvent*)
     m_box.paint(p, QRectF(rect()));
     if (isDown())
         p.fillRect(rect(), QColor(0, 0, 0, 40));
-    if (hasFocus()) {
-        // Where Enter and Space go: a white frame, plain on the filled and the outlined button.
-        p.setPen(QPen(Qt::white, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_box.radius, m_box.radius);
-    }
     p.setPen(m_style.color);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+}
+
+SideWindowMenuBox::SideWindowMenuBox(std::function<void()> onOpen, QWidget* parent)
+    : QWidget(parent), m_onOpen(std::move(onOpen))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    FocusMark::setWantsFocusMark(this);
+}
+
+void SideWindowMenuBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onOpen)
+        m_onOpen();
+}
+
+void SideWindowMenuBox::keyPressEvent(QKeyEvent* e)
+{
+    if (!opensDropDown(e)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (!e->isAutoRepeat() && m_onOpen)
+        m_onOpen();
 }
 
 ElidedText::ElidedText(const TextStyle& style, QWidget* parent) : QWidget(parent), m_color(style.color)

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QTabBar>
 #include <QWidget>
 
@@ -50,6 +51,24 @@ bool insidePopup(const QWidget* widget)
     return window && (window->windowFlags() & Qt::Popup) == Qt::Popup;
 }
 
+// The application's style without the focus box it would draw on a control that wears the ring,
+// so that a focused control shows one mark, not two (a style sheet's controls draw theirs through
+// it too). An item view keeps the box of its current item: the ring marks the view, the box the
+// item inside it.
+class RingOnlyStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect && widget && !qobject_cast<const QAbstractItemView*>(widget)
+            && FocusMark::wantsFocusMark(widget))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
 } // namespace
 
 FocusMark::FocusMark() : QObject(qApp)
@@ -63,6 +82,8 @@ void FocusMark::install()
     if (instanceSlot() || !qApp)
         return;
     instanceSlot() = new FocusMark;
+    if (!dynamic_cast<RingOnlyStyle*>(QApplication::style()))
+        QApplication::setStyle(new RingOnlyStyle(QApplication::style()->name()));
     connect(instanceSlot(), &QObject::destroyed, [] { instanceSlot() = nullptr; });
     instanceSlot()->focusChanged(nullptr, QApplication::focusWidget());
 }
@@ -76,6 +97,19 @@ QWidget* FocusMark::markedWidget()
 {
     FocusMark* mark = instanceSlot();
     return mark && mark->m_ring && mark->m_ring->isVisible() ? mark->m_target.data() : nullptr;
+}
+
+void FocusMark::markFocused(QWidget* widget)
+{
+    FocusMark* mark = instanceSlot();
+    if (!mark || !widget)
+        return;
+    mark->m_keyboard = true;
+    if (widget != QApplication::focusWidget())
+        return; // ringed as its window takes the keyboard; the control that has it now stays as it is
+    if (mark->m_target != widget)
+        mark->focusChanged(nullptr, widget);
+    mark->showRing(true);
 }
 
 void FocusMark::setWantsFocusMark(QWidget* widget, bool wants)

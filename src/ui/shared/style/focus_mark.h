@@ -17,7 +17,9 @@ namespace ui {
 //
 // The controls that wear it: buttons, sliders, drop-down boxes, tab bars and item views, and any
 // other widget that asks for it (setWantsFocusMark). Text fields show their caret instead; a list
-// that frames its own current row draws the same ring there (paintRing) and asks for none.
+// that frames its own current row draws the same ring there (paintRing) and asks for none. It is
+// the one mark: the style draws no focus box of its own on a control that wears it, and no
+// control paints a frame of its own for the keyboard.
 class FocusMark : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,10 @@ public:
     static bool keyboardInUse();
     // The widget wearing the ring now, or null.
     static QWidget* markedWidget();
+    // Rings `widget` as a key would once it has the keyboard (now, or when its window takes the
+    // keyboard): a dialog or notice that opens with the keyboard on its button shows it marked,
+    // also when a click opened it.
+    static void markFocused(QWidget* widget);
 
     static void setWantsFocusMark(QWidget* widget, bool wants = true);
     static bool wantsFocusMark(const QWidget* widget);

@@ -99,7 +99,7 @@ QString svgNameOf(const QString& assetPath)
 
 } // namespace
 
-QPixmap assetPixmap(const QString& assetPath, QSize logicalSize, qreal dpr)
+QImage assetImage(const QString& assetPath, QSize logicalSize, qreal dpr)
 {
     if (dpr <= 0)
         dpr = 1.0;
@@ -108,23 +108,28 @@ QPixmap assetPixmap(const QString& assetPath, QSize logicalSize, qreal dpr)
         QSvgRenderer renderer(svg);
         if (renderer.isValid()) {
             const QSize size = logicalSize.isEmpty() ? renderer.defaultSize() : logicalSize;
-            QPixmap pm(size * dpr);
-            pm.fill(Qt::transparent);
+            QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
             {
-                QPainter p(&pm);
+                QPainter p(&image);
                 renderer.render(&p);
             }
-            pm.setDevicePixelRatio(dpr);
-            return pm;
+            image.setDevicePixelRatio(dpr);
+            return image;
         }
     }
     const QString raster = locate(assetPath);
-    QPixmap pm;
-    if (!raster.isEmpty() && pm.load(raster) && !logicalSize.isEmpty()) {
-        pm = pm.scaled(logicalSize * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        pm.setDevicePixelRatio(dpr);
+    QImage image;
+    if (!raster.isEmpty() && image.load(raster) && !logicalSize.isEmpty()) {
+        image = image.scaled(logicalSize * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(dpr);
     }
-    return pm;
+    return image;
+}
+
+QPixmap assetPixmap(const QString& assetPath, QSize logicalSize, qreal dpr)
+{
+    return QPixmap::fromImage(assetImage(assetPath, logicalSize, dpr));
 }
 
 bool assetImageExists(const QString& assetPath)

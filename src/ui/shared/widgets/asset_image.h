@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QSize>
@@ -16,6 +17,8 @@ namespace ui {
 // scaling. From the resources when they carry it, else from the file beside the program; a null
 // pixmap when neither exists.
 QPixmap assetPixmap(const QString& assetPath, QSize logicalSize = {}, qreal dpr = 1.0);
+// The same as an image, which any thread may make and draw (a pixmap only the window's thread).
+QImage assetImage(const QString& assetPath, QSize logicalSize = {}, qreal dpr = 1.0);
 
 // Whether the image exists at all (as SVG or raster).
 bool assetImageExists(const QString& assetPath);

@@ -1,8 +1,8 @@
 #include "ui/shared/widgets/drop_down_selector.h"
+#include "ui/shared/style/focus_mark.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,11 +16,21 @@ constexpr int kArrowSize = 12;
 constexpr int kEntryHeight = 30;
 }
 
+bool opensDropDown(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    return (mods == Qt::NoModifier
+            && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F4))
+        || (mods == Qt::AltModifier && key == Qt::Key_Down);
+}
+
 DropDownSelector::DropDownSelector(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
+    FocusMark::setWantsFocusMark(this);
 }
 
 void DropDownSelector::setText(const QString& text)
@@ -51,11 +61,6 @@ void DropDownSelector::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor::fromRgba(kBorder), 1));
     p.setBrush(QColor::fromRgba(kFill));
     p.drawRoundedRect(box, 2, 2);
-    if (hasFocus()) {
-        p.setPen(QPen(Qt::white, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 2, 2);
-    }
 
     const int arrowX = width() - 8 - kArrowSize;
     const QPixmap arrow = assetPixmap(QStringLiteral("assets/images/icon_arrow_down.png"), QSize(kArrowSize, kArrowSize),
@@ -90,30 +95,13 @@ void DropDownSelector::mouseReleaseEvent(QMouseEvent* event)
 
 void DropDownSelector::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const int key = event->key();
-    const bool opens = (mods == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return ||
-                                                   key == Qt::Key_Enter || key == Qt::Key_F4)) ||
-                       (mods == Qt::AltModifier && key == Qt::Key_Down);
-    if (!opens) {
+    if (!opensDropDown(event)) {
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
     if (!event->isAutoRepeat())
         openMenu();
-}
-
-void DropDownSelector::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void DropDownSelector::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 void DropDownSelector::openMenu()

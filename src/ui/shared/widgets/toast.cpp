@@ -3,6 +3,7 @@
 #include "ui/shared/style/global_theme_mixin.h"
 #include <QEvent>
 #include <algorithm>
+#include <optional>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,28 +88,45 @@ private:
     QColor m_background;
 };
 
-// What a host's toasts keep clear of: a child of the host, found by its name.
-class ToastClearance : public QObject {
+// Where a host's toasts stand besides their usual place: a child of the host, found by its name.
+class ToastPlacement : public QObject {
 public:
-    explicit ToastClearance(QWidget* host) : QObject(host) { setObjectName(QStringLiteral("toastClearance")); }
-    QPointer<QWidget> area;
+    explicit ToastPlacement(QWidget* host) : QObject(host) { setObjectName(QStringLiteral("toastPlacement")); }
+    QPointer<QWidget> clearOf; // they stand above it
+    QPointer<QWidget> within;  // they stand inside it
 };
 
-ToastClearance* clearanceOf(const QWidget* host)
+ToastPlacement* placementOf(const QWidget* host)
 {
-    return host ? host->findChild<ToastClearance*>(QStringLiteral("toastClearance"), Qt::FindDirectChildrenOnly)
+    return host ? host->findChild<ToastPlacement*>(QStringLiteral("toastPlacement"), Qt::FindDirectChildrenOnly)
                 : nullptr;
+}
+
+ToastPlacement* madePlacementOf(QWidget* host)
+{
+    ToastPlacement* placement = placementOf(host);
+    return placement ? placement : new ToastPlacement(host);
+}
+
+// The area shown, in the host's coordinates; none when there is none or it is hidden.
+std::optional<QRect> shownArea(const QPointer<QWidget>& area, QWidget* host)
+{
+    if (!area || !area->isVisible())
+        return std::nullopt;
+    return QRect(area->mapTo(host, QPoint(0, 0)), area->size());
 }
 } // namespace
 
 void keepToastsClearOf(QWidget* host, QWidget* area)
 {
-    if (!host)
-        return;
-    ToastClearance* clearance = clearanceOf(host);
-    if (!clearance)
-        clearance = new ToastClearance(host);
-    clearance->area = area;
+    if (host)
+        madePlacementOf(host)->clearOf = area;
+}
+
+void keepToastsWithin(QWidget* host, QWidget* area)
+{
+    if (host)
+        madePlacementOf(host)->within = area;
 }
 
 Toast::Toast(QWidget* host, const QString& message, InfoBarSeverity severity, ToastTiming timing)
@@ -155,6 +173,13 @@ Toast::Toast(QWidget* host, const QString& message, InfoBarSeverity severity, To
 
     if (host)
         host->installEventFilter(this);
+    // A toast inside an area follows it when it, or what holds it inside the host, moves or changes
+    // its size.
+    if (const ToastPlacement* placement = placementOf(host); placement && placement->within) {
+        m_within = placement->within;
+        for (QWidget* w = m_within; w && w != host; w = w->parentWidget())
+            w->installEventFilter(this);
+    }
     place();
     show();
     raise();
@@ -199,6 +224,9 @@ bool Toast::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host && event->type() == QEvent::Resize)
         place();
+    else if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && m_within && watched->isWidgetType()
+             && (watched == m_within || static_cast<QWidget*>(watched)->isAncestorOf(m_within)))
+        place();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -206,9 +234,14 @@ void Toast::place()
 {
     if (!m_host)
         return;
-    // The bar keeps its margin from the window's sides; its shadow may lie in that margin.
+    // The window, or the area inside it the toasts keep within.
+    const ToastPlacement* placement = placementOf(m_host);
+    const QRect frame = (placement ? shownArea(placement->within, m_host) : std::nullopt)
+                            .value_or(m_host->rect())
+                            .intersected(m_host->rect());
+    // The bar keeps its margin from the frame's sides; its shadow may lie in that margin.
     const QMargins shadow = layout()->contentsMargins();
-    const int available = std::max(0, m_host->width() - 2 * kSideMargin + shadow.left() + shadow.right());
+    const int available = std::max(0, frame.width() - 2 * kSideMargin + shadow.left() + shadow.right());
     setMaximumWidth(available);
     // A word-wrapped label asks for a narrow box of its own; the message takes one line as long
     // as the window has the room, and wraps only beyond that.
@@ -222,10 +255,10 @@ void Toast::place()
     adjustSize();
     const int w = std::min(sizeHint().width(), available);
     const int h = heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height();
-    int bottom = m_host->height() - kBottomMargin;
-    if (const ToastClearance* clearance = clearanceOf(m_host); clearance && clearance->area && clearance->area->isVisible())
-        bottom = std::min(bottom, clearance->area->mapTo(m_host, QPoint(0, 0)).y() - kClearanceGap);
-    setGeometry((m_host->width() - w) / 2, std::max(0, bottom - h), w, h);
+    int bottom = frame.bottom() + 1 - kBottomMargin;
+    if (const auto clear = placement ? shownArea(placement->clearOf, m_host) : std::nullopt)
+        bottom = std::min(bottom, clear->top() - kClearanceGap);
+    setGeometry(frame.left() + (frame.width() - w) / 2, std::max(frame.top(), bottom - h), w, h);
 }
 
 int Toast::oneLineWidth() const

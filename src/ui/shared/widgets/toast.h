@@ -56,6 +56,7 @@ private:
     void setPhase(Phase phase);
 
     QPointer<QWidget> m_host;
+    QPointer<QWidget> m_within;
     InfoBarSeverity m_severity;
     ToastTiming m_timing;
     Phase m_phase = Phase::Placed;
@@ -76,6 +77,11 @@ Toast* showToastOn(QWidget* host, const QString& message, bool success, ToastTim
 // at its usual place would cover while it is shown) where that is higher than their usual place.
 // Null lets them stand at their usual place again.
 void keepToastsClearOf(QWidget* host, QWidget* area);
+
+// Toasts over `host` stand inside `area` while it is shown (a dialog over most of the window,
+// whose bottom edge a toast at its usual place would straddle): at its bottom centre, 16 px from
+// its sides and 24 px from its bottom. Null lets them stand at their usual place again.
+void keepToastsWithin(QWidget* host, QWidget* area);
 
 // The toast of every screen that reports success or failure.
 class GlobalInfoMixin {

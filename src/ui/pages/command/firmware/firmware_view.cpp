@@ -2,7 +2,6 @@
 
 #include "core/framework/base_logic.h"
 #include "core/i18n/language_text.h"
-#include "ui/base/focus_mark.h"
 #include "ui/pages/command/widgets/command_overlay_frame.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/dialog_title_bar.h"
@@ -152,8 +151,7 @@ FirmwareView::FirmwareView(framework::WindowContext& context, model::Host host, 
     folder->setIconSize(QSize(20, 20));
     setAssetIcon(folder, QStringLiteral("assets/images/icon_folder.png"), QSize(20, 20));
     folder->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"
-                                         "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 2px; }")
-                          + focusMarkRule(QStringLiteral("border-radius: 2px; ")));
+                                         "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 2px; }"));
     connect(folder, &QPushButton::clicked, this, [this] { m_logic->handleFirmwareFile(); });
     update->column()->addWidget(valueColumn(tr_(QStringLiteral("firmware_view_update_model")), 420, &m_fileModel,
                                             QStringLiteral("firmwareFileModel"), update, folder));

@@ -1,7 +1,6 @@
 #include "ui/pages/command/widgets/command_overlay_frame.h"
 #include "ui/shared/widgets/thin_scroll_bar.h"
 #include "core/i18n/language_text.h"
-#include "ui/base/focus_mark.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/drop_down_selector.h"
 #include <QFrame>
@@ -125,8 +124,7 @@ QPushButton* CommandOverlayFrame::makeFilledButton(const QString& textKey, QWidg
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { background: #7460EE; color: white; border: none; border-radius: 2px;"
                                     " font-size: 14px; padding: 0; }"
-                                    "QPushButton:pressed { background: #5F4BD6; }")
-                     + focusMarkRule());
+                                    "QPushButton:pressed { background: #5F4BD6; }"));
     return b;
 }
 
@@ -138,8 +136,7 @@ QPushButton* CommandOverlayFrame::makeOutlinedButton(const QString& textKey, QWi
     b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: white; border: 1px solid %1;"
                                     " border-radius: 2px; font-size: 14px; padding: 0; }"
                                     "QPushButton:pressed { background: rgba(255,255,255,30); }")
-                         .arg(QColor::fromRgba(border).name())
-                     + focusMarkRule(QStringLiteral("background: rgba(255,255,255,30); ")));
+                         .arg(QColor::fromRgba(border).name()));
     return b;
 }
 

@@ -241,15 +241,17 @@ PageItem::PageItem(CanvasView* canvas) : m_canvas(canvas)
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
 }
 
-void PageItem::sync(const WidgetNode& page)
+bool PageItem::sync(const WidgetNode& page)
 {
-    if (!m_node || m_node->width != page.width || m_node->height != page.height)
+    const bool resized = !m_node || m_node->width != page.width || m_node->height != page.height;
+    if (resized)
         prepareGeometryChange();
     m_id = page.id;
-    if (!m_node || !sameLook(*m_node, page) || m_node->id != page.id) {
-        takeLook(m_node, page);
-        update();
-    }
+    if (!resized && sameLook(*m_node, page) && m_node->id == page.id)
+        return false;
+    takeLook(m_node, page);
+    update();
+    return true;
 }
 
 QRectF PageItem::boundingRect() const
@@ -320,19 +322,19 @@ HandleItem::HandleItem(CanvasView* canvas, Location location, QGraphicsItem* par
     setCursor(vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
 }
 
-void HandleItem::setSide(double side)
+void HandleItem::setSide(double side, double reach)
 {
-    if (side == m_side)
+    if (side == m_side && reach == m_reach)
         return;
     prepareGeometryChange();
     m_side = side;
+    m_reach = reach;
 }
 
 QRectF HandleItem::boundingRect() const
 {
     // Room for the cosmetic border around the square.
-    const double margin = 2.0;
-    return QRectF(-margin, -margin, m_side + 2 * margin, m_side + 2 * margin);
+    return QRectF(-m_reach, -m_reach, m_side + 2 * m_reach, m_side + 2 * m_reach);
 }
 
 void HandleItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
@@ -391,19 +393,20 @@ HandleItem* BorderFrameItem::handle(Location location) const
     return nullptr;
 }
 
-void BorderFrameItem::place(qint64 id, const QRectF& box, double side)
+bool BorderFrameItem::place(qint64 id, const QRectF& box, double side, double reach)
 {
     m_id = id;
-    if (box != m_box || side != m_side) {
-        prepareGeometryChange();
-        m_box = box;
-        m_side = side;
-    }
+    if (box == m_box && side == m_side && reach == m_reach)
+        return false;
+    prepareGeometryChange();
+    m_box = box;
+    m_side = side;
+    m_reach = reach;
     // Each handle centred on the midpoint of its edge.
     const double w = box.width(), h = box.height();
     const QPointF corner = box.topLeft() - QPointF(side / 2, side / 2);
     for (auto* handle : m_handles) {
-        handle->setSide(side);
+        handle->setSide(side, reach);
         QPointF at;
         switch (handle->location()) {
         case Location::topCenter: at = {w / 2, 0}; break;
@@ -413,11 +416,12 @@ void BorderFrameItem::place(qint64 id, const QRectF& box, double side)
         }
         handle->setPos(corner + at);
     }
+    return true;
 }
 
 QRectF BorderFrameItem::boundingRect() const
 {
-    return m_box.adjusted(-2, -2, 2, 2);
+    return m_box.adjusted(-m_reach, -m_reach, m_reach, m_reach);
 }
 
 void BorderFrameItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
@@ -432,17 +436,19 @@ GroupFrameItem::GroupFrameItem(CanvasView* canvas) : m_canvas(canvas)
     setAcceptedMouseButtons(Qt::LeftButton); // every left press inside, also over other elements
 }
 
-void GroupFrameItem::place(const QRectF& box)
+bool GroupFrameItem::place(const QRectF& box, double reach)
 {
-    if (box == m_box)
-        return;
+    if (box == m_box && reach == m_reach)
+        return false;
     prepareGeometryChange();
     m_box = box;
+    m_reach = reach;
+    return true;
 }
 
 QRectF GroupFrameItem::boundingRect() const
 {
-    return m_box.adjusted(-2, -2, 2, 2);
+    return m_box.adjusted(-m_reach, -m_reach, m_reach, m_reach);
 }
 
 void GroupFrameItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
@@ -494,7 +500,7 @@ GuideItem::GuideItem(CanvasView* canvas) : m_canvas(canvas)
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
-void GuideItem::setLines(const model::AlignLines& lines)
+bool GuideItem::setLines(const model::AlignLines& lines, double reach)
 {
     std::vector<QLineF> next;
     QRectF bounds;
@@ -502,14 +508,15 @@ void GuideItem::setLines(const model::AlignLines& lines)
         for (const auto& guide : corner)
             if (guide.points.size() == 2) {
                 next.emplace_back(guide.points[0], guide.points[1]);
-                bounds |= QRectF(guide.points[0], guide.points[1]).normalized().adjusted(-1, -1, 1, 1);
+                bounds |= QRectF(guide.points[0], guide.points[1]).normalized().adjusted(-reach, -reach, reach, reach);
             }
-    if (next == m_lines)
-        return;
+    if (next == m_lines && bounds == m_bounds)
+        return false;
     prepareGeometryChange();
     m_lines = std::move(next);
     m_bounds = bounds;
     update();
+    return true;
 }
 
 QRectF GuideItem::boundingRect() const

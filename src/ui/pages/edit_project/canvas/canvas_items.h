@@ -120,7 +120,8 @@ public:
 
     int type() const override { return kPageItemType; }
     qint64 nodeId() const { return m_id; }
-    void sync(const model::WidgetNode& page);
+    // True when its box or what it draws changed.
+    bool sync(const model::WidgetNode& page);
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
@@ -146,7 +147,8 @@ public:
 
     int type() const override { return kHandleItemType; }
     model::Location location() const { return m_location; }
-    void setSide(double side);
+    // `reach`: page units around the square that its line's smoothing may touch.
+    void setSide(double side, double reach);
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -160,20 +162,24 @@ private:
     CanvasView* m_canvas;
     model::Location m_location;
     double m_side = 8;
+    double m_reach = 2;
     PressTracker m_press;
 };
 
 // The single-selection frame: a rectangle over the element (taking no pointer events, so presses
 // reach the element) and four handles on its edges' midpoints. Placed in page coordinates, so it
-// follows the zoom; its lines stay one unit wide on the screen.
+// follows the zoom; its lines stay one unit wide on the screen, so the page units their smoothing
+// reaches beyond them (`reach`) follow the zoom too: the bounds cover every pixel it paints, at
+// every zoom, and so does a repaint of them.
 class BorderFrameItem : public QGraphicsItem {
 public:
     explicit BorderFrameItem(CanvasView* canvas);
 
     int type() const override { return kBorderFrameItemType; }
     qint64 nodeId() const { return m_id; }
-    // The element's box in page coordinates; `handleSide` in page units.
-    void place(qint64 id, const QRectF& pageBox, double handleSide);
+    // The element's box in page coordinates; `handleSide` and `reach` in page units. True when
+    // the frame moved or changed its size.
+    bool place(qint64 id, const QRectF& pageBox, double handleSide, double reach);
     HandleItem* handle(model::Location location) const;
     const QRectF& frameRect() const { return m_box; }
 
@@ -185,6 +191,7 @@ private:
     qint64 m_id = 0;
     QRectF m_box;
     double m_side = 8;
+    double m_reach = 2;
     HandleItem* m_handles[4];
 };
 
@@ -194,7 +201,8 @@ public:
     explicit GroupFrameItem(CanvasView* canvas);
 
     int type() const override { return kGroupFrameItemType; }
-    void place(const QRectF& pageBox);
+    // As the single-selection frame's.
+    bool place(const QRectF& pageBox, double reach);
     const QRectF& frameRect() const { return m_box; }
 
     QRectF boundingRect() const override;
@@ -208,16 +216,19 @@ protected:
 private:
     CanvasView* m_canvas;
     QRectF m_box;
+    double m_reach = 2;
     PressTracker m_press;
 };
 
 // The alignment guides, in page coordinates one page pixel wide. Takes no pointer events.
+// `reach`: page units beyond a line's middle that its smoothing may touch at the present zoom.
 class GuideItem : public QGraphicsItem {
 public:
     explicit GuideItem(CanvasView* canvas);
 
     int type() const override { return kGuideItemType; }
-    void setLines(const model::AlignLines& lines);
+    // True when the lines or their bounds changed.
+    bool setLines(const model::AlignLines& lines, double reach);
     int lineCount() const { return int(m_lines.size()); }
 
     QRectF boundingRect() const override;

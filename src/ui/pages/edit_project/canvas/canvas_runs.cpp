@@ -18,23 +18,25 @@ constexpr double kEdge = 2;
 constexpr double kSpare = 64;
 
 // One element with what it holds, as the scene draws an item: at its scene transform followed by
-// the view's, a container that holds elements cutting them (and itself) at its shape.
+// the view's, a container that holds elements cutting them at its shape. The container itself is
+// drawn whole, as one that holds none is: its edges look the same whatever comes into it (and
+// the canvas repaints only what came).
 void drawElement(QPainter& p, const ElementItem& element, const QTransform& view)
 {
     if (!element.isVisible())
         return;
     QTransform device = element.sceneTransform();
     device *= view;
+    p.setWorldTransform(device);
+    element.drawLook(&p);
     const QList<QGraphicsItem*> held = element.childItems();
-    const bool cuts = !held.isEmpty() && (element.flags() & QGraphicsItem::ItemClipsChildrenToShape);
+    if (held.isEmpty())
+        return;
+    const bool cuts = element.flags() & QGraphicsItem::ItemClipsChildrenToShape;
     if (cuts) {
         p.save();
-        p.setWorldTransform(device);
         p.setClipRect(element.shape().boundingRect(), Qt::IntersectClip);
-    } else {
-        p.setWorldTransform(device);
     }
-    element.drawLook(&p);
     for (const QGraphicsItem* child : held)
         if (child->type() == kElementItemType)
             drawElement(p, *static_cast<const ElementItem*>(child), view);

@@ -16,7 +16,7 @@ namespace ui {
 // would draw them one by one (the same transforms, the containers' cuts, the stacking order): the
 // scene then sets up one paint per run instead of one per element, and keeps no record per element
 // of where it painted it. So the scene does not repaint an element's areas when it changes; the
-// canvas does (CanvasView::repaintArea).
+// canvas does (canvas_repaints.h).
 class RunItem : public QGraphicsItem {
 public:
     RunItem();

@@ -30,8 +30,11 @@ constexpr double kGuideZ = 2.0e9;
 constexpr double kPageZ = 0;
 // Items coming or going in one pass beyond which the viewport is repainted whole.
 constexpr size_t kManyItems = 64;
-// Device pixels around a changed element's area that its repaint takes in: its edges' smoothing.
-constexpr int kRepaintEdge = 2;
+// Device pixels that the smoothing of a line touches beyond its width.
+constexpr double kLineSmoothing = 1;
+// Device pixels that the smoothing of an element's edges touches beyond its box, as a run takes
+// them in (canvas_runs.cpp).
+constexpr double kEdgeSmoothing = 2;
 // Items a pass must make before the viewport paints them in a stretch of its own.
 constexpr size_t kManyFresh = 256;
 // Layouts kept beyond those of the labels on show, before the store starts afresh: edits that
@@ -114,6 +117,50 @@ double CanvasView::zoom() const
     return m_logic ? m_logic->viewport().scale() : 1.0;
 }
 
+// --- Repaints -------------------------------------------------------------------------------------
+
+template <class Change>
+void CanvasView::redraw(QGraphicsItem* item, Change&& change)
+{
+    const QRectF before = shownArea(item);
+    // An item that stayed as it was costs no second look: a whole pass comes by every element.
+    if (change())
+        m_repaints.change(before, shownArea(item));
+}
+
+QRectF CanvasView::shownArea(const QGraphicsItem* item) const
+{
+    if (!item->scene() || !item->isVisible())
+        return {};
+    QRectF area = item->sceneBoundingRect();
+    // A frame's handles stand outside its box; what an element holds is cut at its box.
+    if (!(item->flags() & QGraphicsItem::ItemClipsChildrenToShape) && !item->childItems().isEmpty())
+        area |= item->mapRectToScene(item->childrenBoundingRect());
+    // An element's bounds and the page's are their box, and the smoothing of their edges reaches
+    // beyond it; the frames' and the guides' bounds take in their lines' reach already.
+    if (item->type() == kElementItemType || item->type() == kPageItemType) {
+        const double edge = pageUnits(kEdgeSmoothing);
+        area.adjust(-edge, -edge, edge, edge);
+    }
+    return area;
+}
+
+void CanvasView::remove(ElementItem* item)
+{
+    m_repaints.add(shownArea(item));
+    delete item;
+}
+
+void CanvasView::flushRepaints()
+{
+    m_repaints.flush(viewport(), viewportTransform());
+}
+
+double CanvasView::pageUnits(double devicePixels) const
+{
+    return devicePixels / std::max(std::abs(transform().m11()), 1e-6);
+}
+
 // --- Rebuilds -------------------------------------------------------------------------------------
 
 void CanvasView::rebuild(const QSet<QString>& ids, bool all)
@@ -167,24 +214,23 @@ ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qr
         ++m_created;
     }
     ElementItem* item = it->second;
-    const QRectF before = shownArea(item);
-    const QGraphicsItem* holder = item->parentItem();
-    // On the page: in its run; in a container: the container's child.
-    if (parent) {
-        if (item->parentItem() != parent)
-            item->setParentItem(parent);
-    } else if (wholePass || !PageRuns::runOf(item)) {
-        m_runs->take(item, z);
-    }
-    bool restacked = created || item->parentItem() != holder;
-    if (item->zValue() != z) {
-        item->setZValue(z);
-        restacked = true;
-    }
-    if (item->sync(node, parent ? std::nullopt : std::optional<QSizeF>(m_pageSize), locale, stored) || restacked) {
-        repaintArea(before);
-        repaintArea(shownArea(item));
-    }
+    redraw(item, [&] {
+        const QGraphicsItem* holder = item->parentItem();
+        // On the page: in its run; in a container: the container's child.
+        if (parent) {
+            if (item->parentItem() != parent)
+                item->setParentItem(parent);
+        } else if (wholePass || !PageRuns::runOf(item)) {
+            m_runs->take(item, z);
+        }
+        bool restacked = created || item->parentItem() != holder;
+        if (item->zValue() != z) {
+            item->setZValue(z);
+            restacked = true;
+        }
+        return item->sync(node, parent ? std::nullopt : std::optional<QSizeF>(m_pageSize), locale, stored)
+            || restacked;
+    });
     item->markSeen(m_rebuilds);
     // A whole pass fits every run at its end.
     if (!wholePass && !parent)
@@ -297,8 +343,7 @@ bool CanvasView::rebuildChanged(const WidgetNodePtr& page, const QString& locale
             auto entry = m_items.find(child->nodeId());
             if (entry != m_items.end() && entry->second == child)
                 m_items.erase(entry);
-            repaintArea(shownArea(child));
-            delete child;
+            remove(child);
         }
     }
     m_pass.serial = m_logic->touchLog().serial();
@@ -342,8 +387,11 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     const WidgetNodePtr page = m_logic ? m_logic->getFocusPage() : nullptr;
     const QString locale = localeCode();
     if (page) {
-        m_page->setVisible(true);
-        m_page->sync(*page);
+        redraw(m_page, [&] {
+            const bool came = !m_page->isVisible();
+            m_page->setVisible(true);
+            return m_page->sync(*page) || came;
+        });
         if (rebuildChanged(page, locale, ids, logOnly)) {
             updateGuides();
             return;
@@ -358,7 +406,11 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
         const auto pageCopies = m_logic->value().history.presentPage(page->id);
         reconcile(page->children, nullptr, false, locale, StoredCopies{&pageCopies, nullptr});
     } else {
-        m_page->setVisible(false);
+        redraw(m_page, [&] {
+            const bool went = m_page->isVisible();
+            m_page->setVisible(false);
+            return went;
+        });
     }
     rememberPass(page, locale, serial);
     // What is no longer on the page goes; detached first, so that deleting a container never
@@ -390,10 +442,8 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
         const QGraphicsItem* holder = item->parentItem();
         return holder && holder->type() == kElementItemType;
     });
-    for (auto* item : gone) {
-        repaintArea(shownArea(item));
-        delete item;
-    }
+    for (auto* item : gone)
+        remove(item);
     m_runs->endPass(retire);
     flushRepaints();
     if (m_layouts.size() > 2 * int(m_items.size()) + kSpareLayouts)
@@ -408,46 +458,12 @@ void CanvasView::repaintWholeOnce()
     // Each item that comes or goes hands the view its area, which the view joins to the region it
     // repaints: a union with every area joined before, thousands of times over when a page
     // comes. The areas of a whole page are as good as the whole viewport.
+    m_repaints.all();
     if (viewportUpdateMode() == QGraphicsView::FullViewportUpdate)
         return;
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     // After the scene has handed over the areas of the items that came (queued when they came).
     QTimer::singleShot(0, this, [this] { setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); });
-}
-
-QRectF CanvasView::shownArea(const ElementItem* item)
-{
-    return item->scene() && item->isVisible() ? item->sceneBoundingRect() : QRectF();
-}
-
-void CanvasView::repaintArea(const QRectF& sceneArea)
-{
-    if (m_repaintAll || sceneArea.isEmpty())
-        return;
-    // Beyond a few areas the view would join thousands of them into its region: the whole
-    // viewport is as good.
-    if (m_repaints.size() >= kManyItems) {
-        m_repaints.clear();
-        m_repaintAll = true;
-        return;
-    }
-    m_repaints.push_back(sceneArea);
-}
-
-void CanvasView::flushRepaints()
-{
-    // Straight to the viewport: the view hands the areas the scene is given over to the viewport
-    // only when the scene next processes changed items.
-    if (m_repaintAll) {
-        viewport()->update();
-    } else {
-        const QTransform toView = viewportTransform();
-        for (const QRectF& area : m_repaints)
-            viewport()->update(toView.mapRect(area).toAlignedRect().adjusted(-kRepaintEdge, -kRepaintEdge,
-                                                                             kRepaintEdge, kRepaintEdge));
-    }
-    m_repaints.clear();
-    m_repaintAll = false;
 }
 
 void CanvasView::paintAfterATurn()
@@ -495,7 +511,8 @@ void CanvasView::syncNode(qint64 id)
         return;
     if (id == m_page->nodeId()) {
         if (auto page = m_logic->findWidgetNodeWithId(id))
-            m_page->sync(*page);
+            redraw(m_page, [&] { return m_page->sync(*page); });
+        flushRepaints();
         return;
     }
     auto it = m_items.find(id);
@@ -506,11 +523,7 @@ void CanvasView::syncNode(qint64 id)
         return;
     }
     ElementItem* item = it->second;
-    const QRectF before = shownArea(item);
-    if (item->sync(*node, cutFor(item), localeCode())) {
-        repaintArea(before);
-        repaintArea(shownArea(item));
-    }
+    redraw(item, [&] { return item->sync(*node, cutFor(item), localeCode()); });
     if (RunItem* run = PageRuns::runOf(item))
         run->cover(item->mapRectToParent(item->boundingRect()));
     flushRepaints();
@@ -518,35 +531,46 @@ void CanvasView::syncNode(qint64 id)
 
 void CanvasView::rebuildFrames()
 {
-    if (!m_logic || !m_logic->value().project) {
-        m_border->setVisible(false);
-        m_group->setVisible(false);
-        return;
+    // What the selection shows: the multi-selection's frame, or the selected element's, or none.
+    std::optional<QRectF> groupBox;
+    std::optional<QRectF> box;
+    qint64 selectedId = 0;
+    double handleSide = 0;
+    if (m_logic && m_logic->value().project) {
+        auto& m = m_logic->value();
+        const auto& group = m.project->widgetGroup;
+        // Elements in a container lie at the container's offset.
+        auto parentOffset = [&](const WidgetNode& n) {
+            auto parent = m_logic->findWidgetNodeWithId(n.parentId);
+            return parent && parent->type == WidgetType::container ? QPointF(parent->x, parent->y) : QPointF();
+        };
+        if (group.size() >= 2) {
+            const QPointF corner = parentOffset(*group.front()) + edit::groupTopLeft(group);
+            groupBox = QRectF(corner, QSizeF(edit::groupWidth(group), edit::groupHeight(group)));
+        } else if (auto selected = m_logic->getSelectedWidgetNode(); selected && selected->type != WidgetType::page) {
+            box = QRectF(parentOffset(*selected) + QPointF(selected->x, selected->y),
+                         QSizeF(selected->width, selected->height));
+            selectedId = selected->id;
+            handleSide = m.handleSize * m_unit;
+        }
     }
-    auto& m = m_logic->value();
-    const auto& group = m.project->widgetGroup;
-    // Elements in a container lie at the container's offset.
-    auto parentOffset = [&](const WidgetNode& n) {
-        auto parent = m_logic->findWidgetNodeWithId(n.parentId);
-        return parent && parent->type == WidgetType::container ? QPointF(parent->x, parent->y) : QPointF();
-    };
-    if (group.size() >= 2) {
-        const QPointF corner = parentOffset(*group.front()) + edit::groupTopLeft(group);
-        m_group->place(QRectF(corner, QSizeF(edit::groupWidth(group),
-                                             edit::groupHeight(group))));
-        m_group->setVisible(true);
-        m_border->setVisible(false);
-        return;
-    }
-    m_group->setVisible(false);
-    auto selected = m_logic->getSelectedWidgetNode();
-    if (!selected || selected->type == WidgetType::page) {
-        m_border->setVisible(false);
-        return;
-    }
-    const QPointF at = parentOffset(*selected) + QPointF(selected->x, selected->y);
-    m_border->place(selected->id, QRectF(at, QSizeF(selected->width, selected->height)), m.handleSize * m_unit);
-    m_border->setVisible(true);
+    // The selection moving from one element to another is one change of each frame: where it
+    // showed and where it shows are repainted alike.
+    // The frames' lines are one unit wide on the screen: half of it lies beyond the box.
+    const double reach = pageUnits(m_unit / 2 + kLineSmoothing);
+    redraw(m_group, [&] {
+        const bool moved = groupBox && m_group->place(*groupBox, reach);
+        const bool cameOrWent = m_group->isVisible() != groupBox.has_value();
+        m_group->setVisible(groupBox.has_value());
+        return moved || cameOrWent;
+    });
+    redraw(m_border, [&] {
+        const bool moved = box && m_border->place(selectedId, *box, handleSide, reach);
+        const bool cameOrWent = m_border->isVisible() != box.has_value();
+        m_border->setVisible(box.has_value());
+        return moved || cameOrWent;
+    });
+    flushRepaints();
 }
 
 void CanvasView::applyTransform()
@@ -566,7 +590,9 @@ void CanvasView::updateGuides()
 {
     if (!m_logic || !m_logic->value().project)
         return;
-    m_guides->setLines(m_logic->value().project->alignLines);
+    // A guide is one page pixel wide: half of it lies beyond its middle, at every zoom.
+    redraw(m_guides, [&] { return m_guides->setLines(m_logic->value().project->alignLines, 0.5 + pageUnits(kLineSmoothing)); });
+    flushRepaints();
 }
 
 void CanvasView::updateCanvasOrigin()

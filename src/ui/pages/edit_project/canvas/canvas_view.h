@@ -1,6 +1,7 @@
 #pragma once
 #include "core/edit/edit_project_logic.h"
 #include "ui/pages/edit_project/canvas/canvas_items.h"
+#include "ui/pages/edit_project/canvas/canvas_repaints.h"
 #include "ui/pages/edit_project/canvas/canvas_runs.h"
 #include "ui/pages/edit_project/painter/image_cache.h"
 
@@ -125,13 +126,21 @@ private:
     void rememberPass(const model::WidgetNodePtr& page, const QString& locale, quint64 serial);
     // Repaints the whole viewport once instead of the areas of each item that comes or goes.
     void repaintWholeOnce();
-    // Where an element shows, in the scene; none when it is out of sight.
-    static QRectF shownArea(const ElementItem* item);
-    // The runs draw the elements, so the scene repaints none of an element's areas when it
-    // changes: the canvas gathers them (where it showed, where it shows now) and hands them over
-    // once the pass is done, or the whole viewport when they are many.
-    void repaintArea(const QRectF& sceneArea);
+    // Where an item shows, in the scene, with what it holds (a frame's handles) and every pixel
+    // its smoothing touches; none when it is out of sight. What an element holds is cut at its box.
+    QRectF shownArea(const QGraphicsItem* item) const;
+    // Every change of what the canvas draws is made through here, whichever road asked for it:
+    // `change` (which returns whether the item moved, came, went or draws anew) is made between two
+    // looks at where the item shows, and both areas are gathered for the repaint (canvas_repaints.h).
+    template <class Change>
+    void redraw(QGraphicsItem* item, Change&& change);
+    // An element that leaves the canvas: where it showed is gathered, and it goes.
+    void remove(ElementItem* item);
+    // Hands what the changes so far gathered to the viewport; called once a pass is done.
     void flushRepaints();
+    // Device pixels in page units at the present zoom: how far the smoothing of what is drawn over
+    // the page, and the frames' lines (which keep their width on the screen), reach beyond it.
+    double pageUnits(double devicePixels) const;
     // Until the event loop has turned, the viewport shows the background alone.
     void paintAfterATurn();
     // The runs a pass retired are deleted in the turn after the next paint of the page.
@@ -154,8 +163,7 @@ private:
     size_t m_created = 0;
     bool m_paintHeld = false;
     bool m_buryPending = false;
-    std::vector<QRectF> m_repaints;
-    bool m_repaintAll = false;
+    RepaintAreas m_repaints;
     std::unique_ptr<PageRuns> m_runs;
     // What the last whole pass went through: the page, its elements in order, what else their
     // items depend on, and how far the logic's log of changes had come.

@@ -31,6 +31,7 @@ QImage ImageCache::image(const QString& storedPath, QSize* originalSize)
 {
     if (storedPath.isEmpty())
         return {};
+    const std::lock_guard guard(m_lock);
     ++m_clock;
     auto it = m_entries.find(storedPath);
     if (it != m_entries.end()) {
@@ -54,6 +55,7 @@ QImage ImageCache::image(const QString& storedPath, QSize* originalSize)
 
 void ImageCache::refresh(const QString& storedPath)
 {
+    const std::lock_guard guard(m_lock);
     auto it = m_entries.find(storedPath);
     if (it == m_entries.end())
         return;
@@ -78,8 +80,27 @@ void ImageCache::evictFor(const QString& keep)
     }
 }
 
+qint64 ImageCache::bytes() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_bytes;
+}
+
+int ImageCache::decodes() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_decodes;
+}
+
+int ImageCache::size() const
+{
+    const std::lock_guard guard(m_lock);
+    return int(m_entries.size());
+}
+
 void ImageCache::clear()
 {
+    const std::lock_guard guard(m_lock);
     m_entries.clear();
     m_bytes = 0;
 }

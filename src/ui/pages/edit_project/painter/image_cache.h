@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <mutex>
 
 namespace ui::painter {
 
@@ -13,7 +14,8 @@ namespace ui::painter {
 // draw the decoded image scaled; nothing here depends on where it is drawn.
 //
 // Paths are the project's stored paths. A file's presence is checked when a path is first asked
-// for (or asked to be refreshed), not at every paint.
+// for (or asked to be refreshed), not at every paint. Any thread may ask: a page's picture is drawn
+// away from the window's thread.
 class ImageCache {
 public:
     static constexpr qint64 kDefaultBudgetBytes = 128ll * 1024 * 1024;
@@ -29,10 +31,10 @@ public:
     // this when its path changes).
     void refresh(const QString& storedPath);
 
-    qint64 bytes() const { return m_bytes; }
+    qint64 bytes() const;
     qint64 budget() const { return m_budget; }
-    int decodes() const { return m_decodes; }
-    int size() const { return int(m_entries.size()); }
+    int decodes() const;
+    int size() const;
     void clear();
 
 private:
@@ -45,6 +47,7 @@ private:
     QImage decode(const QString& storedPath, QSize& original) const;
     void evictFor(const QString& keep);
 
+    mutable std::mutex m_lock;
     QHash<QString, Entry> m_entries;
     qint64 m_budget;
     int m_maxSide;

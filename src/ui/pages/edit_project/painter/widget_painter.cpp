@@ -8,9 +8,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace ui::painter {
 
@@ -33,24 +33,27 @@ double deviceScale(const QPainter& p)
 }
 
 // The icons of the placeholders, rendered once per size and kept; tinted so they read on the
-// light placeholder while the same drawing serves the dark palette.
-QPixmap placeholderIcon(const QString& asset, int devicePixels)
+// light placeholder while the same drawing serves the dark palette. Images, under a lock: a page's
+// picture may be drawn on several threads at once.
+QImage placeholderIcon(const QString& asset, int devicePixels)
 {
-    static QHash<QString, QPixmap> cache;
+    static std::mutex lock;
+    static QHash<QString, QImage> cache;
     const QString key = asset + QLatin1Char('@') + QString::number(devicePixels);
+    const std::lock_guard guard(lock);
     auto it = cache.find(key);
     if (it != cache.end())
         return *it;
-    QPixmap pm = assetPixmap(asset, QSize(devicePixels, devicePixels), 1.0);
-    if (!pm.isNull()) {
-        QPainter t(&pm);
+    QImage icon = assetImage(asset, QSize(devicePixels, devicePixels), 1.0);
+    if (!icon.isNull()) {
+        QPainter t(&icon);
         t.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        t.fillRect(pm.rect(), QColor(0x34, 0x3A, 0x40, 0x99));
+        t.fillRect(icon.rect(), QColor(0x34, 0x3A, 0x40, 0x99));
     }
     if (cache.size() > 64)
         cache.clear();
-    cache.insert(key, pm);
-    return pm;
+    cache.insert(key, icon);
+    return icon;
 }
 
 void paintPlaceholder(QPainter& p, const QRectF& box, const QString& icon, double iconUnit)
@@ -58,11 +61,11 @@ void paintPlaceholder(QPainter& p, const QRectF& box, const QString& icon, doubl
     p.fillRect(box, QColor::fromRgba(kPlaceholderFill));
     const double side = kPlaceholderIconUnits * iconUnit;
     const int device = std::max(1, int(std::lround(side * deviceScale(p))));
-    const QPixmap pm = placeholderIcon(icon, device);
-    if (pm.isNull())
+    const QImage image = placeholderIcon(icon, device);
+    if (image.isNull())
         return;
     const QRectF target(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-    p.drawPixmap(target, pm, QRectF(pm.rect()));
+    p.drawImage(target, image, QRectF(image.rect()));
 }
 
 // The image at `path` stretched over the box; false when there is none to draw.

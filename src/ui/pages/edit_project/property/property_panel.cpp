@@ -8,12 +8,12 @@
 #include "ui/pages/edit_project/property/font_edit_view.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/text_editing_controller.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <map>
 
@@ -117,7 +117,6 @@ PanelSpec makeSpec(PanelKind kind)
         p.tag = framework::tags::kButtonEditViewState;
         p.sections = {location(),  layout(), twoOption(), appearance(SelectColorType::buttonBackgroundColor),
                       picker(),    border(SelectColorType::buttonBorderColor), font(true)};
-        p.scrolls = true;
         p.trailingSpace = 15;
         break;
     case PanelKind::image:
@@ -164,6 +163,35 @@ const PanelSpec& panelSpec(PanelKind kind)
 
 // --- The panel ----------------------------------------------------------------------------------
 
+namespace {
+
+// The area a panel's rows scroll in, on the column's own background, with a thin dark bar.
+QScrollArea* scrollingArea(QWidget* panel)
+{
+    auto* area = new QScrollArea(panel);
+    area->setObjectName(QStringLiteral("panelScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    // Tab stops at the panel's controls and brings each into view, not at the area itself.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->viewport()->setAutoFillBackground(false);
+    area->setAutoFillBackground(false);
+    auto* content = new QWidget(area);
+    area->setWidget(content);
+    // The column's own background shows through (setWidget turns the fill on).
+    content->setAutoFillBackground(false);
+    QPalette clear = area->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    area->setPalette(clear);
+    area->viewport()->setPalette(clear);
+    applyThinScrollBars(area);
+    return area;
+}
+
+} // namespace
+
 PropertyPanel::PropertyPanel(PanelKind kind, edit::EditProjectLogic* logic, PropertyColumnParts parts,
                              QWidget* parent)
     : BaseViewState(parent),
@@ -203,37 +231,13 @@ void PropertyPanel::build()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    QWidget* content = this;
-    if (spec.scrolls) {
-        auto* area = new QScrollArea(this);
-        area->setObjectName(QStringLiteral("panelScroll"));
-        area->setFrameShape(QFrame::NoFrame);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setWidgetResizable(true);
-        area->viewport()->setAutoFillBackground(false);
-        area->setAutoFillBackground(false);
-        content = new QWidget(area);
-        area->setWidget(content);
-        // The column's own background shows through (setWidget turns the fill on).
-        content->setAutoFillBackground(false);
-        QPalette clear = area->palette();
-        clear.setColor(QPalette::Window, Qt::transparent);
-        clear.setColor(QPalette::Base, Qt::transparent);
-        area->setPalette(clear);
-        area->viewport()->setPalette(clear);
-        // A thin dark bar that keeps to the column's look.
-        area->verticalScrollBar()->setStyleSheet(QStringLiteral(
-            "QScrollBar:vertical{background:transparent;width:6px;margin:0;}"
-            "QScrollBar::handle:vertical{background:#52555D;border-radius:3px;min-height:30px;}"
-            "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-            "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
-        outer->addWidget(area);
-    }
-    auto* column = new QVBoxLayout();
-    if (content == this)
-        outer->addLayout(column);
-    else
-        content->setLayout(column);
+    // Every panel scrolls where the column is shorter than it: the button panel on most screens,
+    // the others on a short one (a 1280 x 720 screen at 150 %). Where it fits, no bar shows and
+    // the panel stands at its natural height.
+    QScrollArea* area = scrollingArea(this);
+    outer->addWidget(area);
+    QWidget* content = area->widget();
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(qRound(w(10)), qRound(h(10)), qRound(w(10)), qRound(h(10)));
     column->setSpacing(qRound(h(8)));
     for (const SectionSpec& section : spec.sections) {

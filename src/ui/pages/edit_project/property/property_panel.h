@@ -63,7 +63,6 @@ struct PanelSpec {
     edit::rules::PanelKind kind = edit::rules::PanelKind::none;
     QString tag; // the registry tag of its view state ("TextEditViewState")
     std::vector<SectionSpec> sections;
-    bool scrolls = false;
     double trailingSpace = 0; // height units
 };
 

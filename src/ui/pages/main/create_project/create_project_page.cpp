@@ -4,6 +4,7 @@
 #include "ui/base/dialog_keyboard.h"
 #include "ui/pages/main/decorated_button.h"
 #include "ui/pages/main/key_label.h"
+#include "ui/shared/style/focus_mark.h"
 #include "ui/shared/style/global_theme_mixin.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_button.h"
@@ -29,7 +30,7 @@ constexpr QRgb kHeaderColor = 0xFF285F94;
 constexpr QRgb kCloseHover = 0xFFC42B1C;
 
 // A box in the style of the text fields that acts when pressed: the orientation and the folder.
-// Tab stops at it (framed in white then), and Space or Enter press it.
+// Tab stops at it (ringed then, FocusMark), and Space or Enter press it.
 class SelectBox : public QWidget {
 public:
     SelectBox(BoxDecoration decoration, std::function<void()> onPress, QWidget* parent)
@@ -37,6 +38,7 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        FocusMark::setWantsFocusMark(this);
     }
 
 protected:
@@ -44,22 +46,6 @@ protected:
     {
         QPainter p(this);
         m_decoration.paint(p, QRectF(rect()));
-        if (hasFocus()) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(Qt::white, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_decoration.radius, m_decoration.radius);
-        }
-    }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QWidget::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QWidget::focusOutEvent(event);
-        update();
     }
     void keyPressEvent(QKeyEvent* event) override
     {

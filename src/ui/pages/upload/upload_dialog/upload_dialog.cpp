@@ -1,7 +1,6 @@
 #include "ui/pages/upload/upload_dialog/upload_dialog.h"
 
 #include "core/i18n/language_text.h"
-#include "ui/base/focus_mark.h"
 #include "ui/pages/upload/upload_dialog/upload_detail_label.h"
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_button.h"
@@ -128,10 +127,9 @@ void UploadDialog::rebuild()
     // Outlined while running, filled with the result: the shared button look, 14 white.
     // The button holds the keyboard from the start: Enter, Space and Escape all reach it.
     if (isRunning(m.uploadState))
-        m_button->setStyleSheet(outlinedButtonStyleSheet(*this)
-                                + focusMarkRule(QStringLiteral("background: rgba(255,255,255,30); ")));
+        m_button->setStyleSheet(outlinedButtonStyleSheet(*this));
     else
-        m_button->setStyleSheet(filledButtonStyleSheet(*this) + focusMarkRule());
+        m_button->setStyleSheet(filledButtonStyleSheet(*this));
 }
 
 void UploadDialog::pressClose()

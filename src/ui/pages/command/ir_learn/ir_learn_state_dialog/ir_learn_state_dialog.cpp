@@ -1,7 +1,6 @@
 #include "ui/pages/command/ir_learn/ir_learn_state_dialog/ir_learn_state_dialog.h"
 
 #include "core/i18n/language_text.h"
-#include "ui/base/focus_mark.h"
 #include "ui/pages/command/ir_learn/ir_learn_state_dialog/ir_learn_result.h"
 #include "ui/shared/style/global_theme_mixin.h"
 #include "ui/shared/widgets/asset_image.h"
@@ -91,8 +90,7 @@ IrLearnStateDialog::IrLearnStateDialog(framework::WindowContext& context, model:
     cancelButton->setStyleSheet(QStringLiteral("QPushButton{color:white;background:transparent;border:1px solid #5B5F69;"
                                                "border-radius:2px;font-size:%1px;}"
                                                "QPushButton:hover{border-color:#7460EE;}")
-                                    .arg(qRound(14 * u))
-                                + focusMarkRule());
+                                    .arg(qRound(14 * u)));
     // The notice opens on its one button; Escape is the same Cancel.
     cancelButton->setDefault(true);
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
