@@ -76,14 +76,14 @@ QCoro::Task<Shot> switchOnInteractionTab(tour::Tour& tour, const char* from, con
 
 } // namespace
 
-QV_TOUR_STEP(477, "language-switch-interaction-tab",
+QV_TOUR_STEP(485, "language-switch-interaction-tab",
              "an image's empty Interaction tab in Chinese, Setting > Language > English chosen: the whole window, "
              "its Implement interaction button and \"No data,Implement interaction\" among it, in English at once")
 {
     co_return co_await switchOnInteractionTab(tour, "zh_CN", "en_US", "menuEntryEnglish");
 }
 
-QV_TOUR_STEP(478, "language-switch-interaction-tab-zh",
+QV_TOUR_STEP(486, "language-switch-interaction-tab-zh",
              "the same tab in English, Setting > Language > 中文 chosen: the whole window in Chinese at once")
 {
     co_return co_await switchOnInteractionTab(tour, "en_US", "zh_CN", "menuEntryChinese");
