@@ -69,6 +69,7 @@ void ElidedText::setText(const QString& text)
         return;
     m_text = text;
     setToolTip(text);
+    setAccessibleName(text); // drawn by hand
     update();
 }
 

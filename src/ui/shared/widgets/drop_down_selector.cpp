@@ -39,6 +39,7 @@ void DropDownSelector::setText(const QString& text)
         return;
     m_text = text;
     setToolTip(text);
+    setAccessibleName(text); // drawn by hand
     update();
 }
 
