@@ -32,13 +32,28 @@ function(qv_use_pch target kind)
     return()
   endif()
   target_precompile_headers(${target} REUSE_FROM qv_pch_${kind})
-  # Loading the header costs seconds even where nothing uses it, as in the moc file of a target
-  # without Q_OBJECT classes.
+  # GCC's load of the header costs seconds even where nothing uses it, as in the moc file of a
+  # target without Q_OBJECT classes; clang reads of it only what a file uses, and the moc files
+  # that include every header of a library compile in half the time with it.
   get_target_property(automoc ${target} AUTOMOC)
-  if(automoc)
+  if(automoc AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     get_target_property(bin ${target} BINARY_DIR)
     set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp PROPERTIES
       SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
+# qpdf's JSON.hh destroys a vector of its own class while that class is still incomplete, which the
+# C++20 standard library asserts against under clang before 16: there, what reads qpdf's headers is
+# compiled as C++17 (and so cannot reuse a precompiled header made for C++20).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 16)
+  set(QV_QPDF_CXX17 ON)
+else()
+  set(QV_QPDF_CXX17 OFF)
+endif()
+function(qv_qpdf_language target)
+  if(QV_QPDF_CXX17)
+    set_target_properties(${target} PROPERTIES CXX_STANDARD 17)
   endif()
 endfunction()
 
@@ -82,7 +97,9 @@ function(qv_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # Within a unity file every .cpp counts as an included header, so GCC would warn about each
   # anonymous-namespace type that a coroutine frame or class of that file holds.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # qv_library(<name> [NO_RECURSE] [DIRS <subfolders...>] [DEPS <targets...>] [RESOURCES <qrc files...>]
@@ -119,10 +136,10 @@ function(qv_library name)
   endif()
 endfunction()
 
-# qv_test(<name> [GUI] LIBS <targets...> [SEPARATE <files...>]): one test binary from every .cpp in
-# the current folder.
+# qv_test(<name> [GUI] [QPDF] LIBS <targets...> [SEPARATE <files...>]): one test binary from every
+# .cpp in the current folder. QPDF: the test reads qpdf's headers (see qv_qpdf_language).
 function(qv_test name)
-  cmake_parse_arguments(A "GUI" "" "LIBS;SOURCES;SEPARATE" ${ARGN})
+  cmake_parse_arguments(A "GUI;QPDF" "" "LIBS;SOURCES;SEPARATE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs} ${A_SOURCES})
   if(A_GUI)
@@ -134,7 +151,9 @@ function(qv_test name)
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   qv_warnings(${name})
   qv_unity(${name} ${A_SEPARATE})
-  if(A_GUI)
+  if(A_QPDF AND QV_QPDF_CXX17)
+    qv_qpdf_language(${name})
+  elseif(A_GUI)
     qv_use_pch(${name} test_gui)
   else()
     qv_use_pch(${name} test_core)

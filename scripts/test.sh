@@ -7,13 +7,23 @@ source scripts/deps.sh
 qv_ensure_deps
 
 build="${QV_TEST_BUILD_DIR:-$root/build/test}"
+# clang: it compiles the sanitized -O0 code in half the time g++ takes, and its sanitizers catch
+# faults g++'s let pass (g++ builds the release, the benchmarks and the tour, so the code stays good
+# for both). QV_TEST_CXX=g++ builds the tests with g++.
+cxx="$(command -v "${QV_TEST_CXX:-clang++}")" || { echo "test.sh: no ${QV_TEST_CXX:-clang++} found" >&2; exit 1; }
+# A cache made by another compiler would be dropped by cmake with every option given here.
+if [ -f "$build/CMakeCache.txt" ] &&
+   [ "$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")" != "$cxx" ]; then
+  rm -f "$build/CMakeCache.txt"
+fi
 build_start=$(date +%s)
 # No optimisation and no debug info: the sanitizers still name the functions in a report, and the
 # build (most of a CI run) takes half as long. The libraries are shared and linked by lld, so each
 # test program's link is small; the benchmarks and the tour are built by their own scripts
 # (scripts/bench.sh, scripts/tour.sh), in Release as they are run. moc reads only our own headers.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQV_SANITIZE=ON \
-  -DQV_SHARED_LIBS=ON -DQV_LINKER=lld -DQV_MOC_PROJECT_INCLUDES=ON -DQV_BUILD_BENCH=OFF -DQV_BUILD_TOUR=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+  -DQV_SANITIZE=ON -DQV_SHARED_LIBS=ON -DQV_LINKER=lld -DQV_MOC_PROJECT_INCLUDES=ON -DQV_BUILD_BENCH=OFF \
+  -DQV_BUILD_TOUR=OFF >/dev/null
 # QV_BUILD_TARGETS narrows the build (for working on one area); CI builds everything.
 if [ -n "${QV_BUILD_TARGETS:-}" ]; then
   # shellcheck disable=SC2086

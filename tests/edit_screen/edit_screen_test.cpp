@@ -563,7 +563,7 @@ TEST_F(Screen, APaletteTileDroppedOnThePageLandsWhereItsImageLies)
 
 TEST_F(Screen, ThePaletteNamesAreWholeAndReadableInBothLanguages)
 {
-    for (const QString locale : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
+    for (const QString& locale : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
         SCOPED_TRACE(locale.toStdString());
         context->language()->setLocaleCode(locale);
         flush();

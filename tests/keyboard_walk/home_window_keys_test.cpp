@@ -1,7 +1,9 @@
 // The dialogs and small windows of the home window walked with the keyboard alone: the
-// create-project window, the colour and border windows, the save question and the upload's notice.
+// create-project window, the colour, border and interaction settings windows (and their choices),
+// the save question and the upload's notice.
 #include "keyboard_walk.h"
 #include "core/edit/edit_project_logic.h"
+#include "core/model/window_messages.h"
 #include "core/storage/file_config.h"
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
@@ -10,17 +12,21 @@
 #include "support/async_wait.h"
 #include "support/await_task.h"
 #include "support/fake_touch_panel.h"
+#include "support/side_window_arguments.h"
 #include "support/test_net_environment.h"
 #include "ui/base/app_window.h"
 #include "ui/base/modal_overlay.h"
 #include "ui/base/window_start.h"
 #include "ui/pages/color_palette/color_palette_view.h"
+#include "ui/pages/color_palette/color_picker.h"
 #include "ui/pages/edit_border/edit_border_view.h"
+#include "ui/pages/interaction/interaction_window_page.h"
 #include "ui/pages/main/create_project/create_project_page.h"
 #include "ui/pages/main/main_page.h"
 #include "ui/pages/main/main_page_logic.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog_factory.h"
+#include "ui/shared/widgets/popup_menu.h"
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -32,6 +38,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using keywalk::settle;
+namespace msg = model::messages;
+
+// Tab from where the keyboard is until `target` has it (at most once round the window).
+void tabTo(QWidget* target)
+{
+    for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
+        keywalk::press(Qt::Key_Tab, target);
+}
 
 struct HomeWindowKeys : ::testing::Test {
     qvtest::LoopbackNet lo = qvtest::makeLoopbackNet();
@@ -143,10 +157,144 @@ TEST_F(HomeWindowKeys, TheSmallWindowsWorkFromTheKeyboard)
                                     {"borderTop", true}, {"borderBottom", false}, {"borderStyle", 0}, {"nodeId", 7}},
                                    QSize(302, 312));
          },
-         nullptr, nullptr},
+         nullptr, "editBorderClose"},
+        {"interaction settings window",
+         [this] { return openSideWindow(qvtest::interactionWindowArguments(2), QSize(252, 292)); }, nullptr,
+         "interactionConfirm"},
     };
     for (const auto& w : walks)
         keywalk::walk(w);
+}
+
+// The side windows' choices with the keyboard alone. The interaction window's three boxes open
+// their menus with the keys of a drop-down box, on the present choice; the arrows move and Enter
+// chooses, Escape closes the menu alone. The border window's style menu likewise, and its sides
+// flip with Space and Enter. The palette's square and sliders move with the arrows, and Enter,
+// on none of its buttons, confirms what they show.
+TEST_F(HomeWindowKeys, TheSideWindowsChoicesWorkFromTheKeyboard)
+{
+    std::vector<std::pair<QString, Json>> got;
+    window(0)->context().setMethodHandler([&](const QString& m, const Json& a) { got.emplace_back(m, a); });
+    const auto pressIn = [](QWidget* menu, Qt::Key key) {
+        QTest::keyClick(menu, key);
+        settle();
+    };
+
+    QPointer<QWidget> w = openSideWindow(qvtest::interactionWindowArguments(2), QSize(252, 292));
+    ASSERT_TRUE(w);
+    QPointer<ui::InteractionWindowPage> page = w->findChild<ui::InteractionWindowPage*>();
+    ASSERT_TRUE(page);
+    struct Choice {
+        const char* box;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Choice choices[] = {{"interactionTriggerBox", Qt::Key_Space, {}},
+                              {"interactionHandleBox", Qt::Key_Return, {}},
+                              {"interactionTargetBox", Qt::Key_Down, Qt::AltModifier}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.box);
+        QWidget* box = w->findChild<QWidget*>(QString::fromLatin1(c.box));
+        ASSERT_TRUE(box);
+        tabTo(box);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        // Escape closes the menu, not the window.
+        keywalk::press(Qt::Key_F4, w);
+        ASSERT_TRUE(page && page->menu());
+        pressIn(page->menu(), Qt::Key_Escape);
+        ASSERT_TRUE(w && w->isVisible());
+        EXPECT_FALSE(page->menu());
+        EXPECT_EQ(QApplication::focusWidget(), box);
+
+        keywalk::press(c.key, w, c.modifiers);
+        ui::PopupMenu* menu = page->menu();
+        ASSERT_TRUE(menu && menu->isVisible());
+        ASSERT_TRUE(menu->currentItem());
+        EXPECT_EQ(menu->currentItem()->objectName(), "interactionMenuItem_0"); // the present choice
+        pressIn(menu, Qt::Key_Down);
+        pressIn(menu, Qt::Key_Return);
+        ASSERT_TRUE(w && page);
+        EXPECT_FALSE(page->menu());
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    const auto& m = page->logic()->value();
+    EXPECT_EQ(m.trigger, model::TriggerEvent::doubleClick);
+    EXPECT_EQ(m.handle, model::HandleEvent::triggerCommand);
+    ASSERT_TRUE(m.target);
+    EXPECT_EQ(m.target->command.uniqueCode, "5001");
+    tabTo(w->findChild<QWidget*>(QStringLiteral("interactionConfirm")));
+    keywalk::press(Qt::Key_Return, w);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, "addInteraction");
+    const auto action = msg::readInteractionAction(QString::fromStdString(got[0].second.value("interaction", "")));
+    ASSERT_TRUE(action && *action);
+    EXPECT_EQ((*action)->triggerEventType, model::TriggerEvent::doubleClick);
+    EXPECT_EQ((*action)->handleEventType, model::HandleEvent::triggerCommand);
+    EXPECT_EQ((*action)->widgetId, 5001);
+
+    // The border window: the style from its menu, then each side.
+    got.clear();
+    w = openSideWindow({{"pageName", "editBorderPage"}, {"borderLeft", true}, {"borderRight", true},
+                        {"borderTop", true}, {"borderBottom", true}, {"borderStyle", 0}, {"nodeId", 7}},
+                       QSize(302, 312));
+    ASSERT_TRUE(w);
+    auto* border = w->findChild<ui::EditBorderView*>();
+    ASSERT_TRUE(border);
+    tabTo(w->findChild<QWidget*>(QStringLiteral("borderStyleBox")));
+    keywalk::press(Qt::Key_Space, w);
+    ASSERT_TRUE(border->styleMenu() && border->styleMenu()->currentItem());
+    EXPECT_EQ(border->styleMenu()->currentItem()->objectName(), "borderStyleSolid");
+    pressIn(border->styleMenu(), Qt::Key_Down);
+    pressIn(border->styleMenu(), Qt::Key_Return);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got.back().second["borderStyle"], 1);
+    for (const char* side : {"borderTop", "borderBottom", "borderLeft", "borderRight"}) {
+        SCOPED_TRACE(side);
+        auto* bar = w->findChild<QAbstractButton*>(QString::fromLatin1(side));
+        ASSERT_TRUE(bar);
+        tabTo(bar);
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+        // Marked round the bar, on the window's dark ground.
+        EXPECT_TRUE(keywalk::shownMarked(bar));
+        keywalk::press(Qt::Key_Space, w);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().second[side], false);
+        keywalk::press(Qt::Key_Return, w); // the side's button, not the window's close
+        ASSERT_TRUE(w && w->isVisible());
+        EXPECT_EQ(got.back().second[side], true);
+        EXPECT_EQ(got.back().second["showMask"], true);
+    }
+    EXPECT_EQ(got.size(), 9u);
+    keywalk::press(Qt::Key_Escape, w);
+    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_EQ(got.back().second["showMask"], false);
+
+    // The palette: the square, then each slider, and Enter where no button has the keyboard.
+    got.clear();
+    w = openSideWindow({{"pageName", "changeColorPage"}, {"backgroundColorValue", 0xFF336699u}, {"nodeId", 7},
+                        {"selectColorTypeCode", 0}},
+                       QSize(620, 620));
+    ASSERT_TRUE(w);
+    auto* picker = w->findChild<ui::ColorPicker*>();
+    ASSERT_TRUE(picker);
+    const model::HsvaColor before = picker->hsva();
+    tabTo(w->findChild<QWidget*>(QStringLiteral("colorSpectrum")));
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "colorSpectrum");
+    keywalk::press(Qt::Key_Right, w);
+    keywalk::press(Qt::Key_Down, w, Qt::ShiftModifier);
+    EXPECT_EQ(picker->hsva().hue, std::round(before.hue) + 1);
+    EXPECT_NEAR(picker->hsva().saturation, before.saturation - 0.10, 0.006);
+    tabTo(w->findChild<QWidget*>(QStringLiteral("colorValueSlider")));
+    keywalk::press(Qt::Key_End, w);
+    EXPECT_EQ(picker->hsva().value, 1.0);
+    tabTo(w->findChild<QWidget*>(QStringLiteral("colorOpacitySlider")));
+    keywalk::press(Qt::Key_PageDown, w);
+    EXPECT_NEAR(picker->hsva().alpha, 0.90, 0.003);
+    const quint32 shown = picker->color();
+    keywalk::press(Qt::Key_Return, w);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, "changeColor");
+    EXPECT_EQ(got[0].second["backgroundColorValue"], shown);
 }
 
 // The save question keeps its rule: only its two buttons close it, Escape does not; Enter runs

@@ -247,7 +247,7 @@ TEST_F(HomeWindow, TheMaskTakesMouseKeysAndShortcuts)
 
 TEST_F(HomeWindow, TheCreateWindowShowsEveryRowInsideItsFrameInBothLanguages)
 {
-    for (const QString language : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
+    for (const QString& language : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
         SCOPED_TRACE(language.toStdString());
         logic()->chooseLanguage(language); // the child window takes the stored language
         ui::CreateProjectPage* create = openCreateWindow();

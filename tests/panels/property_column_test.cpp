@@ -18,6 +18,7 @@
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/text_input_filter.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -264,6 +265,10 @@ TEST_F(PropertyColumn, ADoubleTapBringsTheFocusedContentFieldIntoView)
     select(button);
     auto* area = panel()->findChild<QScrollArea*>(QStringLiteral("panelScroll"));
     ASSERT_TRUE(area);
+    // Its bar is the slim one of every list and page, not a grey of its own.
+    QScrollBar shared;
+    ui::applyThinScrollBarStyle(&shared);
+    EXPECT_EQ(area->verticalScrollBar()->styleSheet(), shared.styleSheet());
     area->verticalScrollBar()->setValue(0);
     flush();
     CustomEditView* content = panel()->field(fid::content);

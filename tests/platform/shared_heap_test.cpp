@@ -17,7 +17,13 @@ namespace {
 
 using qvtest::EnvOverride;
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC names the address sanitizer by a macro, clang by a feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QV_TEST_ASAN)
 constexpr bool kGlibcAllocator = false; // the sanitizer's allocator stands in for glibc's
 #elif defined(__GLIBC__)
 constexpr bool kGlibcAllocator = true;

@@ -75,20 +75,6 @@ int naturalPitch(const QLabel* label)
     return tops.size() > 1 ? qRound(tops.at(1) - tops.at(0)) : 0;
 }
 
-// The dialog over `window` whose content holds a widget named `name`, once it is shown.
-ui::ModalOverlay* shownDialog(QWidget* window, const char* name)
-{
-    ui::ModalOverlay* dialog = nullptr;
-    waitUntil([&] {
-        for (auto* o : window->findChildren<ui::ModalOverlay*>())
-            if (!o->isFinished() && o->isVisible() && o->findChild<QWidget*>(QString::fromLatin1(name)))
-                dialog = o;
-        return dialog != nullptr;
-    });
-    settle();
-    return dialog;
-}
-
 struct DialogText : ScreenTest {
     QString language;
     // The firmware dialog's note's text size.

@@ -44,11 +44,8 @@ namespace {
 
 using namespace qvtest;
 using Json = nlohmann::ordered_json;
-using model::HandleEvent;
 using model::TriggerEvent;
-using model::WidgetInteraction;
 using model::WidgetType;
-namespace msg = model::messages;
 
 // The menus on the screen now, oldest first.
 std::vector<ui::PopupMenu*> shownMenus()
@@ -152,22 +149,15 @@ TEST_P(PanelsAndSideWindows, PanelsMenusToastsAndSideWindowsDrawEveryImageSharp)
         const auto& children = page->children;
         const auto button = children.at(1);
         ASSERT_EQ(button->type, WidgetType::button);
-        for (qint64 id : {qint64(901), qint64(902)}) {
-            WidgetInteraction action(TriggerEvent::click, HandleEvent::navigatorPage,
-                                     edit->value().project->widgetNodeList.back()->id);
-            action.id = id;
-            edit->handleWindowMessage(msg::kAddInteraction, msg::AddInteractionMessage::of(button->id, action).toJson());
-        }
+        addPageActions(*edit, button->id, edit->value().project->widgetNodeList.back()->id,
+                       {TriggerEvent::click, TriggerEvent::click});
         settle();
         auto* editPage = main->editPage();
         auto* column = editPage->propertyColumn();
         ASSERT_TRUE(column);
 
         // The property column of the page and of each kind, on its property tab.
-        std::vector<qint64> ids{page->id};
-        for (const auto& child : children)
-            ids.push_back(child->id);
-        for (qint64 id : ids) {
+        for (qint64 id : pageAndElements(*page)) {
             edit->treeRowPress(id, false);
             settle();
             const auto node = edit->findWidgetNodeWithId(id);

@@ -1,6 +1,7 @@
 #include "screen_fixture.h"
 
 #include "core/framework/window_context.h"
+#include "core/model/window_messages.h"
 #include "core/storage/file_config.h"
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
@@ -225,6 +226,26 @@ std::shared_ptr<edit::EditProjectLogic> HomeOnScreen::editLogic() const
     return window(0)->context().registry().find<edit::EditProjectLogic>(edit::EditProjectLogic::kTag);
 }
 
+std::vector<qint64> HomeOnScreen::pageAndElements(const model::WidgetNode& page)
+{
+    std::vector<qint64> ids{page.id};
+    for (const auto& child : page.children)
+        ids.push_back(child->id);
+    return ids;
+}
+
+void HomeOnScreen::addPageActions(edit::EditProjectLogic& edit, qint64 nodeId, qint64 target,
+                                  std::initializer_list<model::TriggerEvent> triggers)
+{
+    qint64 id = 900;
+    for (model::TriggerEvent trigger : triggers) {
+        model::WidgetInteraction action(trigger, model::HandleEvent::navigatorPage, target);
+        action.id = ++id;
+        edit.handleWindowMessage(model::messages::kAddInteraction,
+                                 model::messages::AddInteractionMessage::of(nodeId, action).toJson());
+    }
+}
+
 void ScreenTest::SetUp() { useScreen(QString::fromLatin1(GetParam().name)); }
 
 void ScreenTest::TearDown() { leave(); }
@@ -239,16 +260,23 @@ void ScreenTest::expectNothingCut(const QWidget* root, const char* what, const Q
                                    << blurred.join(QLatin1Char('\n')).toStdString();
 }
 
-void ScreenTest::expectDialogSharp(QWidget* window, const char* name, const QString& language)
+ui::ModalOverlay* shownDialog(QWidget* window, const char* name)
 {
     ui::ModalOverlay* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
+    waitUntil([&] {
         for (auto* o : window->findChildren<ui::ModalOverlay*>())
             if (!o->isFinished() && o->isVisible() && o->findChild<QWidget*>(QString::fromLatin1(name)))
                 dialog = o;
         return dialog != nullptr;
-    })) << name;
+    });
     settle();
+    return dialog;
+}
+
+void ScreenTest::expectDialogSharp(QWidget* window, const char* name, const QString& language)
+{
+    ui::ModalOverlay* dialog = shownDialog(window, name);
+    ASSERT_TRUE(dialog) << name;
     expectNothingCut(dialog, name, language);
     dialog->close();
     QCoreApplication::processEvents();

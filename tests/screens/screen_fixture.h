@@ -17,9 +17,14 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QScreen;
 class QWidget;
+
+namespace ui {
+class ModalOverlay;
+}
 
 namespace qvtest {
 
@@ -49,6 +54,10 @@ QScreen* screenNamed(const QString& name);
 void settle();
 QRect globalRect(const QWidget* w);
 
+// The dialog over `window` whose content holds a widget named `name`, once it is shown and has
+// settled; null when none comes.
+ui::ModalOverlay* shownDialog(QWidget* window, const char* name);
+
 // Every shown widget of `root` that is cut: not wholly inside its parent, not inside its window
 // (unless a scroll area scrolls it), its one line of text wider than it, the content of a scroll
 // area larger than its viewport in a direction it does not scroll, or squeezed by its layout to
@@ -72,6 +81,12 @@ struct HomeOnScreen {
     // A project with a text selected (its panel shows the fields with images) and every kind.
     model::Project project() const;
     std::shared_ptr<edit::EditProjectLogic> editLogic() const;
+    // The page's id, then its elements' in list order: what the property column is shown for.
+    static std::vector<qint64> pageAndElements(const model::WidgetNode& page);
+    // Gives the element `nodeId` one action to page `target` per trigger, with the ids 901, 902
+    // and on, as the interaction window answers.
+    static void addPageActions(edit::EditProjectLogic& edit, qint64 nodeId, qint64 target,
+                               std::initializer_list<model::TriggerEvent> triggers);
 };
 
 // A test on each of the screens above.

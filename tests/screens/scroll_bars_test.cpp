@@ -184,10 +184,7 @@ TEST_P(ScrollBars, EveryScrollBarOfEveryScreenIsInTheTheme)
     ASSERT_TRUE(edit && edit->value().project);
     expectEveryBarThemed("the editing screen");
     auto page = edit->value().project->widgetNodeList.front();
-    std::vector<qint64> ids{page->id};
-    for (const auto& child : page->children)
-        ids.push_back(child->id);
-    for (qint64 id : ids)
+    for (qint64 id : pageAndElements(*page))
         for (int tab : {0, 1}) {
             edit->treeRowPress(id, false);
             edit->setPropertyTab(id, tab);

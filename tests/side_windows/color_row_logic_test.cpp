@@ -85,12 +85,17 @@ TEST_F(ColorRowLogic, ReadsTheFieldOfItsTypeAndSendsATypedColour)
     EXPECT_EQ(background->value().color, 0x33A0B0C0u);
     EXPECT_EQ(SelectColorViewLogic::opacityText(background->value().color), "20%");
 
+    background->commitHex("a0b0c0"); // the row's own colour: nothing to say
     background->commitHex("ff8800");
     background->commitHex("12xy34");
+    background->commitHex("#FF8800"); // the colour just sent
     auto& got = delivered();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].method, "changeColor");
-    EXPECT_EQ(got[0].arguments, (msg::ChangeColorMessage{0x33FF8800, button->id, 2}.toJson()));
+    // The home window's own colour keeps its mask, which belongs to a window it opened.
+    auto expected = msg::ChangeColorMessage{0x33FF8800, button->id, 2}.toJson();
+    expected["showMask"] = true;
+    EXPECT_EQ(got[0].arguments, expected);
     EXPECT_EQ(background->value().hexText, "#ff8800"); // refused: the colour sent last stays shown
 
     // The eye flips the row's flag and hands it to the panel's setter.

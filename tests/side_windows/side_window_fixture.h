@@ -28,6 +28,7 @@ struct FakeWindow : platform::WindowHandle {
     void show() override {}
     void hide() override { log->append(QStringLiteral("%1:hide").arg(id)); }
     void close() override { log->append(QStringLiteral("%1:close").arg(id)); }
+    void raise() override { log->append(QStringLiteral("%1:raise").arg(id)); }
 };
 
 struct Message {

@@ -9,6 +9,7 @@
 #include "core/model/window_messages.h"
 #include "core/storage/storage_path.h"
 #include "side_window_fixture.h"
+#include "support/async_wait.h"
 #include "support/fake_ui_services.h"
 #include "support/idle_work.h"
 #include "ui/pages/color_palette/select_color_view.h"
@@ -198,6 +199,52 @@ TEST_F(Parts, TheEyeTheRadiusModeAndTheOpenersOfTheRow)
     EXPECT_EQ(msg::pageNameOf(*model::json::parse(opened[0])), "changeColorPage");
     EXPECT_EQ(msg::ColorPaletteArguments::fromJson(*model::json::parse(opened[0]))->backgroundColorValue, 0xCC010203u);
     EXPECT_EQ(msg::EditBorderArguments::fromJson(*model::json::parse(opened[1]))->nodeId, button->id);
+}
+
+// A click on the swatch while the hex field has the keyboard ends the field's editing, then
+// opens the palette: the field's commit never takes the mask of the palette away, nor brings the
+// home window up over it. Left as it was, the field says nothing; a colour typed there reaches
+// the node and the palette opens with it. The palette's own answer still clears the mask.
+TEST_F(Parts, AClickOnTheSwatchEndsTheFieldWithoutUndoingThePalette)
+{
+    QStringList mask;
+    context->setMaskHandler([&](bool shown) { mask << (shown ? "shown" : "cleared"); });
+    const auto swatchWithFieldFocused = [&](const QString& typed) {
+        auto* background = row(model::SelectColorType::buttonBackgroundColor);
+        ASSERT_TRUE(background);
+        auto* line = background->hexField()->findChild<QLineEdit*>();
+        line->setFocus();
+        flush();
+        if (!typed.isEmpty()) {
+            line->selectAll();
+            QTest::keyClicks(line, typed);
+        }
+        QTest::mouseClick(find(QStringLiteral("colorSwatch"), background), Qt::LeftButton);
+        qvtest::drainEvents();
+        flush();
+    };
+    const int history = logic->value().historySize();
+    swatchWithFieldFocused(QString());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(msg::ColorPaletteArguments::fromJson(*model::json::parse(opened[0]))->backgroundColorValue, 0xCC010203u);
+    EXPECT_EQ(mask, QStringList{"shown"});
+    EXPECT_FALSE(log.contains("0:raise"));
+    EXPECT_EQ(logic->value().historySize(), history);
+
+    mask.clear();
+    swatchWithFieldFocused(QStringLiteral("ff8800"));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(button->backgroundColor, 0xCCFF8800u);
+    EXPECT_EQ(logic->value().historySize(), history + 1);
+    EXPECT_EQ(msg::ColorPaletteArguments::fromJson(*model::json::parse(opened[1]))->backgroundColorValue, 0xCCFF8800u);
+    EXPECT_EQ(mask, QStringList{"shown"});
+    EXPECT_FALSE(log.contains("0:raise"));
+
+    // The palette cancelled: its message without arguments clears the mask and raises the window.
+    service.invokeMethod(platform::MultiWindowService::kHomeWindowId, msg::kChangeColor, nullptr);
+    qvtest::drainEvents();
+    EXPECT_EQ(mask, (QStringList{"shown", "cleared"}));
+    EXPECT_TRUE(log.contains("0:raise"));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/model/window_messages.h"
 #include "platform/window_config.h"
 #include "support/async_wait.h"
+#include "support/side_window_arguments.h"
 #include "ui/base/app_window.h"
 #include "ui/base/window_start.h"
 #include "ui/pages/color_palette/color_palette_view.h"
@@ -96,21 +97,7 @@ struct SideWindows : ::testing::Test {
 
 Json paletteArgs() { return msg::ColorPaletteArguments{0x80123456, 41, 2}.toJson(); }
 Json borderArgs() { return msg::EditBorderArguments{41, {true, true, true, true, 0}}.toJson(); }
-Json interactionArgs(int commands = 1)
-{
-    model::Project p(QStringLiteral("p"), 800, 480, 0, QString(), QString());
-    auto button = model::WidgetNode::create(model::WidgetType::button, 0, 0, 0, 0, true);
-    button->parentId = p.widgetNodeList.front()->id;
-    p.widgetNodeList.front()->isSelected = false;
-    p.widgetNodeList.front()->children.push_back(button);
-    p.widgetNodeList.push_back(model::WidgetNode::create(model::WidgetType::page, 800, 480, 0, 0, false, "Second"));
-    auto& device = p.hostList.front().deviceList.front();
-    for (int i = 0; i < commands; ++i)
-        device.commands.push_back(model::CommandInfo({.commandId = QString::number(i + 1),
-                                                      .commandName = QStringLiteral("Command %1").arg(i + 1),
-                                                      .uniqueCode = QString::number(5000 + i)}));
-    return msg::InteractionWindowArguments{p.toJsonText(), 0}.toJson();
-}
+Json interactionArgs(int commands = 1) { return qvtest::interactionWindowArguments(commands); }
 
 } // namespace
 

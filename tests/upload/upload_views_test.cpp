@@ -100,12 +100,13 @@ TEST_F(UploadViewsTest, TheDialogEndsShowingTheResultAndIsNotDismissedByAClickBe
     delete dialog;
 
     // The overlay of such a dialog stays on a click beside its content and on Escape.
+    // Declared first: the overlay's end, as it goes, still reaches it.
+    bool finished = false;
     ui::ModalOverlay overlay(&window, true);
     overlay.setDismissible(false);
     auto* inner = new QWidget;
     inner->setFixedSize(100, 100);
     overlay.setContent(inner);
-    bool finished = false;
     QObject::connect(&overlay, &ui::ModalOverlay::finished, [&] { finished = true; });
     QTest::mouseClick(&overlay, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(&overlay, Qt::Key_Escape);

@@ -1,6 +1,7 @@
 #include "core/framework/registry_tags.h"
 #include "core/framework/window_context.h"
 #include "support/async_wait.h"
+#include "support/shown_picture.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/editing_screen_hooks.h"
 #include "ui/shared/widgets/text_input_filter.h"
@@ -213,4 +214,64 @@ TEST(EditViewHint, ALongHintShrinksToFitBeforeItIsCut)
     EXPECT_GE(shrunk.pixelSize(), 10);
     const int room = longHint->input()->contentsRect().width() - 4;
     EXPECT_LE(QFontMetricsF(shrunk).horizontalAdvance(QStringLiteral("Multiple values")), room);
+}
+
+// A long name (a device's) scrolls the line to the caret while it is typed at its end; once the
+// field is left, or filled while nobody edits it, the line shows the name from its start: its
+// first words drawn where a field holding only them draws them.
+TEST(EditViewLongText, AFieldNotBeingEditedShowsTheStartOfItsText)
+{
+    const QString start = QStringLiteral("Conference hall");
+    const QString name = start + QStringLiteral(" projector number twelve on the left wall by the door");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto field = [&](const QString& text, TextEditingController*& controller, FocusNode*& node) {
+        controller = new TextEditingController(text, &window);
+        node = new FocusNode(&window);
+        CustomEditViewSettings s;
+        s.width = 200;
+        s.height = 30;
+        s.maxLines = 1;
+        s.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        s.controller = controller;
+        s.focusNode = node;
+        s.autoFocus = false;
+        auto* view = new CustomEditView(s);
+        layout->addWidget(view);
+        return view;
+    };
+    TextEditingController *longText = nullptr, *shortText = nullptr;
+    FocusNode *longFocus = nullptr, *shortFocus = nullptr;
+    CustomEditView* longField = field(QString(), longText, longFocus);
+    CustomEditView* shortField = field(start, shortText, shortFocus);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // The part of each line where the first words lie.
+    const int width = longField->input()->fontMetrics().horizontalAdvance(start);
+    const auto firstWords = [&](const CustomEditView* f) {
+        return qvtest::shownPicture(f->input(), QRect(0, 0, width, f->input()->height()));
+    };
+    ASSERT_FALSE(firstWords(shortField).isNull());
+
+    longFocus->requestFocus();
+    ASSERT_TRUE(longFocus->hasFocus());
+    QTest::keyClicks(longField->input(), name);
+    ASSERT_EQ(longText->text(), name);
+    EXPECT_TRUE(firstWords(longField) != firstWords(shortField)) << "typing at the end shows the end";
+
+    shortFocus->requestFocus(); // the long field is left
+    ASSERT_FALSE(longFocus->hasFocus());
+    shortFocus->unfocus();
+    EXPECT_TRUE(firstWords(longField) == firstWords(shortField)) << "left, the field shows the end of the name";
+
+    // Filled anew while not being edited (the caret of the new text at its end).
+    longText->setText(QStringLiteral("x") + name);
+    longText->setText(name);
+    EXPECT_TRUE(firstWords(longField) == firstWords(shortField)) << "filled, the field shows the end of the name";
+
+    // Edited again, it takes the caret at the end as before.
+    longField->takeFocus();
+    EXPECT_EQ(static_cast<QLineEdit*>(longField->input())->cursorPosition(), name.size());
 }

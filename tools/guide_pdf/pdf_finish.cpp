@@ -302,7 +302,7 @@ QString fixCharacterMaps(QPDF& pdf, const QList<QRawFont>& faces)
         for (auto& [code, text] : map->text) {
             if (text.size() != 2)
                 continue; // more than one character: not a glyph's look-alike
-            const auto byte = [&text](size_t i) { return char32_t(static_cast<unsigned char>(text[i])); };
+            const auto byte = [&two = text](size_t i) { return char32_t(static_cast<unsigned char>(two[i])); };
             text = utf16(face.better(byte(0) << 8 | byte(1)));
         }
         toUnicode.replaceStreamData(writeCharacterMap(*map), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());

@@ -83,21 +83,6 @@ QCoro::Task<> cancelCreateWindow(tour::Tour& tour, int settleMs)
     }
 }
 
-QCoro::Task<bool> chooseLanguage(tour::Tour& tour, const char* entryName)
-{
-    closePopups(tour);
-    tour.click(tour.find(QStringLiteral("menuTitleSetting")));
-    co_await tour.settle(200);
-    tour.click(tour.find(QStringLiteral("menuItemLanguage")));
-    co_await tour.settle(200);
-    QWidget* entry = tour.find(QString::fromLatin1(entryName));
-    if (!entry)
-        co_return false;
-    tour.click(entry->parentWidget());
-    co_await tour.settle(300);
-    co_return true;
-}
-
 } // namespace
 
 QV_TOUR_STEP(110, "home-empty", "the home window at first start, no recent projects")
@@ -224,7 +209,7 @@ QV_TOUR_STEP(170, "home-en_US", "a recent project open, then English chosen: the
     if (!co_await tour.waitUntil([&] { return page->editPage() != nullptr; }))
         co_return Shot::fail(QStringLiteral("the recent project did not open"));
     co_await tour.settle(300);
-    if (!co_await chooseLanguage(tour, "menuEntryEnglish"))
+    if (!co_await tour::chooseLanguageFromMenu(tour, "menuEntryEnglish"))
         co_return Shot::fail(QStringLiteral("no English entry"));
     if (!co_await tour.waitUntil([&] { return tour.find(QStringLiteral("menuTitleProject")) && page->editPage(); }))
         co_return Shot::fail(QStringLiteral("the editing screen went"));

@@ -69,7 +69,7 @@ ui::PreviewDialog* previewOf(QWidget* home) { return home ? home->findChild<ui::
 
 } // namespace
 
-QV_SCALED_150_STEP(230, "scale-150-preview-toast",
+QV_SCALED_150_STEP(295, "scale-150-preview-toast",
                    "the preview at 150 %, a command sent from it: the toast \"执行成功\" inside the preview, at its "
                    "bottom centre")
 {

@@ -427,14 +427,14 @@ QCoro::Task<Shot> tinyCommandShot(tour::Tour& tour, const char* language)
 
 } // namespace
 
-QV_SCALED_150_STEP(230, "tiny-screen-command",
+QV_SCALED_150_STEP(238, "tiny-screen-command",
                    "the command window on a 1280 x 720 screen at 150 % (853 x 480): inside the screen, the four "
                    "buttons apart, the table scrolled sideways to Edit, Debug and Delete, its sideways bar shown")
 {
     co_return co_await tinyCommandShot(tour, "zh_CN");
 }
 
-QV_SCALED_150_STEP(235, "tiny-screen-command-en", "the command window at 853 x 480 in English")
+QV_SCALED_150_STEP(239, "tiny-screen-command-en", "the command window at 853 x 480 in English")
 {
     const Shot shot = co_await tinyCommandShot(tour, "en_US");
     platform::setAvailableAreaOverride(std::nullopt);

@@ -1,5 +1,9 @@
 // Tour steps of the side windows: the colour row of a button's panel, the colour palette, the
-// border window, the interaction list and the interaction settings window.
+// border window, the interaction list and the interaction settings window. Then the palette
+// opened by a click on the swatch while the hex field holds a colour just typed, and the
+// interaction settings window with the keyboard alone: opened on its Confirm, marked; the action
+// box's menu opened with Space on the present choice, Down moved; the choice made and the window
+// confirmed with Enter.
 #include "tour/tour.h"
 
 #include "core/edit/edit_project_logic.h"
@@ -8,8 +12,13 @@
 #include "core/model/window_messages.h"
 #include "core/storage/storage_path.h"
 #include "platform/multi_window_service.h"
+#include "platform/preferences.h"
+#include "ui/pages/color_palette/select_color_view.h"
+#include "ui/pages/main/main_page.h"
+#include "ui/shared/widgets/custom_edit_view.h"
 
 #include <QDir>
+#include <QPointer>
 
 using tour::Shot;
 using model::WidgetNodePtr;
@@ -125,6 +134,72 @@ Shot withPopups(tour::Tour& t, QWidget* window)
     for (QWidget* popup : t.popups())
         area = area.united(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()));
     return Shot::area_(area);
+}
+
+
+QPointer<QWidget>& keyWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// A key where the side window has the keyboard (its open menu, if any), as a user presses it.
+QCoro::Task<> press(tour::Tour& tour, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget* w = keyWindow();
+    if (!w)
+        co_return;
+    QWidget* popup = tour.popups().isEmpty() ? nullptr : tour.popups().back();
+    QWidget* target = popup ? popup : (w->focusWidget() ? w->focusWidget() : w);
+    tour.key(target, key, modifiers);
+    co_await tour.settle(150);
+}
+
+// The side window the keyboard steps work in, active.
+QCoro::Task<> useKeyWindow(tour::Tour& tour, QWidget* window)
+{
+    keyWindow() = window;
+    window->activateWindow();
+    co_await tour.waitUntil([window] { return window->isActiveWindow(); }, 2000);
+    co_await tour.settle(200);
+}
+
+// The last key of a keyboard step in a side window, which ends it: the home window after it,
+// unmasked.
+QCoro::Task<Shot> homeAfterKey(tour::Tour& tour, Qt::Key key, const QString& failure)
+{
+    if (!keyWindow())
+        co_return Shot::fail(QStringLiteral("no side window"));
+    co_await press(tour, key);
+    co_await tour.waitUntil([&tour] { return !newestSideWindow(tour); }, 3000);
+    keyWindow() = nullptr;
+    co_await tour.settle(400);
+    if (newestSideWindow(tour))
+        co_return Shot::fail(failure);
+    auto* main = tour.window(0)->findChild<ui::MainPage*>();
+    if (main && main->isMaskShown())
+        co_return Shot::fail(QStringLiteral("the home window kept its mask"));
+    co_return Shot::of(tour.window(0));
+}
+
+// The interaction settings window for a new interaction from the list's +, with the keyboard:
+// Tab and Shift+Tab bring the keyboard back to Confirm, which wears the ring.
+QCoro::Task<Shot> keyboardInteractionWindow(tour::Tour& tour)
+{
+    QWidget* add = tour.find(QStringLiteral("interactionAdd"), tour.window(0));
+    if (!add)
+        co_return Shot::fail(QStringLiteral("no + of the interaction list"));
+    tour.click(add);
+    QWidget* window = co_await waitForSideWindow(tour, QStringLiteral("interactionWindowPage"), QSize(252, 292));
+    if (!window)
+        co_return Shot::fail(QStringLiteral("the interaction window did not open at 252 x 292"));
+    co_await useKeyWindow(tour, window);
+    co_await press(tour, Qt::Key_Tab);
+    co_await press(tour, Qt::Key_Backtab);
+    QWidget* confirm = tour.find(QStringLiteral("interactionConfirm"), window);
+    if (!confirm || window->focusWidget() != confirm)
+        co_return Shot::fail(QStringLiteral("Confirm does not have the keyboard"));
+    co_return Shot::of(window);
 }
 
 } // namespace
@@ -299,4 +374,134 @@ QV_TOUR_STEP(460, "interaction-window-confirmed", "the list after confirming: th
     co_await tour.waitUntil([&tour] { return !newestSideWindow(tour); }, 3000);
     co_await tour.settle(400);
     co_return Shot::of(tour.window(0));
+}
+
+QV_TOUR_STEP(466, "color-palette-over-typed-field",
+             "a colour typed into the background's hex field, then the swatch clicked: the palette opens in front "
+             "of the masked home window, with the colour typed")
+{
+    if (QWidget* palette = newestSideWindow(tour))
+        if (QWidget* cancel = tour.find(QStringLiteral("colorPaletteCancel"), palette))
+            tour.click(cancel);
+    co_await tour.waitUntil([&] { return !newestSideWindow(tour); }, 3000);
+    co_await tour.settle(300);
+    // The button's background row.
+    auto* row = tour.find<ui::SelectColorView>(QStringLiteral("selectColorView_2"));
+    QWidget* line = row && row->hexField() ? row->hexField()->input() : nullptr;
+    QWidget* swatch = row ? tour.find(QStringLiteral("colorSwatch"), row) : nullptr;
+    if (!line || !swatch)
+        co_return Shot::fail(QStringLiteral("no background colour row"));
+    tour.window(0)->activateWindow();
+    co_await tour.waitUntil([&tour] { return tour.window(0)->isActiveWindow(); }, 2000);
+    tour.click(line);
+    co_await tour.settle(150);
+    tour.typeText(line, QStringLiteral("2bb673"));
+    co_await tour.settle(150);
+    tour.click(swatch);
+    QWidget* window = co_await waitForSideWindow(tour, QStringLiteral("colorPaletteView"), QSize(620, 620));
+    if (!window)
+        co_return Shot::fail(QStringLiteral("the palette did not open"));
+    auto* main = tour.window(0)->findChild<ui::MainPage*>();
+    if (main && !main->isMaskShown())
+        co_return Shot::fail(QStringLiteral("the field's colour took the home window's mask away"));
+    co_return Shot::of(tour.window(0));
+}
+
+QV_TOUR_STEP(476, "keyboard-interaction-window",
+             "the interaction settings window for a new interaction, Tab and Shift+Tab pressed: its Confirm (the "
+             "tick) ringed in white")
+{
+    tour.closePopups();
+    auto* logic = editLogic(tour);
+    auto button = logic ? element(logic, WidgetType::button, 120, 80) : nullptr;
+    if (!button || button->interactionList.empty())
+        co_return Shot::fail(QStringLiteral("no button with interactions"));
+    logic->selectNode(button);
+    logic->setPropertyTab(button->id, 1);
+    logic->flushUpdates();
+    co_await tour.settle(300);
+    co_return co_await keyboardInteractionWindow(tour);
+}
+
+QV_TOUR_STEP(477, "keyboard-interaction-menu",
+             "the same window: Tab to the action box, Space opens its menu on Redirect page, Down moves to Trigger "
+             "command")
+{
+    QWidget* window = keyWindow();
+    if (!window)
+        co_return Shot::fail(QStringLiteral("no interaction window"));
+    co_await press(tour, Qt::Key_Tab);
+    co_await press(tour, Qt::Key_Tab);
+    if (window->focusWidget() != tour.find(QStringLiteral("interactionHandleBox"), window))
+        co_return Shot::fail(QStringLiteral("Tab did not reach the action box"));
+    co_await press(tour, Qt::Key_Space);
+    co_await tour.waitUntil([&tour] { return !tour.popups().isEmpty(); }, 2000);
+    co_await press(tour, Qt::Key_Down);
+    co_await tour.settle(200);
+    if (tour.popups().isEmpty())
+        co_return Shot::fail(QStringLiteral("Space opened no menu"));
+    co_return withPopups(tour, window);
+}
+
+QV_TOUR_STEP(478, "keyboard-interaction-confirmed",
+             "Enter chose Trigger command, Shift+Tab twice and Enter confirmed: the new action in the list, "
+             "selected")
+{
+    co_await press(tour, Qt::Key_Return);
+    co_await tour.waitUntil([&tour] { return tour.popups().isEmpty(); }, 2000);
+    co_await press(tour, Qt::Key_Backtab);
+    co_await press(tour, Qt::Key_Backtab);
+    co_return co_await homeAfterKey(tour, Qt::Key_Return, QStringLiteral("Enter did not confirm the window"));
+}
+
+QV_TOUR_STEP(479, "keyboard-interaction-window-en",
+             "the interaction settings window opened in English (the language a window starts in), Confirm ringed "
+             "from the keyboard")
+{
+    platform::Preferences::setValue(QStringLiteral("application_language"), QStringLiteral("en_US"));
+    co_return co_await keyboardInteractionWindow(tour);
+}
+
+QV_TOUR_STEP(480, "keyboard-interaction-escaped",
+             "Escape closed the window as its cross does: the list as it was, the home window in front, its mask "
+             "gone")
+{
+    platform::Preferences::setValue(QStringLiteral("application_language"), QStringLiteral("zh_CN"));
+    co_return co_await homeAfterKey(tour, Qt::Key_Escape, QStringLiteral("Escape did not close the window"));
+}
+
+QV_TOUR_STEP(481, "keyboard-border-side",
+             "the border window from the keyboard: Tab past the style box to the top side, Space turned it off; the "
+             "ring round the white bar on the window's ground")
+{
+    auto* logic = editLogic(tour);
+    auto button = logic ? element(logic, WidgetType::button, 120, 80) : nullptr;
+    if (!button)
+        co_return Shot::fail(QStringLiteral("no button"));
+    logic->selectNode(button);
+    logic->setPropertyTab(button->id, 0);
+    logic->flushUpdates();
+    co_await tour.settle(300);
+    QWidget* set = tour.find(QStringLiteral("borderWindowButton"));
+    if (!set)
+        co_return Shot::fail(QStringLiteral("no border window button"));
+    tour.click(set);
+    QWidget* window = co_await waitForSideWindow(tour, QStringLiteral("editBorderView"), QSize(302, 312));
+    if (!window)
+        co_return Shot::fail(QStringLiteral("the border window did not open at 302 x 312"));
+    co_await useKeyWindow(tour, window);
+    QWidget* top = tour.find(QStringLiteral("borderTop"), window);
+    for (int i = 0; i < 4 && top && window->focusWidget() != top; ++i)
+        co_await press(tour, Qt::Key_Tab);
+    if (!top || window->focusWidget() != top)
+        co_return Shot::fail(QStringLiteral("Tab did not reach the top side"));
+    co_await press(tour, Qt::Key_Space);
+    co_await tour.settle(200);
+    co_return Shot::of(window);
+}
+
+QV_TOUR_STEP(482, "keyboard-border-escaped",
+             "Escape closed the border window as its cross does: the home window in front, its mask gone")
+{
+    co_return co_await homeAfterKey(tour, Qt::Key_Escape, QStringLiteral("Escape did not close the window"));
 }

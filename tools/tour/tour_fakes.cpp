@@ -148,6 +148,21 @@ ui::MainPage* mainPage(Tour& tour)
     return home ? home->findChild<ui::MainPage*>() : nullptr;
 }
 
+QCoro::Task<bool> chooseLanguageFromMenu(Tour& tour, const char* entryName)
+{
+    tour.closePopups();
+    tour.click(tour.find(QStringLiteral("menuTitleSetting")));
+    co_await tour.settle(200);
+    tour.click(tour.find(QStringLiteral("menuItemLanguage")));
+    co_await tour.settle(200);
+    QWidget* entry = tour.find(QString::fromLatin1(entryName));
+    if (!entry)
+        co_return false;
+    tour.click(entry->parentWidget());
+    co_await tour.settle(300);
+    co_return true;
+}
+
 QCoro::Task<Shot> emptyWelcomeShot(Tour& tour)
 {
     ui::MainPage* page = mainPage(tour);

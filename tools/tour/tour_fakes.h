@@ -59,6 +59,10 @@ struct Shot;
 // The home window's page; nullptr before the home window exists.
 ui::MainPage* mainPage(Tour& tour);
 
+// Setting > Language > `entryName` ("menuEntryEnglish" or "menuEntryChinese"), clicked as the user
+// does; whether the entry was there to click.
+QCoro::Task<bool> chooseLanguageFromMenu(Tour& tour, const char* entryName);
+
 // The home window once its welcome page shows the empty recent list and has settled.
 QCoro::Task<Shot> emptyWelcomeShot(Tour& tour);
 

@@ -35,6 +35,13 @@ bool assign(T& field, const U& value)
     return true;
 }
 
+// Whether any of the assignments changed its field: every one of them is made first.
+template <class... Changed>
+bool anyChanged(Changed... changed)
+{
+    return (changed || ...);
+}
+
 } // namespace
 
 // --- The edit primitive -------------------------------------------------------------------------
@@ -86,7 +93,7 @@ QString idText(qint64 id) { return QString::number(id); }
 void EditProjectLogic::setNodePosition(qint64 nodeId, double x, double y)
 {
     const auto& m = value();
-    editNode(nodeId, [&](WidgetNode& n) { return assign(n.x, x) | assign(n.y, y); },
+    editNode(nodeId, [&](WidgetNode& n) { return anyChanged(assign(n.x, x), assign(n.y, y)); },
              {{m.previewViewId, m.borderViewId, idText(nodeId)}});
 }
 
@@ -155,8 +162,9 @@ void EditProjectLogic::setRadii(qint64 nodeId, int topLeft, int topRight, int bo
     const auto& m = value();
     editNode(nodeId,
              [&](WidgetNode& n) {
-                 return assign(n.borderRadiusTopLeft, topLeft) | assign(n.borderRadiusTopRight, topRight)
-                     | assign(n.borderRadiusBottomLeft, bottomLeft) | assign(n.borderRadiusBottomRight, bottomRight);
+                 return anyChanged(assign(n.borderRadiusTopLeft, topLeft), assign(n.borderRadiusTopRight, topRight),
+                                   assign(n.borderRadiusBottomLeft, bottomLeft),
+                                   assign(n.borderRadiusBottomRight, bottomRight));
              },
              {{m.previewViewId, idText(nodeId)}});
 }
@@ -184,7 +192,7 @@ void EditProjectLogic::setSliderDirection(qint64 nodeId, int direction)
 namespace {
 bool assignRange(WidgetNode& n, const rules::SliderRange& r)
 {
-    return assign(n.sliderMinValue, r.min) | assign(n.sliderMaxValue, r.max) | assign(n.sliderDefaultValue, r.def);
+    return anyChanged(assign(n.sliderMinValue, r.min), assign(n.sliderMaxValue, r.max), assign(n.sliderDefaultValue, r.def));
 }
 } // namespace
 

@@ -33,27 +33,13 @@ inline Json real(double v)
 }
 
 // Compact text; characters outside ASCII written as themselves, broken UTF-8 replaced.
-inline QString dump(const Json& j)
-{
-    return QString::fromStdString(j.dump(-1, ' ', false, Json::error_handler_t::replace));
-}
+// (Defined in json_utils.cpp, as is parse: the parser and the serializer are large templates,
+// and most files that read this header use neither.)
+QString dump(const Json& j);
 
 // No value when the text is not JSON. Never throws.
-inline std::optional<Json> parse(const QString& text)
-{
-    Json j = Json::parse(text.toStdString(), nullptr, false);
-    if (j.is_discarded())
-        return std::nullopt;
-    return j;
-}
-
-inline std::optional<Json> parse(const QByteArray& utf8)
-{
-    Json j = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
-    if (j.is_discarded())
-        return std::nullopt;
-    return j;
-}
+std::optional<Json> parse(const QString& text);
+std::optional<Json> parse(const QByteArray& utf8);
 
 // How deep records may nest in a document (children of children, steps of steps). Real designs
 // stay far below it; a crafted file nested deeper is refused instead of exhausting the stack.

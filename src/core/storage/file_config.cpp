@@ -73,7 +73,7 @@ using ReadContent = EncryptUtil::ReadAt;
 std::optional<PaddedText> openContent(size_t size, const ReadContent& read, size_t maxJsonBytes, QString* error,
                                       bool* tooLarge)
 {
-    const size_t headerLength = EncryptUtil::kHeaderLength;
+    constexpr size_t headerLength = EncryptUtil::kHeaderLength;
     char head[EncryptUtil::kHeaderLength];
     const char* headAt = size >= headerLength ? read(0, headerLength, head) : nullptr;
     if (size >= headerLength && !headAt) {
@@ -88,7 +88,7 @@ std::optional<PaddedText> openContent(size_t size, const ReadContent& read, size
             *tooLarge = true;
             return std::nullopt;
         }
-        const auto bodyText = [&read, headerLength](size_t offset, size_t n, char* scratch) {
+        const auto bodyText = [&read](size_t offset, size_t n, char* scratch) {
             return read(headerLength + offset, n, scratch);
         };
         const auto opened = EncryptUtil::openBody(body, bodyText, plain.data, error);

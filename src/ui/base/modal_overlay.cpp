@@ -126,6 +126,15 @@ void ModalOverlay::resizeEvent(QResizeEvent* event)
     layoutContent();
 }
 
+bool ModalOverlay::event(QEvent* event)
+{
+    // The content asks for another size (its texts in another language, a longer message): it
+    // is placed again at that size.
+    if (event->type() == QEvent::LayoutRequest)
+        layoutContent();
+    return QWidget::event(event);
+}
+
 void ModalOverlay::layoutContent()
 {
     if (!m_content)

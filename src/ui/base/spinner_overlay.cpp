@@ -19,6 +19,7 @@ void SpinnerOverlay::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    setAccessibleName(text); // drawn by hand
     update();
 }
 

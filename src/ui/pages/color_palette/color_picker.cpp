@@ -1,5 +1,8 @@
 #include "ui/pages/color_palette/color_picker.h"
 
+#include "ui/shared/style/focus_mark.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,6 +34,25 @@ double fractionIn(double pos, double length)
     return length > 0 ? std::clamp(pos / length, 0.0, 1.0) : 0.0;
 }
 
+// The picker's parts are Tab stops that wear the focus mark, moved by keys as sliders are.
+void takesTheKeyboard(QWidget* part)
+{
+    part->setFocusPolicy(Qt::StrongFocus);
+    FocusMark::setWantsFocusMark(part);
+}
+
+// Steps of one scale that a key moves it by (a degree of hue, a percent): an arrow one, ten with
+// Shift; Page Up and Page Down ten. Along `raise` and `lower` the keys that raise and lower it.
+int stepsOf(const QKeyEvent* e, Qt::Key raise, Qt::Key lower)
+{
+    const int size = (e->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+    if (e->key() == raise)
+        return size;
+    if (e->key() == lower)
+        return -size;
+    return 0;
+}
+
 } // namespace
 
 // --- The hue x saturation square -------------------------------------------------------------
@@ -41,6 +63,7 @@ public:
     {
         setObjectName(QStringLiteral("colorSpectrum"));
         setCursor(Qt::CrossCursor);
+        takesTheKeyboard(this);
     }
 
 private:
@@ -94,6 +117,16 @@ protected:
         if (e->buttons() & Qt::LeftButton)
             pick(e);
     }
+    // Left and Right move the hue a degree, Up and Down the saturation a percent.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int hue = stepsOf(e, Qt::Key_Right, Qt::Key_Left);
+        const int saturation = stepsOf(e, Qt::Key_Up, Qt::Key_Down);
+        if (!hue && !saturation)
+            return QWidget::keyPressEvent(e);
+        const auto& c = m_picker->hsva();
+        m_picker->pickSpectrum((c.hue + hue) / 359.0, 1.0 - (c.saturation + saturation / 100.0));
+    }
 
 private:
     void pick(QMouseEvent* e)
@@ -116,6 +149,7 @@ public:
     {
         setObjectName(kind == Kind::value ? QStringLiteral("colorValueSlider") : QStringLiteral("colorOpacitySlider"));
         setCursor(Qt::PointingHandCursor);
+        takesTheKeyboard(this);
     }
     // The track, inside the room the handle needs at both ends.
     QRectF track() const
@@ -163,12 +197,30 @@ protected:
         if (e->buttons() & Qt::LeftButton)
             pick(e);
     }
+    // A percent per arrow, ten per page; Home and End go to the ends.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const auto& c = m_picker->hsva();
+        const double now = m_kind == Kind::value ? c.value : c.alpha;
+        int steps = stepsOf(e, Qt::Key_Right, Qt::Key_Left) + stepsOf(e, Qt::Key_Up, Qt::Key_Down);
+        if (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown)
+            steps = e->key() == Qt::Key_PageUp ? 10 : -10;
+        double next = now + steps / 100.0;
+        if (e->key() == Qt::Key_Home || e->key() == Qt::Key_End)
+            next = e->key() == Qt::Key_End ? 1.0 : 0.0;
+        else if (!steps)
+            return QWidget::keyPressEvent(e);
+        set(next);
+    }
 
 private:
     void pick(QMouseEvent* e)
     {
         const QRectF t = track();
-        const double f = fractionIn(e->position().x() - t.left(), t.width());
+        set(fractionIn(e->position().x() - t.left(), t.width()));
+    }
+    void set(double f)
+    {
         if (m_kind == Kind::value)
             m_picker->pickValue(f);
         else

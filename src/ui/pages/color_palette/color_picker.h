@@ -9,7 +9,9 @@ namespace ui {
 // The palette's colour picker, our own: a hue x saturation square (hue 0 to 359 from left to
 // right, saturation 100 at the top to 0 at the bottom) with a preview beside it (the present
 // colour over the colour the window was opened with), and under them a value slider (0 to 100)
-// and an opacity slider. No text inputs. Every change is reported at once.
+// and an opacity slider. No text inputs. Every change is reported at once. The square and the
+// sliders are Tab stops: the arrows move the hue (Left, Right) and the saturation (Up, Down) a
+// degree or a percent, a slider a percent (ten with Shift or a page key, Home and End its ends).
 //
 // Laid out in width units: 580 wide, 484 high (square 400, preview 160 wide, sliders 24 high).
 // In a window too short for that (a 1280 x 720 screen at 150 %) the square gives up height, down

@@ -77,13 +77,19 @@ void SelectColorViewLogic::commitHex(const QString& typed)
     // Only the field follows at once; the swatch and the opacity show the node's colour when the
     // column refills after the handler wrote it.
     refreshColorInputController(shown);
-    if (!color)
+    // A field left as it was changes nothing, so it says nothing: a click on the swatch ends the
+    // field's editing just before it opens the palette.
+    if (!color || *color == m.color)
         return;
     m.color = *color;
-    // Also from the home window itself: the one handler applies every colour.
+    // Also from the home window itself: the one handler applies every colour. The row is the home
+    // window's own, so its colour keeps the mask ("showMask"): a mask up then is that of a window
+    // the row has just opened (the palette, the field ending as the swatch is clicked), which
+    // must stay in front.
+    auto arguments = msg::ChangeColorMessage{*color, m_nodeId, model::selectColorTypeCode(m_type)}.toJson();
+    arguments["showMask"] = true;
     if (auto* ctx = context())
-        ctx->sendMethod(platform::MultiWindowService::kHomeWindowId, msg::kChangeColor,
-                        msg::ChangeColorMessage{*color, m_nodeId, model::selectColorTypeCode(m_type)}.toJson());
+        ctx->sendMethod(platform::MultiWindowService::kHomeWindowId, msg::kChangeColor, arguments);
 }
 
 void SelectColorViewLogic::toggleShow()

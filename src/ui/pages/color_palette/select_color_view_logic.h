@@ -54,8 +54,9 @@ public:
     // The hex field's text: the given one, or the current colour's hex text.
     void refreshColorInputController(const std::optional<QString>& hexColor = std::nullopt);
 
-    // The hex field lost the focus with `typed`: a valid colour is sent as "changeColor" (the
-    // swatch and the opacity follow when the column refills); anything else restores the field.
+    // The hex field lost the focus with `typed`: a valid colour other than the row's is sent as
+    // "changeColor" with "showMask" true (the swatch and the opacity follow when the column
+    // refills); the row's own colour sends nothing; anything else restores the field.
     void commitHex(const QString& typed);
     // The eye button.
     void toggleShow();

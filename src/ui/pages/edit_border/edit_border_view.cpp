@@ -2,13 +2,14 @@
 
 #include "core/i18n/language_text.h"
 #include "ui/pages/side_window/side_window_widgets.h"
+#include "ui/shared/style/focus_mark.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
 #include "ui/shared/widgets/side_window_header.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -35,16 +36,16 @@ void paintLineSample(QPainter& p, const QRectF& r, bool dashed, double unit)
         p.fillRect(QRectF(x, y - thickness / 2, std::min(dash, r.right() - x), thickness), Qt::white);
 }
 
-// The style box: the sample of the present style and a chevron; a tap opens the style menu.
-class StyleBox : public QWidget {
+// The style box: the sample of the present style and a chevron; a tap, or a drop-down's key,
+// opens the style menu.
+class StyleBox : public SideWindowMenuBox {
 public:
     StyleBox(std::weak_ptr<EditBorderLogic> logic, double unit, const GlobalThemeMixin& theme,
              std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), m_logic(std::move(logic)), m_unit(unit), m_box(theme.kvd2Border5B5F69()),
-          m_onTap(std::move(onTap))
+        : SideWindowMenuBox(std::move(onTap), parent), m_logic(std::move(logic)), m_unit(unit),
+          m_box(theme.kvd2Border5B5F69())
     {
         setObjectName(QStringLiteral("borderStyleBox"));
-        setCursor(Qt::PointingHandCursor);
     }
 
 protected:
@@ -67,17 +68,11 @@ protected:
         p.drawPolyline(QPolygonF{{c.x() - chevron / 2, c.y() - chevron / 4}, {c.x(), c.y() + chevron / 4},
                                  {c.x() + chevron / 2, c.y() - chevron / 4}});
     }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
 
 private:
     std::weak_ptr<EditBorderLogic> m_logic;
     double m_unit;
     BoxDecoration m_box;
-    std::function<void()> m_onTap;
 };
 
 // One entry of the style menu: its line sample.
@@ -101,39 +96,84 @@ private:
     double m_unit;
 };
 
-// One side's bar: 0xFFFFB22B while the side is drawn, white while it is not.
-class SideBar : public QWidget {
+// One side's bar: 0xFFFFB22B while the side is drawn, white while it is not. A button, so that
+// Tab reaches it and Space or Enter flip it as a tap does. The bar is drawn `kBarMargin` inside
+// the button: the focus mark, white like a bar that is not drawn, rings it on the dark window.
+constexpr int kBarMargin = 4;
+
+class SideBar : public QAbstractButton {
 public:
     SideBar(std::weak_ptr<EditBorderLogic> logic, Side side, QWidget* parent)
-        : QWidget(parent), m_logic(std::move(logic)), m_side(side)
+        : QAbstractButton(parent), m_logic(std::move(logic)), m_side(side)
     {
         static const char* names[] = {"borderTop", "borderBottom", "borderLeft", "borderRight"};
         setObjectName(QString::fromLatin1(names[static_cast<int>(side)]));
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (auto l = m_logic.lock())
+                l->toggleSide(m_side);
+        });
     }
     bool drawn() const
     {
         const auto l = m_logic.lock();
         return l && EditBorderLogic::isDrawn(l->value().sides, m_side);
     }
+    // The bar as drawn, in the button's coordinates.
+    QRect bar() const { return rect().adjusted(kBarMargin, kBarMargin, -kBarMargin, -kBarMargin); }
+    // Places the button so that its bar covers `shown`, in the parent's coordinates.
+    void placeBar(const QRect& shown)
+    {
+        setGeometry(shown.adjusted(-kBarMargin, -kBarMargin, kBarMargin, kBarMargin));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), drawn() ? QColor::fromRgba(kDrawn) : QColor(Qt::white));
+        p.fillRect(bar(), drawn() ? QColor::fromRgba(kDrawn) : QColor(Qt::white));
     }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
-            return;
-        if (auto l = m_logic.lock())
-            l->toggleSide(m_side);
-    }
+    // Only the bar takes the pointer; the margin around it is the window's.
+    bool hitButton(const QPoint& pos) const override { return bar().contains(pos); }
 
 private:
     std::weak_ptr<EditBorderLogic> m_logic;
     Side m_side;
+};
+
+// The side selector: four bars around an empty middle, in a box of `size`. The bars' margins
+// reach past the box's edges, so the bars lie in the box's parent and follow the box wherever
+// the layout puts it.
+class SideSelector : public QWidget {
+public:
+    SideSelector(const std::weak_ptr<EditBorderLogic>& logic, QSize size, int thick, int across, QWidget* parent)
+        : QWidget(parent), m_thick(thick), m_across(across)
+    {
+        setObjectName(QStringLiteral("borderSides"));
+        setFixedSize(size);
+        for (Side side : {Side::top, Side::bottom, Side::left, Side::right})
+            m_bars.push_back(new SideBar(logic, side, parent));
+    }
+
+protected:
+    void moveEvent(QMoveEvent*) override { place(); }
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    void place()
+    {
+        const QRect r = geometry();
+        const int x = r.x() + (r.width() - m_across) / 2;
+        m_bars[0]->placeBar(QRect(x, r.y(), m_across, m_thick));
+        m_bars[1]->placeBar(QRect(x, r.bottom() + 1 - m_thick, m_across, m_thick));
+        m_bars[2]->placeBar(QRect(r.x(), r.y(), m_thick, r.height()));
+        m_bars[3]->placeBar(QRect(r.right() + 1 - m_thick, r.y(), m_thick, r.height()));
+    }
+
+    int m_thick;
+    int m_across;
+    std::vector<SideBar*> m_bars;
 };
 
 } // namespace
@@ -178,7 +218,9 @@ void EditBorderView::buildContent(QWidget* content)
                                   if (auto l = weak.lock())
                                       l->windowClose();
                               }});
-    column->addWidget(new SideWindowHeader(std::move(header), content));
+    auto* bar = new SideWindowHeader(std::move(header), content);
+    m_close = bar->button(0);
+    column->addWidget(bar);
 
     // The rest holds a column centred vertically, 20 units from the left.
     auto* body = new QWidget(content);
@@ -203,21 +245,7 @@ void EditBorderView::buildContent(QWidget* content)
     rows->addWidget(showTitle);
     rows->addSpacing(ui(20));
 
-    // The side selector: four bars around an empty middle.
-    auto* selector = new QWidget(body);
-    selector->setObjectName(QStringLiteral("borderSides"));
-    const int selectorWidth = ui(302 - 40);
-    selector->setFixedSize(selectorWidth, ui(115));
-    const int thick = ui(16), across = ui(220), high = ui(115);
-    auto* top = new SideBar(weak, Side::top, selector);
-    top->setGeometry((selectorWidth - across) / 2, 0, across, thick);
-    auto* bottom = new SideBar(weak, Side::bottom, selector);
-    bottom->setGeometry((selectorWidth - across) / 2, high - thick, across, thick);
-    auto* left = new SideBar(weak, Side::left, selector);
-    left->setGeometry(0, 0, thick, high);
-    auto* right = new SideBar(weak, Side::right, selector);
-    right->setGeometry(selectorWidth - thick, 0, thick, high);
-    rows->addWidget(selector);
+    rows->addWidget(new SideSelector(weak, QSize(ui(302 - 40), ui(115)), ui(16), ui(220), body));
     rows->addStretch(1);
     column->addWidget(body, 1);
 }
@@ -238,6 +266,7 @@ void EditBorderView::openStyleMenu()
     menu->setContentMargins(edge, edge, edge, edge);
     menu->setMaximumMenuWidth(ui(260) + 2 * edge);
     std::weak_ptr<EditBorderLogic> weak = m_logic;
+    CustomPopupMenuItem* present = nullptr;
     for (int style : {0, 1}) {
         auto* sample = new StyleSample(style == 1, unit(), QSize(ui(260), ui(30)), nullptr);
         auto* item = menu->addItem(sample, [weak, style] {
@@ -245,10 +274,15 @@ void EditBorderView::openStyleMenu()
                 l->chooseStyle(style);
         });
         item->setObjectName(style == 1 ? QStringLiteral("borderStyleDashed") : QStringLiteral("borderStyleSolid"));
+        if ((m_logic->value().sides.borderStyle == 1) == (style == 1))
+            present = item;
     }
     m_menu = menu;
     // 3 pixels below the box's bottom-left corner.
     menu->popupBelow(m_styleBox, 3);
+    // Opened from the keyboard, it starts on the present style, so Enter keeps it.
+    if (FocusMark::keyboardInUse())
+        menu->setCurrentItem(present);
 }
 
 } // namespace ui

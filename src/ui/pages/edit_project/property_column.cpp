@@ -30,6 +30,7 @@ public:
     HeaderTab(const QString& text, bool on, double unit, std::function<void()> onTap, QWidget* parent)
         : QWidget(parent), m_text(text), m_on(on), m_onTap(std::move(onTap))
     {
+        setAccessibleName(text); // drawn by hand
         setFixedSize(qRound(80 * unit), qRound(30 * unit));
         setFont(pixelFont(14 * unit, font()));
         setCursor(Qt::PointingHandCursor);
@@ -78,6 +79,7 @@ void ZoomBox::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    setAccessibleName(text); // drawn by hand
     update();
 }
 

@@ -30,6 +30,7 @@ public:
         : QWidget(palette), m_palette(palette), m_kind(kind), m_name(name), m_unit(unit)
     {
         setObjectName(QStringLiteral("paletteTile_") + QString::number(model::widgetTypeCode(kind)));
+        setAccessibleName(name); // drawn by hand
         setCursor(Qt::OpenHandCursor);
         setFont(nameFont);
     }

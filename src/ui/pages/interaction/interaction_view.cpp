@@ -60,10 +60,12 @@ public:
         : QWidget(parent), m_text(text), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
+        setAccessibleName(text); // drawn by hand
     }
     void setText(const QString& text)
     {
         m_text = text;
+        setAccessibleName(text);
         update();
     }
 

@@ -2,13 +2,13 @@
 
 #include "core/i18n/language_text.h"
 #include "ui/pages/side_window/side_window_widgets.h"
+#include "ui/shared/style/focus_mark.h"
 #include "ui/shared/widgets/custom_popup_menu_item.h"
 #include "ui/shared/widgets/popup_menu.h"
 #include "ui/shared/widgets/side_window_header.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -17,14 +17,13 @@ namespace ui {
 using i18n::LanguageText;
 
 // A box that shows the chosen entry on one line, cut with an ellipsis, and a small down-arrow;
-// a tap opens its menu.
-class ChoiceBox : public QWidget {
+// a tap, or a drop-down's key, opens its menu.
+class ChoiceBox : public SideWindowMenuBox {
 public:
     ChoiceBox(const GlobalThemeMixin& theme, const TextStyle& style, double unit, std::function<void()> onTap,
               QWidget* parent)
-        : QWidget(parent), m_box(theme.kvd2Border5B5F69()), m_unit(unit), m_onTap(std::move(onTap))
+        : SideWindowMenuBox(std::move(onTap), parent), m_box(theme.kvd2Border5B5F69()), m_unit(unit)
     {
-        setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(qRound(8 * unit), 0, qRound(22 * unit), 0);
         m_text = new ElidedText(style, this);
@@ -48,16 +47,10 @@ protected:
         p.setPen(pen);
         p.drawPolyline(QPolygonF{{c.x() - s / 2, c.y() - s / 4}, {c.x(), c.y() + s / 4}, {c.x() + s / 2, c.y() - s / 4}});
     }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
 
 private:
     BoxDecoration m_box;
     double m_unit;
-    std::function<void()> m_onTap;
     ElidedText* m_text;
 };
 
@@ -101,7 +94,9 @@ void InteractionWindowPage::buildContent(QWidget* content)
                                       l->confirm();
                               },
                               t.color7460EE});
-    column->addWidget(new SideWindowHeader(std::move(header), content));
+    auto* bar = new SideWindowHeader(std::move(header), content);
+    m_confirm = bar->button(1);
+    column->addWidget(bar);
 
     auto* body = new QWidget(content);
     body->setObjectName(QStringLiteral("interactionBody"));
@@ -162,20 +157,31 @@ void InteractionWindowPage::openMenu(Box box)
     const auto& t = theme();
     const auto& m = m_logic->value();
     QStringList labels;
+    int chosen = -1;
     switch (box) {
     case Box::trigger:
-        for (auto e : m.triggerChoices)
+        for (auto e : m.triggerChoices) {
+            if (m.trigger == e)
+                chosen = int(labels.size());
             labels << InteractionWindowLogic::triggerLabel(e);
+        }
         break;
     case Box::handle:
-        for (auto e : m.handleChoices)
+        for (auto e : m.handleChoices) {
+            if (m.handle == e)
+                chosen = int(labels.size());
             labels << InteractionWindowLogic::handleLabel(e);
+        }
         break;
     case Box::target:
-        for (const auto& e : m.targetChoices)
+        for (const auto& e : m.targetChoices) {
+            if (chosen < 0 && m.target && m.target->sameAs(e))
+                chosen = int(labels.size());
             labels << InteractionWindowLogic::targetLabel(e);
+        }
         break;
     }
+    std::vector<CustomPopupMenuItem*> items;
     auto* menu = new PopupMenu(anchor);
     menu->setObjectName(QStringLiteral("interactionMenu"));
     menu->setBackgroundColor(t.color272B34);
@@ -206,10 +212,14 @@ void InteractionWindowPage::openMenu(Box box)
             }
         });
         item->setObjectName(QStringLiteral("interactionMenuItem_%1").arg(i));
+        items.push_back(item);
     }
     m_menu = menu;
     // Just below the box, left edges aligned; a list taller than the screen scrolls.
     menu->popupBelow(anchor, 3);
+    // Opened from the keyboard, it starts where the box stands, so Enter keeps the choice.
+    if (FocusMark::keyboardInUse() && chosen >= 0)
+        menu->setCurrentItem(items[size_t(chosen)]);
 }
 
 } // namespace ui

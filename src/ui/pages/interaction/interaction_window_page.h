@@ -3,6 +3,7 @@
 #include "ui/pages/side_window/side_window_page.h"
 #include "ui/shared/widgets/popup_menu.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <memory>
 
@@ -12,7 +13,8 @@ namespace ui {
 class ChoiceBox;
 
 // The interaction settings window (design 202 by 242 units, opened in a frame of 252 by 292): a
-// header with cancel and confirm, and the trigger, action and target boxes with their menus.
+// header with cancel and confirm (its primary button), and the trigger, action and target boxes
+// with their menus.
 class InteractionWindowPage : public SideWindowPage {
     Q_OBJECT
 public:
@@ -27,12 +29,14 @@ public:
 
 protected:
     void buildContent(QWidget* content) override;
+    QAbstractButton* primaryButton() const override { return m_confirm; }
 
 private:
     void refreshBoxes();
     std::shared_ptr<InteractionWindowLogic> m_logic;
     QPointer<ChoiceBox> m_boxes[3];
     QPointer<PopupMenu> m_menu;
+    QPointer<QAbstractButton> m_confirm;
 };
 
 } // namespace ui

@@ -30,6 +30,15 @@ bool playsVideo(const WidgetNode& node, bool insideContainer)
                        [](const WidgetNodePtr& c) { return c && hasVideoFile(*c); });
 }
 
+// A text's or a button's labels in the present language.
+void label(PreviewElement& e)
+{
+    if (e.type() == WidgetType::text || e.type() == WidgetType::button)
+        e.label = i18n::LanguageText::translate(e.node->text);
+    if (e.type() == WidgetType::button)
+        e.pressLabel = i18n::LanguageText::translate(e.node->pressText);
+}
+
 void paintOne(QPainter& p, PreviewElement& e, const PreviewBuildContext& c)
 {
     const WidgetNode& node = e.drawNode(c.scale);
@@ -107,11 +116,8 @@ std::vector<PreviewElement> buildPreviewElements(const std::vector<WidgetNodePtr
         e.clip = clip;
         switch (node->type) {
         case WidgetType::text:
-            e.label = i18n::LanguageText::translate(node->text);
-            break;
         case WidgetType::button:
-            e.label = i18n::LanguageText::translate(node->text);
-            e.pressLabel = i18n::LanguageText::translate(node->pressText);
+            label(e);
             break;
         case WidgetType::video:
             if (hasVideoFile(*node)) {
@@ -128,6 +134,14 @@ std::vector<PreviewElement> buildPreviewElements(const std::vector<WidgetNodePtr
         }
     }
     return elements;
+}
+
+void relabelPreviewElements(std::vector<PreviewElement>& elements)
+{
+    for (PreviewElement& e : elements) {
+        label(e);
+        relabelPreviewElements(e.children);
+    }
 }
 
 void linkPreviewElements(std::vector<PreviewElement>& elements, PreviewElement* container)

@@ -27,7 +27,8 @@ struct PreviewElement {
     PreviewElement* container = nullptr;
     // A container: shown at the page's last rebuild.
     bool shown = true;
-    // Texts and buttons: the label and a button's pressed label, translated when the page is built.
+    // Texts and buttons: the label and a button's pressed label, translated when the page is built
+    // and again when the window switches its language.
     QString label;
     QString pressLabel;
     // A button: a pointer is down on it (this button alone); its press background, decoded ahead of
@@ -59,6 +60,9 @@ struct PreviewElement {
 std::vector<PreviewElement> buildPreviewElements(const std::vector<model::WidgetNodePtr>& children,
                                                  const PreviewBuildContext& context, const QRect& clip,
                                                  QPoint origin, const model::WidgetNode* container = nullptr);
+
+// Every element's labels looked up again, in the present language.
+void relabelPreviewElements(std::vector<PreviewElement>& elements);
 
 // Sets every element's container, once the elements stand where they stay.
 void linkPreviewElements(std::vector<PreviewElement>& elements, PreviewElement* container = nullptr);

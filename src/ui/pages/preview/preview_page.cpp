@@ -201,6 +201,12 @@ void PreviewPage::rebuild()
     update();
 }
 
+void PreviewPage::retranslate()
+{
+    relabelPreviewElements(m_elements);
+    update();
+}
+
 void PreviewPage::resizeEvent(QResizeEvent* event)
 {
     BaseViewState::resizeEvent(event);

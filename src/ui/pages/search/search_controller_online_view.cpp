@@ -112,7 +112,12 @@ SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : Comman
     ip.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     ip.hint = i18n::tr(QStringLiteral("main_project_input"));
     ip.filters = {std::make_shared<IpAddressInputFormatter>()};
-    ip.onCommit = [this](const QString& text) { m_logic->setIpAddress(text); };
+    // The field gives up the keyboard also while the view is being taken down, when only the
+    // logic may still be there.
+    ip.onCommit = [weak = std::weak_ptr(m_logic)](const QString& text) {
+        if (auto logic = weak.lock())
+            logic->setIpAddress(text);
+    };
     auto* field = new CustomEditView(std::move(ip), body);
     field->setObjectName(QStringLiteral("searchIpField"));
     styleFieldInput(field->input());

@@ -1,6 +1,11 @@
 #include "ui/pages/side_window/side_window_widgets.h"
 
+#include "ui/shared/style/focus_mark.h"
+#include "ui/shared/widgets/drop_down_selector.h"
+
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace ui {
@@ -27,6 +32,31 @@ void SideWindowTextButton::paintEvent(QPaintEvent*)
     p.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width()));
 }
 
+SideWindowMenuBox::SideWindowMenuBox(std::function<void()> onOpen, QWidget* parent)
+    : QWidget(parent), m_onOpen(std::move(onOpen))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    FocusMark::setWantsFocusMark(this);
+}
+
+void SideWindowMenuBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onOpen)
+        m_onOpen();
+}
+
+void SideWindowMenuBox::keyPressEvent(QKeyEvent* e)
+{
+    if (!opensDropDown(e)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (!e->isAutoRepeat() && m_onOpen)
+        m_onOpen();
+}
+
 ElidedText::ElidedText(const TextStyle& style, QWidget* parent) : QWidget(parent), m_color(style.color)
 {
     setFont(style.font(font()));
@@ -39,6 +69,7 @@ void ElidedText::setText(const QString& text)
         return;
     m_text = text;
     setToolTip(text);
+    setAccessibleName(text); // drawn by hand
     update();
 }
 

@@ -27,6 +27,22 @@ private:
     QSize m_size;
 };
 
+// A box that opens a menu of choices (the interaction window's three boxes, the border window's
+// style box): a tap opens it, and so do the keys of a drop-down box while it has the keyboard.
+// It is a Tab stop and wears the focus mark. The subclass paints it.
+class SideWindowMenuBox : public QWidget {
+    Q_OBJECT
+public:
+    SideWindowMenuBox(std::function<void()> onOpen, QWidget* parent);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::function<void()> m_onOpen;
+};
+
 // One line of text cut with an ellipsis when it does not fit.
 class ElidedText : public QWidget {
     Q_OBJECT

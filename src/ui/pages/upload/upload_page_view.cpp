@@ -1,7 +1,6 @@
 #include "ui/pages/upload/upload_page_view.h"
 #include "ui/shared/widgets/thin_scroll_bar.h"
 
-#include "core/i18n/language_text.h"
 #include "ui/base/focus_trap.h"
 #include "ui/pages/upload/upload_dialog/upload_dialog_factory.h"
 #include "ui/pages/upload/upload_spinner.h"
@@ -11,6 +10,7 @@
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/ip_address_input_formatter.h"
 #include "ui/shared/widgets/text_editing_controller.h"
+#include "ui/shared/widgets/text_key.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -28,7 +28,6 @@ namespace {
 constexpr QRgb kBackdrop = 0xA6343A40; // 0xFF343A40 at 65 %
 constexpr QRgb kPanel = 0xFF1D2126;
 constexpr QRgb kDivider = 0xFF52555D;
-
 
 // A tap area that shows no colour of its own.
 CustomButton* plainTapArea(QWidget* child, std::function<void()> onTap)
@@ -87,7 +86,8 @@ QWidget* UploadPageView::makeOption(const QString& objectName, const QString& te
     auto* mark = new QLabel;
     mark->setFixedSize(qRound(scale().w(16)), qRound(scale().w(16)));
     h->addWidget(mark);
-    auto* label = new QLabel(i18n::tr(textKey));
+    auto* label = new QLabel;
+    showTextKey(label, textKey);
     ts13NWhite().applyTo(label);
     h->addWidget(label);
     auto* spinner = new UploadSpinner(qRound(scale().w(14)));
@@ -135,12 +135,14 @@ void UploadPageView::build()
 
     // 1. Header.
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(i18n::tr(QStringLiteral("upload_page_search_online")));
+    auto* title = new QLabel;
+    showTextKey(title, QStringLiteral("upload_page_search_online"));
     title->setObjectName(QStringLiteral("uploadPageTitle"));
     ts16NWhite().applyTo(title);
     header->addWidget(title);
     header->addStretch();
-    auto* search = new QPushButton(i18n::tr(QStringLiteral("upload_page_search")));
+    auto* search = new QPushButton;
+    showTextKey(search, QStringLiteral("upload_page_search"));
     search->setObjectName(QStringLiteral("uploadSearchButton"));
     search->setFixedHeight(qRound(s.h(28)));
     search->setMinimumWidth(qRound(s.w(64)));
@@ -200,14 +202,12 @@ void UploadPageView::build()
     selectAll->setFixedSize(qRound(s.w(20)), qRound(s.h(30)));
     head->addWidget(selectAll);
     head->addSpacing(qRound(s.w(8)));
-    auto* nameHead = new QLabel(i18n::tr(QStringLiteral("upload_page_device_name")));
-    ts12NADB4BA().applyTo(nameHead);
-    // A title wider than the column moves the address column right, in the rows too.
-    m_addressColumn = std::max(qRound(s.w(100)), nameHead->fontMetrics().horizontalAdvance(nameHead->text()))
-        + qRound(s.w(8));
-    nameHead->setFixedWidth(m_addressColumn);
-    head->addWidget(nameHead);
-    auto* ipHead = new QLabel(i18n::tr(QStringLiteral("upload_page_ip_address")));
+    m_nameHead = new QLabel;
+    showTextKey(m_nameHead, QStringLiteral("upload_page_device_name"));
+    ts12NADB4BA().applyTo(m_nameHead);
+    head->addWidget(m_nameHead);
+    auto* ipHead = new QLabel;
+    showTextKey(ipHead, QStringLiteral("upload_page_ip_address"));
     ts12NADB4BA().applyTo(ipHead);
     head->addWidget(ipHead, 1);
     col->addLayout(head);
@@ -234,7 +234,8 @@ void UploadPageView::build()
     auto* footer = new QHBoxLayout;
     footer->setSpacing(qRound(s.w(10)));
     footer->addStretch();
-    auto* upload = new QPushButton(i18n::tr(QStringLiteral("upload_page_upload")));
+    auto* upload = new QPushButton;
+    showTextKey(upload, QStringLiteral("upload_page_upload"));
     upload->setObjectName(QStringLiteral("uploadButton"));
     upload->setFixedSize(qRound(s.w(80)), qRound(s.h(30)));
     upload->setCursor(Qt::PointingHandCursor);
@@ -244,7 +245,8 @@ void UploadPageView::build()
             l->upload(); // not awaited
     });
     footer->addWidget(upload);
-    auto* cancel = new QPushButton(i18n::tr(QStringLiteral("main_project_open_cancel")));
+    auto* cancel = new QPushButton;
+    showTextKey(cancel, QStringLiteral("main_project_open_cancel"));
     cancel->setObjectName(QStringLiteral("uploadCancelButton"));
     cancel->setFixedSize(qRound(s.w(80)), qRound(s.h(30)));
     cancel->setCursor(Qt::PointingHandCursor);
@@ -262,6 +264,11 @@ void UploadPageView::rebuild()
     if (!m_logic)
         return;
     const auto& m = m_logic->value();
+    // A title wider than the column moves the address column right, in the rows too (a switch
+    // of language brings another title).
+    m_addressColumn = std::max(qRound(scale().w(100)), m_nameHead->fontMetrics().horizontalAdvance(m_nameHead->text()))
+        + qRound(scale().w(8));
+    m_nameHead->setFixedWidth(m_addressColumn);
     const QString on = QStringLiteral("assets/images/check_box_select.png");
     const QString off = QStringLiteral("assets/images/check_box_normal.png");
     m_lanMark->setPixmap(image(m.isLanSearch ? on : off, 16));

@@ -50,6 +50,7 @@ private:
     UploadSpinner* m_lanSpinner = nullptr;
     UploadSpinner* m_ipSpinner = nullptr;
     QLabel* m_selectAllMark = nullptr;
+    QLabel* m_nameHead = nullptr;
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     int m_addressColumn = 0; // where the address column starts after the name column's start

@@ -132,6 +132,10 @@ CustomEditView::CustomEditView(CustomEditViewSettings settings, QWidget* parent)
 
     connect(m_model.focusNode, &FocusNode::focusChanged, m_logic, [this](bool focused) {
         watchOutsidePresses(focused);
+        // Left, the line shows its text from the start; taken again, the caret where the holder
+        // keeps it, which is where typing goes.
+        const TextEditingController* holder = m_model.controller ? m_model.controller.data() : m_ownController;
+        moveLineCaret(focused ? holder->cursor() : 0);
         m_logic->focusChanged();
     });
     if (m_model.controller) {
@@ -279,7 +283,9 @@ void CustomEditView::pullFromController()
             filter->setPassThrough(true);
         if (m_line->text() != text)
             m_line->setText(text);
-        m_line->setCursorPosition(cursor);
+        // A field that is not being edited shows its text from the start (a long name is read
+        // from its first word); the caret's place matters only while it has the keyboard.
+        m_line->setCursorPosition(m_model.focusNode && m_model.focusNode->hasFocus() ? cursor : 0);
         if (filter)
             filter->setPassThrough(false);
     } else {
@@ -290,6 +296,17 @@ void CustomEditView::pullFromController()
         m_multi->setTextCursor(c);
     }
     m_syncing = false;
+}
+
+void CustomEditView::moveLineCaret(int position)
+{
+    // Only the line's view moves: the holder keeps its caret.
+    if (!m_line)
+        return;
+    const bool syncing = m_syncing;
+    m_syncing = true;
+    m_line->setCursorPosition(position);
+    m_syncing = syncing;
 }
 
 void CustomEditView::pushToController()

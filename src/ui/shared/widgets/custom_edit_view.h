@@ -68,7 +68,8 @@ private:
 };
 
 // The boxed text field of the forms and panels. The text lives in the caller's controller and
-// is reported only through the commit action.
+// is reported only through the commit action. A single-line field that is not being edited shows
+// the start of its text, however long.
 class CustomEditView : public QWidget {
     Q_OBJECT
 public:
@@ -95,6 +96,8 @@ public:
     // The font a single-line field's hint is drawn in at its present width: the hint style's,
     // made smaller where the hint would not fit the field otherwise.
     QFont hintFont() const;
+    // The hint shown while the field is empty.
+    const QString& hint() const { return m_settings.hint; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -107,6 +110,9 @@ private:
     void applyLook();
     void pullFromController();
     void pushToController();
+    // Puts a single line's caret (and so what of its text it shows) at `position`, the holder's
+    // caret left where it is.
+    void moveLineCaret(int position);
     void watchOutsidePresses(bool on);
 
     CustomEditViewSettings m_settings;

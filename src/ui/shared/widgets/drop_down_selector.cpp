@@ -16,6 +16,15 @@ constexpr int kArrowSize = 12;
 constexpr int kEntryHeight = 30;
 }
 
+bool opensDropDown(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    return (mods == Qt::NoModifier
+            && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F4))
+        || (mods == Qt::AltModifier && key == Qt::Key_Down);
+}
+
 DropDownSelector::DropDownSelector(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
@@ -30,6 +39,7 @@ void DropDownSelector::setText(const QString& text)
         return;
     m_text = text;
     setToolTip(text);
+    setAccessibleName(text); // drawn by hand
     update();
 }
 
@@ -85,12 +95,7 @@ void DropDownSelector::mouseReleaseEvent(QMouseEvent* event)
 
 void DropDownSelector::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const int key = event->key();
-    const bool opens = (mods == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return ||
-                                                   key == Qt::Key_Enter || key == Qt::Key_F4)) ||
-                       (mods == Qt::AltModifier && key == Qt::Key_Down);
-    if (!opens) {
+    if (!opensDropDown(event)) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -6,7 +6,13 @@
 #include <functional>
 #include "ui/shared/widgets/popup_menu.h"
 
+class QKeyEvent;
+
 namespace ui {
+
+// The keys that open a drop-down box's menu where the box has the keyboard, as desktop users know
+// them: Space, Enter, F4 and Alt+Down.
+bool opensDropDown(const QKeyEvent* event);
 
 // A selector: a box with its current text (cut with an ellipsis) and a down arrow at its right.
 // A tap opens a menu of its choices right below the box, aligned to its left edge; choosing an

@@ -13,6 +13,8 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent)
 void ElidedLabel::setText(const QString& text)
 {
     m_text = text;
+    // Drawn by hand: the accessible name says what it shows.
+    setAccessibleName(text);
     if (m_toolTip == ToolTip::always)
         setToolTip(text);
     update();

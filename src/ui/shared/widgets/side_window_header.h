@@ -9,11 +9,10 @@
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QLabel;
 
 namespace ui {
-
-class CustomButton;
 
 // One image button at the right end of a side window's header.
 struct SideWindowHeaderButton {
@@ -39,18 +38,19 @@ struct SideWindowHeaderSettings {
 
 // The header bar of a side window (palette, border, interaction settings): a filled strip with a
 // title on the left and one or two image buttons on the right. Dragging anywhere on it moves the
-// window; a double click does nothing.
+// window; a double click does nothing. The buttons are buttons to the keyboard too: Tab stops at
+// them, Space and Enter press them, and they wear the focus mark while they have the keyboard.
 class SideWindowHeader : public DragToMoveWithoutDoubleTapArea {
     Q_OBJECT
 public:
     SideWindowHeader(SideWindowHeaderSettings settings, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return m_title; }
-    CustomButton* button(int index) const;
+    QAbstractButton* button(int index) const;
 
 private:
     QLabel* m_title = nullptr;
-    std::vector<QPointer<CustomButton>> m_buttons;
+    std::vector<QPointer<QAbstractButton>> m_buttons;
 };
 
 } // namespace ui

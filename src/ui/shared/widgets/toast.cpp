@@ -150,7 +150,8 @@ Toast::Toast(QWidget* host, const QString& message, InfoBarSeverity severity, To
     theme.ts14NWhite().applyTo(title);
     title->hide();
     row->addWidget(title);
-    m_message = new QLabel(message, bar);
+    m_source = message;
+    m_message = new QLabel(i18n::LanguageText::translate(message), bar);
     m_message->setObjectName(QStringLiteral("toastMessage"));
     m_message->setWordWrap(true);
     theme.ts14NWhite().applyTo(m_message);
@@ -207,6 +208,15 @@ void Toast::paintEvent(QPaintEvent*)
     for (int i = 1; i <= 6; ++i) {
         p.setBrush(QColor(0, 0, 0, 14));
         p.drawRoundedRect(bar.adjusted(-i, -i + 3, i, i + 3), 4 + i, 4 + i);
+    }
+}
+
+void Toast::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_message) {
+        m_message->setText(i18n::LanguageText::translate(m_source));
+        place();
     }
 }
 
@@ -311,7 +321,7 @@ Toast* showToast(QWidget* host, const QString& message, InfoBarSeverity severity
 {
     if (!host)
         return nullptr;
-    return new Toast(host, i18n::LanguageText::translate(message), severity, timing);
+    return new Toast(host, message, severity, timing);
 }
 
 Toast* showToastOn(QWidget* host, const QString& message, bool success, ToastTiming timing)

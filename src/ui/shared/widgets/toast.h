@@ -18,12 +18,14 @@ using ToastTiming = framework::ToastTiming;
 // bottom centre, 16 px from the sides and 24 px from the bottom. It fades in one fade duration
 // after it is placed, stays until `displayMs` after the fade-in began, fades out and deletes
 // itself; its close button deletes it at once. Toasts are independent: a later one is drawn
-// over an earlier one.
+// over an earlier one. A text of the tables (a key or a message) follows a switch of the window's
+// language while the toast is shown.
 class Toast : public QWidget {
     Q_OBJECT
 public:
     enum class Phase { Placed, FadingIn, Shown, FadingOut };
 
+    // `message` is shown translated (a text that is no key, as it stands).
     Toast(QWidget* host, const QString& message, InfoBarSeverity severity, ToastTiming timing);
 
     Phase phase() const { return m_phase; }
@@ -42,6 +44,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void place();
@@ -59,6 +62,7 @@ private:
     Phase m_phase = Phase::Placed;
     QGraphicsOpacityEffect* m_opacity = nullptr;
     QPointer<QPropertyAnimation> m_fade;
+    QString m_source; // the message as given, translated when shown
     QLabel* m_message = nullptr;
 };
 

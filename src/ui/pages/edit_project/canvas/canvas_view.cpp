@@ -208,7 +208,8 @@ std::shared_ptr<const WidgetNode> CanvasView::StoredCopies::at(size_t index, qin
 ElementItem* CanvasView::place(const WidgetNode& node, QGraphicsItem* parent, qreal z, const QString& locale,
                                bool wholePass, const std::shared_ptr<const WidgetNode>& stored)
 {
-    auto [it, created] = m_items.try_emplace(node.id, nullptr);
+    const auto [it, inserted] = m_items.try_emplace(node.id, nullptr);
+    const bool created = inserted; // a lambda below takes it; clang 14 captures no structured binding
     if (created) {
         it->second = new ElementItem(this, node.id);
         ++m_created;

@@ -8,12 +8,12 @@
 #include "ui/pages/edit_project/property/font_edit_view.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/text_editing_controller.h"
+#include "ui/shared/widgets/thin_scroll_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -50,11 +50,7 @@ QScrollArea* scrollingArea(QWidget* panel)
     clear.setColor(QPalette::Base, Qt::transparent);
     area->setPalette(clear);
     area->viewport()->setPalette(clear);
-    area->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{background:transparent;width:6px;margin:0;}"
-        "QScrollBar::handle:vertical{background:#52555D;border-radius:3px;min-height:30px;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    applyThinScrollBars(area);
     return area;
 }
 

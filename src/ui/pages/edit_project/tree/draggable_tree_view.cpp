@@ -400,7 +400,7 @@ void DraggableTreeView::mouseMoveEvent(QMouseEvent* e)
     }
     const QPoint global = e->globalPosition().toPoint();
     if (!m_dragging && (e->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
-        startDrag(global);
+        startRowDrag(global);
     if (m_dragging)
         moveDragLabel(global);
 }
@@ -444,7 +444,7 @@ void DraggableTreeView::mouseDoubleClickEvent(QMouseEvent* e)
     mousePressEvent(e);
 }
 
-void DraggableTreeView::startDrag(QPoint global)
+void DraggableTreeView::startRowDrag(QPoint global)
 {
     m_dragging = true;
     const QModelIndex index = m_model->indexOf(m_pressId);

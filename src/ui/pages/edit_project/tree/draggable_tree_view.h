@@ -64,7 +64,7 @@ private:
     void syncRenameField();
     void placeRenameField();
     void closeRenameField();
-    void startDrag(QPoint globalPos);
+    void startRowDrag(QPoint globalPos);
     void moveDragLabel(QPoint globalPos);
     void endDrag();
 

@@ -28,6 +28,7 @@ void UploadDetailLabel::setParts(const QStringList& parts)
     if (parts == m_parts)
         return;
     m_parts = parts;
+    setAccessibleName(parts.join(QLatin1Char(' '))); // drawn by hand
     updateGeometry();
     update();
 }

@@ -5,6 +5,7 @@
 #include "ui/shared/widgets/asset_image.h"
 #include "ui/shared/widgets/custom_button.h"
 #include "ui/shared/widgets/custom_drag_to_move_area.h"
+#include "ui/shared/widgets/text_key.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,7 +19,6 @@ namespace {
 
 constexpr QRgb kFrameColor = 0xFF272B34;
 constexpr QRgb kTitleBarColor = 0xFF1D2126;
-
 
 } // namespace
 
@@ -55,7 +55,8 @@ UploadDialog::UploadDialog(framework::WindowContext& context, std::shared_ptr<mo
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(qRound(s.w(12)), 0, 0, 0);
     barRow->setSpacing(0);
-    auto* barTitle = new QLabel(i18n::tr(QStringLiteral("ir_learn_upload_dialog_title")));
+    auto* barTitle = new QLabel;
+    showTextKey(barTitle, QStringLiteral("ir_learn_upload_dialog_title"));
     barTitle->setObjectName(QStringLiteral("uploadDialogBarTitle"));
     ts14NWhite().applyTo(barTitle);
     barRow->addWidget(barTitle);
