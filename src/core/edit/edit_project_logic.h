@@ -291,8 +291,7 @@ public:
     bool setPageHeight(int height);
     // The multi-selection: each axis given is its own edit; an absent value changes nothing.
     void setGroupPosition(std::optional<double> x, std::optional<double> y);
-    void setGroupWidth(std::optional<int> width);
-    void setGroupHeight(std::optional<int> height);
+    void setGroupSize(std::optional<int> width, std::optional<int> height);
     void setHorizontalGap(int gap);
     void setVerticalGap(int gap);
 

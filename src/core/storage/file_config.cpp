@@ -28,35 +28,6 @@ using model::json::Json;
 
 QString s_tempDir;
 
-// Real projects nest a few dozen levels (pages, containers, interactions). Records are read and
-// copied recursively, so a file nested far deeper would overflow the stack instead of failing.
-constexpr int kMaxJsonDepth = model::json::kMaxDocumentDepth;
-
-bool nestedTooDeep(const QByteArray& text)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > kMaxJsonDepth)
-                return true;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 // Both name the limit on the text, the one a user can act on.
 QString fileTooLarge(size_t size, size_t maxJsonBytes)
 {
@@ -363,19 +334,6 @@ QStringList FileConfig::readProjectsFromSp()
         return {};
     }
     return uniqueStoredPaths(*paths);
-}
-
-std::optional<Json> FileConfig::decodeProjectFile(const QByteArray& content)
-{
-    if (static_cast<size_t>(content.size()) > kMaxProjectFileBytes)
-        return std::nullopt;
-    const QByteArray text = EncryptUtil::decryptBytes(content);
-    if (static_cast<size_t>(text.size()) > kMaxProjectJsonBytes || nestedTooDeep(text))
-        return std::nullopt;
-    const auto doc = model::json::parse(text);
-    if (!doc || !doc->is_object())
-        return std::nullopt;
-    return doc;
 }
 
 namespace {
