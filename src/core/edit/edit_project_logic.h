@@ -424,6 +424,9 @@ private:
     // the present state.
     void noteWritten(const std::shared_ptr<model::Project>& source, const storage::ProjectSaver::Outcome& outcome);
 
+    // The multi-selection's spacing along one axis: an edit when it moves something, else the
+    // field is only shown again.
+    void setGroupGap(int gap, bool horizontal);
     // A gesture's first step on `nodes` (a gesture already on goes on).
     void beginGesture(const std::vector<model::WidgetNodePtr>& nodes);
     GestureTracker m_gestures;

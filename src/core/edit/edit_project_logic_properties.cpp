@@ -324,27 +324,21 @@ bool spacingChanges(const std::vector<WidgetNodePtr>& group, int gap, bool horiz
 }
 } // namespace
 
-void EditProjectLogic::setHorizontalGap(int gap)
+void EditProjectLogic::setGroupGap(int gap, bool horizontal)
 {
     const auto& m = value();
     if (!m.project)
         return;
-    if (spacingChanges(m.project->widgetGroup, gap, true))
+    if (!spacingChanges(m.project->widgetGroup, gap, horizontal))
+        update({m.previewViewId, m.borderViewId});
+    else if (horizontal)
         onHorizontalSpaceChanged(gap);
     else
-        update({m.previewViewId, m.borderViewId});
+        onVerticalSpaceChanged(gap);
 }
 
-void EditProjectLogic::setVerticalGap(int gap)
-{
-    const auto& m = value();
-    if (!m.project)
-        return;
-    if (spacingChanges(m.project->widgetGroup, gap, false))
-        onVerticalSpaceChanged(gap);
-    else
-        update({m.previewViewId, m.borderViewId});
-}
+void EditProjectLogic::setHorizontalGap(int gap) { setGroupGap(gap, true); }
+void EditProjectLogic::setVerticalGap(int gap) { setGroupGap(gap, false); }
 
 // --- Images -------------------------------------------------------------------------------------
 

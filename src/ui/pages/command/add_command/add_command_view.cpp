@@ -21,25 +21,11 @@ AddCommandView::AddCommandView(std::optional<model::CommandInfo> editCommand, QW
         return;
     auto& model = m_logic->value();
 
-    m_frame->beginRow();
-    m_frame->addLabel(i18n::tr(QStringLiteral("add_command_title_1")));
-    m_id = m_frame->addReadOnlyBox(QString());
-    m_id->setObjectName(QStringLiteral("commandIdBox"));
-    m_frame->endRow();
-    m_frame->beginRow();
-    m_frame->addLabel(i18n::tr(QStringLiteral("add_command_title_2")));
-    m_device = m_frame->addReadOnlyBox(QString());
-    m_device->setObjectName(QStringLiteral("commandDeviceBox"));
-    m_frame->endRow();
-
+    m_id = m_frame->addReadOnlyRow(QStringLiteral("add_command_title_1"), QStringLiteral("commandIdBox"));
+    m_device = m_frame->addReadOnlyRow(QStringLiteral("add_command_title_2"), QStringLiteral("commandDeviceBox"));
     const auto field = [this](const QString& labelKey, QString AddCommandModel::*member, int lines, const char* name) {
-        m_frame->beginRow();
-        m_frame->addLabel(i18n::tr(labelKey));
-        auto* controller = new TextEditingController(m_logic->value().*member, this);
-        m_frame->addTextField(controller, new FocusNode(this), lines)->setObjectName(QString::fromLatin1(name));
-        m_frame->endRow();
-        connect(controller, &TextEditingController::textChanged, this,
-                [this, member](const QString& t) { m_logic->value().*member = t; });
+        m_frame->addTextRow(labelKey, m_logic->value().*member, lines, QString::fromLatin1(name),
+                            [this, member](const QString& t) { m_logic->value().*member = t; });
     };
     field(QStringLiteral("add_command_title_3"), &AddCommandModel::commandName, 1, "commandNameField");
     m_frame->beginRow();
