@@ -8,7 +8,6 @@
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
 #include "platform/app_data.h"
-#include "platform/file_read_at.h"
 
 #include <QDebug>
 #include <QFile>
@@ -18,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <qcoro/qcorofuture.h>
 
@@ -398,11 +398,20 @@ Decoded decodeOne(const QString& path)
         const qint64 fileSize = file.size();
         if (fileSize < 0)
             return refused(QStringLiteral("the file could not be read"));
-        // The slices of the text read their pieces side by side, each at its own offset: in turns
-        // at one position they waited for each other longer than they took to decode.
-        platform::FileReadAt pieces(file);
-        const auto read = [&pieces](size_t offset, size_t n, char* scratch) -> const char* {
-            return pieces.read(static_cast<qint64>(offset), n, scratch) ? scratch : nullptr;
+        // The slices of the text read their pieces in turns; what they decode meanwhile runs side
+        // by side.
+        std::mutex turn;
+        const auto read = [&file, &turn](size_t offset, size_t n, char* scratch) -> const char* {
+            const std::lock_guard lock(turn);
+            if (!file.seek(static_cast<qint64>(offset)))
+                return nullptr;
+            for (size_t got = 0; got < n;) {
+                const qint64 r = file.read(scratch + got, static_cast<qint64>(n - got));
+                if (r <= 0)
+                    return nullptr;
+                got += static_cast<size_t>(r);
+            }
+            return scratch;
         };
         return decodeContent(static_cast<size_t>(fileSize), read, FileConfig::ReadLimits{});
     });

@@ -1,8 +1,7 @@
 #pragma once
 #include "ui/base/base_view_state.h"
+#include <QAbstractButton>
 #include <QPointer>
-
-class QAbstractButton;
 
 namespace ui {
 
