@@ -2,7 +2,7 @@
 #include "ui/base/base_view_state.h"
 #include <QPointer>
 
-class QAbstractButton;
+#include <QAbstractButton>
 
 namespace ui {
 

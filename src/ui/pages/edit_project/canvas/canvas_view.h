@@ -1,6 +1,7 @@
 #pragma once
 #include "core/edit/edit_project_logic.h"
 #include "ui/pages/edit_project/canvas/canvas_items.h"
+#include "ui/pages/edit_project/canvas/canvas_picture.h"
 #include "ui/pages/edit_project/canvas/canvas_repaints.h"
 #include "ui/pages/edit_project/canvas/canvas_runs.h"
 #include "ui/pages/edit_project/painter/image_cache.h"
@@ -99,6 +100,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // The history's copies of a list's elements, by place (the items keep them as their looks):
@@ -164,6 +166,7 @@ private:
     bool m_paintHeld = false;
     bool m_buryPending = false;
     RepaintAreas m_repaints;
+    CanvasPicture m_picture;
     std::unique_ptr<PageRuns> m_runs;
     // What the last whole pass went through: the page, its elements in order, what else their
     // items depend on, and how far the logic's log of changes had come.
