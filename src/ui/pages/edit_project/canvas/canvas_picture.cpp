@@ -23,6 +23,28 @@ QRegion onViewport(const QRegion& region, const QTransform& toDevice)
     return out;
 }
 
+// The device pixels `region` (viewport coordinates) touches, and those it covers whole.
+QRegion touched(const QRegion& region, const QTransform& toDevice)
+{
+    QRegion out;
+    for (const QRect& r : region)
+        out |= toDevice.mapRect(QRectF(r)).toAlignedRect();
+    return out;
+}
+QRegion covered(const QRegion& region, const QTransform& toDevice)
+{
+    constexpr double kSlack = 1e-6;
+    QRegion out;
+    for (const QRect& r : region) {
+        const QRectF d = toDevice.mapRect(QRectF(r));
+        const QPoint from(int(std::ceil(d.left() - kSlack)), int(std::ceil(d.top() - kSlack)));
+        const QPoint to(int(std::floor(d.right() + kSlack)), int(std::floor(d.bottom() + kSlack)));
+        if (to.x() > from.x() && to.y() > from.y())
+            out |= QRect(from, to - QPoint(1, 1));
+    }
+    return out;
+}
+
 // Whole device pixels, or none.
 bool whole(double devicePixels, int& out)
 {
@@ -58,7 +80,9 @@ void CanvasPicture::paint(QWidget* viewport, QPaintEvent* event, const std::func
         if (m_pixels.size() != onDevice.size() || m_pixels.format() != device->format())
             m_pixels = QImage(onDevice.size(), device->format());
     }
-    clip = clip.isEmpty() ? QRegion(onDevice) : clip & onDevice;
+    // Only what the event asks for (the window may be repainting more: a band still waiting);
+    // and only pixels it covers whole are kept, as the view may leave out what stands beyond it.
+    clip = (clip.isEmpty() ? QRegion(onDevice) : clip & onDevice) & touched(event->region(), toDevice);
     const QRegion fresh = clip - m_holds;
     const QRegion kept = clip & m_holds;
     if (!fresh.isEmpty()) {
@@ -68,7 +92,7 @@ void CanvasPicture::paint(QWidget* viewport, QPaintEvent* event, const std::func
             QPaintEvent part(onViewport(fresh, toDevice));
             paint(&part);
         }
-        keep(*device, fresh);
+        keep(*device, fresh & covered(event->region(), toDevice));
     }
     if (kept.isEmpty())
         return;

@@ -37,6 +37,10 @@ constexpr double kLineSmoothing = 1;
 constexpr double kEdgeSmoothing = 2;
 // Items a pass must make before the viewport paints them in a stretch of its own.
 constexpr size_t kManyFresh = 256;
+// A page that came with more is painted in bands of about as many (at most four), each in a turn of
+// its own: at 150 % a band of the 5,000-element page takes the window's thread some 15 ms.
+constexpr size_t kFreshPerBand = 1000;
+constexpr size_t kMostBands = 4;
 // Layouts kept beyond those of the labels on show, before the store starts afresh: edits that
 // change a label (typing, a resize) each leave one behind.
 constexpr int kSpareLayouts = 256;
@@ -436,7 +440,7 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     if (m_created + gone.size() > kManyItems)
         repaintWholeOnce();
     if (m_created >= kManyFresh)
-        paintAfterATurn();
+        paintAfterATurn(int(std::clamp<size_t>(m_created / kFreshPerBand, 1, kMostBands)));
     // A page that went with hundreds of elements goes out of sight at once, run by run, and is
     // deleted once the page that came has been painted: the user waits for the new page, not for
     // the old one's teardown.
@@ -468,18 +472,30 @@ void CanvasView::repaintWholeOnce()
     m_repaints.all();
 }
 
-void CanvasView::paintAfterATurn()
+void CanvasView::paintAfterATurn(int bands)
 {
     // A page that came with hundreds of elements or more is painted in a stretch of its own: the
     // rest of the screen shows at once, with the canvas's bare background, and the window's
     // thread answers in between instead of building the screen and painting the page in one go.
+    m_bands.start(bands);
     if (m_paintHeld)
         return;
     m_paintHeld = true;
     QTimer::singleShot(0, this, [this] {
         m_paintHeld = false;
-        viewport()->update();
+        paintNextBand();
     });
+}
+
+void CanvasView::paintNextBand()
+{
+    m_bandDue = false;
+    // Out of sight, the bands wait for the viewport's first paint on the screen, laid out.
+    if (!isVisible())
+        return;
+    const QRegion band = m_bands.next(viewport()->rect());
+    if (!band.isEmpty())
+        viewport()->update(band);
 }
 
 void CanvasView::paintEvent(QPaintEvent* event)
@@ -493,7 +509,25 @@ void CanvasView::paintEvent(QPaintEvent* event)
     // Where nothing changed since the viewport was last painted there, the picture it keeps of
     // it serves; the view paints the rest.
     m_picture.setView(viewportTransform());
-    m_picture.paint(viewport(), event, [this](QPaintEvent* part) { QGraphicsView::paintEvent(part); });
+    const auto paint = [this](QPaintEvent* part) { QGraphicsView::paintEvent(part); };
+    // A canvas out of sight (a copy drawn for a picture) is drawn whole: no one waits on it.
+    const QRegion waiting = isVisible() ? m_bands.waiting(viewport()->rect()) & event->region() : QRegion();
+    if (waiting.isEmpty()) {
+        m_picture.paint(viewport(), event, paint);
+    } else {
+        if (const QRegion due = event->region() - waiting; !due.isEmpty()) {
+            QPaintEvent part(due);
+            m_picture.paint(viewport(), &part, paint);
+        }
+        QPainter p(viewport());
+        p.setClipRegion(waiting);
+        p.fillRect(waiting.boundingRect(), backgroundBrush());
+    }
+    if (!m_bands.done() && !m_bandDue) {
+        m_bandDue = true;
+        // After this paint has reached the screen and whatever came meanwhile has been answered.
+        QTimer::singleShot(0, this, [this] { paintNextBand(); });
+    }
     if (m_buryPending) {
         m_buryPending = false;
         // Queued, it runs once the window's repaint this paint is part of has reached the screen.
@@ -729,6 +763,7 @@ void CanvasView::scrollContentsBy(int dx, int dy)
     // As the view moves what the viewport shows when it repaints by itself: the pixels move, and
     // what comes into sight is painted; the picture kept of them moves along.
     m_picture.scroll(dx, dy);
+    m_bands.scrolled(dx, dy, viewport()->rect());
     viewport()->scroll(dx, dy);
 }
 
