@@ -11,7 +11,6 @@ WindowController::WindowController(MultiWindowService* service, int windowId)
 {
 }
 
-bool WindowController::isAlive() const { return m_service && m_service->contains(m_windowId); }
 void WindowController::setFrame(const QRect& frame) const { if (m_service) m_service->setFrame(m_windowId, frame); }
 void WindowController::center() const { if (m_service) m_service->center(m_windowId); }
 void WindowController::show() const { if (m_service) m_service->show(m_windowId); }

@@ -50,7 +50,6 @@ public:
     WindowController(MultiWindowService* service, int windowId);
 
     int windowId() const { return m_windowId; }
-    bool isAlive() const;
     void setFrame(const QRect& frame) const;
     void center() const;
     void show() const;

@@ -171,12 +171,11 @@ TEST_F(PropertySetters, GroupSettersWriteEveryMemberOneSnapshotPerAxis)
     }
 
     restartHistory();
-    logic->setGroupWidth(std::nullopt);
-    logic->setGroupHeight(std::nullopt);
+    logic->setGroupSize(std::nullopt, std::nullopt);
     EXPECT_TRUE(takeRebuilds().isEmpty()); // an absent value: nothing at all
     EXPECT_EQ(m().historySize(), 1);
     const auto group = project().widgetGroup;
-    logic->setGroupWidth(70);
+    logic->setGroupSize(70, std::nullopt);
     EXPECT_EQ(takeRebuilds(), QSet<QString>({P(), B(), E(), N(group[0]), N(group[1]), N(group[2])}));
     for (const auto& n : project().widgetGroup)
         EXPECT_EQ(n->width, 70);

@@ -1,7 +1,6 @@
 // The project's JSON text written straight from the records and read straight into them: the same
 // text and the same verdicts as the records' JSON tree forms (toJson().dump() and fromJson()).
 #include "core/model/project.h"
-#include "core/model/json_parser_shelf.h"
 #include "core/model/project_json.h"
 #include "model_test_util.h"
 
@@ -99,13 +98,12 @@ TEST_F(ProjectText, WriterGivesTheTreeTextAndBothReadersReadItBack)
     EXPECT_EQ(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), p.toJsonText());
 }
 
-// The reader keeps a parser for the next read, whichever thread makes it: reads on several threads
-// at once, of texts that need parsers of different sizes, each give their own project.
+// Reads on several threads at once, of texts of different sizes, each give their own project.
 TEST_F(ProjectText, ReadsOnSeveralThreadsAtOnceEachGiveTheirOwnProject)
 {
     Project large = richProject();
     auto page = large.widgetNodeList.front();
-    for (int k = 0; k < 2000; ++k) { // a text beyond the smallest parser's megabyte
+    for (int k = 0; k < 2000; ++k) { // a text beyond a megabyte
         auto n = WidgetNode::create(WidgetType::text, 40, 20, k, k);
         n->parentId = page->id;
         n->text = QStringLiteral("Label %1").arg(k);
@@ -141,21 +139,6 @@ TEST_F(ProjectText, ReadsOnSeveralThreadsAtOnceEachGiveTheirOwnProject)
         ASSERT_TRUE(again);
         EXPECT_EQ(again->toJson(), expected[i]);
     }
-}
-
-// A small project's read leaves a parser that a project of any ordinary size reads with: a larger
-// project opened next needs no parser of its own.
-TEST_F(ProjectText, TheParserASmallReadKeepsTakesAnyOrdinaryText)
-{
-    auto& shelf = json::ParserShelf::instance();
-    while (shelf.take(0)) {
-    }
-    const std::string small = written(richProject());
-    ASSERT_LT(small.size(), size_t(1) << 20);
-    ASSERT_TRUE(json::readProjectFieldsCopy(small.data(), small.size()));
-    const auto kept = shelf.take(json::ParserShelf::kKeptCapacity);
-    ASSERT_TRUE(kept);
-    EXPECT_GE(kept->capacity(), json::ParserShelf::kKeptCapacity);
 }
 
 TEST(JsonTextReals, ShortestFormWithAPointOrAnExponent)

@@ -145,8 +145,8 @@ TEST(JsonTextWriter, AUtf8TextIsWrittenAsTheTreeWriterWritesIt)
 
 TEST(JsonTextWriter, ALongTextKeepsEveryByteAsItsBufferGrowsPastAMegabyteAndMovesWhole)
 {
-    // Pieces of uneven lengths, so the growth steps fall inside them, across the size from which
-    // the buffer has pages of its own and through several steps beyond it.
+    // Pieces of uneven lengths, so the growth steps fall inside them, through several steps past a
+    // megabyte.
     json::TextWriter w;
     std::string expected = "[";
     w.beginArray();
@@ -168,7 +168,7 @@ TEST(JsonTextWriter, ALongTextKeepsEveryByteAsItsBufferGrowsPastAMegabyteAndMove
         s.string(std::string_view("x"));
         small = s.take();
     }
-    small = std::move(moved); // the small buffer goes the heap's way, the large one moves whole
+    small = std::move(moved); // the small buffer is given back, the large one moves whole
     EXPECT_EQ(std::string(small.data(), small.size()), expected);
     json::TextBuffer large;
     {

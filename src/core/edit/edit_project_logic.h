@@ -291,8 +291,7 @@ public:
     bool setPageHeight(int height);
     // The multi-selection: each axis given is its own edit; an absent value changes nothing.
     void setGroupPosition(std::optional<double> x, std::optional<double> y);
-    void setGroupWidth(std::optional<int> width);
-    void setGroupHeight(std::optional<int> height);
+    void setGroupSize(std::optional<int> width, std::optional<int> height);
     void setHorizontalGap(int gap);
     void setVerticalGap(int gap);
 
@@ -425,6 +424,9 @@ private:
     // the present state.
     void noteWritten(const std::shared_ptr<model::Project>& source, const storage::ProjectSaver::Outcome& outcome);
 
+    // The multi-selection's spacing along one axis: an edit when it moves something, else the
+    // field is only shown again.
+    void setGroupGap(int gap, bool horizontal);
     // A gesture's first step on `nodes` (a gesture already on goes on).
     void beginGesture(const std::vector<model::WidgetNodePtr>& nodes);
     GestureTracker m_gestures;

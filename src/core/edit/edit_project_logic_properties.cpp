@@ -10,6 +10,8 @@
 
 #include <QDebug>
 #include <QPointer>
+#include <QScopeGuard>
+#include <initializer_list>
 
 namespace edit {
 
@@ -270,6 +272,27 @@ QStringList withMembers(QStringList ids, const std::vector<WidgetNodePtr>& group
         ids << QString::number(member->id);
     return ids;
 }
+
+// One edit per axis given, so each can be undone on its own; members end on one common value.
+template <class T>
+void editGroupAxes(EditProjectLogic& logic, std::initializer_list<std::pair<std::optional<T>, T WidgetNode::*>> axes,
+                   const QStringList& rebuilds)
+{
+    for (const auto& axis : axes) {
+        const std::optional<T>& value = axis.first;
+        T WidgetNode::*field = axis.second;
+        if (!value)
+            continue;
+        logic.editProject(
+            [&](Project& p) {
+                bool changed = false;
+                for (const auto& member : p.widgetGroup)
+                    changed |= assign((*member).*field, *value);
+                return changed;
+            },
+            {rebuilds});
+    }
+}
 } // namespace
 
 void EditProjectLogic::setGroupPosition(std::optional<double> x, std::optional<double> y)
@@ -277,51 +300,17 @@ void EditProjectLogic::setGroupPosition(std::optional<double> x, std::optional<d
     const auto& m = value();
     if (!m.project)
         return;
-    // One edit per axis given, so each can be undone on its own; members end on one common value.
-    for (const auto& axis : {std::pair{x, &WidgetNode::x}, std::pair{y, &WidgetNode::y}}) {
-        if (!axis.first)
-            continue;
-        const double v = *axis.first;
-        double WidgetNode::*field = axis.second;
-        editProject(
-            [&](Project& p) {
-                bool changed = false;
-                for (const auto& member : p.widgetGroup)
-                    changed |= assign((*member).*field, v);
-                return changed;
-            },
-            {withMembers({m.previewViewId, m.borderViewId}, m.project->widgetGroup)});
-    }
+    editGroupAxes<double>(*this, {{x, &WidgetNode::x}, {y, &WidgetNode::y}},
+                          withMembers({m.previewViewId, m.borderViewId}, m.project->widgetGroup));
 }
 
-void EditProjectLogic::setGroupWidth(std::optional<int> width)
+void EditProjectLogic::setGroupSize(std::optional<int> width, std::optional<int> height)
 {
     const auto& m = value();
-    if (!width || !m.project)
+    if (!m.project)
         return;
-    editProject(
-        [&](Project& p) {
-            bool changed = false;
-            for (const auto& member : p.widgetGroup)
-                changed |= assign(member->width, *width);
-            return changed;
-        },
-        {withMembers({m.previewViewId, m.borderViewId, m.editViewId}, m.project->widgetGroup)});
-}
-
-void EditProjectLogic::setGroupHeight(std::optional<int> height)
-{
-    const auto& m = value();
-    if (!height || !m.project)
-        return;
-    editProject(
-        [&](Project& p) {
-            bool changed = false;
-            for (const auto& member : p.widgetGroup)
-                changed |= assign(member->height, *height);
-            return changed;
-        },
-        {withMembers({m.previewViewId, m.borderViewId, m.editViewId}, m.project->widgetGroup)});
+    editGroupAxes<int>(*this, {{width, &WidgetNode::width}, {height, &WidgetNode::height}},
+                       withMembers({m.previewViewId, m.borderViewId, m.editViewId}, m.project->widgetGroup));
 }
 
 namespace {
@@ -335,27 +324,21 @@ bool spacingChanges(const std::vector<WidgetNodePtr>& group, int gap, bool horiz
 }
 } // namespace
 
-void EditProjectLogic::setHorizontalGap(int gap)
+void EditProjectLogic::setGroupGap(int gap, bool horizontal)
 {
     const auto& m = value();
     if (!m.project)
         return;
-    if (spacingChanges(m.project->widgetGroup, gap, true))
+    if (!spacingChanges(m.project->widgetGroup, gap, horizontal))
+        update({m.previewViewId, m.borderViewId});
+    else if (horizontal)
         onHorizontalSpaceChanged(gap);
     else
-        update({m.previewViewId, m.borderViewId});
+        onVerticalSpaceChanged(gap);
 }
 
-void EditProjectLogic::setVerticalGap(int gap)
-{
-    const auto& m = value();
-    if (!m.project)
-        return;
-    if (spacingChanges(m.project->widgetGroup, gap, false))
-        onVerticalSpaceChanged(gap);
-    else
-        update({m.previewViewId, m.borderViewId});
-}
+void EditProjectLogic::setHorizontalGap(int gap) { setGroupGap(gap, true); }
+void EditProjectLogic::setVerticalGap(int gap) { setGroupGap(gap, false); }
 
 // --- Images -------------------------------------------------------------------------------------
 
@@ -562,23 +545,21 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
     const quint64 choice = m_media.choose(nodeId);
     if (video)
         showLoading();
-    auto finish = [&] {
-        if (video)
+    // Every way out closes the spinner, unless the logic went with it.
+    const auto finish = qScopeGuard([&] {
+        if (video && self)
             hideLoading();
-    };
+    });
     auto stillWanted = [&] {
         auto n = m_generation == generation ? findWidgetNodeWithId(nodeId) : nullptr;
         return n && n->buttonState == buttonState && m_media.isLatestChoice(nodeId, choice);
     };
-    if (!stillWanted()) {
-        finish();
+    if (!stillWanted())
         co_return;
-    }
     const storage::FileResult folder = co_await mediaFolder(!video);
     if (!self)
         co_return;
     if (!folder.ok() || !stillWanted()) {
-        finish();
         if (!folder.error.isEmpty())
             showToast(folder.error);
         co_return;
@@ -594,13 +575,11 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
     }
     if (!copied.ok()) {
         qWarning().noquote() << "pickNodeMedia:" << copied.error;
-        finish();
         showToast(kCopyFailedText);
         co_return;
     }
     if (!stillWanted()) {
         m_media.dropNew(copied.path, projectFolder);
-        finish();
         co_return;
     }
     m_media.settleChoice(nodeId);
@@ -618,7 +597,6 @@ QCoro::Task<> EditProjectLogic::pickNodeMedia(qint64 nodeId)
         setPageBackgroundImage(nodeId, copied.path);
         break;
     }
-    finish();
 }
 
 void EditProjectLogic::removeNodeMedia(qint64 nodeId)

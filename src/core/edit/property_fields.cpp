@@ -1,6 +1,7 @@
 #include "core/edit/property_fields.h"
 
 #include "core/edit/edit_project_logic.h"
+#include "core/framework/registry_tags.h"
 
 #include <map>
 
@@ -9,6 +10,7 @@ namespace edit::fields {
 using rules::EmptyRule;
 using rules::ParsedInt;
 using rules::PanelKind;
+using model::SelectColorType;
 using model::WidgetNode;
 using model::WidgetType;
 
@@ -254,10 +256,7 @@ FieldDescriptor groupSize(bool isWidth)
         if (v.kind == ParsedInt::Kind::refused)
             return refill();
         const std::optional<int> value = v.ok() ? std::optional<int>(v.value) : std::nullopt;
-        if (isWidth)
-            s.logic->setGroupWidth(value);
-        else
-            s.logic->setGroupHeight(value);
+        s.logic->setGroupSize(isWidth ? value : std::nullopt, isWidth ? std::nullopt : value);
         if (text.isEmpty())
             return {false, {{fid, isWidth ? rules::groupWidth(*s.group) : rules::groupHeight(*s.group)}}};
         return {};
@@ -298,70 +297,196 @@ FieldDescriptor groupGap(bool horizontal)
     return f;
 }
 
-std::vector<FieldDescriptor> locationAndLayout()
+// --- The panels ----------------------------------------------------------------------------
+
+// A panel as it is built: the layout and the descriptors its rows bring.
+struct Panel {
+    PanelLayout layout;
+    std::vector<FieldDescriptor> fields;
+};
+
+// Writes a panel's rows: a field goes where its row names it, and only there.
+class PanelWriter {
+public:
+    explicit PanelWriter(Panel& panel) : m_panel(panel) {}
+
+    PanelItem field(FieldDescriptor f, double width = 120, double height = 30)
+    {
+        PanelItem item;
+        item.field = f.id;
+        item.width = width;
+        item.height = height;
+        m_panel.fields.push_back(std::move(f));
+        return item;
+    }
+    // A colour row with the fields it places itself.
+    PanelItem colorRow(SelectColorType type, std::vector<FieldDescriptor> own = {})
+    {
+        PanelItem item = part(PartKind::colorRow);
+        item.color = type;
+        for (auto& f : own) {
+            item.fields << f.id;
+            m_panel.fields.push_back(std::move(f));
+        }
+        return item;
+    }
+    static PanelItem part(PartKind kind)
+    {
+        PanelItem item;
+        item.part = kind;
+        return item;
+    }
+    static PanelItem label(const QString& key)
+    {
+        PanelItem item;
+        item.label = key;
+        return item;
+    }
+
+    void section(const QString& title, std::vector<PanelRow> rows)
+    {
+        m_panel.layout.sections.push_back({title, std::move(rows)});
+    }
+
+    // The sections several panels share.
+    void location(FieldDescriptor x, FieldDescriptor y)
+    {
+        section(QStringLiteral("edit_project_page_property_location"), {{field(std::move(x)), field(std::move(y))}});
+    }
+    void location() { location(position(id::x, id::y, true), position(id::y, id::x, false)); }
+    void layout(FieldDescriptor w, FieldDescriptor h)
+    {
+        section(QStringLiteral("edit_project_page_property_layout"), {{field(std::move(w)), field(std::move(h))}});
+    }
+    void layout() { layout(width(), height()); }
+    void appearance(SelectColorType type, std::vector<FieldDescriptor> own = {})
+    {
+        section(QStringLiteral("edit_project_page_property_appearance"), {{colorRow(type, std::move(own))}});
+    }
+    void border(SelectColorType type)
+    {
+        section(QStringLiteral("edit_project_page_property_border"), {{colorRow(type, {borderWidth()})}});
+    }
+    void picker() { section({}, {{part(PartKind::mediaPicker)}}); }
+    void twoOption() { section({}, {{part(PartKind::twoOption)}}); }
+    void font(bool button)
+    {
+        std::vector<PanelRow> rows;
+        if (button)
+            rows.push_back({colorRow(SelectColorType::buttonTextColor)});
+        rows.push_back({part(PartKind::fontFamily)});
+        rows.push_back({field(fontSize()), part(PartKind::bold), part(PartKind::italic), part(PartKind::underline)});
+        rows.push_back({part(PartKind::fontAlign)});
+        rows.push_back({field(letterSpace()), field(lineSpace())});
+        rows.push_back({label(QStringLiteral("edit_project_page_property_font_content"))});
+        rows.push_back({field(content(), 260, 60)});
+        section(QStringLiteral("edit_project_page_property_font"), std::move(rows));
+    }
+
+private:
+    Panel& m_panel;
+};
+
+std::vector<FieldDescriptor> buttonRadii()
 {
-    return {position(id::x, id::y, true), position(id::y, id::x, false), width(), height()};
+    return {radiusAll(),
+            radiusCorner(id::radiusTopLeft, QStringLiteral("assets/images/icon_radius_top_left.png"), &WidgetNode::borderRadiusTopLeft),
+            radiusCorner(id::radiusTopRight, QStringLiteral("assets/images/icon_radius_top_right.png"), &WidgetNode::borderRadiusTopRight),
+            radiusCorner(id::radiusBottomLeft, QStringLiteral("assets/images/icon_radius_bottom_left.png"), &WidgetNode::borderRadiusBottomLeft),
+            radiusCorner(id::radiusBottomRight, QStringLiteral("assets/images/icon_radius_bottom_right.png"), &WidgetNode::borderRadiusBottomRight)};
 }
 
-std::vector<FieldDescriptor> build(PanelKind panel)
+Panel build(PanelKind kind)
 {
-    std::vector<FieldDescriptor> out;
-    auto add = [&out](std::vector<FieldDescriptor> more) {
-        for (auto& f : more)
-            out.push_back(std::move(f));
-    };
-    switch (panel) {
+    namespace tags = framework::tags;
+    Panel panel;
+    PanelWriter p(panel);
+    PanelLayout& layout = panel.layout;
+    switch (kind) {
     case PanelKind::page:
-        add({pageSize(true), pageSize(false)});
+        layout.tag = tags::kPageEditViewState;
+        p.layout(pageSize(true), pageSize(false));
+        p.appearance(SelectColorType::pageBackgroundColor);
+        p.picker();
         break;
     case PanelKind::text:
-        add(locationAndLayout());
-        add({letterSpace(), lineSpace(), fontSize(), content()});
+        layout.tag = tags::kTextEditViewState;
+        p.location();
+        p.layout();
+        p.appearance(SelectColorType::textFontColor);
+        p.font(false);
         break;
     case PanelKind::button:
-        add(locationAndLayout());
-        add({borderWidth(), letterSpace(), lineSpace(), fontSize(), content(), radiusAll(),
-             radiusCorner(id::radiusTopLeft, QStringLiteral("assets/images/icon_radius_top_left.png"), &WidgetNode::borderRadiusTopLeft),
-             radiusCorner(id::radiusTopRight, QStringLiteral("assets/images/icon_radius_top_right.png"), &WidgetNode::borderRadiusTopRight),
-             radiusCorner(id::radiusBottomLeft, QStringLiteral("assets/images/icon_radius_bottom_left.png"), &WidgetNode::borderRadiusBottomLeft),
-             radiusCorner(id::radiusBottomRight, QStringLiteral("assets/images/icon_radius_bottom_right.png"), &WidgetNode::borderRadiusBottomRight)});
+        layout.tag = tags::kButtonEditViewState;
+        p.location();
+        p.layout();
+        p.twoOption();
+        p.appearance(SelectColorType::buttonBackgroundColor, buttonRadii());
+        p.picker();
+        p.border(SelectColorType::buttonBorderColor);
+        p.font(true);
+        layout.trailingSpace = 15;
         break;
     case PanelKind::image:
-        add(locationAndLayout());
-        add({borderWidth()});
+        layout.tag = tags::kImageEditViewState;
+        p.location();
+        p.layout();
+        p.border(SelectColorType::imageBorderColor);
+        p.picker();
         break;
     case PanelKind::video:
-    case PanelKind::container:
-        add(locationAndLayout());
+        layout.tag = tags::kVideoEditViewState;
+        p.location();
+        p.layout();
+        p.picker();
         break;
     case PanelKind::slider:
-        add(locationAndLayout());
-        add({sliderBound(true), sliderBound(false), sliderDefault()});
+        layout.tag = tags::kSliderEditViewState;
+        p.location();
+        p.layout();
+        p.twoOption();
+        p.section(QStringLiteral("edit_project_page_property_slider"),
+                  {{p.field(sliderBound(false))}, {p.field(sliderBound(true))}, {p.field(sliderDefault())}});
+        break;
+    case PanelKind::container:
+        layout.tag = tags::kContainerEditViewState;
+        p.location();
+        p.layout();
+        p.twoOption();
+        p.appearance(SelectColorType::containerBackgroundColor);
         break;
     case PanelKind::group:
-        add({groupPosition(true), groupPosition(false), groupSize(true), groupSize(false), groupGap(false), groupGap(true)});
+        layout.tag = tags::kGroupEditViewState;
+        p.location(groupPosition(true), groupPosition(false));
+        p.section(QStringLiteral("edit_project_page_property_layout"),
+                  {{p.field(groupSize(true)), p.field(groupSize(false))},
+                   {p.field(groupGap(true)), p.field(groupGap(false))}});
         break;
     case PanelKind::none:
     case PanelKind::interaction:
         break;
     }
-    return out;
+    return panel;
 }
 
-} // namespace
-
-const std::vector<FieldDescriptor>& fieldsOf(PanelKind panel)
+const Panel& panelOf(PanelKind kind)
 {
-    static const std::map<PanelKind, std::vector<FieldDescriptor>> all = [] {
-        std::map<PanelKind, std::vector<FieldDescriptor>> m;
+    static const std::map<PanelKind, Panel> all = [] {
+        std::map<PanelKind, Panel> m;
         for (PanelKind k : {PanelKind::none, PanelKind::group, PanelKind::page, PanelKind::text, PanelKind::button,
                             PanelKind::image, PanelKind::slider, PanelKind::container, PanelKind::video,
                             PanelKind::interaction})
             m[k] = build(k);
         return m;
     }();
-    return all.at(panel);
+    return all.at(kind);
 }
+
+} // namespace
+
+const PanelLayout& panelLayout(PanelKind panel) { return panelOf(panel).layout; }
+
+const std::vector<FieldDescriptor>& fieldsOf(PanelKind panel) { return panelOf(panel).fields; }
 
 const FieldDescriptor* findField(PanelKind panel, const QString& fieldId)
 {

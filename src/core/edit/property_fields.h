@@ -1,7 +1,9 @@
 #pragma once
 #include "core/edit/property_rules.h"
+#include "core/model/enums.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -62,8 +64,54 @@ struct FieldDescriptor {
     std::function<bool(const FieldScope&)> enabled;
 };
 
-// The fields a panel's model holds, in the model's order. The colour rows' own fields (border
-// width and corner radii) are listed too: the panel fills them and hands them to the row.
+// --- The panels as data ----------------------------------------------------------------------
+// Each panel is written once, in property_fields.cpp: its sections from top to bottom, each row's
+// fields (the row brings its field's descriptor) and the pieces that are no plain field. The
+// property column builds its widgets from it, and fieldsOf reads the fields from it.
+
+// A piece of a panel that is no plain field: the property column makes its widget, which reads
+// the node itself at every refill.
+enum class PartKind {
+    none,        // the item is a field or a label
+    colorRow,    // the colour row of `PanelItem::color`, which places its own `PanelItem::fields`
+    mediaPicker, // the image or video picker tile
+    twoOption,   // the two-option control
+    fontFamily,
+    bold,
+    italic,
+    underline,
+    fontAlign,
+};
+
+// One place in a row: a field (by its descriptor's id), a part, or a text key on its own.
+struct PanelItem {
+    QString field;
+    PartKind part = PartKind::none;
+    model::SelectColorType color = model::SelectColorType::pageBackgroundColor;
+    // A colour row's own fields (the border width, the corner radii).
+    QStringList fields;
+    QString label;      // a text key shown before the next row, outside any box
+    double width = 120; // width units
+    double height = 30; // height units
+};
+using PanelRow = std::vector<PanelItem>;
+
+struct PanelSection {
+    QString title; // text key; "" when the parts bring their own
+    std::vector<PanelRow> rows;
+};
+
+struct PanelLayout {
+    QString tag; // the registry tag of the panel's view state ("TextEditViewState")
+    std::vector<PanelSection> sections;
+    double trailingSpace = 0; // height units after the last section
+};
+
+// The panel of a kind (none and interaction: an empty one).
+const PanelLayout& panelLayout(rules::PanelKind panel);
+
+// The fields a panel holds, in its layout's order from top to bottom, a colour row's own fields
+// at the row's place: the panel fills them all and hands a row its own.
 const std::vector<FieldDescriptor>& fieldsOf(rules::PanelKind panel);
 // One of them by id, or null.
 const FieldDescriptor* findField(rules::PanelKind panel, const QString& id);

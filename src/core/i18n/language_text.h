@@ -42,4 +42,10 @@ public:
     static QMap<QString, TextTable> keys();
 };
 
+// The short form the screens write a shown text with: LanguageText::translate(key).
+inline QString tr(const QString& key)
+{
+    return LanguageText::translate(key);
+}
+
 } // namespace i18n

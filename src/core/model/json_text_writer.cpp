@@ -1,5 +1,4 @@
 #include "core/model/json_text_writer.h"
-#include "platform/mapped_block.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,23 +12,9 @@
 
 namespace model::json {
 
-namespace {
-
-using platform::MappedBlock;
-
-void dispose(char* data, size_t capacity)
-{
-    if (capacity >= MappedBlock::kFrom)
-        MappedBlock::release(data, capacity);
-    else
-        std::free(data);
-}
-
-} // namespace
-
 TextBuffer::~TextBuffer()
 {
-    dispose(m_data, m_capacity);
+    std::free(m_data);
 }
 
 TextBuffer::TextBuffer(TextBuffer&& other) noexcept
@@ -42,7 +27,7 @@ TextBuffer::TextBuffer(TextBuffer&& other) noexcept
 TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept
 {
     if (this != &other) {
-        dispose(m_data, m_capacity);
+        std::free(m_data);
         m_data = other.m_data;
         m_size = other.m_size;
         m_capacity = other.m_capacity;
@@ -61,20 +46,8 @@ bool TextBuffer::reserveMore(size_t n)
     size_t capacity = m_capacity < 4096 ? 4096 : m_capacity;
     while (capacity - m_size < n)
         capacity *= 2;
-    // A large text has pages of its own: remapped rather than copied as it grows, and pages never
-    // written stay unused.
-    char* grown = nullptr;
-    if (capacity < MappedBlock::kFrom) {
-        grown = static_cast<char*>(std::realloc(m_data, capacity));
-    } else if (m_capacity >= MappedBlock::kFrom) {
-        grown = static_cast<char*>(MappedBlock::grow(m_data, m_capacity, capacity));
-    } else {
-        grown = static_cast<char*>(MappedBlock::grow(nullptr, 0, capacity));
-        if (grown && m_size > 0)
-            std::memcpy(grown, m_data, m_size);
-        if (grown)
-            std::free(m_data);
-    }
+    // Large blocks are remapped rather than copied, and pages never written stay unused.
+    auto* grown = static_cast<char*>(std::realloc(m_data, capacity));
     if (!grown)
         return false;
     m_data = grown;

@@ -146,13 +146,16 @@ std::optional<qint64> Project::getCommandId() const
     return last + 1;
 }
 
-const CommandInfo* Project::findCommandByUniqueCode(const QString& uniqueCode) const
+const CommandInfo* Project::findCommandByUniqueCode(const QString& uniqueCode, const Host** holder) const
 {
     for (const auto& host : hostList) {
         for (const auto& device : host.deviceList) {
             for (const auto& cmd : device.commands) {
-                if (cmd.uniqueCode == uniqueCode)
+                if (cmd.uniqueCode == uniqueCode) {
+                    if (holder)
+                        *holder = &host;
                     return &cmd;
+                }
             }
         }
     }

@@ -68,8 +68,9 @@ public:
     // there is: no new command can be numbered after it.
     std::optional<qint64> getCommandId() const;
 
-    // The first command with this unique code over all hosts and devices, or null.
-    const CommandInfo* findCommandByUniqueCode(const QString& uniqueCode) const;
+    // The first command with this unique code over all hosts and devices, or null; `host`, when
+    // given, learns the host that holds it.
+    const CommandInfo* findCommandByUniqueCode(const QString& uniqueCode, const Host** host = nullptr) const;
 
     QString toString() const;
 

@@ -21,7 +21,6 @@
 
 #include "core/model/id_source.h"
 #include "core/model/json_number.h"
-#include "core/model/json_parser_shelf.h"
 #include "core/model/project.h"
 
 #include <simdjson.h>
@@ -804,27 +803,16 @@ std::optional<ProjectFields> readText(const char* data, size_t size, const Recor
         len = static_cast<size_t>(static_cast<const char*>(nul) - buf);
     if (len == 0 || len > std::numeric_limits<uint32_t>::max() - 64)
         return std::nullopt;
-    std::unique_ptr<od::parser> parser = ParserShelf::instance().take(len);
-    if (!parser) {
-        parser = std::make_unique<od::parser>();
-        // The parser counts the document itself as a level.
-        constexpr size_t depth = kMaxDocumentDepth + 2;
-        // A parser that will be kept is made for the largest text it may keep, whatever this one's
-        // length: its buffers are only reserved until a text fills them, and a larger project read
-        // later then reuses the index pages this one wrote instead of faulting in a new index.
-        const bool kept = len <= ParserShelf::kKeptCapacity;
-        if ((!kept || parser->allocate(ParserShelf::kKeptCapacity, depth) != simdjson::SUCCESS)
-            && parser->allocate(len, depth) != simdjson::SUCCESS) {
-            *tooLarge = true;
-            return std::nullopt;
-        }
+    // A parser per read, of the text's size: one kept between reads holds its index in memory
+    // all the while, and made no open measurably sooner.
+    od::parser parser;
+    // The parser counts the document itself as a level.
+    if (parser.allocate(len, kMaxDocumentDepth + 2) != simdjson::SUCCESS) {
+        *tooLarge = true;
+        return std::nullopt;
     }
-    struct PutBack {
-        std::unique_ptr<od::parser>& parser;
-        ~PutBack() { ParserShelf::instance().give(std::move(parser)); }
-    } putBack{parser};
     od::document doc;
-    if (parser->iterate(buf, len, len + kReadPadding).get(doc) != simdjson::SUCCESS)
+    if (parser.iterate(buf, len, len + kReadPadding).get(doc) != simdjson::SUCCESS)
         return std::nullopt;
     // The ids read are marked as used whatever the verdict, as the tree marks them.
     const auto verdict = [tooLarge](Walker& w, std::optional<ProjectFields>& read) -> std::optional<ProjectFields> {
@@ -843,7 +831,7 @@ std::optional<ProjectFields> readText(const char* data, size_t size, const Recor
     std::vector<const char*> replaced = std::move(walker.replacedLists);
     std::sort(replaced.begin(), replaced.end());
     fields.reset();
-    if (parser->iterate(buf, len, len + kReadPadding).get(doc) != simdjson::SUCCESS)
+    if (parser.iterate(buf, len, len + kReadPadding).get(doc) != simdjson::SUCCESS)
         return std::nullopt;
     Walker again(caps, &replaced);
     fields = again.readProject(doc);

@@ -1,5 +1,7 @@
 #include "core/net/encryption_utils_mixin.h"
 
+#include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -48,8 +50,7 @@ quint16 EncryptionUtilsMixin::generateCrc(const QByteArray& bytes)
 QByteArray EncryptionUtilsMixin::intToBytes(qint64 value)
 {
     QByteArray out(2, Qt::Uninitialized);
-    out[0] = static_cast<char>(value & 0xFF);
-    out[1] = static_cast<char>((value >> 8) & 0xFF);
+    qToLittleEndian(static_cast<quint16>(value), out.data()); // the higher bits are dropped
     return out;
 }
 
@@ -69,15 +70,14 @@ quint16 EncryptionUtilsMixin::bytesToIntLE(const QByteArray& bytes)
 {
     if (bytes.size() != 2)
         throw std::invalid_argument("Byte array must have length 2");
-    return static_cast<quint16>(static_cast<quint8>(bytes[0]) | (static_cast<quint8>(bytes[1]) << 8));
+    return qFromLittleEndian<quint16>(bytes.constData());
 }
 
 QString EncryptionUtilsMixin::decodeVersion(const QByteArray& bytes)
 {
-    QByteArray reversed(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        reversed[i] = bytes[bytes.size() - 1 - i];
-    return QString::fromLatin1(reversed.toHex());
+    QByteArray reversed = bytes;
+    std::reverse(reversed.begin(), reversed.end());
+    return bytesToHexString(reversed);
 }
 
 } // namespace net

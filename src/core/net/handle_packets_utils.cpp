@@ -3,6 +3,7 @@
 #include "core/net/encryption_utils_mixin.h"
 
 #include <QStringDecoder>
+#include <QtEndian>
 
 namespace net {
 
@@ -38,7 +39,7 @@ std::optional<QString> HandlePacketsUtils::decodeReceivePacket(const QByteArray&
         return std::nullopt;
     kept[12] = static_cast<char>(data[pos]);
     kept[13] = static_cast<char>(data[pos + 1]);
-    const qsizetype length = data[pos] | (data[pos + 1] << 8);
+    const qsizetype length = qFromLittleEndian<quint16>(data + pos);
     pos += 2;
     if (n - pos < length + 2)
         return std::nullopt;
@@ -46,7 +47,7 @@ std::optional<QString> HandlePacketsUtils::decodeReceivePacket(const QByteArray&
     quint16 crc = EncryptionUtilsMixin::generateCrc(kept, packet::kHeaderSize);
     crc = EncryptionUtilsMixin::generateCrc(body, length, crc);
     pos += length;
-    const quint16 check = static_cast<quint16>(data[pos] | (data[pos + 1] << 8));
+    const quint16 check = qFromLittleEndian<quint16>(data + pos);
     if (check != crc)
         return std::nullopt;
 

@@ -8,7 +8,6 @@
 #include "core/storage/sp_utils.h"
 #include "core/storage/storage_path.h"
 #include "platform/app_data.h"
-#include "platform/file_read_at.h"
 
 #include <QDebug>
 #include <QFile>
@@ -18,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <qcoro/qcorofuture.h>
 
@@ -27,35 +27,6 @@ namespace {
 using model::json::Json;
 
 QString s_tempDir;
-
-// Real projects nest a few dozen levels (pages, containers, interactions). Records are read and
-// copied recursively, so a file nested far deeper would overflow the stack instead of failing.
-constexpr int kMaxJsonDepth = model::json::kMaxDocumentDepth;
-
-bool nestedTooDeep(const QByteArray& text)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > kMaxJsonDepth)
-                return true;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 // Both name the limit on the text, the one a user can act on.
 QString fileTooLarge(size_t size, size_t maxJsonBytes)
@@ -365,19 +336,6 @@ QStringList FileConfig::readProjectsFromSp()
     return uniqueStoredPaths(*paths);
 }
 
-std::optional<Json> FileConfig::decodeProjectFile(const QByteArray& content)
-{
-    if (static_cast<size_t>(content.size()) > kMaxProjectFileBytes)
-        return std::nullopt;
-    const QByteArray text = EncryptUtil::decryptBytes(content);
-    if (static_cast<size_t>(text.size()) > kMaxProjectJsonBytes || nestedTooDeep(text))
-        return std::nullopt;
-    const auto doc = model::json::parse(text);
-    if (!doc || !doc->is_object())
-        return std::nullopt;
-    return doc;
-}
-
 namespace {
 // What reading one file gave: the records, or why there are none. Runs on a worker, since
 // reading, decrypting and parsing are the slow part; the project is made on the caller's thread.
@@ -440,11 +398,20 @@ Decoded decodeOne(const QString& path)
         const qint64 fileSize = file.size();
         if (fileSize < 0)
             return refused(QStringLiteral("the file could not be read"));
-        // The slices of the text read their pieces side by side, each at its own offset: in turns
-        // at one position they waited for each other longer than they took to decode.
-        platform::FileReadAt pieces(file);
-        const auto read = [&pieces](size_t offset, size_t n, char* scratch) -> const char* {
-            return pieces.read(static_cast<qint64>(offset), n, scratch) ? scratch : nullptr;
+        // The slices of the text read their pieces in turns; what they decode meanwhile runs side
+        // by side.
+        std::mutex turn;
+        const auto read = [&file, &turn](size_t offset, size_t n, char* scratch) -> const char* {
+            const std::lock_guard lock(turn);
+            if (!file.seek(static_cast<qint64>(offset)))
+                return nullptr;
+            for (size_t got = 0; got < n;) {
+                const qint64 r = file.read(scratch + got, static_cast<qint64>(n - got));
+                if (r <= 0)
+                    return nullptr;
+                got += static_cast<size_t>(r);
+            }
+            return scratch;
         };
         return decodeContent(static_cast<size_t>(fileSize), read, FileConfig::ReadLimits{});
     });

@@ -128,9 +128,6 @@ public:
     // Content of `size` bytes as `read` gives it (EncryptUtil::ReadAt, called from several threads
     // at once), under the limits given: what a read of a file goes through.
     static ProjectRead readContent(size_t size, const EncryptUtil::ReadAt& read, const ReadLimits& limits);
-    // The same through a JSON document tree (the form other callers of the records use): the
-    // document of a file's content (decrypted, or the content itself), or none.
-    static std::optional<model::json::Json> decodeProjectFile(const QByteArray& content);
 
 };
 

@@ -195,29 +195,28 @@ void CommandLibrary::renameCommandsOf(model::Device& device)
 QString CommandLibrary::propertyText(const model::Device& device, const QString& controllerType,
                                      const model::DeviceConfig& catalogue)
 {
-    const auto tr = [](const QString& key) { return LanguageText::translate(key); };
     QStringList lines;
-    const auto line = [&lines, &tr](const QString& labelKey, const QString& value) {
-        lines << tr(labelKey) + QStringLiteral(": ") + value;
+    const auto line = [&lines](const QString& labelKey, const QString& value) {
+        lines << i18n::tr(labelKey) + QStringLiteral(": ") + value;
     };
     if (device.isCombination()) {
-        line(QStringLiteral("add_command_title_2"), tr(model::Device::kCombinationNameKey));
-        line(QStringLiteral("add_device_interface_type"), tr(QStringLiteral("interface_type_all")));
-        line(QStringLiteral("add_device_interface_num"), tr(QStringLiteral("serial_baudRate_ignore")));
-        line(QStringLiteral("add_device_serial_baud_rate"), tr(QStringLiteral("serial_baudRate_ignore")));
-        line(QStringLiteral("add_device_serial_port_parity"), tr(QStringLiteral("serial_port_parity_null")));
+        line(QStringLiteral("add_command_title_2"), i18n::tr(model::Device::kCombinationNameKey));
+        line(QStringLiteral("add_device_interface_type"), i18n::tr(QStringLiteral("interface_type_all")));
+        line(QStringLiteral("add_device_interface_num"), i18n::tr(QStringLiteral("serial_baudRate_ignore")));
+        line(QStringLiteral("add_device_serial_baud_rate"), i18n::tr(QStringLiteral("serial_baudRate_ignore")));
+        line(QStringLiteral("add_device_serial_port_parity"), i18n::tr(QStringLiteral("serial_port_parity_null")));
         line(QStringLiteral("add_device_serial_stop_bits"), QStringLiteral("1"));
-        line(QStringLiteral("add_device_remarks"), tr(QStringLiteral("serial_port_parity_null")));
+        line(QStringLiteral("add_device_remarks"), i18n::tr(QStringLiteral("serial_port_parity_null")));
         return lines.join(QLatin1Char('\n'));
     }
     const QString type = device.getInterfaceTypeStr(controllerType, catalogue);
-    const QString note = device.note.isEmpty() ? tr(QStringLiteral("edit_project_page_interaction_command_1")) : device.note;
+    const QString note = device.note.isEmpty() ? i18n::tr(QStringLiteral("edit_project_page_interaction_command_1")) : device.note;
     line(QStringLiteral("add_command_title_2"), device.name);
     line(QStringLiteral("add_device_interface_type"), type);
     line(QStringLiteral("add_device_interface_num"), device.interfaceNum);
     const QString& t = device.interfaceType;
     if (t == QLatin1String("com") || t == QLatin1String("232") || t == QLatin1String("485")) {
-        line(QStringLiteral("add_device_serial_baud_rate"), tr(device.baudRate));
+        line(QStringLiteral("add_device_serial_baud_rate"), i18n::tr(device.baudRate));
         line(QStringLiteral("add_device_serial_port_parity"), device.portParityStr());
         line(QStringLiteral("add_device_serial_stop_bits"), device.stopBits);
     } else if (t == QLatin1String("tcpc") || t == QLatin1String("udpc")) {

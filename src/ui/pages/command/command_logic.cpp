@@ -1,7 +1,6 @@
 #include "ui/pages/command/command_logic.h"
 #include "ui/pages/command/command_confirm.h"
 #include "ui/pages/command/command_library.h"
-#include "ui/pages/command/firmware/firmware_view.h"
 #include "core/i18n/language_state.h"
 #include "core/i18n/language_text.h"
 #include "core/model/constants.h"
@@ -17,12 +16,6 @@
 namespace ui {
 
 using i18n::LanguageText;
-
-namespace {
-
-QString tr_(const QString& key) { return LanguageText::translate(key); }
-
-} // namespace
 
 CommandLogic::CommandLogic(std::string projectJson)
 {
@@ -330,8 +323,13 @@ void CommandLogic::dismissDialog()
 
 void CommandLogic::showFirmwareUpgradeDialog()
 {
-    if (auto* host = getHost())
-        showFirmwareDialog(*this, *host);
+    auto* host = getHost();
+    if (!host || !m_firmwareDialog)
+        return;
+    framework::CustomDialogOptions options;
+    // The dialog owns the transfer: only its close icon ends it, after asking.
+    options.dismissible = false;
+    showCustomDialog(m_firmwareDialog(*host), options); // not awaited: nothing comes back
 }
 
 // ---- row actions -------------------------------------------------------------------------------
@@ -342,7 +340,7 @@ void CommandLogic::startRename(quint64 hostKey)
     auto* host = hostByKey(hostKey);
     if (!host)
         return;
-    value().hostNameText = tr_(host->name);
+    value().hostNameText = i18n::tr(host->name);
     host->isRenaming = true;
     rebuild();
 }

@@ -6,6 +6,7 @@
 #include "ui/pages/command/command_library.h"
 #include "ui/pages/command/command_model.h"
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,11 @@ public:
     // Add Command: the single editor for an ordinary device, the combined one otherwise.
     void openAddCommand();
     void dismissDialog();
+    // The firmware dialog's content for a host comes from the screen that owns the window (the
+    // command window's page); without it the firmware button opens nothing.
+    using FirmwareDialogFactory = std::function<framework::DialogContentBuilder(const model::Host& host)>;
+    void setFirmwareDialogFactory(FirmwareDialogFactory f) { m_firmwareDialog = std::move(f); }
+    // The selected host's firmware dialog, not waited for: nothing comes back.
     void showFirmwareUpgradeDialog();
 
     // --- row actions of the main page -----------------------------------------------------------
@@ -115,6 +121,7 @@ public:
     static inline const QString kNoFreeCommandNumberText = QStringLiteral("add_command_no_free_number");
 
 private:
+    FirmwareDialogFactory m_firmwareDialog;
     // "saveCommands" or "closeCommandPage" with the project: `records`, given up by this window.
     void handProjectBack(const QString& method, bool showMask, std::shared_ptr<model::Project> records);
     void recomputeSelectAll();

@@ -1,8 +1,7 @@
 #pragma once
 #include "ui/base/base_view_state.h"
-#include <QPointer>
-
 #include <QAbstractButton>
+#include <QPointer>
 
 namespace ui {
 

@@ -10,6 +10,7 @@
 #include "ui/pages/command/add_commands/add_commands_view.h"
 #include "ui/pages/command/command_main_page.h"
 #include "ui/pages/command/device/add_device_view.h"
+#include "ui/pages/command/firmware/firmware_view.h"
 #include "ui/shared/widgets/custom_title_bar.h"
 #include <QDebug>
 #include <QResizeEvent>
@@ -68,6 +69,10 @@ CommandPage::CommandPage(const std::function<std::shared_ptr<CommandLogic>()>& m
     auto* ctx = windowContext();
     if (!window || !ctx || !m_logic)
         return;
+
+    m_logic->setFirmwareDialogFactory([window = QPointer<framework::WindowContext>(ctx)](const model::Host& host) {
+        return firmwareDialog(window, host);
+    });
 
     std::weak_ptr<CommandLogic> weak = m_logic;
     CustomTitleBarSettings settings;

@@ -19,7 +19,6 @@
 
 namespace ui::cmdpage {
 
-QString tr(const QString& key) { return i18n::LanguageText::translate(key); }
 
 QString hex(QRgb color) { return QColor::fromRgba(color).name(); }
 
@@ -87,7 +86,7 @@ QString boxButtonStyle(const QString& box)
 
 QPushButton* boxButton(const QString& textKey, const QString& boxStyle, QWidget* parent)
 {
-    auto* b = new QPushButton(tr(textKey), parent);
+    auto* b = new QPushButton(i18n::tr(textKey), parent);
     QFont f = b->font();
     f.setPixelSize(14);
     const int text = QFontMetrics(f).horizontalAdvance(b->text());
@@ -123,7 +122,7 @@ QWidget* columnHeader(const QString& textKey, QPushButton* addButton, QWidget* p
     h->setFixedHeight(39);
     auto* row = new QHBoxLayout(h);
     row->setContentsMargins(10, 0, 6, 0);
-    row->addWidget(cutLabel(tr(textKey), 16, 0xFFFFFFFF, h), 1);
+    row->addWidget(cutLabel(i18n::tr(textKey), 16, 0xFFFFFFFF, h), 1);
     if (addButton) {
         addButton->setParent(h);
         row->addWidget(addButton);
@@ -143,7 +142,7 @@ PopupMenu* makeMenu(QWidget* owner, const QString& name)
 CustomPopupMenuItem* menuEntry(PopupMenu* menu, const QString& name, const QString& textKey, int px, bool applies,
                                std::function<void()> action)
 {
-    auto* label = textLabel(tr(textKey), px, applies ? 0xFFFFFFFF : 0xFF999999, nullptr);
+    auto* label = textLabel(i18n::tr(textKey), px, applies ? 0xFFFFFFFF : 0xFF999999, nullptr);
     label->setFixedSize(112, 30);
     label->setContentsMargins(10, 0, 10, 0);
     auto* item = menu->addItem(label, std::move(action));

@@ -26,7 +26,6 @@ inline constexpr QRgb kDividerColor = 0xFF52555D;
 inline constexpr QRgb kMenuColor = 0xFF323743;
 inline constexpr int kRowHeight = 30;
 
-QString tr(const QString& key);
 QString hex(QRgb color);
 void fill(QWidget* widget, QRgb color);
 QWidget* hDivider(QWidget* parent);

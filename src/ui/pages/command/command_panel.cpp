@@ -1,4 +1,5 @@
 #include "ui/pages/command/command_panel.h"
+#include "core/i18n/language_text.h"
 #include "ui/pages/command/command_logic.h"
 #include "ui/pages/command/command_page_parts.h"
 #include "ui/pages/command/command_table_header.h"
@@ -117,9 +118,9 @@ QWidget* CommandPanel::emptyState()
     auto* ll = new QHBoxLayout(line);
     ll->setContentsMargins(0, 6, 0, 0);
     ll->setSpacing(2);
-    ll->addWidget(cmdpage::textLabel(cmdpage::tr(QStringLiteral("edit_project_page_interaction_add_tips")), 12,
+    ll->addWidget(cmdpage::textLabel(i18n::tr(QStringLiteral("edit_project_page_interaction_add_tips")), 12,
                                      0xFFADB4BA, line));
-    auto* link = new QPushButton(cmdpage::tr(QStringLiteral("command_page_title_5_1")), line);
+    auto* link = new QPushButton(i18n::tr(QStringLiteral("command_page_title_5_1")), line);
     link->setObjectName(QStringLiteral("emptyAddLink"));
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
@@ -184,7 +185,7 @@ PopupMenu* CommandPanel::openCommandMenu(int row, const QPoint& globalPos)
 void CommandPanel::rebuild()
 {
     auto* device = m_logic->getDevice();
-    m_deviceTitle->setText(device ? cmdpage::tr(device->name) : QString());
+    m_deviceTitle->setText(device ? i18n::tr(device->name) : QString());
     m_irButton->setVisible(device && device->interfaceType == QLatin1String("ir"));
     const bool combined = device && device->isCombination();
     m_header->setVisible(device != nullptr);

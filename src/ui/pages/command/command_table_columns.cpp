@@ -8,7 +8,6 @@ namespace ui {
 
 namespace {
 
-QString translatedKey(const char* key) { return i18n::LanguageText::translate(QString::fromLatin1(key)); }
 
 struct ColumnSpec {
     const char* title;
@@ -84,7 +83,7 @@ int CommandTableColumns::actionsWidth()
     const QFontMetrics fm(cellFont());
     int width = 2;
     for (const char* key : {"command_page_title_7_1", "command_page_title_7_2", "command_page_title_7_3"})
-        width += fm.horizontalAdvance(translatedKey(key)) + 2 * kActionPadding;
+        width += fm.horizontalAdvance(i18n::tr(key)) + 2 * kActionPadding;
     return width;
 }
 
@@ -98,9 +97,9 @@ CommandTableColumns::Layout CommandTableColumns::layout(bool combined, int width
     std::vector<std::size_t> freeText;
     std::vector<std::size_t> others;
     for (std::size_t i = 0; i < specs.size(); ++i) {
-        int fixed = fm.horizontalAdvance(translatedKey(specs[i].title));
+        int fixed = fm.horizontalAdvance(i18n::tr(specs[i].title));
         for (const char* value : specs[i].fixedValues)
-            fixed = std::max(fixed, fm.horizontalAdvance(translatedKey(value)));
+            fixed = std::max(fixed, fm.horizontalAdvance(i18n::tr(value)));
         fixed += 2 * kCellMargin;
         // One pixel more than the text measures: a text drawn exactly as wide as its cell may
         // still lose its last pixel column to the rounding of the font.
@@ -108,7 +107,7 @@ CommandTableColumns::Layout CommandTableColumns::layout(bool combined, int width
         widths.push_back(std::max(specs[i].design, floors.back()));
         (specs[i].freeText ? freeText : others).push_back(i);
     }
-    const int operationNeed = std::max(actionsWidth(), fm.horizontalAdvance(translatedKey("command_page_title_6_5"))) + 2 * kCellMargin;
+    const int operationNeed = std::max(actionsWidth(), fm.horizontalAdvance(i18n::tr("command_page_title_6_5"))) + 2 * kCellMargin;
     // The mark box and a rule before every cell, Operation's included.
     const int frame = kMarkWidth + int(specs.size()) + 1;
     int over = frame + std::accumulate(widths.begin(), widths.end(), 0) + operationNeed - width;

@@ -46,7 +46,7 @@ DevicePropertyColumn::DevicePropertyColumn(std::shared_ptr<CommandLogic> logic, 
     auto* er = new QHBoxLayout;
     er->setContentsMargins(10, 0, 10, 0);
     er->addStretch(1);
-    auto* edit = new QPushButton(cmdpage::tr(QStringLiteral("command_page_title_7_1")), m_editBar);
+    auto* edit = new QPushButton(i18n::tr(QStringLiteral("command_page_title_7_1")), m_editBar);
     edit->setObjectName(QStringLiteral("editDeviceButton"));
     edit->setFixedSize(80, 30);
     edit->setAutoDefault(true); // Enter presses it, as Space does

@@ -187,7 +187,7 @@ void HostDeviceColumn::fillDevices()
             const auto& device = (*devices)[i];
             const QString id = device.id;
             const auto [row, rl] = listRow(device.isSelect, QStringLiteral("deviceRow%1").arg(i), body);
-            rl->addWidget(cmdpage::cutLabel(cmdpage::tr(device.name), 14, 0xFFFFFFFF, row));
+            rl->addWidget(cmdpage::cutLabel(i18n::tr(device.name), 14, 0xFFFFFFFF, row));
             row->onClick = [this, id] { m_logic->selectDevice(id); };
             row->onRightClick = [this, id](QPoint at) {
                 m_logic->selectDevice(id);

@@ -35,7 +35,6 @@ protected:
 private:
     void syncPageArea();
     void syncMask();
-    void layoutPageArea();
 
     std::shared_ptr<MainPageLogic> m_logic;
     CustomTitleBar* m_titleBar = nullptr;

@@ -255,6 +255,20 @@ QCoro::Task<> MainPageLogic::openRecentProject(size_t index)
     showOpenedFile(file, std::move(*read.project));
 }
 
+QCoro::Task<bool> MainPageLogic::askToSaveFirst(std::shared_ptr<edit::EditProjectLogic> edit)
+{
+    QPointer<MainPageLogic> self(this);
+    const edit::ConfirmSaveResult answer = co_await edit->confirmSave();
+    if (!self)
+        co_return false;
+    if (answer == edit::ConfirmSaveResult::saved) {
+        // The user chooses the entry again to go on.
+        showToast(kSaveSuccess, framework::ToastSeverity::Success);
+        co_return false;
+    }
+    co_return edit::mayProceed(answer);
+}
+
 QCoro::Task<> MainPageLogic::titleBarOpenProject()
 {
     auto edit = editLogic();
@@ -262,15 +276,7 @@ QCoro::Task<> MainPageLogic::titleBarOpenProject()
         co_await openProject();
         co_return;
     }
-    QPointer<MainPageLogic> self(this);
-    const edit::ConfirmSaveResult answer = co_await edit->confirmSave();
-    if (!self)
-        co_return;
-    if (answer == edit::ConfirmSaveResult::saved) {
-        showToast(kSaveSuccess, framework::ToastSeverity::Success);
-        co_return;
-    }
-    if (!edit::mayProceed(answer))
+    if (!co_await askToSaveFirst(std::move(edit)))
         co_return;
     if (auto still = editLogic())
         co_await still->openProject();
@@ -279,16 +285,7 @@ QCoro::Task<> MainPageLogic::titleBarOpenProject()
 QCoro::Task<> MainPageLogic::createNewProject()
 {
     if (auto edit = editLogic()) {
-        QPointer<MainPageLogic> self(this);
-        const edit::ConfirmSaveResult answer = co_await edit->confirmSave();
-        if (!self)
-            co_return;
-        if (answer == edit::ConfirmSaveResult::saved) {
-            // The user chooses New Project again to go on.
-            showToast(kSaveSuccess, framework::ToastSeverity::Success);
-            co_return;
-        }
-        if (!edit::mayProceed(answer))
+        if (!co_await askToSaveFirst(std::move(edit)))
             co_return;
     }
     if (auto home = getWidgetLogic<MainPageLogic>(kTag))

@@ -74,6 +74,9 @@ public:
 
 private:
     int m_silentSaves = 0;
+    // Asks to save the open project before a menu entry goes on; true when it may (not modified,
+    // or the changes discarded). A save only shows its toast: the user chooses the entry again.
+    QCoro::Task<bool> askToSaveFirst(std::shared_ptr<edit::EditProjectLogic> edit);
     QCoro::Task<> createProject(model::Project project);
     // The read a pressed tile started, for the click on that tile.
     struct RecentRead {

@@ -120,12 +120,6 @@ void RecentProjectView::layoutCells()
     doItemsLayout();
 }
 
-QRect RecentProjectView::tileRect(int row) const
-{
-    const QRect r = visualRect(m_model->index(row, 0));
-    return QRect(viewport()->mapTo(this, r.topLeft()), m_delegate->tileSize());
-}
-
 void RecentProjectView::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);

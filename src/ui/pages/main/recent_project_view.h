@@ -59,8 +59,6 @@ public:
 
     RecentProjectListModel* listModel() const { return m_model; }
     RecentProjectDelegate* tileDelegate() const { return m_delegate; }
-    // Where the tile of `row` lies, in the view's coordinates (for tests and the tour).
-    QRect tileRect(int row) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

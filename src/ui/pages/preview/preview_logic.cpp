@@ -177,10 +177,8 @@ QCoro::Task<> PreviewLogic::_handleEvent(QPointer<QObject> layerContext, WidgetN
             break;
         }
     }
-    if (self) {
+    if (self)
         --self->m_running;
-        emit self->groupFinished();
-    }
 }
 
 void PreviewLogic::navigate(qint64 pageId)
@@ -265,24 +263,10 @@ QCoro::Task<> PreviewLogic::runCommand(QPointer<QObject> layerContext, WidgetNod
     auto& m = value();
     if (!m.projectCopy)
         co_return;
-    const QString code = QString::number(uniqueCode);
     const model::Host* host = nullptr;
     std::optional<model::CommandInfo> command;
-    for (const auto& h : m.projectCopy->hostList) {
-        for (const auto& device : h.deviceList) {
-            for (const auto& c : device.commands) {
-                if (c.uniqueCode == code) {
-                    host = &h;
-                    command = c;
-                    break;
-                }
-            }
-            if (command)
-                break;
-        }
-        if (command)
-            break;
-    }
+    if (const model::CommandInfo* found = m.projectCopy->findCommandByUniqueCode(QString::number(uniqueCode), &host))
+        command = *found;
     if (!command) {
         showToast(QStringLiteral("add_command_confirm_5"));
         co_return;

@@ -71,7 +71,6 @@ public:
 signals:
     // A trigger event reached the layer (whether or not a group listens to it).
     void triggerFired(qint64 sourceId, model::TriggerEvent event);
-    void groupFinished();
 
 private:
     bool adoptCopy(std::shared_ptr<model::Project> copy, qint64 pageId);

@@ -28,11 +28,6 @@ constexpr int kNameColumn = 100;
 constexpr int kBarcodeColumn = 160;
 constexpr int kRowHeight = 40;
 
-QString tr_(const QString& key)
-{
-    return i18n::LanguageText::translate(key);
-}
-
 QString squareBox(bool ticked)
 {
     return ticked ? QStringLiteral("assets/images/check_box_square_selected.png")
@@ -96,12 +91,12 @@ SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : Comman
     QVBoxLayout* column = m_frame->formLayout();
     column->setSpacing(10);
 
-    m_lan = new MarkOption(tr_(QStringLiteral("upload_page_search_lan")), [this] { m_logic->setLanSearch(true); }, body);
+    m_lan = new MarkOption(i18n::tr(QStringLiteral("upload_page_search_lan")), [this] { m_logic->setLanSearch(true); }, body);
     m_lan->setObjectName(QStringLiteral("lanSearchOption"));
     m_lanBusy = new BusyIndicator(14, m_lan);
     m_lan->setTrailing(m_lanBusy);
     column->addWidget(m_lan);
-    m_designated = new MarkOption(tr_(QStringLiteral("upload_page_search_local_ip")),
+    m_designated = new MarkOption(i18n::tr(QStringLiteral("upload_page_search_local_ip")),
                                   [this] { m_logic->setLanSearch(false); }, body);
     m_designated->setObjectName(QStringLiteral("designatedSearchOption"));
     m_designatedBusy = new BusyIndicator(14, m_designated);
@@ -115,7 +110,7 @@ SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : Comman
     ip.focusNode = &model.ipFocusNode;
     ip.maxLines = 1;
     ip.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    ip.hint = tr_(QStringLiteral("main_project_input"));
+    ip.hint = i18n::tr(QStringLiteral("main_project_input"));
     ip.filters = {std::make_shared<IpAddressInputFormatter>()};
     // The field gives up the keyboard also while the view is being taken down, when only the
     // logic may still be there.
@@ -146,7 +141,7 @@ SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : Comman
     for (const auto& [key, width] : {std::pair{"upload_page_device_name", kNameColumn},
                                      std::pair{"search_controller_barcode", kBarcodeColumn},
                                      std::pair{"upload_page_ip_address", 0}}) {
-        auto* title = cell(tr_(QString::fromLatin1(key)), width, head);
+        auto* title = cell(i18n::tr(QString::fromLatin1(key)), width, head);
         title->setPixelSize(13);
         headRow->addWidget(title, width > 0 ? 0 : 1);
     }
@@ -172,7 +167,7 @@ SearchControllerOnlineView::SearchControllerOnlineView(QWidget* parent) : Comman
     column->addWidget(scroll, 1);
     column->setSpacing(10);
 
-    m_frame->confirmButton()->setText(tr_(QStringLiteral("search_controller_add")));
+    m_frame->confirmButton()->setText(i18n::tr(QStringLiteral("search_controller_add")));
     m_frame->setOnConfirm([this] { m_logic->addController(); });
     m_frame->setOnCancel([this] { m_logic->cancel(); });
 

@@ -132,11 +132,6 @@ QPixmap assetPixmap(const QString& assetPath, QSize logicalSize, qreal dpr)
     return QPixmap::fromImage(assetImage(assetPath, logicalSize, dpr));
 }
 
-bool assetImageExists(const QString& assetPath)
-{
-    return !locate(svgNameOf(assetPath)).isEmpty() || !locate(assetPath).isEmpty();
-}
-
 AssetImageLabel::AssetImageLabel(const QString& assetPath, QSize size, QWidget* parent)
     : QLabel(parent), m_asset(assetPath), m_size(size)
 {

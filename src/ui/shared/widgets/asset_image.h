@@ -20,9 +20,6 @@ QPixmap assetPixmap(const QString& assetPath, QSize logicalSize = {}, qreal dpr 
 // The same as an image, which any thread may make and draw (a pixmap only the window's thread).
 QImage assetImage(const QString& assetPath, QSize logicalSize = {}, qreal dpr = 1.0);
 
-// Whether the image exists at all (as SVG or raster).
-bool assetImageExists(const QString& assetPath);
-
 // A label showing an application image at a fixed logical size, drawn for the pixel ratio of the
 // screen it is shown on: rendered anew when it is shown on, or moves to, a screen of another
 // ratio (a label made before it has a window learns its ratio only then).

@@ -15,11 +15,6 @@ void AddCommandLogic::onInit()
         refreshEditCommand(*value().editCommand);
 }
 
-std::shared_ptr<CommandLogic> AddCommandLogic::commandLogic() const
-{
-    return getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState);
-}
-
 void AddCommandLogic::refreshEditCommand(const model::CommandInfo& command)
 {
     auto& m = value();
@@ -46,19 +41,6 @@ void AddCommandLogic::chooseType(int index)
 int AddCommandLogic::selectedTypeIndex() const
 {
     return std::max<int>(0, value().typeList.indexOf(value().selectedType));
-}
-
-QString AddCommandLogic::commandIdText() const
-{
-    if (value().editCommand)
-        return value().editCommand->commandId;
-    auto command = commandLogic();
-    const model::Project* project = command && command->value().project ? &*command->value().project : nullptr;
-    if (!project)
-        return QStringLiteral("1");
-    // Past the largest number there is none to show: adding is refused then.
-    const auto id = project->getCommandId();
-    return id ? QString::number(*id) : QString();
 }
 
 QString AddCommandLogic::deviceNameText() const
@@ -88,36 +70,16 @@ bool AddCommandLogic::addCommand()
     auto* host = command->getHost();
     const auto* device = host ? getSelectDevice(*host) : nullptr;
     model::CommandInfo::Init init;
-    const auto commandId =
-        CommandLibrary(*command->value().project).commandIdFor(m.editCommand ? &*m.editCommand : nullptr);
-    if (!commandId) {
-        showToast(CommandLogic::kNoFreeCommandNumberText);
-        return false;
-    }
-    init.commandId = *commandId;
     init.deviceName = device ? device->name : QString();
     init.commandName = m.commandName;
     init.protocolType = selectedTypeIndex();
     init.protocolContent = m.protocolContent;
     init.remark = m.remark;
     if (m.editCommand) {
-        init.uniqueCode = m.editCommand->uniqueCode;
         init.isIrCommand = m.editCommand->isIrCommand;
         init.isIrCommandSaved = m.editCommand->isIrCommandSaved;
     }
-    model::CommandInfo record(std::move(init));
-    if (m.editCommand)
-        command->editCommand(std::move(record));
-    else
-        command->addCommand(std::move(record));
-    command->dismissDialog();
-    return true;
-}
-
-void AddCommandLogic::cancel()
-{
-    if (auto command = commandLogic())
-        command->dismissDialog();
+    return handOver(std::move(init), m.editCommand);
 }
 
 } // namespace ui

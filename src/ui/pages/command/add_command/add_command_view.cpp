@@ -8,10 +8,6 @@
 
 namespace ui {
 
-namespace {
-QString tr_(const QString& key) { return i18n::LanguageText::translate(key); }
-}
-
 AddCommandView::AddCommandView(std::optional<model::CommandInfo> editCommand, QWidget* parent) : CommandOverlayView(parent)
 {
     setObjectName(QStringLiteral("addCommandView"));
@@ -25,35 +21,21 @@ AddCommandView::AddCommandView(std::optional<model::CommandInfo> editCommand, QW
         return;
     auto& model = m_logic->value();
 
-    m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_command_title_1")));
-    m_id = m_frame->addReadOnlyBox(QString());
-    m_id->setObjectName(QStringLiteral("commandIdBox"));
-    m_frame->endRow();
-    m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_command_title_2")));
-    m_device = m_frame->addReadOnlyBox(QString());
-    m_device->setObjectName(QStringLiteral("commandDeviceBox"));
-    m_frame->endRow();
-
+    m_id = m_frame->addReadOnlyRow(QStringLiteral("add_command_title_1"), QStringLiteral("commandIdBox"));
+    m_device = m_frame->addReadOnlyRow(QStringLiteral("add_command_title_2"), QStringLiteral("commandDeviceBox"));
     const auto field = [this](const QString& labelKey, QString AddCommandModel::*member, int lines, const char* name) {
-        m_frame->beginRow();
-        m_frame->addLabel(tr_(labelKey));
-        auto* controller = new TextEditingController(m_logic->value().*member, this);
-        m_frame->addTextField(controller, new FocusNode(this), lines)->setObjectName(QString::fromLatin1(name));
-        m_frame->endRow();
-        connect(controller, &TextEditingController::textChanged, this,
-                [this, member](const QString& t) { m_logic->value().*member = t; });
+        m_frame->addTextRow(labelKey, m_logic->value().*member, lines, QString::fromLatin1(name),
+                            [this, member](const QString& t) { m_logic->value().*member = t; });
     };
     field(QStringLiteral("add_command_title_3"), &AddCommandModel::commandName, 1, "commandNameField");
     m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_command_title_4")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_command_title_4")));
     m_type = m_frame->addSelector();
     m_frame->endRow();
     m_type->setObjectName(QStringLiteral("protocolTypeSelector"));
     QStringList types;
     for (const auto& key : model.typeList)
-        types << tr_(key);
+        types << i18n::tr(key);
     m_type->setChoices(types);
     m_type->setOnChosen([this](int i) { m_logic->chooseType(i); });
     field(QStringLiteral("add_command_title_5"), &AddCommandModel::protocolContent, 3, "commandContentField");
@@ -72,7 +54,7 @@ void AddCommandView::sync()
 {
     m_id->setText(m_logic->commandIdText());
     m_device->setText(m_logic->deviceNameText());
-    m_type->setText(tr_(m_logic->value().selectedType));
+    m_type->setText(i18n::tr(m_logic->value().selectedType));
 }
 
 } // namespace ui

@@ -21,11 +21,6 @@ void AddCommandsLogic::onInit()
     refreshSelectCommandList();
 }
 
-std::shared_ptr<CommandLogic> AddCommandsLogic::commandLogic() const
-{
-    return getWidgetLogic<CommandLogic>(framework::tags::kCommandPageState);
-}
-
 const model::Host* AddCommandsLogic::host() const
 {
     auto command = commandLogic();
@@ -141,19 +136,6 @@ QStringList AddCommandsLogic::poolTexts() const
     return texts;
 }
 
-QString AddCommandsLogic::commandIdText() const
-{
-    if (value().editCommand)
-        return value().editCommand->commandId;
-    auto command = commandLogic();
-    const model::Project* project = command && command->value().project ? &*command->value().project : nullptr;
-    if (!project)
-        return QStringLiteral("1");
-    // Past the largest number there is none to show: adding is refused then.
-    const auto id = project->getCommandId();
-    return id ? QString::number(*id) : QString();
-}
-
 QString AddCommandsLogic::deviceNameText() const
 {
     const auto* device = getSelectDevice();
@@ -211,32 +193,11 @@ bool AddCommandsLogic::addCommand()
     }
     const auto* device = getSelectDevice();
     model::CommandInfo::Init init;
-    const auto commandId =
-        CommandLibrary(*command->value().project).commandIdFor(m.editCommand ? &*m.editCommand : nullptr);
-    if (!commandId) {
-        showToast(CommandLogic::kNoFreeCommandNumberText);
-        return false;
-    }
-    init.commandId = *commandId;
     init.deviceName = device ? device->name : QString();
     init.commandName = m.commandName;
     init.remark = m.remark;
     init.combinedList = std::move(steps);
-    if (m.editCommand)
-        init.uniqueCode = m.editCommand->uniqueCode;
-    model::CommandInfo record(std::move(init));
-    if (m.editCommand)
-        command->editCommand(std::move(record));
-    else
-        command->addCommand(std::move(record));
-    command->dismissDialog();
-    return true;
-}
-
-void AddCommandsLogic::cancel()
-{
-    if (auto command = commandLogic())
-        command->dismissDialog();
+    return handOver(std::move(init), m.editCommand);
 }
 
 } // namespace ui

@@ -1,15 +1,13 @@
 #pragma once
-#include "core/framework/base_logic.h"
 #include "core/model/host.h"
 #include "ui/pages/command/add_commands/add_commands_model.h"
+#include "ui/pages/command/command_editor_logic.h"
 
 namespace ui {
 
-class CommandLogic;
-
 // The combined-command editor: an ordered list of steps, each a copy of one of the host's single
 // commands with its own delay.
-class AddCommandsLogic : public framework::ScreenLogic<AddCommandsModel> {
+class AddCommandsLogic : public CommandEditorLogic<AddCommandsModel> {
     Q_OBJECT
 public:
     AddCommandsLogic(quint64 hostKey, std::optional<model::CommandInfo> editCommand = std::nullopt);
@@ -34,7 +32,6 @@ public:
     static QString stepText(const model::CommandInfo& step);
     QStringList poolTexts() const;
 
-    QString commandIdText() const;
     QString deviceNameText() const;
 
     // A delay field's value: empty gives 200, otherwise the digits as a decimal integer; none
@@ -43,10 +40,8 @@ public:
 
     // Confirm. False when a check failed (its toast shown) or the command window is not there.
     bool addCommand();
-    void cancel();
 
 private:
-    std::shared_ptr<CommandLogic> commandLogic() const;
     const model::Host* host() const;
 };
 

@@ -12,7 +12,6 @@
 namespace ui {
 
 namespace {
-QString tr_(const QString& key) { return i18n::LanguageText::translate(key); }
 // How many commands a step's menu shows before it scrolls.
 constexpr int kStepMenuEntries = 10;
 }
@@ -31,26 +30,13 @@ AddCommandsView::AddCommandsView(quint64 hostKey, std::optional<model::CommandIn
     if (!m_logic)
         return;
 
-    m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_command_title_1")));
-    m_id = m_frame->addReadOnlyBox(QString());
-    m_id->setObjectName(QStringLiteral("commandIdBox"));
-    m_frame->endRow();
-    m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_command_title_2")));
-    m_device = m_frame->addReadOnlyBox(QString());
-    m_device->setObjectName(QStringLiteral("commandDeviceBox"));
-    m_frame->endRow();
+    m_id = m_frame->addReadOnlyRow(QStringLiteral("add_command_title_1"), QStringLiteral("commandIdBox"));
+    m_device = m_frame->addReadOnlyRow(QStringLiteral("add_command_title_2"), QStringLiteral("commandDeviceBox"));
+    m_frame->addTextRow(QStringLiteral("add_command_title_3"), m_logic->value().commandName, 1,
+                        QStringLiteral("commandNameField"), [this](const QString& t) { m_logic->value().commandName = t; });
 
     m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_command_title_3")));
-    auto* name = new TextEditingController(m_logic->value().commandName, this);
-    m_frame->addTextField(name, new FocusNode(this), 1)->setObjectName(QStringLiteral("commandNameField"));
-    m_frame->endRow();
-    connect(name, &TextEditingController::textChanged, this, [this](const QString& t) { m_logic->value().commandName = t; });
-
-    m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_command_combined_sequence")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_command_combined_sequence")));
     m_steps = new QWidget;
     m_steps->setObjectName(QStringLiteral("combinedSteps"));
     m_stepsLayout = new QVBoxLayout(m_steps);
@@ -58,7 +44,7 @@ AddCommandsView::AddCommandsView(quint64 hostKey, std::optional<model::CommandIn
     m_stepsLayout->setSpacing(10);
     m_frame->addFormWidget(m_steps);
 
-    auto* add = new QPushButton(QStringLiteral("+ ") + tr_(QStringLiteral("add_command_title_7")));
+    auto* add = new QPushButton(QStringLiteral("+ ") + i18n::tr(QStringLiteral("add_command_title_7")));
     add->setObjectName(QStringLiteral("addStepButton"));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
@@ -68,12 +54,8 @@ AddCommandsView::AddCommandsView(quint64 hostKey, std::optional<model::CommandIn
     m_frame->addFormWidget(add, Qt::AlignLeft);
     m_frame->endRow();
 
-    m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_device_remarks")));
-    auto* remark = new TextEditingController(m_logic->value().remark, this);
-    m_frame->addTextField(remark, new FocusNode(this), 3)->setObjectName(QStringLiteral("commandRemarkField"));
-    m_frame->endRow();
-    connect(remark, &TextEditingController::textChanged, this, [this](const QString& t) { m_logic->value().remark = t; });
+    m_frame->addTextRow(QStringLiteral("add_device_remarks"), m_logic->value().remark, 3,
+                        QStringLiteral("commandRemarkField"), [this](const QString& t) { m_logic->value().remark = t; });
 
     m_frame->setOnConfirm([this] { m_logic->addCommand(); });
     m_frame->setOnCancel([this] { m_logic->cancel(); });

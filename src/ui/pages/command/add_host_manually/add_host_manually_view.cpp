@@ -11,15 +11,6 @@
 
 namespace ui {
 
-namespace {
-
-QString tr_(const QString& key)
-{
-    return i18n::LanguageText::translate(key);
-}
-
-} // namespace
-
 AddHostManuallyView::AddHostManuallyView(QWidget* parent) : CommandOverlayView(parent)
 {
     setObjectName(QStringLiteral("addHostManuallyView"));
@@ -34,13 +25,13 @@ AddHostManuallyView::AddHostManuallyView(QWidget* parent) : CommandOverlayView(p
     auto& model = m_logic->value();
 
     m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("upload_page_device_name")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("upload_page_device_name")));
     auto* name = m_frame->addTextField(&model.nameController, &model.nameFocusNode, 1);
     name->setObjectName(QStringLiteral("hostNameField"));
     m_frame->endRow();
 
     m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_host_title_1")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_host_title_1")));
     m_series = m_frame->addSelector();
     m_series->setObjectName(QStringLiteral("hostSeriesSelector"));
     m_series->setOnChosen([this](int i) {
@@ -51,7 +42,7 @@ AddHostManuallyView::AddHostManuallyView(QWidget* parent) : CommandOverlayView(p
     m_frame->endRow();
 
     m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_host_title_2")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_host_title_2")));
     m_model = m_frame->addSelector();
     m_model->setObjectName(QStringLiteral("hostModelSelector"));
     m_model->setOnChosen([this](int i) {
@@ -67,7 +58,7 @@ AddHostManuallyView::AddHostManuallyView(QWidget* parent) : CommandOverlayView(p
     ip->setObjectName(QStringLiteral("hostIpField"));
     m_frame->endRow();
 
-    m_frame->confirmButton()->setText(tr_(QStringLiteral("search_controller_add")));
+    m_frame->confirmButton()->setText(i18n::tr(QStringLiteral("search_controller_add")));
     m_frame->setOnConfirm([this] { m_logic->addHost(this); });
     m_frame->setOnCancel([this] { m_logic->cancel(); });
 
@@ -82,14 +73,14 @@ void AddHostManuallyView::sync()
     const auto& m = m_logic->value();
     QStringList series;
     for (const QString& s : m.seriesList)
-        series << tr_(s);
+        series << i18n::tr(s);
     m_series->setChoices(series);
-    m_series->setText(tr_(m.selectedSeries));
+    m_series->setText(i18n::tr(m.selectedSeries));
     QStringList models;
     for (const QString& s : m.modelList)
-        models << tr_(s);
+        models << i18n::tr(s);
     m_model->setChoices(models);
-    m_model->setText(tr_(m.selectedModel));
+    m_model->setText(i18n::tr(m.selectedModel));
 }
 
 } // namespace ui

@@ -13,15 +13,6 @@
 
 namespace ui {
 
-namespace {
-
-QString tr_(const QString& key)
-{
-    return i18n::LanguageText::translate(key);
-}
-
-} // namespace
-
 ConnectConfigView::ConnectConfigView(const model::Host& host, QWidget* parent) : CommandOverlayView(parent)
 {
     setObjectName(QStringLiteral("connectConfigView"));
@@ -39,11 +30,11 @@ ConnectConfigView::ConnectConfigView(const model::Host& host, QWidget* parent) :
     auto& model = m_logic->value();
 
     m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_host_title_3")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_host_title_3")));
     auto* options = new QWidget(m_frame->formWidget());
-    m_static = new MarkOption(tr_(QStringLiteral("add_host_title_5")), [this] { m_logic->setCommunicateType(0); }, options);
+    m_static = new MarkOption(i18n::tr(QStringLiteral("add_host_title_5")), [this] { m_logic->setCommunicateType(0); }, options);
     m_static->setObjectName(QStringLiteral("staticIpOption"));
-    m_direct = new MarkOption(tr_(QStringLiteral("add_host_title_6")), [this] { m_logic->setCommunicateType(1); }, options);
+    m_direct = new MarkOption(i18n::tr(QStringLiteral("add_host_title_6")), [this] { m_logic->setCommunicateType(1); }, options);
     m_direct->setObjectName(QStringLiteral("directLinkOption"));
     // Side by side where both fit the form's width ("静态IP", "单机直连"); otherwise the second
     // under the first ("Single-machine direct link" alone takes most of the panel), each option
@@ -65,31 +56,31 @@ ConnectConfigView::ConnectConfigView(const model::Host& host, QWidget* parent) :
     m_frame->endRow();
 
     m_networkSection = m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_host_title_4")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_host_title_4")));
     m_networkType = m_frame->addSelector();
     m_networkType->setObjectName(QStringLiteral("networkTypeSelector"));
     QStringList networkTypes;
     for (const QString& key : ConnectConfigModel::networkTypeOptions)
-        networkTypes << tr_(key);
+        networkTypes << i18n::tr(key);
     m_networkType->setChoices(networkTypes);
     m_networkType->setOnChosen([this](int i) { m_logic->setNetworkType(i); });
     m_frame->endRow();
 
     // Network type 0: the host's own address and the fixed port, read only.
     m_ownAddress = m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("upload_page_ip_address")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("upload_page_ip_address")));
     m_frame->addReadOnlyBox(model.hostIp)->setObjectName(QStringLiteral("ownIpBox"));
-    m_frame->addLabel(tr_(QStringLiteral("add_device_port")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_device_port")));
     m_frame->addReadOnlyBox(QStringLiteral("5005"))->setObjectName(QStringLiteral("ownPortBox"));
     m_frame->endRow();
 
     // Network type 1: the custom address and port.
     m_customAddress = m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("upload_page_ip_address")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("upload_page_ip_address")));
     auto* ip = m_frame->addTextField(&model.customIpController, &model.customIpFocusNode, 1,
                                      {std::make_shared<IpAddressInputFormatter>()});
     ip->setObjectName(QStringLiteral("customIpField"));
-    m_frame->addLabel(tr_(QStringLiteral("add_device_port")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_device_port")));
     auto* port = m_frame->addTextField(&model.customPortController, &model.customPortFocusNode, 1, {digitsOnlyFilter()});
     port->setObjectName(QStringLiteral("customPortField"));
     m_frame->endRow();
@@ -108,7 +99,7 @@ void ConnectConfigView::sync()
     m_direct->setSelected(m.communicateType == 1);
     const bool network = m.communicateType == 0;
     m_networkSection->setVisible(network);
-    m_networkType->setText(tr_(m_logic->networkTypeLabel()));
+    m_networkType->setText(i18n::tr(m_logic->networkTypeLabel()));
     m_ownAddress->setVisible(network && m.networkType == 0);
     m_customAddress->setVisible(network && m.networkType != 0);
 }

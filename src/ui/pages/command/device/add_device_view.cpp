@@ -10,13 +10,12 @@ namespace ui {
 
 namespace {
 
-QString tr_(const QString& key) { return i18n::LanguageText::translate(key); }
 
 QStringList translated(const QStringList& keys)
 {
     QStringList out;
     for (const auto& k : keys)
-        out << tr_(k);
+        out << i18n::tr(k);
     return out;
 }
 
@@ -47,21 +46,21 @@ AddDeviceView::AddDeviceView(std::optional<model::Device> device, QString contro
     };
 
     m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("upload_page_device_name")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("upload_page_device_name")));
     m_name = new TextEditingController(model.nameInput, this);
     m_frame->addTextField(m_name, new FocusNode(this), 1)->setObjectName(QStringLiteral("deviceNameField"));
     bind(m_name, &AddDeviceModel::nameInput);
     m_frame->endRow();
 
     m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_device_interface_type")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_device_interface_type")));
     m_type = m_frame->addSelector();
     m_type->setObjectName(QStringLiteral("interfaceTypeSelector"));
     m_type->setOnChosen([this](int i) { m_logic->chooseInterfaceType(i); });
     m_frame->endRow();
 
     m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_device_interface_num")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_device_interface_num")));
     m_num = m_frame->addSelector();
     m_num->setObjectName(QStringLiteral("interfaceNumSelector"));
     m_num->setOnChosen([this](int i) { m_logic->chooseInterfaceNum(i); });
@@ -76,7 +75,7 @@ AddDeviceView::AddDeviceView(std::optional<model::Device> device, QString contro
     m_frame->endRow();
 
     m_portRow = m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_device_port")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_device_port")));
     m_port = new TextEditingController(model.portInput, this);
     m_frame->addTextField(m_port, new FocusNode(this), 1, {digitsOnlyFilter()})
         ->setObjectName(QStringLiteral("devicePortField"));
@@ -84,28 +83,28 @@ AddDeviceView::AddDeviceView(std::optional<model::Device> device, QString contro
     m_frame->endRow();
 
     m_serialRows[0] = m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_device_serial_baud_rate")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_device_serial_baud_rate")));
     m_baud = m_frame->addSelector();
     m_baud->setObjectName(QStringLiteral("baudRateSelector"));
     m_baud->setOnChosen([this](int i) { m_logic->chooseBaudRate(i); });
     m_frame->endRow();
 
     m_serialRows[1] = m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_device_serial_port_parity")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_device_serial_port_parity")));
     m_parity = m_frame->addSelector();
     m_parity->setObjectName(QStringLiteral("portParitySelector"));
     m_parity->setOnChosen([this](int i) { m_logic->choosePortParity(i); });
     m_frame->endRow();
 
     m_serialRows[2] = m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_device_serial_stop_bits")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_device_serial_stop_bits")));
     m_stop = m_frame->addSelector();
     m_stop->setObjectName(QStringLiteral("stopBitsSelector"));
     m_stop->setOnChosen([this](int i) { m_logic->chooseStopBits(i); });
     m_frame->endRow();
 
     m_frame->beginRow();
-    m_frame->addLabel(tr_(QStringLiteral("add_device_remarks")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_device_remarks")));
     m_note = new TextEditingController(model.noteInput, this);
     m_frame->addTextField(m_note, new FocusNode(this), 3)->setObjectName(QStringLiteral("deviceNoteField"));
     bind(m_note, &AddDeviceModel::noteInput);
@@ -125,9 +124,9 @@ void AddDeviceView::sync()
     const auto& m = m_logic->value();
     m_type->setText(m_logic->interfaceTypeText());
     m_type->setChoices(translated(m.interfaceTypeList));
-    m_num->setText(tr_(m.interfaceNum));
+    m_num->setText(i18n::tr(m.interfaceNum));
     m_num->setChoices(translated(m.interfaceNumList));
-    m_baud->setText(tr_(m.baudRate));
+    m_baud->setText(i18n::tr(m.baudRate));
     m_baud->setChoices(translated(m.baudRateList));
     m_parity->setText(m_logic->portParityText());
     m_parity->setChoices(translated(m.portParityList));

@@ -14,11 +14,6 @@ namespace ui {
 
 namespace {
 
-QString translated(const QString& key)
-{
-    return i18n::LanguageText::translate(key);
-}
-
 // A controller type as the catalogue looks it up: 0 when it is no whole number.
 qint64 typeCode(const QString& text)
 {
@@ -166,7 +161,7 @@ void FirmwareLogic::uploadFirmware()
         return;
     }
     m.isUploading = true;
-    _showUploadFirmwareToast(translated(QStringLiteral("firmware_view_update_progress")) + QStringLiteral(" 0%"),
+    _showUploadFirmwareToast(i18n::tr(QStringLiteral("firmware_view_update_progress")) + QStringLiteral(" 0%"),
                              kProgressColor);
 
     const model::ControllerInfo& info = m.host.hostInfo;
@@ -197,7 +192,7 @@ QCoro::Task<> FirmwareLogic::followUpload(net::FirmwareStreamPtr stream)
     // A stream that ended without its last piece and without a failure still ends the update.
     if (value().isUploading && !value().restartTimer) {
         value().isUploading = false;
-        _showUploadFirmwareToast(translated(QStringLiteral("firmware_view_update_fail_1")), kFailColor);
+        _showUploadFirmwareToast(i18n::tr(QStringLiteral("firmware_view_update_fail_1")), kFailColor);
     }
 }
 
@@ -207,7 +202,7 @@ void FirmwareLogic::_handleUploadStream(const net::FirmwareEvent& event)
     if (event.res.isSuccess() && event.percent) {
         const qint64 percent = event.total > 0 ? ceilPercent(event.sent, event.total)
                                                : qint64(std::ceil(*event.percent * 100.0));
-        _showUploadFirmwareToast(translated(QStringLiteral("firmware_view_update_progress")) + QLatin1Char(' ')
+        _showUploadFirmwareToast(i18n::tr(QStringLiteral("firmware_view_update_progress")) + QLatin1Char(' ')
                                      + QString::number(percent) + QLatin1Char('%'),
                                  kProgressColor);
         const bool last = event.total > 0 ? event.sent >= event.total : *event.percent >= 1.0;
@@ -215,7 +210,7 @@ void FirmwareLogic::_handleUploadStream(const net::FirmwareEvent& event)
             _hostRestart();
         return;
     }
-    const QString text = event.res.isTimeout() ? translated(QStringLiteral("firmware_view_update_fail_1"))
+    const QString text = event.res.isTimeout() ? i18n::tr(QStringLiteral("firmware_view_update_fail_1"))
                                                : net::Code::getMsgByCode(event.res.code);
     m.isUploading = false;
     _showUploadFirmwareToast(text, kFailColor);
@@ -234,7 +229,7 @@ void FirmwareLogic::_hostRestart()
         ++mm.restartTick;
         const int ticks = std::max(1, mm.restartTicks);
         const qint64 percent = std::min<qint64>(99, ceilPercent(mm.restartTick, ticks));
-        _showUploadFirmwareToast(translated(QStringLiteral("firmware_view_update_restart")) + QLatin1Char(' ')
+        _showUploadFirmwareToast(i18n::tr(QStringLiteral("firmware_view_update_restart")) + QLatin1Char(' ')
                                      + QString::number(percent) + QLatin1Char('%'),
                                  kProgressColor);
         if (mm.restartTick >= ticks) {
@@ -255,9 +250,9 @@ void FirmwareLogic::finishRestart()
         self->value().restartTimer.reset();
         self->value().isUploading = false;
         if (res.isSuccess())
-            self->_showUploadFirmwareToast(translated(QStringLiteral("firmware_view_update_success")), kSuccessColor);
+            self->_showUploadFirmwareToast(i18n::tr(QStringLiteral("firmware_view_update_success")), kSuccessColor);
         else
-            self->_showUploadFirmwareToast(translated(QStringLiteral("firmware_view_update_fail")), kFailColor);
+            self->_showUploadFirmwareToast(i18n::tr(QStringLiteral("firmware_view_update_fail")), kFailColor);
     }(this);
 }
 

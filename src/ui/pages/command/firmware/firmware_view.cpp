@@ -20,11 +20,6 @@ namespace {
 constexpr int kWidth = 612;
 constexpr int kHeight = 442;
 
-QString tr_(const QString& key)
-{
-    return i18n::LanguageText::translate(key);
-}
-
 // A titled group: a thin rounded border with the title in its top-left corner.
 class Group : public QWidget {
 public:
@@ -93,7 +88,7 @@ FirmwareView::FirmwareView(framework::WindowContext& context, model::Host host, 
     : BaseViewState(context, parent), m_closer(closer)
 {
     setObjectName(QStringLiteral("firmwareView"));
-    const QString title = tr_(QStringLiteral("command_page_title_11")) + QStringLiteral("-") + tr_(host.name);
+    const QString title = i18n::tr(QStringLiteral("command_page_title_11")) + QStringLiteral("-") + i18n::tr(host.name);
     m_logic = initState<FirmwareLogic>(framework::tags::kFirmwareViewState,
                                        [&host] { return std::make_shared<FirmwareLogic>(std::move(host)); });
     setFixedSize(kWidth, kHeight);
@@ -125,12 +120,12 @@ FirmwareView::FirmwareView(framework::WindowContext& context, model::Host host, 
     layout->addWidget(body, 1);
 
     // Query device program.
-    auto* query = new Group(tr_(QStringLiteral("firmware_view_query_title")), body);
+    auto* query = new Group(i18n::tr(QStringLiteral("firmware_view_query_title")), body);
     auto* queryRow = new QHBoxLayout;
     queryRow->setSpacing(20);
-    queryRow->addWidget(valueColumn(tr_(QStringLiteral("firmware_view_query_model")), 180, &m_hostModel,
+    queryRow->addWidget(valueColumn(i18n::tr(QStringLiteral("firmware_view_query_model")), 180, &m_hostModel,
                                     QStringLiteral("firmwareHostModel"), query));
-    queryRow->addWidget(valueColumn(tr_(QStringLiteral("firmware_view_query_version")), 180, &m_hostVersion,
+    queryRow->addWidget(valueColumn(i18n::tr(QStringLiteral("firmware_view_query_version")), 180, &m_hostVersion,
                                     QStringLiteral("firmwareHostVersion"), query));
     queryRow->addStretch(1);
     auto* queryButton = CommandOverlayFrame::makeFilledButton(QStringLiteral("firmware_view_query"), query);
@@ -142,7 +137,7 @@ FirmwareView::FirmwareView(framework::WindowContext& context, model::Host host, 
     column->addWidget(query);
 
     // Firmware update.
-    auto* update = new Group(tr_(QStringLiteral("firmware_view_update_title")), body);
+    auto* update = new Group(i18n::tr(QStringLiteral("firmware_view_update_title")), body);
     auto* folder = new QPushButton(update);
     folder->setObjectName(QStringLiteral("firmwareFolder"));
     folder->setFlat(true);
@@ -153,15 +148,15 @@ FirmwareView::FirmwareView(framework::WindowContext& context, model::Host host, 
     folder->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"
                                          "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 2px; }"));
     connect(folder, &QPushButton::clicked, this, [this] { m_logic->handleFirmwareFile(); });
-    update->column()->addWidget(valueColumn(tr_(QStringLiteral("firmware_view_update_model")), 420, &m_fileModel,
+    update->column()->addWidget(valueColumn(i18n::tr(QStringLiteral("firmware_view_update_model")), 420, &m_fileModel,
                                             QStringLiteral("firmwareFileModel"), update, folder));
     auto* fileRow = new QHBoxLayout;
     fileRow->setSpacing(14);
-    fileRow->addWidget(valueColumn(tr_(QStringLiteral("firmware_view_update_type")), 100, &m_fileType,
+    fileRow->addWidget(valueColumn(i18n::tr(QStringLiteral("firmware_view_update_type")), 100, &m_fileType,
                                    QStringLiteral("firmwareFileType"), update));
-    fileRow->addWidget(valueColumn(tr_(QStringLiteral("firmware_view_update_time")), 170, &m_fileTime,
+    fileRow->addWidget(valueColumn(i18n::tr(QStringLiteral("firmware_view_update_time")), 170, &m_fileTime,
                                    QStringLiteral("firmwareFileTime"), update));
-    fileRow->addWidget(valueColumn(tr_(QStringLiteral("firmware_view_query_version")), 100, &m_fileVersion,
+    fileRow->addWidget(valueColumn(i18n::tr(QStringLiteral("firmware_view_query_version")), 100, &m_fileVersion,
                                    QStringLiteral("firmwareFileVersion"), update));
     fileRow->addStretch(1);
     auto* updateButton = CommandOverlayFrame::makeFilledButton(QStringLiteral("firmware_view_update"), update);
@@ -210,20 +205,15 @@ QCoro::Task<> FirmwareView::close()
         m_closer.close();
 }
 
-void showFirmwareDialog(framework::BaseLogic& owner, const model::Host& host)
+framework::DialogContentBuilder firmwareDialog(QPointer<framework::WindowContext> window, model::Host host)
 {
-    QPointer<framework::WindowContext> window(owner.context());
-    framework::DialogContentBuilder builder = [window, host](framework::DialogCloser& closer) -> QWidget* {
+    return [window, host = std::move(host)](framework::DialogCloser& closer) -> QWidget* {
         if (!window) {
             closer.close();
             return nullptr;
         }
         return new FirmwareView(*window, host, closer);
     };
-    framework::CustomDialogOptions options;
-    // The dialog owns the transfer: only its close icon ends it, after asking.
-    options.dismissible = false;
-    owner.showCustomDialog(std::move(builder), options); // not awaited: nothing comes back
 }
 
 } // namespace ui

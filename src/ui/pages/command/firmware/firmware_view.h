@@ -1,14 +1,13 @@
 #pragma once
 #include "core/framework/ui_services.h"
+#include "core/framework/window_context.h"
 #include "core/model/host.h"
 #include "ui/base/base_view_state.h"
 #include "ui/pages/command/firmware/firmware_logic.h"
 
-class QLabel;
+#include <QPointer>
 
-namespace framework {
-class BaseLogic;
-}
+class QLabel;
 
 namespace ui {
 
@@ -42,7 +41,7 @@ private:
     QLabel* m_status = nullptr;
 };
 
-// Shows the firmware dialog for `host` over `owner`'s window, without waiting for it.
-void showFirmwareDialog(framework::BaseLogic& owner, const model::Host& host);
+// The firmware dialog for `host`, as the content of a dialog in `window`.
+framework::DialogContentBuilder firmwareDialog(QPointer<framework::WindowContext> window, model::Host host);
 
 } // namespace ui

@@ -3,7 +3,6 @@
 #include "ui/pages/command/command_logic.h"
 #include "ui/pages/command/command_confirm.h"
 #include "ui/pages/command/ir_learn/ir_learn_state_dialog/ir_learn_result.h"
-#include "ui/pages/command/ir_learn/ir_learn_state_dialog/ir_learn_state_dialog.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -65,20 +64,12 @@ std::optional<qint64> IrLearnLogic::getCommandId() const
 
 QCoro::Task<std::optional<net::IrLearnData>> IrLearnLogic::showIrLearnDialog()
 {
-    const model::ControllerInfo info = value().hostInfo;
-    const int pause = value().pollPauseMs;
     framework::CustomDialogOptions options;
     // The dialog runs the learning: only its own controls close it, so its clean-up always runs.
     options.dismissible = false;
-    QPointer<framework::WindowContext> window(context());
     // Named, not a temporary of the awaited expression: it must outlive the await.
-    framework::DialogContentBuilder builder = [window, info, pause](framework::DialogCloser& closer) -> QWidget* {
-        if (!window) {
-            closer.close();
-            return nullptr;
-        }
-        return new IrLearnStateDialog(*window, info, closer, pause);
-    };
+    framework::DialogContentBuilder builder =
+        m_learnDialog ? m_learnDialog(value().hostInfo, value().pollPauseMs) : framework::DialogContentBuilder{};
     const QVariant result = co_await showCustomDialog(std::move(builder), options);
     if (!result.canConvert<net::IrLearnData>())
         co_return std::nullopt;

@@ -5,6 +5,7 @@
 #include "core/net/protocol/reply_payloads.h"
 #include "ui/pages/command/ir_learn/ir_learn_model.h"
 
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -18,6 +19,12 @@ class IrLearnLogic : public framework::ScreenLogic<IrLearnModel> {
 public:
     // `host` and `project` as the command window has them when the overlay opens.
     IrLearnLogic(const model::Host& host, const model::Project& project);
+
+    // The learning dialog's content for a host and the pause between its polls comes from the
+    // screen that shows the overlay; without it no dialog shows and nothing is learned.
+    using LearnDialogFactory =
+        std::function<framework::DialogContentBuilder(const model::ControllerInfo& host, int pollPauseMs)>;
+    void setLearnDialogFactory(LearnDialogFactory f) { m_learnDialog = std::move(f); }
 
     // The learning dialog for the host; the learned code, or none.
     QCoro::Task<std::optional<net::IrLearnData>> showIrLearnDialog();
@@ -45,6 +52,7 @@ public:
     int indexOf(const QString& uniqueCode) const;
 
 private:
+    LearnDialogFactory m_learnDialog;
     void appendRow(model::CommandInfo row);
     static int protocolTypeOf(const net::IrLearnData& data);
 };

@@ -2,6 +2,7 @@
 #include "ui/shared/widgets/thin_scroll_bar.h"
 
 #include "core/i18n/language_text.h"
+#include "ui/pages/command/ir_learn/ir_learn_state_dialog/ir_learn_state_dialog.h"
 #include "ui/pages/command/widgets/command_overlay_frame.h"
 #include "ui/shared/widgets/custom_edit_view.h"
 #include "ui/shared/widgets/pixel_font.h"
@@ -24,11 +25,6 @@ constexpr int kDeviceColumn = 90;
 constexpr int kNameColumn = 90;
 constexpr int kTypeColumn = 90;
 constexpr int kContentColumn = 195;
-
-QString tr_(const QString& key)
-{
-    return i18n::LanguageText::translate(key);
-}
 
 ElidedLabel* cell(const QString& text, int width, QWidget* parent, int padding = 4)
 {
@@ -57,7 +53,7 @@ QLabel* headCell(const QString& text, int width, QWidget* parent)
 
 QPushButton* textButton(const QString& key, const char* color, QWidget* parent)
 {
-    auto* b = new QPushButton(tr_(key), parent);
+    auto* b = new QPushButton(i18n::tr(key), parent);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; border: none; background: transparent;"
@@ -74,6 +70,12 @@ IrLearnView::IrLearnView(const model::Host& host, const model::Project& project,
     setObjectName(QStringLiteral("irLearnView"));
     m_logic = initState<IrLearnLogic>(framework::tags::kIrLearnViewState,
                                       [&] { return std::make_shared<IrLearnLogic>(host, project); });
+    if (m_logic) {
+        m_logic->setLearnDialogFactory(
+            [window = QPointer<framework::WindowContext>(windowContext())](const model::ControllerInfo& info, int pause) {
+                return irLearnStateDialog(window, info, pause);
+            });
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_frame = new CommandOverlayFrame({kPanelWidth, QStringLiteral("ir_learn"), false, true}, this);
@@ -96,11 +98,11 @@ IrLearnView::IrLearnView(const model::Host& host, const model::Project& project,
     auto* headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(0);
-    headRow->addWidget(headCell(tr_(QStringLiteral("upload_page_device_name")), kDeviceColumn, head));
-    headRow->addWidget(headCell(tr_(QStringLiteral("add_command_title_3")), kNameColumn, head));
-    headRow->addWidget(headCell(tr_(QStringLiteral("add_command_title_4")), kTypeColumn, head));
-    headRow->addWidget(headCell(tr_(QStringLiteral("add_command_title_5")), kContentColumn, head));
-    headRow->addWidget(headCell(tr_(QStringLiteral("command_page_title_6_5")), 0, head), 1);
+    headRow->addWidget(headCell(i18n::tr(QStringLiteral("upload_page_device_name")), kDeviceColumn, head));
+    headRow->addWidget(headCell(i18n::tr(QStringLiteral("add_command_title_3")), kNameColumn, head));
+    headRow->addWidget(headCell(i18n::tr(QStringLiteral("add_command_title_4")), kTypeColumn, head));
+    headRow->addWidget(headCell(i18n::tr(QStringLiteral("add_command_title_5")), kContentColumn, head));
+    headRow->addWidget(headCell(i18n::tr(QStringLiteral("command_page_title_6_5")), 0, head), 1);
     column->addWidget(head);
 
     auto* scroll = new QScrollArea(body);
@@ -151,7 +153,7 @@ QWidget* IrLearnView::row(int index)
     column->setSpacing(0);
     auto* line = new QHBoxLayout;
     line->setSpacing(0);
-    line->addWidget(cell(tr_(c.deviceName), kDeviceColumn, row));
+    line->addWidget(cell(i18n::tr(c.deviceName), kDeviceColumn, row));
     if (c.isIrCommandSaved) {
         line->addWidget(cell(c.commandName, kNameColumn, row));
     } else {
@@ -162,7 +164,7 @@ QWidget* IrLearnView::row(int index)
         s.focusNode = m.focusNodes[index].get();
         s.maxLines = 1;
         s.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        s.hint = tr_(QStringLiteral("main_project_input"));
+        s.hint = i18n::tr(QStringLiteral("main_project_input"));
         auto* field = new CustomEditView(std::move(s), row);
         field->setObjectName(QStringLiteral("irLearnNameField%1").arg(index));
         styleFieldInput(field->input());
@@ -174,7 +176,7 @@ QWidget* IrLearnView::row(int index)
         boxRow->addWidget(field);
         line->addWidget(box);
     }
-    auto* type = cell(tr_(c.protocolType != 0 ? QStringLiteral("command_page_title_8_2")
+    auto* type = cell(i18n::tr(c.protocolType != 0 ? QStringLiteral("command_page_title_8_2")
                                                : QStringLiteral("command_page_title_8_1")),
                       kTypeColumn, row, 0);
     type->setPixelSize(13); // "Hexadecimal" in full: it takes its whole column

@@ -9,15 +9,6 @@
 
 namespace ui {
 
-namespace {
-
-QString tr_(const QString& key)
-{
-    return i18n::LanguageText::translate(key);
-}
-
-} // namespace
-
 NetworkConfigView::NetworkConfigView(const model::Host& host, QWidget* parent) : CommandOverlayView(parent)
 {
     setObjectName(QStringLiteral("networkConfigView"));
@@ -35,17 +26,17 @@ NetworkConfigView::NetworkConfigView(const model::Host& host, QWidget* parent) :
     auto& m = m_logic->value();
     const auto ip = [] { return TextInputFilterList{std::make_shared<IpAddressInputFormatter>()}; };
 
-    m_frame->addLabel(tr_(QStringLiteral("upload_page_ip_address")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("upload_page_ip_address")));
     const auto field = [this](TextEditingController* c, FocusNode* f, TextInputFilterList filters, const char* name) {
         auto* edit = m_frame->addTextField(c, f, 1, std::move(filters));
         edit->setObjectName(QString::fromLatin1(name));
     };
     field(&m.ipController, &m.ipFocusNode, ip(), "networkIpField");
-    m_frame->addLabel(tr_(QStringLiteral("add_device_port")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("add_device_port")));
     field(&m.portController, &m.portFocusNode, {digitsOnlyFilter()}, "networkPortField");
-    m_frame->addLabel(tr_(QStringLiteral("network_config_title_1")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("network_config_title_1")));
     field(&m.maskController, &m.maskFocusNode, ip(), "networkMaskField");
-    m_frame->addLabel(tr_(QStringLiteral("network_config_title_2")));
+    m_frame->addLabel(i18n::tr(QStringLiteral("network_config_title_2")));
     field(&m.gatewayController, &m.gatewayFocusNode, ip(), "networkGatewayField");
 
     m_frame->setOnConfirm([this] { m_logic->confirm(this); });

@@ -206,6 +206,29 @@ QLabel* CommandOverlayFrame::addReadOnlyBox(const QString& text)
     return box;
 }
 
+QLabel* CommandOverlayFrame::addReadOnlyRow(const QString& labelKey, const QString& objectName)
+{
+    beginRow();
+    addLabel(i18n::LanguageText::translate(labelKey));
+    auto* box = addReadOnlyBox(QString());
+    box->setObjectName(objectName);
+    endRow();
+    return box;
+}
+
+TextEditingController* CommandOverlayFrame::addTextRow(const QString& labelKey, const QString& text, int lines,
+                                                       const QString& objectName,
+                                                       std::function<void(const QString&)> onChanged)
+{
+    beginRow();
+    addLabel(i18n::LanguageText::translate(labelKey));
+    auto* controller = new TextEditingController(text, this);
+    addTextField(controller, new FocusNode(this), lines)->setObjectName(objectName);
+    endRow();
+    connect(controller, &TextEditingController::textChanged, this, std::move(onChanged));
+    return controller;
+}
+
 CustomEditView* CommandOverlayFrame::addTextField(TextEditingController* controller, FocusNode* focus, int lines,
                                                   TextInputFilterList filters, int width, int height)
 {

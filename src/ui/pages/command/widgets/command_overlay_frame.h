@@ -61,6 +61,11 @@ public:
     CustomEditView* addTextField(TextEditingController* controller, FocusNode* focus, int lines,
                                  TextInputFilterList filters = {}, int width = 260, int height = 0);
     DropDownSelector* addSelector();
+    // Whole rows of the editors' forms: a label (a text key) over a read-only box, or over a text
+    // field of its own that starts with `text` and reports every change.
+    QLabel* addReadOnlyRow(const QString& labelKey, const QString& objectName);
+    TextEditingController* addTextRow(const QString& labelKey, const QString& text, int lines,
+                                      const QString& objectName, std::function<void(const QString&)> onChanged);
     // Any other widget of the form, in order (inside the current row, if one is open).
     void addFormWidget(QWidget* widget, Qt::Alignment alignment = {});
     // Places the label and control of one form row into a container that can be hidden whole.

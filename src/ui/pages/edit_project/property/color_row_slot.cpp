@@ -5,9 +5,8 @@
 namespace ui {
 
 using model::SelectColorType;
-namespace fid = edit::fields::id;
 
-ColorRowInputs ColorRowSlot::inputsFor(PropertyPanel* panel, SelectColorType type)
+ColorRowInputs ColorRowSlot::inputsFor(PropertyPanel* panel, SelectColorType type, QStringList fieldIds)
 {
     ColorRowInputs in;
     in.panel = panel;
@@ -29,20 +28,17 @@ ColorRowInputs ColorRowSlot::inputsFor(PropertyPanel* panel, SelectColorType typ
         if (p && p->editLogic())
             (p->editLogic()->*setter)(p->nodeId(), on);
     };
-    if (type == SelectColorType::buttonBackgroundColor)
-        in.fieldIds = {fid::radiusAll, fid::radiusTopLeft, fid::radiusTopRight, fid::radiusBottomLeft, fid::radiusBottomRight};
-    else if (type == SelectColorType::imageBorderColor || type == SelectColorType::buttonBorderColor)
-        in.fieldIds = {fid::borderWidth};
+    in.fieldIds = std::move(fieldIds);
     return in;
 }
 
-ColorRowSlot::ColorRowSlot(PropertyPanel* panel, SelectColorType type) : PanelPart(panel)
+ColorRowSlot::ColorRowSlot(PropertyPanel* panel, SelectColorType type, QStringList fieldIds) : PanelPart(panel)
 {
     setObjectName(QStringLiteral("colorRow_%1").arg(model::selectColorTypeCode(type)));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (const auto& makeRow = panel->columnParts().colorRow)
-        m_row = makeRow(inputsFor(panel, type), this);
+        m_row = makeRow(inputsFor(panel, type, std::move(fieldIds)), this);
     if (m_row)
         layout->addWidget(m_row);
     else

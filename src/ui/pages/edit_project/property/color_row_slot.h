@@ -24,10 +24,11 @@ struct ColorRowInputs {
 class ColorRowSlot : public PanelPart {
     Q_OBJECT
 public:
-    ColorRowSlot(PropertyPanel* panel, model::SelectColorType type);
+    // `fieldIds`: the row's own fields, as the panel's layout names them.
+    ColorRowSlot(PropertyPanel* panel, model::SelectColorType type, QStringList fieldIds);
     void refill(const edit::fields::FieldScope& scope) override;
 
-    static ColorRowInputs inputsFor(PropertyPanel* panel, model::SelectColorType type);
+    static ColorRowInputs inputsFor(PropertyPanel* panel, model::SelectColorType type, QStringList fieldIds);
 
 private:
     QPointer<PanelPart> m_row;

@@ -15,151 +15,15 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <map>
 
 namespace ui {
 
 using edit::rules::PanelKind;
-using model::SelectColorType;
 namespace fields = edit::fields;
 namespace fid = edit::fields::id;
 using i18n::LanguageText;
 
 PanelPart::PanelPart(PropertyPanel* panel) : QWidget(panel), m_panel(panel) {}
-
-// --- The panels as data -------------------------------------------------------------------------
-
-namespace {
-
-RowItem field(const QString& id, double width = 120, double height = 30)
-{
-    RowItem item;
-    item.field = id;
-    item.width = width;
-    item.height = height;
-    return item;
-}
-
-template <class Part, class... Args>
-RowItem part(Args... args)
-{
-    RowItem item;
-    item.part = [args...](PropertyPanel* panel) -> PanelPart* { return new Part(panel, args...); };
-    return item;
-}
-
-RowItem label(const QString& key)
-{
-    RowItem item;
-    item.outsideLabel = key;
-    return item;
-}
-
-SectionSpec location()
-{
-    return {QStringLiteral("edit_project_page_property_location"), {{field(fid::x), field(fid::y)}}};
-}
-SectionSpec layout()
-{
-    return {QStringLiteral("edit_project_page_property_layout"), {{field(fid::width), field(fid::height)}}};
-}
-SectionSpec groupLayout()
-{
-    return {QStringLiteral("edit_project_page_property_layout"),
-            {{field(fid::width), field(fid::height)}, {field(fid::horizontalGap), field(fid::verticalGap)}}};
-}
-SectionSpec appearance(SelectColorType type)
-{
-    return {QStringLiteral("edit_project_page_property_appearance"), {{part<ColorRowSlot>(type)}}};
-}
-SectionSpec border(SelectColorType type)
-{
-    return {QStringLiteral("edit_project_page_property_border"), {{part<ColorRowSlot>(type)}}};
-}
-SectionSpec picker() { return {QString(), {{part<BackgroundImageEditView>()}}}; }
-SectionSpec twoOption() { return {QString(), {{part<DirectionEditView>()}}}; }
-SectionSpec sliderRange()
-{
-    return {QStringLiteral("edit_project_page_property_slider"),
-            {{field(fid::sliderMin)}, {field(fid::sliderMax)}, {field(fid::sliderDefault)}}};
-}
-SectionSpec font(bool button)
-{
-    SectionSpec s{QStringLiteral("edit_project_page_property_font"), {}};
-    if (button)
-        s.rows.push_back({part<ColorRowSlot>(SelectColorType::buttonTextColor)});
-    s.rows.push_back({part<FontFamilyBox>()});
-    s.rows.push_back({field(fid::fontSize), part<FontToggle>(FontToggle::Which::bold),
-                      part<FontToggle>(FontToggle::Which::italic), part<FontToggle>(FontToggle::Which::underline)});
-    s.rows.push_back({part<FontAlignButtons>()});
-    s.rows.push_back({field(fid::letterSpace), field(fid::lineSpace)});
-    s.rows.push_back({label(QStringLiteral("edit_project_page_property_font_content"))});
-    RowItem content = field(fid::content, 260, 60);
-    content.multiLine = true;
-    s.rows.push_back({content});
-    return s;
-}
-
-PanelSpec makeSpec(PanelKind kind)
-{
-    PanelSpec p;
-    p.kind = kind;
-    switch (kind) {
-    case PanelKind::page:
-        p.tag = framework::tags::kPageEditViewState;
-        p.sections = {layout(), appearance(SelectColorType::pageBackgroundColor), picker()};
-        break;
-    case PanelKind::text:
-        p.tag = framework::tags::kTextEditViewState;
-        p.sections = {location(), layout(), appearance(SelectColorType::textFontColor), font(false)};
-        break;
-    case PanelKind::button:
-        p.tag = framework::tags::kButtonEditViewState;
-        p.sections = {location(),  layout(), twoOption(), appearance(SelectColorType::buttonBackgroundColor),
-                      picker(),    border(SelectColorType::buttonBorderColor), font(true)};
-        p.trailingSpace = 15;
-        break;
-    case PanelKind::image:
-        p.tag = framework::tags::kImageEditViewState;
-        p.sections = {location(), layout(), border(SelectColorType::imageBorderColor), picker()};
-        break;
-    case PanelKind::video:
-        p.tag = framework::tags::kVideoEditViewState;
-        p.sections = {location(), layout(), picker()};
-        break;
-    case PanelKind::slider:
-        p.tag = framework::tags::kSliderEditViewState;
-        p.sections = {location(), layout(), twoOption(), sliderRange()};
-        break;
-    case PanelKind::container:
-        p.tag = framework::tags::kContainerEditViewState;
-        p.sections = {location(), layout(), twoOption(), appearance(SelectColorType::containerBackgroundColor)};
-        break;
-    case PanelKind::group:
-        p.tag = framework::tags::kGroupEditViewState;
-        p.sections = {location(), groupLayout()};
-        break;
-    case PanelKind::none:
-    case PanelKind::interaction:
-        break;
-    }
-    return p;
-}
-
-} // namespace
-
-const PanelSpec& panelSpec(PanelKind kind)
-{
-    static const std::map<PanelKind, PanelSpec> all = [] {
-        std::map<PanelKind, PanelSpec> m;
-        for (PanelKind k : {PanelKind::none, PanelKind::group, PanelKind::page, PanelKind::text, PanelKind::button,
-                            PanelKind::image, PanelKind::slider, PanelKind::container, PanelKind::video,
-                            PanelKind::interaction})
-            m[k] = makeSpec(k);
-        return m;
-    }();
-    return all.at(kind);
-}
 
 // --- The panel ----------------------------------------------------------------------------------
 
@@ -200,7 +64,7 @@ PropertyPanel::PropertyPanel(PanelKind kind, edit::EditProjectLogic* logic, Prop
       m_columnParts(std::move(parts)),
       m_theme([this] { return ThemeScale{scale().widthFactor(), scale().radiusFactor()}; })
 {
-    const PanelSpec& spec = panelSpec(kind);
+    const fields::PanelLayout& spec = fields::panelLayout(kind);
     setObjectName(QStringLiteral("panel_") + spec.tag);
     if (auto* ctx = windowContext(); ctx && ctx->language())
         m_locale = ctx->language()->localeCode();
@@ -226,7 +90,7 @@ double PropertyPanel::h(double units) const { return scale().h(units); }
 
 void PropertyPanel::build()
 {
-    const PanelSpec& spec = panelSpec(m_kind);
+    const fields::PanelLayout& spec = fields::panelLayout(m_kind);
     setFixedWidth(qRound(w(300)));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -240,17 +104,17 @@ void PropertyPanel::build()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(qRound(w(10)), qRound(h(10)), qRound(w(10)), qRound(h(10)));
     column->setSpacing(qRound(h(8)));
-    for (const SectionSpec& section : spec.sections) {
+    for (const fields::PanelSection& section : spec.sections) {
         if (!section.title.isEmpty()) {
             auto* title = new QLabel(tr(section.title), content);
             title->setObjectName(QStringLiteral("sectionTitle"));
             m_theme.ts14NWhite().applyTo(title);
             column->addWidget(title);
         }
-        for (const RowSpec& row : section.rows) {
+        for (const fields::PanelRow& row : section.rows) {
             auto* line = new QHBoxLayout();
             line->setSpacing(qRound(w(10)));
-            for (const RowItem& item : row)
+            for (const fields::PanelItem& item : row)
                 if (QWidget* widget = buildItem(item, content))
                     line->addWidget(widget);
             line->addStretch();
@@ -263,16 +127,44 @@ void PropertyPanel::build()
     column->addStretch();
 }
 
-QWidget* PropertyPanel::buildItem(const RowItem& item, QWidget* parent)
+PanelPart* PropertyPanel::makePart(const fields::PanelItem& item)
 {
-    if (item.part) {
-        PanelPart* p = item.part(this);
+    using fields::PartKind;
+    switch (item.part) {
+    case PartKind::colorRow:
+        return new ColorRowSlot(this, item.color, item.fields);
+    case PartKind::mediaPicker:
+        return new BackgroundImageEditView(this);
+    case PartKind::twoOption:
+        return new DirectionEditView(this);
+    case PartKind::fontFamily:
+        return new FontFamilyBox(this);
+    case PartKind::bold:
+        return new FontToggle(this, FontToggle::Which::bold);
+    case PartKind::italic:
+        return new FontToggle(this, FontToggle::Which::italic);
+    case PartKind::underline:
+        return new FontToggle(this, FontToggle::Which::underline);
+    case PartKind::fontAlign:
+        return new FontAlignButtons(this);
+    case PartKind::none:
+        break;
+    }
+    return nullptr;
+}
+
+QWidget* PropertyPanel::buildItem(const fields::PanelItem& item, QWidget* parent)
+{
+    if (item.part != fields::PartKind::none) {
+        PanelPart* p = makePart(item);
+        if (!p)
+            return nullptr;
         p->setParent(parent);
         m_parts.emplace_back(p);
         return p;
     }
     if (item.field.isEmpty()) {
-        auto* text = new QLabel(tr(item.outsideLabel), parent);
+        auto* text = new QLabel(tr(item.label), parent);
         text->setObjectName(QStringLiteral("fieldLabel"));
         m_theme.ts14NWhite().applyTo(text);
         return text;

@@ -11,8 +11,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -41,40 +39,14 @@ private:
     PropertyPanel* m_panel;
 };
 
-// One place in a row of a panel: an input field by its descriptor's id, or a part.
-struct RowItem {
-    QString field;
-    std::function<PanelPart*(PropertyPanel*)> part;
-    // A text key shown before the field, outside its box.
-    QString outsideLabel;
-    double width = 120; // width units
-    double height = 30; // height units
-    bool multiLine = false;
-};
-using RowSpec = std::vector<RowItem>;
-
-struct SectionSpec {
-    QString title; // text key; "" when the parts bring their own
-    std::vector<RowSpec> rows;
-};
-
-// A panel is its sections from top to bottom.
-struct PanelSpec {
-    edit::rules::PanelKind kind = edit::rules::PanelKind::none;
-    QString tag; // the registry tag of its view state ("TextEditViewState")
-    std::vector<SectionSpec> sections;
-    double trailingSpace = 0; // height units
-};
-
-const PanelSpec& panelSpec(edit::rules::PanelKind kind);
-
 // What a panel registers: it holds no state of its own, the node is the only source.
 class PropertyPanelModel : public framework::BaseModel {};
 class PropertyPanelLogic : public framework::ScreenLogic<PropertyPanelModel> {
     Q_OBJECT
 };
 
-// One panel of the property column, built once for its kind from its spec and refilled in place
+// One panel of the property column, built once for its kind from its layout
+// (edit::fields::panelLayout) and refilled in place
 // for every node of that kind. The text holders and focus nodes of its fields live as long as it
 // does. Fields commit through their descriptors, by the id of the node they were editing. Its
 // colour sections hold the colour row that `parts` makes.
@@ -124,7 +96,8 @@ private:
         bool enabled = true;
     };
     void build();
-    QWidget* buildItem(const RowItem& item, QWidget* parent);
+    QWidget* buildItem(const edit::fields::PanelItem& item, QWidget* parent);
+    PanelPart* makePart(const edit::fields::PanelItem& item);
     Field* findField(const QString& id);
     void refillField(Field& f, const edit::fields::FieldScope& s, bool force);
     void commit(const QString& id, const QString& text);

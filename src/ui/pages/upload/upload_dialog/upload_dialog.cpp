@@ -20,8 +20,6 @@ namespace {
 constexpr QRgb kFrameColor = 0xFF272B34;
 constexpr QRgb kTitleBarColor = 0xFF1D2126;
 
-QString tr_(const QString& key) { return i18n::LanguageText::translate(key); }
-
 } // namespace
 
 UploadDialog::UploadDialog(framework::WindowContext& context, std::shared_ptr<model::Project> project,
@@ -121,9 +119,9 @@ void UploadDialog::rebuild()
     const QSize iconSize(qRound(s.w(28)), qRound(s.w(28)));
     m_icon->setPixmap(assetPixmap(UploadDialogLogic::iconPath(m.uploadState), iconSize, devicePixelRatioF()));
     m_icon->setFixedSize(iconSize);
-    m_title->setText(tr_(UploadDialogLogic::titleKey(m.uploadState)));
+    m_title->setText(i18n::tr(UploadDialogLogic::titleKey(m.uploadState)));
     m_detail->setParts(UploadDialogLogic::detailParts(m.uploadState, m.deviceText, m.progressText));
-    m_button->setText(tr_(UploadDialogLogic::buttonKey(m.uploadState)));
+    m_button->setText(i18n::tr(UploadDialogLogic::buttonKey(m.uploadState)));
     // Outlined while running, filled with the result: the shared button look, 14 white.
     // The button holds the keyboard from the start: Enter, Space and Escape all reach it.
     if (isRunning(m.uploadState))

@@ -231,24 +231,23 @@ QString UploadDialogLogic::buttonKey(UploadState state)
 
 QStringList UploadDialogLogic::detailParts(UploadState state, const QString& deviceText, const QString& progressText)
 {
-    auto t = [](const char* key) { return LanguageText::translate(QString::fromLatin1(key)); };
     auto withDevice = [&deviceText](const QString& step) {
         return deviceText.isEmpty() ? QStringList{step} : QStringList{deviceText, step};
     };
     switch (state) {
     case UploadState::connecting:
     case UploadState::uploading:
-        return withDevice(t("upload_page_upload_state_1") + QStringLiteral("..."));
+        return withDevice(i18n::tr("upload_page_upload_state_1") + QStringLiteral("..."));
     case UploadState::projectUploading:
-        return withDevice(t("upload_page_upload_state_2") + progressText);
+        return withDevice(i18n::tr("upload_page_upload_state_2") + progressText);
     case UploadState::imageUploading:
-        return withDevice(t("upload_page_upload_state_3") + progressText);
+        return withDevice(i18n::tr("upload_page_upload_state_3") + progressText);
     case UploadState::videoUploading:
-        return withDevice(t("upload_page_upload_state_4") + progressText);
+        return withDevice(i18n::tr("upload_page_upload_state_4") + progressText);
     case UploadState::success:
-        return withDevice(t("upload_page_upload_state_5"));
+        return withDevice(i18n::tr("upload_page_upload_state_5"));
     case UploadState::fail:
-        return {t("upload_page_upload_state_7")};
+        return {i18n::tr("upload_page_upload_state_7")};
     }
     return {};
 }

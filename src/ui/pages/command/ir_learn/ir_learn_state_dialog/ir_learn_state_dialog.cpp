@@ -18,11 +18,6 @@ namespace ui {
 
 namespace {
 
-QString tr_(const QString& key)
-{
-    return i18n::LanguageText::translate(key);
-}
-
 // The body's frame: a 1-unit border in the title bar's colour around the dark panel.
 class NoticeBody : public QWidget {
 public:
@@ -56,7 +51,7 @@ IrLearnStateDialog::IrLearnStateDialog(framework::WindowContext& context, model:
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new DialogTitleBar(tr_(QStringLiteral("ir_learn_upload_dialog_title")), [this] { cancel(); }, u));
+    layout->addWidget(new DialogTitleBar(i18n::tr(QStringLiteral("ir_learn_upload_dialog_title")), [this] { cancel(); }, u));
 
     auto* body = new NoticeBody;
     body->setFixedHeight(qRound(182 * u));
@@ -71,19 +66,19 @@ IrLearnStateDialog::IrLearnStateDialog(framework::WindowContext& context, model:
     auto* icon = assetImageLabel(QStringLiteral("assets/images/icon_info_normal.png"), QSize(side, side));
     icon->setObjectName(QStringLiteral("irLearnStateIcon"));
     headRow->addWidget(icon);
-    auto* heading = new QLabel(tr_(QStringLiteral("command_page_title_10")));
+    auto* heading = new QLabel(i18n::tr(QStringLiteral("command_page_title_10")));
     heading->setObjectName(QStringLiteral("irLearnStateHeading"));
     theme.ts16NWhite().applyTo(heading);
     headRow->addWidget(heading, 1);
     column->addLayout(headRow);
 
-    auto* text = new QLabel(tr_(QStringLiteral("ir_learn_upload_dialog_content")));
+    auto* text = new QLabel(i18n::tr(QStringLiteral("ir_learn_upload_dialog_content")));
     text->setObjectName(QStringLiteral("irLearnStateText"));
     text->setWordWrap(true);
     theme.ts14NADB4BA().applyTo(text);
     column->addWidget(text, 1);
 
-    auto* cancelButton = new QPushButton(tr_(QStringLiteral("main_project_open_cancel")));
+    auto* cancelButton = new QPushButton(i18n::tr(QStringLiteral("main_project_open_cancel")));
     cancelButton->setObjectName(QStringLiteral("irLearnStateCancel"));
     cancelButton->setFixedSize(qRound(80 * u), qRound(30 * u));
     cancelButton->setCursor(Qt::PointingHandCursor);
@@ -161,6 +156,18 @@ bool IrLearnStateDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_watchedWindow && event->type() == QEvent::Hide)
         cancel();
     return BaseViewState::eventFilter(watched, event);
+}
+
+framework::DialogContentBuilder irLearnStateDialog(QPointer<framework::WindowContext> window,
+                                                   model::ControllerInfo hostInfo, int pollPauseMs)
+{
+    return [window, info = std::move(hostInfo), pollPauseMs](framework::DialogCloser& closer) -> QWidget* {
+        if (!window) {
+            closer.close();
+            return nullptr;
+        }
+        return new IrLearnStateDialog(*window, info, closer, pollPauseMs);
+    };
 }
 
 } // namespace ui

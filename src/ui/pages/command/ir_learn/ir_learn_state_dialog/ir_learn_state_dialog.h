@@ -36,4 +36,8 @@ private:
     bool m_finished = false;
 };
 
+// The learning dialog for the host `hostInfo`, as the content of a dialog in `window`.
+framework::DialogContentBuilder irLearnStateDialog(QPointer<framework::WindowContext> window,
+                                                   model::ControllerInfo hostInfo, int pollPauseMs);
+
 } // namespace ui
