@@ -291,9 +291,10 @@ TEST_F(Runs, APageThatComesWithManyElementsIsPaintedAfterATurnOfTheEventLoop)
 
 TEST_F(Runs, APageOfThousandsIsPaintedInBandsFromTheTopEachInATurnOfItsOwn)
 {
-    // A grid of small texts from the page's top to below the viewport's middle.
-    for (int k = 0; k < 3000; ++k)
-        addTo(pageNode(), WidgetType::text, (k % 50) * 14.0, (k / 50) * 8.0, 40, 20);
+    // A grid of small texts from the page's top to below the viewport's middle, enough for
+    // three bands at this size.
+    for (int k = 0; k < 10000; ++k)
+        addTo(pageNode(), WidgetType::text, (k % 100) * 7.0, (k / 100) * 5.0, 40, 20);
     logic().touchAll();
     logic().addHistory();
     logic().update({logic().value().previewViewId});
@@ -302,13 +303,13 @@ TEST_F(Runs, APageOfThousandsIsPaintedInBandsFromTheTopEachInATurnOfItsOwn)
     // Whether a row of the viewport shows the background alone, beside the page's left edge.
     const auto bareRow = [&](const QImage& shown, double pageY) {
         const QPoint from = canvas().mapFromScene(QPointF(2, pageY));
-        const QPoint to = canvas().mapFromScene(QPointF(50 * 14.0, pageY));
+        const QPoint to = canvas().mapFromScene(QPointF(100 * 7.0, pageY));
         for (int x = std::max(0, from.x()); x < std::min(shown.width(), to.x()); ++x)
             if (shown.pixel(x, from.y()) != background)
                 return false;
         return true;
     };
-    const double firstRow = 10, lastRow = 59 * 8.0 + 10;
+    const double firstRow = 10, lastRow = 99 * 5.0 + 10;
     turn();
     ASSERT_TRUE(canvas().pageShown());
     const QImage first = qvtest::shownPicture(canvas().viewport());

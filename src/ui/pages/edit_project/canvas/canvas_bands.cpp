@@ -7,11 +7,17 @@ namespace ui {
 namespace {
 // Band edges at whole device pixels at the usual scale factors (125 %, 150 %, 175 %).
 constexpr int kBandStep = 4;
+// What a paint costs grows with the elements and with the device pixels they cover: a band takes
+// about 1,500 elements over a million device pixels (some 15-20 ms of the window's thread on this
+// kind of machine), so a page painted faster than that is painted in one stretch, as any.
+constexpr double kWorkPerBand = 1500.0 * 1e6;
+constexpr int kMostBands = 4;
 } // namespace
 
-void PaintBands::start(int count)
+void PaintBands::start(size_t elements, double devicePixelRatio)
 {
-    m_count = std::max(1, count);
+    m_elements = elements;
+    m_ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     m_unplaced = true;
     m_waiting = QRegion();
 }
@@ -22,8 +28,10 @@ void PaintBands::place(const QRect& area)
         return;
     m_unplaced = false;
     m_waiting = area;
-    m_height = m_count == 1 ? std::max(1, area.height())
-                            : std::max(kBandStep, (area.height() + m_count - 1) / m_count / kBandStep * kBandStep);
+    const double work = double(m_elements) * area.width() * area.height() * m_ratio * m_ratio;
+    const int count = std::clamp(int(work / kWorkPerBand), 1, kMostBands);
+    m_height = count == 1 ? std::max(1, area.height())
+                          : std::max(kBandStep, (area.height() + count - 1) / count / kBandStep * kBandStep);
 }
 
 const QRegion& PaintBands::waiting(const QRect& area)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QRect>
 #include <QRegion>
+#include <cstddef>
 
 namespace ui {
 
@@ -11,9 +12,10 @@ namespace ui {
 // repaint meanwhile (the window's first paint of the screen, a change, a scroll).
 class PaintBands {
 public:
-    // All of the viewport waits, to be painted in `count` bands; its area is taken when it is
-    // first needed (a screen just built has not laid its viewport out yet).
-    void start(int count);
+    // All of the viewport waits, to be painted in bands as many as a page of `elements` takes at
+    // its size; its area is taken when it is first needed (a screen just built has not laid its
+    // viewport out yet).
+    void start(size_t elements, double devicePixelRatio);
     // The next band is due: what of it is left within `area` (the viewport's); empty once
     // nothing waits.
     QRegion next(const QRect& area);
@@ -27,7 +29,8 @@ private:
     void place(const QRect& area);
 
     QRegion m_waiting;
-    int m_count = 1;
+    size_t m_elements = 0;
+    double m_ratio = 1;
     bool m_unplaced = false;
     int m_height = 0;
 };

@@ -37,10 +37,6 @@ constexpr double kLineSmoothing = 1;
 constexpr double kEdgeSmoothing = 2;
 // Items a pass must make before the viewport paints them in a stretch of its own.
 constexpr size_t kManyFresh = 256;
-// A page that came with more is painted in bands of about as many (at most four), each in a turn of
-// its own: at 150 % a band of the 5,000-element page takes the window's thread some 15 ms.
-constexpr size_t kFreshPerBand = 1000;
-constexpr size_t kMostBands = 4;
 // Layouts kept beyond those of the labels on show, before the store starts afresh: edits that
 // change a label (typing, a resize) each leave one behind.
 constexpr int kSpareLayouts = 256;
@@ -440,7 +436,7 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
     if (m_created + gone.size() > kManyItems)
         repaintWholeOnce();
     if (m_created >= kManyFresh)
-        paintAfterATurn(int(std::clamp<size_t>(m_created / kFreshPerBand, 1, kMostBands)));
+        paintAfterATurn();
     // A page that went with hundreds of elements goes out of sight at once, run by run, and is
     // deleted once the page that came has been painted: the user waits for the new page, not for
     // the old one's teardown.
@@ -472,12 +468,12 @@ void CanvasView::repaintWholeOnce()
     m_repaints.all();
 }
 
-void CanvasView::paintAfterATurn(int bands)
+void CanvasView::paintAfterATurn()
 {
     // A page that came with hundreds of elements or more is painted in a stretch of its own: the
     // rest of the screen shows at once, with the canvas's bare background, and the window's
     // thread answers in between instead of building the screen and painting the page in one go.
-    m_bands.start(bands);
+    m_bands.start(m_created, devicePixelRatioF());
     if (m_paintHeld)
         return;
     m_paintHeld = true;

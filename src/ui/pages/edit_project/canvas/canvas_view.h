@@ -148,8 +148,8 @@ private:
     // the page, and the frames' lines (which keep their width on the screen), reach beyond it.
     double pageUnits(double devicePixels) const;
     // Until the event loop has turned, the viewport shows the background alone; then the page is
-    // painted in `bands`, each in a turn of its own.
-    void paintAfterATurn(int bands);
+    // painted, in bands if it is large (canvas_bands.h), each in a turn of its own.
+    void paintAfterATurn();
     void paintNextBand();
     // The runs a pass retired are deleted in the turn after the next paint of the page.
     void buryAfterPaint();
