@@ -300,14 +300,15 @@ struct Bench {
         co_await follow(action, top != nullptr, start, settleMs);
     }
 
-    // The canvas of the editing screen showing the named project's focus page with its elements.
+    // The canvas of the editing screen showing the named project's focus page with its elements,
+    // its last band (a page of thousands is painted in bands) being painted.
     Watch::Target canvasShows(const QString& project) const
     {
         return [this, project](QWidget* w) {
             auto* canvas = qobject_cast<ui::CanvasView*>(w->parentWidget());
             auto e = edit();
             return canvas && w == canvas->viewport() && canvas->window() == home && e && e->value().project
-                && e->value().project->name == project && canvas->itemCount() > 0 && canvas->pageShown();
+                && e->value().project->name == project && canvas->itemCount() > 0 && canvas->pageShownWhole();
         };
     }
 

@@ -3,6 +3,8 @@
 // bounds (so it is painted and hit), and an edit of a few elements moves few between runs.
 #include "screen_fixture.h"
 
+#include "support/shown_picture.h"
+
 #include <QEventLoop>
 #include <QGraphicsScene>
 #include <QBackingStore>
@@ -285,6 +287,47 @@ TEST_F(Runs, APageThatComesWithManyElementsIsPaintedAfterATurnOfTheEventLoop)
     fill(10);
     EXPECT_TRUE(canvas().pageShown());
     expectDrawnAsAFreshCanvas("after a few more");
+}
+
+TEST_F(Runs, APageOfThousandsIsPaintedInBandsFromTheTopEachInATurnOfItsOwn)
+{
+    // A grid of small texts from the page's top to below the viewport's middle, enough for
+    // three bands at this size.
+    for (int k = 0; k < 10000; ++k)
+        addTo(pageNode(), WidgetType::text, (k % 100) * 7.0, (k / 100) * 5.0, 40, 20);
+    logic().touchAll();
+    logic().addHistory();
+    logic().update({logic().value().previewViewId});
+    logic().flushUpdates();
+    const QRgb background = canvas().backgroundBrush().color().rgb();
+    // Whether a row of the viewport shows the background alone, beside the page's left edge.
+    const auto bareRow = [&](const QImage& shown, double pageY) {
+        const QPoint from = canvas().mapFromScene(QPointF(2, pageY));
+        const QPoint to = canvas().mapFromScene(QPointF(100 * 7.0, pageY));
+        for (int x = std::max(0, from.x()); x < std::min(shown.width(), to.x()); ++x)
+            if (shown.pixel(x, from.y()) != background)
+                return false;
+        return true;
+    };
+    const double firstRow = 10, lastRow = 99 * 5.0 + 10;
+    turn();
+    ASSERT_TRUE(canvas().pageShown());
+    const QImage first = qvtest::shownPicture(canvas().viewport());
+    EXPECT_FALSE(canvas().pageShownWhole()) << "the first band only";
+    EXPECT_FALSE(bareRow(first, firstRow)) << "the top shows first";
+    EXPECT_TRUE(bareRow(first, lastRow)) << "the rest waits";
+    int turns = 1;
+    while (!canvas().pageShownWhole() && turns < 10) {
+        turn();
+        qvtest::shownPicture(canvas().viewport()); // each band's paint reaches the window
+        ++turns;
+    }
+    EXPECT_GE(turns, 3) << "three bands, each in a turn";
+    EXPECT_TRUE(canvas().pageShownWhole());
+    const QImage whole = qvtest::shownPicture(canvas().viewport());
+    EXPECT_FALSE(bareRow(whole, lastRow));
+    // What the bands painted is the page as one whole paint draws it.
+    EXPECT_TRUE(whole == canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(Runs, APageThatGoesWithManyElementsIsOutOfSightAtOnceAndDeletedAfterTheNextPaint)

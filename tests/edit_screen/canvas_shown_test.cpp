@@ -368,6 +368,18 @@ protected:
                  if (auto* part = directionPart())
                      part->choose(number(0, 1));
              }},
+            // As when a dialog over the window closes: the canvas gives back the pixels it kept
+            // wherever nothing changed, so they must be what it would paint there now.
+            {"the window repainted whole or in part",
+             [&] {
+                 if (number(0, 1)) {
+                     window->update();
+                 } else {
+                     const QRect area(number(0, viewport()->width() / 2), number(0, viewport()->height() / 2),
+                                      number(20, viewport()->width() / 2), number(20, viewport()->height() / 2));
+                     window->update(QRect(viewport()->mapTo(window.get(), area.topLeft()), area.size()));
+                 }
+             }},
         };
     }
 

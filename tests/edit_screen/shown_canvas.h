@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,16 +66,18 @@ public:
         QImage expected = m_shown.isNull() ? QImage(shown.size(), shown.format()) : m_shown;
         if (m_shown.isNull())
             expected.fill(Qt::magenta);
+        // In the window's pixels (more than the widgets' at a scale factor).
         QRegion painted;
-        const QRect whole(QPoint(0, 0), m_canvas.viewport()->size());
+        const QRect whole(QPoint(0, 0), shown.size());
         for (const Op& op : m_ops) {
             if (op.paint) {
                 const QImage drawn = render(*fresh, op.view, op.region);
-                copyRegion(drawn, expected, op.region);
-                painted |= op.region;
+                copyRegion(drawn, expected, onDevice(op.region));
+                painted |= onDevice(op.region);
             } else if (!op.wholeRepaint) {
-                expected = shifted(expected, op.dx, op.dy);
-                painted = painted.translated(op.dx, op.dy) & whole;
+                const int dx = int(std::lround(op.dx * ratio())), dy = int(std::lround(op.dy * ratio()));
+                expected = shifted(expected, dx, dy);
+                painted = painted.translated(dx, dy) & whole;
             }
         }
         m_ops.clear();
@@ -92,8 +95,9 @@ public:
                 if (!m_before) {
                     fault = QStringLiteral("the canvas was not painted whole");
                 } else {
-                    const QImage before = render(*m_before, now, whole);
-                    const QImage after = render(*fresh, now, whole);
+                    const QRect all(QPoint(0, 0), m_canvas.viewport()->size());
+                    const QImage before = render(*m_before, now, all);
+                    const QImage after = render(*fresh, now, all);
                     const int stale = differing(before, after, unpainted);
                     if (stale) {
                         m_lastExpected = shown;
@@ -174,9 +178,22 @@ private:
         auto* device = dynamic_cast<QImage*>(m_window->backingStore()->paintDevice());
         if (!device)
             return {};
-        return device->copy(QRect(corner(), m_canvas.viewport()->size()));
+        return deviceCopy(*device);
     }
     QPoint corner() const { return m_canvas.viewport()->mapTo(m_window, QPoint(0, 0)); }
+    double ratio() const { return m_window->devicePixelRatioF(); }
+    // A region of the viewport in the window's pixels, as the window maps a repaint's area.
+    QRegion onDevice(const QRegion& region) const { return QTransform::fromScale(ratio(), ratio()).map(region); }
+    // The viewport's part of a picture of the whole window, pixel for pixel.
+    QImage deviceCopy(const QImage& window) const
+    {
+        const QRect area = QTransform::fromScale(ratio(), ratio())
+                               .mapRect(QRectF(QRect(corner(), m_canvas.viewport()->size())))
+                               .toAlignedRect();
+        QImage out = window.copy(area);
+        out.setDevicePixelRatio(1);
+        return out;
+    }
 
     // A fresh canvas of the project as it stands, which follows it no further.
     std::unique_ptr<ui::CanvasView> frozenFresh()
@@ -207,12 +224,14 @@ private:
         canvas.horizontalScrollBar()->setValue(view.h);
         canvas.verticalScrollBar()->setValue(view.v);
         auto* device = dynamic_cast<QImage*>(m_window->backingStore()->paintDevice());
-        QImage picture(m_window->size(), device ? device->format() : QImage::Format_ARGB32_Premultiplied);
+        const QSize size = device ? device->size() : m_window->size();
+        QImage picture(size, device ? device->format() : QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio());
         picture.fill(Qt::magenta);
         // Rendering puts the region's corner at the offset given.
         canvas.viewport()->render(&picture, corner() + region.boundingRect().topLeft(), region,
                                   QWidget::DrawWindowBackground);
-        return picture.copy(QRect(corner(), m_canvas.viewport()->size()));
+        return deviceCopy(picture);
     }
     static void copyRegion(const QImage& from, QImage& to, const QRegion& region)
     {

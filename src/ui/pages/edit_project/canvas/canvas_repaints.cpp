@@ -1,5 +1,7 @@
 #include "ui/pages/edit_project/canvas/canvas_repaints.h"
 
+#include "ui/pages/edit_project/canvas/canvas_picture.h"
+
 #include <QWidget>
 
 namespace ui {
@@ -38,15 +40,19 @@ void RepaintAreas::all()
     m_all = true;
 }
 
-void RepaintAreas::flush(QWidget* viewport, const QTransform& sceneToViewport)
+void RepaintAreas::flush(QWidget* viewport, const QTransform& sceneToViewport, CanvasPicture& picture)
 {
     // Straight to the viewport: the view hands the areas the scene is given over to the viewport
     // only when the scene next looks at its changed items.
     if (m_all) {
+        picture.dropAll();
         viewport->update();
     } else {
-        for (const QRectF& area : m_areas)
-            viewport->update(sceneToViewport.mapRect(area).toAlignedRect());
+        for (const QRectF& area : m_areas) {
+            const QRect shown = sceneToViewport.mapRect(area).toAlignedRect();
+            picture.drop(shown);
+            viewport->update(shown);
+        }
     }
     m_areas.clear();
     m_all = false;

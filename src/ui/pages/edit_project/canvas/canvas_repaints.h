@@ -7,6 +7,8 @@ class QWidget;
 
 namespace ui {
 
+class CanvasPicture;
+
 // Where the canvas's viewport must be painted again after a change of what it draws, gathered in
 // the scene's coordinates while the canvas makes its changes and handed to the viewport at once
 // when they are done.
@@ -18,7 +20,8 @@ namespace ui {
 // window repainting a field that has just lost the focus, or a closing menu, brought forward)
 // paints the item at its new place and loses the old one, and the old frame's handles stay on
 // the screen. So the canvas hands every change here, with where the thing showed and where it
-// shows, whatever asked for it.
+// shows, whatever asked for it, and the view asks the scene for no repaint at all: these areas
+// are the only ones, besides what the window itself repaints (canvas_picture.h).
 class RepaintAreas {
 public:
     // Where something showed, or shows now, with every pixel its smoothing touches.
@@ -27,8 +30,9 @@ public:
     void change(const QRectF& before, const QRectF& after);
     // The whole viewport.
     void all();
-    // Hands what was gathered to the viewport and starts afresh.
-    void flush(QWidget* viewport, const QTransform& sceneToViewport);
+    // Hands what was gathered to the viewport, and to the picture it keeps of what it shows (what
+    // was there holds no more), and starts afresh.
+    void flush(QWidget* viewport, const QTransform& sceneToViewport, CanvasPicture& picture);
 
 private:
     std::vector<QRectF> m_areas;

@@ -64,7 +64,9 @@ CanvasView::CanvasView(std::shared_ptr<edit::EditProjectLogic> logic, QWidget* p
     setSceneRect(-kReach, -kReach, 2 * kReach, 2 * kReach);
     setBackgroundBrush(QColor::fromRgba(0xFF323743));
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // Every repaint of what the canvas draws is its own (canvas_repaints.h), and a scroll moves what
+    // the viewport shows itself (scrollContentsBy): the scene asks for none.
+    setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
     setFocusPolicy(Qt::NoFocus);
     setDragMode(QGraphicsView::NoDrag);
@@ -101,7 +103,13 @@ CanvasView::~CanvasView()
 
 void CanvasView::setUnit(double unit)
 {
-    m_unit = unit > 0 ? unit : 1.0;
+    const double next = unit > 0 ? unit : 1.0;
+    if (next == m_unit)
+        return;
+    m_unit = next;
+    // The frames and the placeholders' icons are drawn in units.
+    m_picture.dropAll();
+    viewport()->update();
 }
 
 QString CanvasView::localeCode() const
@@ -153,7 +161,7 @@ void CanvasView::remove(ElementItem* item)
 
 void CanvasView::flushRepaints()
 {
-    m_repaints.flush(viewport(), viewportTransform());
+    m_repaints.flush(viewport(), viewportTransform(), m_picture);
 }
 
 double CanvasView::pageUnits(double devicePixels) const
@@ -456,15 +464,8 @@ void CanvasView::rebuildPage(const QSet<QString>& ids, bool logOnly)
 
 void CanvasView::repaintWholeOnce()
 {
-    // Each item that comes or goes hands the view its area, which the view joins to the region it
-    // repaints: a union with every area joined before, thousands of times over when a page
-    // comes. The areas of a whole page are as good as the whole viewport.
+    // The areas of a whole page are as good as the whole viewport, and cost less to join.
     m_repaints.all();
-    if (viewportUpdateMode() == QGraphicsView::FullViewportUpdate)
-        return;
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-    // After the scene has handed over the areas of the items that came (queued when they came).
-    QTimer::singleShot(0, this, [this] { setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); });
 }
 
 void CanvasView::paintAfterATurn()
@@ -472,13 +473,25 @@ void CanvasView::paintAfterATurn()
     // A page that came with hundreds of elements or more is painted in a stretch of its own: the
     // rest of the screen shows at once, with the canvas's bare background, and the window's
     // thread answers in between instead of building the screen and painting the page in one go.
+    m_bands.start(m_created, devicePixelRatioF());
     if (m_paintHeld)
         return;
     m_paintHeld = true;
     QTimer::singleShot(0, this, [this] {
         m_paintHeld = false;
-        viewport()->update();
+        paintNextBand();
     });
+}
+
+void CanvasView::paintNextBand()
+{
+    m_bandDue = false;
+    // Out of sight, the bands wait for the viewport's first paint on the screen, laid out.
+    if (!isVisible())
+        return;
+    const QRegion band = m_bands.next(viewport()->rect());
+    if (!band.isEmpty())
+        viewport()->update(band);
 }
 
 void CanvasView::paintEvent(QPaintEvent* event)
@@ -486,9 +499,31 @@ void CanvasView::paintEvent(QPaintEvent* event)
     if (m_paintHeld) {
         QPainter p(viewport());
         p.fillRect(event->rect(), backgroundBrush());
+        m_picture.dropAll();
         return;
     }
-    QGraphicsView::paintEvent(event);
+    // Where nothing changed since the viewport was last painted there, the picture it keeps of
+    // it serves; the view paints the rest.
+    m_picture.setView(viewportTransform());
+    const auto paint = [this](QPaintEvent* part) { QGraphicsView::paintEvent(part); };
+    // A canvas out of sight (a copy drawn for a picture) is drawn whole: no one waits on it.
+    const QRegion waiting = isVisible() ? m_bands.waiting(viewport()->rect()) & event->region() : QRegion();
+    if (waiting.isEmpty()) {
+        m_picture.paint(viewport(), event, paint);
+    } else {
+        if (const QRegion due = event->region() - waiting; !due.isEmpty()) {
+            QPaintEvent part(due);
+            m_picture.paint(viewport(), &part, paint);
+        }
+        QPainter p(viewport());
+        p.setClipRegion(waiting);
+        p.fillRect(waiting.boundingRect(), backgroundBrush());
+    }
+    if (!m_bands.done() && !m_bandDue) {
+        m_bandDue = true;
+        // After this paint has reached the screen and whatever came meanwhile has been answered.
+        QTimer::singleShot(0, this, [this] { paintNextBand(); });
+    }
     if (m_buryPending) {
         m_buryPending = false;
         // Queued, it runs once the window's repaint this paint is part of has reached the screen.
@@ -579,8 +614,11 @@ void CanvasView::applyTransform()
     if (!m_logic)
         return;
     const double z = m_logic->viewport().scale();
-    if (transform() != QTransform::fromScale(z, z))
+    if (transform() != QTransform::fromScale(z, z)) {
         setTransform(QTransform::fromScale(z, z));
+        m_repaints.all();
+        flushRepaints();
+    }
     // The pan is the scroll position: a page point p shows at pan + z * p.
     const QPointF pan = m_logic->value().panOffset;
     horizontalScrollBar()->setValue(-int(std::lround(pan.x())));
@@ -621,6 +659,7 @@ QRectF CanvasView::pageRectInWindow() const
 
 void CanvasView::repaintAfterOverlay()
 {
+    m_picture.dropAll();
     viewport()->update();
 }
 
@@ -712,6 +751,16 @@ void CanvasView::resizeEvent(QResizeEvent* event)
     QGraphicsView::resizeEvent(event);
     updateCanvasOrigin();
     applyTransform();
+}
+
+void CanvasView::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    // As the view moves what the viewport shows when it repaints by itself: the pixels move, and
+    // what comes into sight is painted; the picture kept of them moves along.
+    m_picture.scroll(dx, dy);
+    m_bands.scrolled(dx, dy, viewport()->rect());
+    viewport()->scroll(dx, dy);
 }
 
 void CanvasView::moveEvent(QMoveEvent* event)

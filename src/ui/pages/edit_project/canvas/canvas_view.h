@@ -1,6 +1,8 @@
 #pragma once
 #include "core/edit/edit_project_logic.h"
+#include "ui/pages/edit_project/canvas/canvas_bands.h"
 #include "ui/pages/edit_project/canvas/canvas_items.h"
+#include "ui/pages/edit_project/canvas/canvas_picture.h"
 #include "ui/pages/edit_project/canvas/canvas_repaints.h"
 #include "ui/pages/edit_project/canvas/canvas_runs.h"
 #include "ui/pages/edit_project/painter/image_cache.h"
@@ -63,6 +65,9 @@ public:
     // Whether a paint of the viewport draws the page; a page that just came with many elements
     // is drawn once the event loop has turned.
     bool pageShown() const { return !m_paintHeld; }
+    // Whether the whole of the page has been drawn or is being drawn by the paint that is due;
+    // a page of thousands of elements is drawn in bands (canvas_bands.h).
+    bool pageShownWhole() const { return !m_paintHeld && m_bands.done(); }
     PageItem* pageItem() const { return m_page; }
     BorderFrameItem* borderFrame() const { return m_border; }
     GroupFrameItem* groupFrame() const { return m_group; }
@@ -99,6 +104,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // The history's copies of a list's elements, by place (the items keep them as their looks):
@@ -141,8 +147,10 @@ private:
     // Device pixels in page units at the present zoom: how far the smoothing of what is drawn over
     // the page, and the frames' lines (which keep their width on the screen), reach beyond it.
     double pageUnits(double devicePixels) const;
-    // Until the event loop has turned, the viewport shows the background alone.
+    // Until the event loop has turned, the viewport shows the background alone; then the page is
+    // painted, in bands if it is large (canvas_bands.h), each in a turn of its own.
     void paintAfterATurn();
+    void paintNextBand();
     // The runs a pass retired are deleted in the turn after the next paint of the page.
     void buryAfterPaint();
 
@@ -162,8 +170,11 @@ private:
     // Items the present pass made.
     size_t m_created = 0;
     bool m_paintHeld = false;
+    PaintBands m_bands;
+    bool m_bandDue = false;
     bool m_buryPending = false;
     RepaintAreas m_repaints;
+    CanvasPicture m_picture;
     std::unique_ptr<PageRuns> m_runs;
     // What the last whole pass went through: the page, its elements in order, what else their
     // items depend on, and how far the logic's log of changes had come.
