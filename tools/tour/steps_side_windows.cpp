@@ -128,6 +128,21 @@ QCoro::Task<QWidget*> waitForSideWindow(tour::Tour& t, const QString& pageObject
     co_return found && found->size() == frame ? found : nullptr;
 }
 
+// The border window from the property column's button; null with `failure` said when it fails.
+QCoro::Task<QWidget*> openBorderWindow(tour::Tour& t, QString& failure)
+{
+    QWidget* set = t.find(QStringLiteral("borderWindowButton"));
+    if (!set) {
+        failure = QStringLiteral("no border window button");
+        co_return nullptr;
+    }
+    t.click(set);
+    QWidget* window = co_await waitForSideWindow(t, QStringLiteral("editBorderView"), QSize(302, 312));
+    if (!window)
+        failure = QStringLiteral("the border window did not open at 302 x 312");
+    co_return window;
+}
+
 Shot withPopups(tour::Tour& t, QWidget* window)
 {
     QRect area = Shot::of(window).area;
@@ -250,13 +265,10 @@ QV_TOUR_STEP(420, "border-window", "the border window in English, its left side 
     if (QWidget* confirm = palette ? tour.find(QStringLiteral("colorPaletteConfirm"), palette) : nullptr)
         tour.click(confirm);
     co_await tour.settle(400);
-    QWidget* set = tour.find(QStringLiteral("borderWindowButton"));
-    if (!set)
-        co_return Shot::fail(QStringLiteral("no border window button"));
-    tour.click(set);
-    QWidget* window = co_await waitForSideWindow(tour, QStringLiteral("editBorderView"), QSize(302, 312));
+    QString failure;
+    QWidget* window = co_await openBorderWindow(tour, failure);
     if (!window)
-        co_return Shot::fail(QStringLiteral("the border window did not open at 302 x 312"));
+        co_return Shot::fail(failure);
     setLanguage(window, QStringLiteral("en_US"));
     co_await tour.settle(300);
     if (QWidget* left = tour.find(QStringLiteral("borderLeft"), window))
@@ -482,13 +494,10 @@ QV_TOUR_STEP(481, "keyboard-border-side",
     logic->setPropertyTab(button->id, 0);
     logic->flushUpdates();
     co_await tour.settle(300);
-    QWidget* set = tour.find(QStringLiteral("borderWindowButton"));
-    if (!set)
-        co_return Shot::fail(QStringLiteral("no border window button"));
-    tour.click(set);
-    QWidget* window = co_await waitForSideWindow(tour, QStringLiteral("editBorderView"), QSize(302, 312));
+    QString failure;
+    QWidget* window = co_await openBorderWindow(tour, failure);
     if (!window)
-        co_return Shot::fail(QStringLiteral("the border window did not open at 302 x 312"));
+        co_return Shot::fail(failure);
     co_await useKeyWindow(tour, window);
     QWidget* top = tour.find(QStringLiteral("borderTop"), window);
     for (int i = 0; i < 4 && top && window->focusWidget() != top; ++i)
