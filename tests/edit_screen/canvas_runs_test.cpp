@@ -330,6 +330,44 @@ TEST_F(Runs, APageOfThousandsIsPaintedInBandsFromTheTopEachInATurnOfItsOwn)
     EXPECT_TRUE(whole == canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(Runs, APagesFirstPaintDrawnOnThePoolShowsWhatTheWindowsOwnPaintDraws)
+{
+    // Every kind over one another, containers cutting what they hold, elements cut at the page's
+    // edge, and a selected element's frame with its handles over them, all in the first paint.
+    const WidgetType kinds[] = {WidgetType::text, WidgetType::button, WidgetType::image, WidgetType::slider,
+                                WidgetType::video, WidgetType::container};
+    WidgetNodePtr selected;
+    for (int k = 0; k < 1500; ++k) {
+        auto n = addTo(pageNode(), kinds[k % 6], (k % 40) * 26.0 - 10, (k / 40) * 17.0, 48, 30);
+        if (n->type == WidgetType::container) {
+            n->defaultDisplay = 1;
+            addTo(n, WidgetType::slider, 20, 4, 60, 24);
+        }
+        if (k == 203)
+            selected = n;
+    }
+    logic().selectNode(selected);
+    logic().touchAll();
+    logic().addHistory();
+    logic().update({logic().value().previewViewId, logic().value().draggableTreeViewId});
+    logic().flushUpdates();
+    for (int turns = 0; !canvas().pageShownWhole() && turns < 10; ++turns) {
+        turn();
+        qvtest::shownPicture(canvas().viewport());
+    }
+    ASSERT_TRUE(canvas().pageShownWhole());
+    EXPECT_GT(canvas().paintsDrawnAhead(), 0);
+    ASSERT_TRUE(canvas().borderFrame()->isVisible());
+    const QImage shown = qvtest::shownPicture(canvas().viewport());
+    EXPECT_TRUE(shown == canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    // From then on the canvas paints as ever.
+    const int ahead = canvas().paintsDrawnAhead();
+    logic().selectNode(pageNode()->children[5]);
+    flush();
+    qvtest::shownPicture(canvas().viewport());
+    EXPECT_EQ(canvas().paintsDrawnAhead(), ahead);
+}
+
 TEST_F(Runs, APageThatGoesWithManyElementsIsOutOfSightAtOnceAndDeletedAfterTheNextPaint)
 {
     const auto elementsInScene = [&] {

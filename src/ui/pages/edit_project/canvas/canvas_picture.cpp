@@ -53,25 +53,34 @@ bool whole(double devicePixels, int& out)
 }
 } // namespace
 
-void CanvasPicture::paint(QWidget* viewport, QPaintEvent* event, const std::function<void(QPaintEvent*)>& paint)
+std::optional<WindowPaint> windowPaintOf(QWidget* widget)
 {
-    // Where this paint goes, as the window has set it up.
-    QImage* device = nullptr;
-    QRegion clip;
-    QTransform toDevice;
+    WindowPaint out;
     {
-        QPainter probe(viewport);
+        QPainter probe(widget);
         if (probe.isActive() && probe.paintEngine()) {
-            device = dynamic_cast<QImage*>(probe.paintEngine()->paintDevice());
-            clip = probe.paintEngine()->systemClip();
-            toDevice = probe.deviceTransform();
+            out.device = dynamic_cast<QImage*>(probe.paintEngine()->paintDevice());
+            out.clip = probe.paintEngine()->systemClip();
+            out.toDevice = probe.deviceTransform();
         }
     }
-    QBackingStore* store = viewport->window() ? viewport->window()->backingStore() : nullptr;
-    if (!device || !store || store->paintDevice() != device || device->depth() != 8 * kBytesPerPixel) {
+    QBackingStore* store = widget->window() ? widget->window()->backingStore() : nullptr;
+    if (!out.device || !store || store->paintDevice() != out.device || out.device->depth() != 8 * kBytesPerPixel)
+        return std::nullopt;
+    return out;
+}
+
+void CanvasPicture::paint(QWidget* viewport, QPaintEvent* event, const std::function<void(QPaintEvent*)>& paint)
+{
+    const std::optional<WindowPaint> target = windowPaintOf(viewport);
+    if (!target) {
         paint(event);
         return;
     }
+    QImage* device = target->device;
+    QRegion clip = target->clip;
+    const QTransform toDevice = target->toDevice;
+    QBackingStore* store = viewport->window()->backingStore();
     const QRect onDevice = toDevice.mapRect(QRectF(viewport->rect())).toAlignedRect() & device->rect();
     const Place place{onDevice, toDevice, int(device->format()), store};
     if (!(place == m_place)) {
