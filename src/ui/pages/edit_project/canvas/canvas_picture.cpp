@@ -67,7 +67,19 @@ std::optional<WindowPaint> windowPaintOf(QWidget* widget)
     QBackingStore* store = widget->window() ? widget->window()->backingStore() : nullptr;
     if (!out.device || !store || store->paintDevice() != out.device || out.device->depth() != 8 * kBytesPerPixel)
         return std::nullopt;
+    out.onDevice = out.toDevice.mapRect(QRectF(widget->rect())).toAlignedRect() & out.device->rect();
     return out;
+}
+
+void copyToDevice(QPainter& p, const QRegion& clip, QPoint at, const QImage& pixels)
+{
+    p.save();
+    p.resetTransform(); // what is left maps to the device alone
+    p.setWorldTransform(p.deviceTransform().inverted());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setClipRegion(clip);
+    p.drawImage(at, pixels);
+    p.restore();
 }
 
 void CanvasPicture::paint(QWidget* viewport, QPaintEvent* event, const std::function<void(QPaintEvent*)>& paint)
@@ -81,7 +93,7 @@ void CanvasPicture::paint(QWidget* viewport, QPaintEvent* event, const std::func
     QRegion clip = target->clip;
     const QTransform toDevice = target->toDevice;
     QBackingStore* store = viewport->window()->backingStore();
-    const QRect onDevice = toDevice.mapRect(QRectF(viewport->rect())).toAlignedRect() & device->rect();
+    const QRect onDevice = target->onDevice;
     const Place place{onDevice, toDevice, int(device->format()), store};
     if (!(place == m_place)) {
         m_place = place;
@@ -105,12 +117,8 @@ void CanvasPicture::paint(QWidget* viewport, QPaintEvent* event, const std::func
     }
     if (kept.isEmpty())
         return;
-    // Pixel for pixel where they were taken: the painter's transform undone.
     QPainter p(viewport);
-    p.setWorldTransform(toDevice.inverted());
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.setClipRegion(kept);
-    p.drawImage(onDevice.topLeft(), m_pixels);
+    copyToDevice(p, kept, onDevice.topLeft(), m_pixels);
 }
 
 void CanvasPicture::keep(const QImage& device, const QRegion& painted)

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QPaintEvent;
+class QPainter;
 class QWidget;
 
 namespace ui {
@@ -17,8 +18,12 @@ struct WindowPaint {
     QImage* device = nullptr;
     QRegion clip; // device pixels; empty: all of them
     QTransform toDevice;
+    QRect onDevice; // the widget's device pixels
 };
 std::optional<WindowPaint> windowPaintOf(QWidget* widget);
+// Copies `pixels` to the device pixels of `clip` from `at` on, through a painter of the window's
+// paint, its transform undone: pixel for pixel where they were taken or drawn.
+void copyToDevice(QPainter& p, const QRegion& clip, QPoint at, const QImage& pixels);
 
 // What the canvas's viewport shows, kept pixel for pixel as it was painted into the window, with
 // where it still holds: the areas nothing changed in since. A paint of such an area (the window

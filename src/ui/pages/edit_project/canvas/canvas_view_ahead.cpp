@@ -11,10 +11,9 @@ namespace ui {
 void CanvasView::paintPage(QPaintEvent* part)
 {
     const std::optional<WindowPaint> target = windowPaintOf(viewport());
-    const QRect onDevice = target ? target->toDevice.mapRect(QRectF(viewport()->rect())).toAlignedRect()
-                                        & target->device->rect()
-                                  : QRect();
-    const QRegion clip = !target ? QRegion() : target->clip.isEmpty() ? QRegion(onDevice) : target->clip & onDevice;
+    const QRegion clip = !target                ? QRegion()
+                         : target->clip.isEmpty() ? QRegion(target->onDevice)
+                                                  : target->clip & target->onDevice;
     if (clip.isEmpty()) {
         QGraphicsView::paintEvent(part);
         return;
@@ -68,13 +67,7 @@ void CanvasView::drawBackground(QPainter* painter, const QRectF& rect)
         QGraphicsView::drawBackground(painter, rect);
         return;
     }
-    // Pixel for pixel where it was drawn: the painter's transform undone.
-    painter->save();
-    painter->setWorldTransform(painter->deviceTransform().inverted());
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->setClipRegion(m_ahead->clip);
-    painter->drawImage(m_ahead->bounds.topLeft(), m_ahead->image);
-    painter->restore();
+    copyToDevice(*painter, m_ahead->clip, m_ahead->bounds.topLeft(), m_ahead->image);
 }
 
 } // namespace ui
