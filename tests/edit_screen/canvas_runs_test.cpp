@@ -9,6 +9,8 @@
 #include <QGraphicsScene>
 #include <QBackingStore>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 #include <map>
 #include <set>
@@ -366,6 +368,36 @@ TEST_F(Runs, APagesFirstPaintDrawnOnThePoolShowsWhatTheWindowsOwnPaintDraws)
     flush();
     qvtest::shownPicture(canvas().viewport());
     EXPECT_EQ(canvas().paintsDrawnAhead(), ahead);
+}
+
+TEST_F(Runs, WithEveryThreadOfThePoolAtWorkAPagesFirstPaintIsMadeOnTheWindowsThread)
+{
+    // The program's own work fills the pool: the window does not wait behind it.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore started, release;
+    for (int k = 0; k < threads; ++k)
+        pool->start([&] {
+            started.release();
+            release.acquire();
+        });
+    started.acquire(threads);
+    for (int k = 0; k < 2000; ++k)
+        addTo(pageNode(), WidgetType::slider, (k % 40) * 26.0, (k / 40) * 17.0, 48, 30);
+    logic().touchAll();
+    logic().addHistory();
+    logic().update({logic().value().previewViewId});
+    logic().flushUpdates();
+    for (int turns = 0; !canvas().pageShownWhole() && turns < 10; ++turns) {
+        turn();
+        qvtest::shownPicture(canvas().viewport());
+    }
+    release.release(threads);
+    pool->waitForDone();
+    ASSERT_TRUE(canvas().pageShownWhole());
+    EXPECT_EQ(canvas().paintsDrawnAhead(), 0);
+    EXPECT_TRUE(qvtest::shownPicture(canvas().viewport())
+                == canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(Runs, APageThatGoesWithManyElementsIsOutOfSightAtOnceAndDeletedAfterTheNextPaint)
