@@ -9,6 +9,8 @@
 #include <QGraphicsScene>
 #include <QBackingStore>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 #include <map>
 #include <set>
@@ -328,6 +330,74 @@ TEST_F(Runs, APageOfThousandsIsPaintedInBandsFromTheTopEachInATurnOfItsOwn)
     EXPECT_FALSE(bareRow(whole, lastRow));
     // What the bands painted is the page as one whole paint draws it.
     EXPECT_TRUE(whole == canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(Runs, APagesFirstPaintDrawnOnThePoolShowsWhatTheWindowsOwnPaintDraws)
+{
+    // Every kind over one another, containers cutting what they hold, elements cut at the page's
+    // edge, and a selected element's frame with its handles over them, all in the first paint.
+    const WidgetType kinds[] = {WidgetType::text, WidgetType::button, WidgetType::image, WidgetType::slider,
+                                WidgetType::video, WidgetType::container};
+    WidgetNodePtr selected;
+    for (int k = 0; k < 1500; ++k) {
+        auto n = addTo(pageNode(), kinds[k % 6], (k % 40) * 26.0 - 10, (k / 40) * 17.0, 48, 30);
+        if (n->type == WidgetType::container) {
+            n->defaultDisplay = 1;
+            addTo(n, WidgetType::slider, 20, 4, 60, 24);
+        }
+        if (k == 203)
+            selected = n;
+    }
+    logic().selectNode(selected);
+    logic().touchAll();
+    logic().addHistory();
+    logic().update({logic().value().previewViewId, logic().value().draggableTreeViewId});
+    logic().flushUpdates();
+    for (int turns = 0; !canvas().pageShownWhole() && turns < 10; ++turns) {
+        turn();
+        qvtest::shownPicture(canvas().viewport());
+    }
+    ASSERT_TRUE(canvas().pageShownWhole());
+    EXPECT_GT(canvas().paintsDrawnAhead(), 0);
+    ASSERT_TRUE(canvas().borderFrame()->isVisible());
+    const QImage shown = qvtest::shownPicture(canvas().viewport());
+    EXPECT_TRUE(shown == canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    // From then on the canvas paints as ever.
+    const int ahead = canvas().paintsDrawnAhead();
+    logic().selectNode(pageNode()->children[5]);
+    flush();
+    qvtest::shownPicture(canvas().viewport());
+    EXPECT_EQ(canvas().paintsDrawnAhead(), ahead);
+}
+
+TEST_F(Runs, WithEveryThreadOfThePoolAtWorkAPagesFirstPaintIsMadeOnTheWindowsThread)
+{
+    // The program's own work fills the pool: the window does not wait behind it.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore started, release;
+    for (int k = 0; k < threads; ++k)
+        pool->start([&] {
+            started.release();
+            release.acquire();
+        });
+    started.acquire(threads);
+    for (int k = 0; k < 2000; ++k)
+        addTo(pageNode(), WidgetType::slider, (k % 40) * 26.0, (k / 40) * 17.0, 48, 30);
+    logic().touchAll();
+    logic().addHistory();
+    logic().update({logic().value().previewViewId});
+    logic().flushUpdates();
+    for (int turns = 0; !canvas().pageShownWhole() && turns < 10; ++turns) {
+        turn();
+        qvtest::shownPicture(canvas().viewport());
+    }
+    release.release(threads);
+    pool->waitForDone();
+    ASSERT_TRUE(canvas().pageShownWhole());
+    EXPECT_EQ(canvas().paintsDrawnAhead(), 0);
+    EXPECT_TRUE(qvtest::shownPicture(canvas().viewport())
+                == canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(Runs, APageThatGoesWithManyElementsIsOutOfSightAtOnceAndDeletedAfterTheNextPaint)

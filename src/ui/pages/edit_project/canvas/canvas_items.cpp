@@ -152,23 +152,29 @@ void ElementItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
     drawLook(p);
 }
 
-void ElementItem::drawLook(QPainter* p) const
+void drawElementLook(QPainter& p, const model::WidgetNode& look, const QString& label, const QRectF* cut,
+                     painter::ImageCache* images, painter::TextLayoutStore* layouts, double unit)
 {
-    if (!m_look)
-        return;
     painter::WidgetPaintParams params;
-    params.text = m_label;
-    params.images = &m_canvas->images();
-    params.textLayouts = &m_canvas->textLayouts();
-    params.iconUnit = m_canvas->unit();
-    if (m_cut) {
-        p->save();
-        p->setClipRect(m_visible, Qt::IntersectClip);
-        painter::paintWidget(*p, *m_look, params);
-        p->restore();
+    params.text = label;
+    params.images = images;
+    params.textLayouts = layouts;
+    params.iconUnit = unit;
+    if (cut) {
+        p.save();
+        p.setClipRect(*cut, Qt::IntersectClip);
+        painter::paintWidget(p, look, params);
+        p.restore();
         return;
     }
-    painter::paintWidget(*p, *m_look, params);
+    painter::paintWidget(p, look, params);
+}
+
+void ElementItem::drawLook(QPainter* p) const
+{
+    if (m_look)
+        drawElementLook(*p, *m_look, m_label, m_cut ? &m_visible : nullptr, &m_canvas->images(),
+                        &m_canvas->textLayouts(), m_canvas->unit());
 }
 
 void ElementItem::mousePressEvent(QGraphicsSceneMouseEvent* e)
@@ -268,7 +274,8 @@ QPainterPath PageItem::shape() const
 
 void PageItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!m_node)
+    // Drawn with the elements on the thread pool, during a page's first paint (canvas_ahead.h).
+    if (!m_node || m_canvas->pageDrawnElsewhere())
         return;
     painter::WidgetPaintParams params;
     params.images = &m_canvas->images();

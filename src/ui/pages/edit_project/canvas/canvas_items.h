@@ -55,6 +55,11 @@ private:
     std::unordered_multimap<size_t, std::shared_ptr<const model::WidgetNode>> m_looks;
 };
 
+// An element's look drawn, the painter set to its coordinates, cut to `cut` when it is given:
+// the item's own paint and a paint drawn on the thread pool (canvas_ahead.h) both draw it so.
+void drawElementLook(QPainter& p, const model::WidgetNode& look, const QString& label, const QRectF* cut,
+                     painter::ImageCache* images, painter::TextLayoutStore* layouts, double unit);
+
 // One element of the focus page (or of a container), kept by its node's id. It holds a copy of
 // what it draws (shared with the elements drawn alike), taken when it is brought up to date, never
 // the node itself: undo replaces every node object. Texts are translated then, never while
@@ -91,6 +96,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     // Draws the element itself, the painter set to its own coordinates.
     void drawLook(QPainter* painter) const;
+    // What it draws and the part of its box that shows when it is cut, as drawLook() takes them.
+    const std::shared_ptr<const model::WidgetNode>& sharedLook() const { return m_look; }
+    std::optional<QRectF> cut() const { return m_cut ? std::optional<QRectF>(m_visible) : std::nullopt; }
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -122,6 +130,7 @@ public:
     qint64 nodeId() const { return m_id; }
     // True when its box or what it draws changed.
     bool sync(const model::WidgetNode& page);
+    const std::optional<model::WidgetNode>& node() const { return m_node; }
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;

@@ -53,26 +53,47 @@ bool whole(double devicePixels, int& out)
 }
 } // namespace
 
-void CanvasPicture::paint(QWidget* viewport, QPaintEvent* event, const std::function<void(QPaintEvent*)>& paint)
+std::optional<WindowPaint> windowPaintOf(QWidget* widget)
 {
-    // Where this paint goes, as the window has set it up.
-    QImage* device = nullptr;
-    QRegion clip;
-    QTransform toDevice;
+    WindowPaint out;
     {
-        QPainter probe(viewport);
+        QPainter probe(widget);
         if (probe.isActive() && probe.paintEngine()) {
-            device = dynamic_cast<QImage*>(probe.paintEngine()->paintDevice());
-            clip = probe.paintEngine()->systemClip();
-            toDevice = probe.deviceTransform();
+            out.device = dynamic_cast<QImage*>(probe.paintEngine()->paintDevice());
+            out.clip = probe.paintEngine()->systemClip();
+            out.toDevice = probe.deviceTransform();
         }
     }
-    QBackingStore* store = viewport->window() ? viewport->window()->backingStore() : nullptr;
-    if (!device || !store || store->paintDevice() != device || device->depth() != 8 * kBytesPerPixel) {
+    QBackingStore* store = widget->window() ? widget->window()->backingStore() : nullptr;
+    if (!out.device || !store || store->paintDevice() != out.device || out.device->depth() != 8 * kBytesPerPixel)
+        return std::nullopt;
+    out.onDevice = out.toDevice.mapRect(QRectF(widget->rect())).toAlignedRect() & out.device->rect();
+    return out;
+}
+
+void copyToDevice(QPainter& p, const QRegion& clip, QPoint at, const QImage& pixels)
+{
+    p.save();
+    p.resetTransform(); // what is left maps to the device alone
+    p.setWorldTransform(p.deviceTransform().inverted());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setClipRegion(clip);
+    p.drawImage(at, pixels);
+    p.restore();
+}
+
+void CanvasPicture::paint(QWidget* viewport, QPaintEvent* event, const std::function<void(QPaintEvent*)>& paint)
+{
+    const std::optional<WindowPaint> target = windowPaintOf(viewport);
+    if (!target) {
         paint(event);
         return;
     }
-    const QRect onDevice = toDevice.mapRect(QRectF(viewport->rect())).toAlignedRect() & device->rect();
+    QImage* device = target->device;
+    QRegion clip = target->clip;
+    const QTransform toDevice = target->toDevice;
+    QBackingStore* store = viewport->window()->backingStore();
+    const QRect onDevice = target->onDevice;
     const Place place{onDevice, toDevice, int(device->format()), store};
     if (!(place == m_place)) {
         m_place = place;
@@ -96,12 +117,8 @@ void CanvasPicture::paint(QWidget* viewport, QPaintEvent* event, const std::func
     }
     if (kept.isEmpty())
         return;
-    // Pixel for pixel where they were taken: the painter's transform undone.
     QPainter p(viewport);
-    p.setWorldTransform(toDevice.inverted());
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.setClipRegion(kept);
-    p.drawImage(onDevice.topLeft(), m_pixels);
+    copyToDevice(p, kept, onDevice.topLeft(), m_pixels);
 }
 
 void CanvasPicture::keep(const QImage& device, const QRegion& painted)

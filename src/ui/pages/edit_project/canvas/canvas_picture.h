@@ -3,11 +3,27 @@
 #include <QRegion>
 #include <QTransform>
 #include <functional>
+#include <optional>
 
 class QPaintEvent;
+class QPainter;
 class QWidget;
 
 namespace ui {
+
+// Where a paint of `widget` under way goes, as the window has set it up: the window's own pixels
+// (its backing store's, 32 bits a pixel), the clip there, and how the widget maps onto them. None
+// when it goes elsewhere (a grab, a picture of the widget).
+struct WindowPaint {
+    QImage* device = nullptr;
+    QRegion clip; // device pixels; empty: all of them
+    QTransform toDevice;
+    QRect onDevice; // the widget's device pixels
+};
+std::optional<WindowPaint> windowPaintOf(QWidget* widget);
+// Copies `pixels` to the device pixels of `clip` from `at` on, through a painter of the window's
+// paint, its transform undone: pixel for pixel where they were taken or drawn.
+void copyToDevice(QPainter& p, const QRegion& clip, QPoint at, const QImage& pixels);
 
 // What the canvas's viewport shows, kept pixel for pixel as it was painted into the window, with
 // where it still holds: the areas nothing changed in since. A paint of such an area (the window

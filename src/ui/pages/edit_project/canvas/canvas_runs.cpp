@@ -20,29 +20,57 @@ constexpr double kSpare = 64;
 // One element with what it holds, as the scene draws an item: at its scene transform followed by
 // the view's, a container that holds elements cutting them at its shape. The container itself is
 // drawn whole, as one that holds none is: its edges look the same whatever comes into it (and
-// the canvas repaints only what came).
-void drawElement(QPainter& p, const ElementItem& element, const QTransform& view)
+// the canvas repaints only what came). `draw` takes the steps: a painter, or a paint taken down
+// to be drawn on the thread pool (canvas_ahead.h).
+template <class Draw>
+void visitElement(const ElementItem& element, const QTransform& view, Draw& draw)
 {
     if (!element.isVisible())
         return;
     QTransform device = element.sceneTransform();
     device *= view;
-    p.setWorldTransform(device);
-    element.drawLook(&p);
+    draw.element(element, device);
     const QList<QGraphicsItem*> held = element.childItems();
     if (held.isEmpty())
         return;
     const bool cuts = element.flags() & QGraphicsItem::ItemClipsChildrenToShape;
-    if (cuts) {
-        p.save();
-        p.setClipRect(element.shape().boundingRect(), Qt::IntersectClip);
-    }
+    if (cuts)
+        draw.cut(device, element.shape().boundingRect());
     for (const QGraphicsItem* child : held)
         if (child->type() == kElementItemType)
-            drawElement(p, *static_cast<const ElementItem*>(child), view);
+            visitElement(*static_cast<const ElementItem*>(child), view, draw);
     if (cuts)
-        p.restore();
+        draw.uncut();
 }
+
+struct PaintSteps {
+    QPainter& p;
+    void element(const ElementItem& element, const QTransform& device)
+    {
+        p.setWorldTransform(device);
+        element.drawLook(&p);
+    }
+    void cut(const QTransform&, const QRectF& rect)
+    {
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+    }
+    void uncut() { p.restore(); }
+};
+
+struct TakeDownSteps {
+    std::vector<AheadStep>& steps;
+    void element(const ElementItem& element, const QTransform& device)
+    {
+        if (element.sharedLook())
+            steps.push_back({AheadStep::Kind::element, device, element.sharedLook(), element.label(), element.cut()});
+    }
+    void cut(const QTransform& device, const QRectF& rect)
+    {
+        steps.push_back({AheadStep::Kind::cut, device, nullptr, QString(), rect});
+    }
+    void uncut() { steps.push_back({AheadStep::Kind::uncut, QTransform(), nullptr, QString(), std::nullopt}); }
+};
 } // namespace
 
 RunItem::RunItem()
@@ -55,28 +83,44 @@ RunItem::RunItem()
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
 }
 
+template <class Draw>
+void RunItem::visit(const QTransform& view, const QRectF& exposed, Draw& draw) const
+{
+    // The smoothing of an element's edges reaches a device pixel beyond its box.
+    const double scale = std::max(std::abs(view.m11()), 1e-6);
+    const double edge = 2.0 / scale;
+    const QRectF area = (exposed & m_bounds).adjusted(-edge, -edge, edge, edge);
+    for (const QGraphicsItem* child : childItems()) {
+        if (child->type() != kElementItemType)
+            continue;
+        const auto& element = *static_cast<const ElementItem*>(child);
+        if (element.mapRectToParent(element.boundingRect()).intersects(area))
+            visitElement(element, view, draw);
+    }
+}
+
 void RunItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
-    // A run cuts what it holds at its bounds; a collapsed one holds a page that went.
-    if (m_bounds.isEmpty())
+    // A run cuts what it holds at its bounds; a collapsed one holds a page that went. During a
+    // page's first paint its elements are drawn on the thread pool (canvas_ahead.h).
+    if (m_bounds.isEmpty() || (m_drawnElsewhere && *m_drawnElsewhere))
         return;
     // The painter comes at the run's scene transform followed by the view's; a run lies at the
     // scene's origin, so that is the view's, as the scene hands it to each item it draws.
     const QTransform view = sceneTransform().isIdentity() ? painter->worldTransform()
                                                           : sceneTransform().inverted() * painter->worldTransform();
-    // The smoothing of an element's edges reaches a device pixel beyond its box.
-    const double scale = std::max(std::abs(view.m11()), 1e-6);
-    const double edge = 2.0 / scale;
-    const QRectF exposed = (option ? option->exposedRect & m_bounds : m_bounds).adjusted(-edge, -edge, edge, edge);
     painter->save();
-    for (const QGraphicsItem* child : childItems()) {
-        if (child->type() != kElementItemType)
-            continue;
-        const auto& element = *static_cast<const ElementItem*>(child);
-        if (element.mapRectToParent(element.boundingRect()).intersects(exposed))
-            drawElement(*painter, element, view);
-    }
+    PaintSteps steps{*painter};
+    visit(view, option ? option->exposedRect : m_bounds, steps);
     painter->restore();
+}
+
+void RunItem::takeDown(const QTransform& view, const QRectF& exposed, std::vector<AheadStep>& steps) const
+{
+    if (m_bounds.isEmpty() || !isVisible())
+        return;
+    TakeDownSteps takeDown{steps};
+    visit(view, mapRectFromScene(exposed), takeDown);
 }
 
 int RunItem::type() const
@@ -136,6 +180,7 @@ void PageRuns::beginPass()
 RunItem* PageRuns::open(qreal z)
 {
     auto* run = new RunItem;
+    run->m_drawnElsewhere = &m_drawnElsewhere;
     m_runs.push_back(run);
     enter(run, z);
     m_scene->addItem(run);

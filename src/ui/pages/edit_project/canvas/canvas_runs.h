@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/pages/edit_project/canvas/canvas_ahead.h"
+
 #include <QGraphicsItem>
 #include <vector>
 
@@ -26,6 +28,10 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override;
 
+    // What it draws of `exposed` (scene coordinates) taken down in the order it draws it, the
+    // scene's coordinates brought to the picture's by `view` (canvas_ahead.h).
+    void takeDown(const QTransform& view, const QRectF& exposed, std::vector<AheadStep>& steps) const;
+
     // Bounds that also cover `rect` (in the page's coordinates), grown with room to spare: an
     // element dragged a step at a time seldom grows them again (each growth repaints the run).
     void cover(const QRectF& rect);
@@ -36,7 +42,11 @@ public:
 
 private:
     friend class PageRuns;
+    template <class Draw>
+    void visit(const QTransform& view, const QRectF& exposed, Draw& draw) const;
+
     QRectF m_bounds;
+    const bool* m_drawnElsewhere = nullptr;
     // The whole pass that last entered it, and how many elements it took in that pass.
     quint64 m_pass = 0;
     int m_taken = 0;
@@ -66,6 +76,9 @@ public:
     // The run holding an element of the page (none for one inside a container).
     static RunItem* runOf(const QGraphicsItem* element);
     int count() const { return int(m_runs.size()); }
+    const std::vector<RunItem*>& runs() const { return m_runs; }
+    // While set, the runs draw nothing: their elements are being drawn on the thread pool.
+    void setDrawnElsewhere(bool elsewhere) { m_drawnElsewhere = elsewhere; }
     int retired() const { return int(m_retired.size()); }
 
 private:
@@ -78,6 +91,7 @@ private:
     std::vector<RunItem*> m_retired;
     RunItem* m_current = nullptr;
     quint64 m_pass = 0;
+    bool m_drawnElsewhere = false;
 };
 
 // Elements a run takes before a pass opens the next one, and the most it may hold when elements

@@ -474,6 +474,7 @@ void CanvasView::paintAfterATurn()
     // rest of the screen shows at once, with the canvas's bare background, and the window's
     // thread answers in between instead of building the screen and painting the page in one go.
     m_bands.start(m_created, devicePixelRatioF());
+    m_firstPaint = true;
     if (m_paintHeld)
         return;
     m_paintHeld = true;
@@ -505,7 +506,12 @@ void CanvasView::paintEvent(QPaintEvent* event)
     // Where nothing changed since the viewport was last painted there, the picture it keeps of
     // it serves; the view paints the rest.
     m_picture.setView(viewportTransform());
-    const auto paint = [this](QPaintEvent* part) { QGraphicsView::paintEvent(part); };
+    const auto paint = [this](QPaintEvent* part) {
+        if (m_firstPaint)
+            paintPage(part);
+        else
+            QGraphicsView::paintEvent(part);
+    };
     // A canvas out of sight (a copy drawn for a picture) is drawn whole: no one waits on it.
     const QRegion waiting = isVisible() ? m_bands.waiting(viewport()->rect()) & event->region() : QRegion();
     if (waiting.isEmpty()) {
@@ -519,6 +525,8 @@ void CanvasView::paintEvent(QPaintEvent* event)
         p.setClipRegion(waiting);
         p.fillRect(waiting.boundingRect(), backgroundBrush());
     }
+    if (m_bands.done())
+        m_firstPaint = false;
     if (!m_bands.done() && !m_bandDue) {
         m_bandDue = true;
         // After this paint has reached the screen and whatever came meanwhile has been answered.

@@ -68,6 +68,11 @@ public:
     // Whether the whole of the page has been drawn or is being drawn by the paint that is due;
     // a page of thousands of elements is drawn in bands (canvas_bands.h).
     bool pageShownWhole() const { return !m_paintHeld && m_bands.done(); }
+    // Whether the page and its elements are being drawn on the thread pool for the paint under
+    // way, not by their items (canvas_ahead.h).
+    bool pageDrawnElsewhere() const { return m_pageElsewhere; }
+    // Paints whose page and elements were drawn on the thread pool so far.
+    int paintsDrawnAhead() const { return m_paintsAhead; }
     PageItem* pageItem() const { return m_page; }
     BorderFrameItem* borderFrame() const { return m_border; }
     GroupFrameItem* groupFrame() const { return m_group; }
@@ -104,6 +109,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -151,6 +157,9 @@ private:
     // painted, in bands if it is large (canvas_bands.h), each in a turn of its own.
     void paintAfterATurn();
     void paintNextBand();
+    // A paint of the viewport during the page's first paint: the page and its elements drawn on
+    // the thread pool (canvas_ahead.h), the frames and guides over them as ever.
+    void paintPage(QPaintEvent* part);
     // The runs a pass retired are deleted in the turn after the next paint of the page.
     void buryAfterPaint();
 
@@ -172,6 +181,17 @@ private:
     bool m_paintHeld = false;
     PaintBands m_bands;
     bool m_bandDue = false;
+    // From a page's coming with many elements until its last band has been painted.
+    bool m_firstPaint = false;
+    bool m_pageElsewhere = false;
+    int m_paintsAhead = 0;
+    // The picture drawn on the thread pool for the paint under way, and where it goes.
+    struct AheadPicture {
+        QImage image;
+        QRect bounds;
+        QRegion clip;
+    };
+    std::optional<AheadPicture> m_ahead;
     bool m_buryPending = false;
     RepaintAreas m_repaints;
     CanvasPicture m_picture;
