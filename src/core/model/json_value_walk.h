@@ -71,17 +71,18 @@ protected:
     bool open(od::value& v, od::object& object) { return enter() && !failed(v.get_object().get(object)); }
     bool open(od::value& v, od::array& array) { return enter() && !failed(v.get_array().get(array)); }
 
-    // Calls field(f) for each field of an opened object from `it` on; field consumes or leaves the value.
+    // Calls each(x) for each field or item from `it` on of an opened object or array; each
+    // consumes or leaves its value.
     template <class It, class F>
-    void fieldsFrom(It& it, const It& end, F&& field)
+    void eachFrom(It& it, const It& end, F&& each)
     {
         for (; it != end; ++it) {
             auto item = *it;
             if (failed(item.error()))
                 return;
             // Used where it stands: a copy would reload it whole right after its parts were stored.
-            od::field&& f = std::move(item).value_unsafe();
-            field(f);
+            auto&& x = std::move(item).value_unsafe();
+            each(x);
             if (broken)
                 return;
         }
@@ -91,21 +92,13 @@ protected:
     void fieldsOf(od::object& object, F&& field)
     {
         auto it = object.begin();
-        fieldsFrom(it, object.end(), field);
+        eachFrom(it, object.end(), field);
     }
-
     template <class F>
     void itemsOf(od::array& array, F&& each)
     {
-        for (auto item : array) {
-            if (failed(item.error()))
-                return;
-            od::value&& v = std::move(item).value_unsafe();
-            each(v);
-            if (broken)
-                return;
-        }
-        --m_depth;
+        auto it = array.begin();
+        eachFrom(it, array.end(), each);
     }
 
     // Checks a value no field takes to its end, as JSON.

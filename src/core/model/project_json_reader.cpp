@@ -281,7 +281,7 @@ private:
             (takeInOrder<R, K>(it, end, r) && ...);
         }(std::make_index_sequence<n>{});
         if (!broken)
-            fieldsFrom(it, end, [&](od::field& f) { takeAny(f, r); });
+            eachFrom(it, end, [&](od::field& f) { takeAny(f, r); });
         if (broken || !r.verdicts.ok())
             return false;
         if (!overCaps)
