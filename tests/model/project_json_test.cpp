@@ -319,6 +319,26 @@ INSTANTIATE_TEST_SUITE_P(Table, ReaderAgreement, ::testing::Values(
                  + nested(R"({"uniqueCode":"5","combinedList":[)", "]}", json::kMaxNesting + 2, "") + "]}]}]}",
              false}));
 
+// A NUL ends the text wherever it stands (in a key, a value or between them, put in or over a
+// byte): the text is read up to it, whatever follows, as the tree reader reads it.
+TEST_F(ProjectText, ANulAnywhereEndsTheText)
+{
+    const std::string text =
+        inProject(R"({"id":7,"x":-1.5e3,"name":"a\"\u00e9 é","isBold":true,"isItalic":false,"text":null,"extra":[0,{}]})")
+        + " ";
+    for (size_t at = 0; at < text.size(); ++at) {
+        const bool cutReads = fastRead(text.substr(0, at)).has_value();
+        for (const bool over : {true, false}) {
+            std::string withNul = text;
+            if (over)
+                withNul[at] = '\0';
+            else
+                withNul.insert(at, 1, '\0');
+            EXPECT_EQ(fastRead(withNul).has_value(), cutReads) << at << (over ? " over a byte" : " put in");
+        }
+    }
+}
+
 // The values themselves, nearest to the decimal text: a file from another writer keeps its
 // elements where it put them.
 TEST_F(ProjectText, RealsReadCorrectlyRoundedWhateverTheirDigits)

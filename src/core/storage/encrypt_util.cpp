@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QStringDecoder>
+#include <QThread>
 #include <algorithm>
 #include <climits>
 #include <new>
@@ -282,7 +283,9 @@ std::optional<size_t> EncryptUtil::openBody(size_t bodySize, const ReadAt& read,
     constexpr size_t kQuantum = 64;
     constexpr size_t kMinSlice = size_t(1) << 20;
     constexpr size_t kPiece = size_t(64) << 10; // a multiple of kQuantum
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    // The cores this process may run on (not all the machine has, where it is held to some):
+    // more slices than those only take turns at them.
+    const auto hardware = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
     // The window's thread waits for the read and does nothing else meanwhile: every core may take
     // a slice, to a bound past which the turns at the file would be most of the time.
     constexpr unsigned kMostSlices = 8;
