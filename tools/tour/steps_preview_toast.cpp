@@ -9,6 +9,7 @@
 #include "support/fake_host_controller.h"
 #include "tour/tour.h"
 #include "ui/pages/edit_project/edit_project_page.h"
+#include "ui/pages/main/create_project/create_project_page.h"
 #include "ui/pages/main/main_page.h"
 #include "ui/pages/main/main_page_logic.h"
 #include "ui/pages/preview/preview_dialog.h"
@@ -16,6 +17,7 @@
 #include "ui/pages/preview/preview_page.h"
 #include "ui/shared/widgets/toast.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <memory>
@@ -79,6 +81,10 @@ QV_SCALED_150_STEP(295, "scale-150-preview-toast",
         co_await tour.waitUntil([&] { return tour.newestSideWindow() == nullptr; });
         co_await tour.settle(800); // the editing screen settles once it has gone
     }
+    // So does the create-project window the keyboard step before left open.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != tour.window(0) && top->isVisible() && top->findChild<ui::CreateProjectPage*>())
+            top->hide();
     QWidget* home = tour.window(0);
     auto* ctx = home ? framework::WindowContext::find(home) : nullptr;
     auto logic = ctx ? ctx->registry().find<ui::MainPageLogic>(ui::MainPageLogic::kTag) : nullptr;
