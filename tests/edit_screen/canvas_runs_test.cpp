@@ -344,14 +344,13 @@ TEST_F(Runs, APageOfThousandsIsPaintedInBandsFromTheTopEachInATurnOfItsOwn)
     }
     EXPECT_GE(turns, 3) << "three bands, each in a turn";
     EXPECT_TRUE(canvas().pageShownWhole());
-    EXPECT_GE(canvas().paintsBegunBefore(), 2) << "the bands were drawn on the pool before their turns";
     const QImage whole = qvtest::shownPicture(canvas().viewport());
     EXPECT_FALSE(bareRow(whole, lastRow));
     // What the bands painted is the page as one whole paint draws it.
     EXPECT_TRUE(whole == canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
-TEST_F(Runs, ABandDrawnBeforeItsTurnIsNotShownOnceWhatItDrawsChanged)
+TEST_F(Runs, BandsDrawnBeforeTheirTurnsAreShownOnlyWhileWhatTheyDrawIsUnchanged)
 {
     // The bands are drawn on the pool while the first is shown; an edit of what a later band
     // holds, a scroll or a zoom in between leaves those drawings out, and the page ends as a whole
@@ -366,6 +365,7 @@ TEST_F(Runs, ABandDrawnBeforeItsTurnIsNotShownOnceWhatItDrawsChanged)
     };
     using Step = std::pair<const char*, std::function<void()>>;
     const std::vector<Step> steps{
+        {"nothing changed", [] {}},
         {"an element of the last band given a text", [&] { l.setText(low->id, QStringLiteral("Changed")); }},
         {"an element of the last band moved", [&] { l.setNodePosition(low->id, low->x + 30, low->y - 40); }},
         {"scrolled", [&] { canvas().verticalScrollBar()->setValue(canvas().verticalScrollBar()->value() + 7); }},
@@ -384,6 +384,7 @@ TEST_F(Runs, ABandDrawnBeforeItsTurnIsNotShownOnceWhatItDrawsChanged)
         turn();
         ASSERT_TRUE(canvas().pageShown());
         ASSERT_FALSE(canvas().pageShownWhole()) << "the first band only";
+        const int begun = canvas().paintsBegunBefore();
         step();
         l.flushUpdates();
         for (int turns = 0; !canvas().pageShownWhole() && turns < 10; ++turns) {
@@ -391,6 +392,8 @@ TEST_F(Runs, ABandDrawnBeforeItsTurnIsNotShownOnceWhatItDrawsChanged)
             qvtest::shownPicture(canvas().viewport());
         }
         ASSERT_TRUE(canvas().pageShownWhole());
+        if (std::string_view(name) == "nothing changed")
+            EXPECT_GE(canvas().paintsBegunBefore() - begun, 2) << "the later bands drawn before their turns";
         // At a zoom other than 100 % the pool's drawing may round an edge's smoothing a level
         // apart from the window's own; a band drawn before the change differs in whole elements.
         EXPECT_EQ(pixelsApart(qvtest::shownPicture(canvas().viewport()),
