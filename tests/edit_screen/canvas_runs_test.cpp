@@ -12,6 +12,9 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QApplication>
 #include <map>
 #include <set>
 
@@ -97,6 +100,21 @@ protected:
             if (item->type() == ui::kElementItemType && item->isVisible())
                 return static_cast<ui::ElementItem*>(item)->nodeId();
         return 0;
+    }
+    // The pixels of two pictures of a size whose colours lie more than a rounding apart.
+    static int pixelsApart(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return -1;
+        int apart = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1
+                    || std::abs(qBlue(p) - qBlue(q)) > 1)
+                    ++apart;
+            }
+        return apart;
     }
     void expectDrawnAsAFreshCanvas(const char* step)
     {
@@ -330,6 +348,58 @@ TEST_F(Runs, APageOfThousandsIsPaintedInBandsFromTheTopEachInATurnOfItsOwn)
     EXPECT_FALSE(bareRow(whole, lastRow));
     // What the bands painted is the page as one whole paint draws it.
     EXPECT_TRUE(whole == canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(Runs, BandsDrawnBeforeTheirTurnsAreShownOnlyWhileWhatTheyDrawIsUnchanged)
+{
+    // The bands are drawn on the pool while the first is shown; an edit of what a later band
+    // holds, a scroll or a zoom in between leaves those drawings out, and the page ends as a whole
+    // paint draws it.
+    auto& l = logic();
+    WidgetNodePtr low;
+    const auto wheel = [&] {
+        const QPoint p = canvas().viewport()->rect().center();
+        QWheelEvent e(QPointF(p), QPointF(canvas().viewport()->mapToGlobal(p)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas().viewport(), &e);
+    };
+    using Step = std::pair<const char*, std::function<void()>>;
+    const std::vector<Step> steps{
+        {"nothing changed", [] {}},
+        {"an element of the last band given a text", [&] { l.setText(low->id, QStringLiteral("Changed")); }},
+        {"an element of the last band moved", [&] { l.setNodePosition(low->id, low->x + 30, low->y - 40); }},
+        {"scrolled", [&] { canvas().verticalScrollBar()->setValue(canvas().verticalScrollBar()->value() + 7); }},
+        {"zoomed", wheel},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        pageNode()->children.clear();
+        for (int k = 0; k < 10000; ++k)
+            addTo(pageNode(), WidgetType::button, (k % 100) * 7.0, (k / 100) * 5.0, 40, 20);
+        low = pageNode()->children.back(); // on top of the others
+        l.touchAll();
+        l.addHistory();
+        l.update({l.value().previewViewId});
+        l.flushUpdates();
+        turn();
+        ASSERT_TRUE(canvas().pageShown());
+        ASSERT_FALSE(canvas().pageShownWhole()) << "the first band only";
+        const int begun = canvas().paintsBegunBefore();
+        step();
+        l.flushUpdates();
+        for (int turns = 0; !canvas().pageShownWhole() && turns < 10; ++turns) {
+            turn();
+            qvtest::shownPicture(canvas().viewport());
+        }
+        ASSERT_TRUE(canvas().pageShownWhole());
+        if (std::string_view(name) == "nothing changed")
+            EXPECT_GE(canvas().paintsBegunBefore() - begun, 2) << "the later bands drawn before their turns";
+        // At a zoom other than 100 % the pool's drawing may round an edge's smoothing a level
+        // apart from the window's own; a band drawn before the change differs in whole elements.
+        EXPECT_EQ(pixelsApart(qvtest::shownPicture(canvas().viewport()),
+                              canvas().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32)),
+                  0);
+    }
 }
 
 TEST_F(Runs, APagesFirstPaintDrawnOnThePoolShowsWhatTheWindowsOwnPaintDraws)

@@ -5,6 +5,7 @@
 
 #include <QSemaphore>
 #include <QThreadPool>
+#include <atomic>
 
 namespace ui {
 
@@ -60,21 +61,82 @@ QImage draw(const AheadPaint& job)
 
 } // namespace
 
-std::optional<QImage> drawAhead(const AheadPaint& paint)
+struct AheadDrawing::State {
+    std::vector<AheadPaint> paints;
+    std::vector<QImage> pictures;
+    std::unique_ptr<QSemaphore[]> drawn; // one a paint, released once it is drawn (or left)
+    QSemaphore finished;
+    std::atomic<bool> stopped{false};
+    bool over = false;
+};
+
+AheadDrawing::AheadDrawing(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+
+std::unique_ptr<AheadDrawing> AheadDrawing::start(std::vector<AheadPaint> paints)
 {
+    auto state = std::make_shared<State>();
+    state->paints = std::move(paints);
+    state->pictures.resize(state->paints.size());
+    state->drawn = std::make_unique<QSemaphore[]>(state->paints.size());
     // Only on a thread free at once: behind the program's own work on the pool (a page read, a
-    // hash) the window would wait for that work too. Waited for with a semaphore, as a future's
+    // hash) the window would wait for that work too. Waited for with semaphores, as a future's
     // wait runs a task not yet begun on the waiting thread.
-    QImage picture;
-    QSemaphore drawn;
-    const bool started = QThreadPool::globalInstance()->tryStart([&] {
-        picture = draw(paint);
-        drawn.release();
+    const bool started = QThreadPool::globalInstance()->tryStart([state] {
+        for (size_t i = 0; i < state->paints.size(); ++i) {
+            if (!state->stopped)
+                state->pictures[i] = draw(state->paints[i]);
+            state->drawn[i].release();
+        }
+        state->finished.release();
     });
     if (!started)
+        return nullptr;
+    return std::unique_ptr<AheadDrawing>(new AheadDrawing(std::move(state)));
+}
+
+AheadDrawing::~AheadDrawing()
+{
+    stop();
+    if (!m_state->over)
+        m_state->finished.acquire();
+}
+
+size_t AheadDrawing::size() const
+{
+    return m_state->paints.size();
+}
+
+const AheadPaint& AheadDrawing::paint(size_t index) const
+{
+    return m_state->paints[index];
+}
+
+QImage AheadDrawing::take(size_t index)
+{
+    m_state->drawn[index].acquire();
+    return std::move(m_state->pictures[index]);
+}
+
+void AheadDrawing::stop()
+{
+    m_state->stopped = true;
+}
+
+bool AheadDrawing::done()
+{
+    if (!m_state->over && m_state->finished.tryAcquire())
+        m_state->over = true;
+    return m_state->over;
+}
+
+std::optional<QImage> drawAhead(AheadPaint paint)
+{
+    std::vector<AheadPaint> one;
+    one.push_back(std::move(paint));
+    std::unique_ptr<AheadDrawing> drawing = AheadDrawing::start(std::move(one));
+    if (!drawing)
         return std::nullopt;
-    drawn.acquire();
-    return picture;
+    return drawing->take(0);
 }
 
 } // namespace ui

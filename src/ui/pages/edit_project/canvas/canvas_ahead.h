@@ -59,8 +59,35 @@ struct AheadPaint {
     double unit = 1.0;
 };
 
+// Drawings of paints under way on the thread pool, one after the other on one thread, begun
+// before their paints are due (the bands of a page's first paint, while the window's thread
+// answers what comes and sends each band to the screen). Ending them stops what was not begun and
+// waits for the thread: it reads the caller's images.
+class AheadDrawing {
+public:
+    // Begun on a thread of the pool free at once; none when there is none.
+    static std::unique_ptr<AheadDrawing> start(std::vector<AheadPaint> paints);
+    ~AheadDrawing();
+    AheadDrawing(const AheadDrawing&) = delete;
+    AheadDrawing& operator=(const AheadDrawing&) = delete;
+
+    size_t size() const;
+    const AheadPaint& paint(size_t index) const;
+    // The picture of a paint (its bounds' size), once drawn; each is taken once.
+    QImage take(size_t index);
+    // What is not drawn yet is left undrawn.
+    void stop();
+    // Whether its thread is done with them (ending them then waits for nothing).
+    bool done();
+
+private:
+    struct State;
+    explicit AheadDrawing(std::shared_ptr<State> state);
+    std::shared_ptr<State> m_state;
+};
+
 // The picture of `paint` (its bounds' size), drawn on the thread pool while the caller waits;
 // none when no thread of the pool is free (the caller then paints as ever).
-std::optional<QImage> drawAhead(const AheadPaint& paint);
+std::optional<QImage> drawAhead(AheadPaint paint);
 
 } // namespace ui

@@ -52,6 +52,16 @@ QRegion PaintBands::next(const QRect& area)
     return band;
 }
 
+std::vector<QRegion> PaintBands::coming(const QRect& area)
+{
+    place(area);
+    PaintBands rest = *this;
+    std::vector<QRegion> bands;
+    for (QRegion band = rest.next(area); !band.isEmpty(); band = rest.next(area))
+        bands.push_back(std::move(band));
+    return bands;
+}
+
 void PaintBands::scrolled(int dx, int dy, const QRect& area)
 {
     if (!m_waiting.isEmpty())

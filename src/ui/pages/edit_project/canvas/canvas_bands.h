@@ -2,6 +2,7 @@
 #include <QRect>
 #include <QRegion>
 #include <cstddef>
+#include <vector>
 
 namespace ui {
 
@@ -19,6 +20,8 @@ public:
     // The next band is due: what of it is left within `area` (the viewport's); empty once
     // nothing waits.
     QRegion next(const QRect& area);
+    // The bands next() would give from now on, in their order, left waiting.
+    std::vector<QRegion> coming(const QRect& area);
     // What waits for its band.
     const QRegion& waiting(const QRect& area);
     // What the viewport shows moved by (dx, dy), as a scroll moves it.

@@ -138,6 +138,7 @@ void CanvasPicture::keep(const QImage& device, const QRegion& painted)
 
 void CanvasPicture::drop(const QRect& area)
 {
+    ++m_changes;
     if (m_holds.isEmpty() || area.isEmpty())
         return;
     // Rounded out, and a pixel more: the window rounds the area it repaints its own way.
@@ -146,6 +147,7 @@ void CanvasPicture::drop(const QRect& area)
 
 void CanvasPicture::dropAll()
 {
+    ++m_changes;
     m_holds = QRegion();
 }
 
@@ -159,6 +161,7 @@ void CanvasPicture::setView(const QTransform& view)
 void CanvasPicture::scroll(int dx, int dy)
 {
     // What moves by whole device pixels moves along; anything else is painted anew.
+    ++m_changes;
     const QTransform moved = m_view * QTransform::fromTranslate(dx, dy);
     int ddx = 0, ddy = 0;
     if (m_holds.isEmpty() || !whole(dx * m_place.toDevice.m11(), ddx) || !whole(dy * m_place.toDevice.m22(), ddy)) {

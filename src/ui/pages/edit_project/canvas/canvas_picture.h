@@ -48,6 +48,9 @@ public:
     // The view's zoom and scroll position the pixels were painted at: any other drops them all.
     void setView(const QTransform& view);
     bool holdsAny() const { return !m_holds.isEmpty(); }
+    // Counts what it was told: each drop, scroll and other view, whether it held anything there
+    // or not. A drawing of the viewport begun at one count shows what it does at the same count.
+    quint64 changes() const { return m_changes; }
 
 private:
     // Where the viewport lies in the window's pixels and how it maps there; the kept pixels are
@@ -66,6 +69,7 @@ private:
     Place m_place;
     QRegion m_holds; // in device pixels
     QTransform m_view;
+    quint64 m_changes = 0;
 };
 
 } // namespace ui

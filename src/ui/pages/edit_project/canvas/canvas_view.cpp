@@ -498,9 +498,15 @@ void CanvasView::paintNextBand()
 void CanvasView::paintEvent(QPaintEvent* event)
 {
     if (m_paintHeld) {
-        QPainter p(viewport());
-        p.fillRect(event->rect(), backgroundBrush());
+        {
+            QPainter p(viewport());
+            p.fillRect(event->rect(), backgroundBrush());
+        }
         m_picture.dropAll();
+        // The bands, the first due at the next turn, are begun on the pool meanwhile.
+        abandonBands();
+        if (const std::optional<WindowPaint> target = windowPaintOf(viewport()))
+            beginBands(*target);
         return;
     }
     // Where nothing changed since the viewport was last painted there, the picture it keeps of
@@ -525,8 +531,10 @@ void CanvasView::paintEvent(QPaintEvent* event)
         p.setClipRegion(waiting);
         p.fillRect(waiting.boundingRect(), backgroundBrush());
     }
-    if (m_bands.done())
+    if (m_bands.done()) {
         m_firstPaint = false;
+        abandonBands();
+    }
     if (!m_bands.done() && !m_bandDue) {
         m_bandDue = true;
         // After this paint has reached the screen and whatever came meanwhile has been answered.

@@ -71,8 +71,10 @@ public:
     // Whether the page and its elements are being drawn on the thread pool for the paint under
     // way, not by their items (canvas_ahead.h).
     bool pageDrawnElsewhere() const { return m_pageElsewhere; }
-    // Paints whose page and elements were drawn on the thread pool so far.
+    // Paints whose page and elements were drawn on the thread pool so far, and of them those
+    // whose drawing was begun before their paint was due.
     int paintsDrawnAhead() const { return m_paintsAhead; }
+    int paintsBegunBefore() const { return m_paintsBegunBefore; }
     PageItem* pageItem() const { return m_page; }
     BorderFrameItem* borderFrame() const { return m_border; }
     GroupFrameItem* groupFrame() const { return m_group; }
@@ -160,6 +162,14 @@ private:
     // A paint of the viewport during the page's first paint: the page and its elements drawn on
     // the thread pool (canvas_ahead.h), the frames and guides over them as ever.
     void paintPage(QPaintEvent* part);
+    // What the pool draws of the viewport's `area` for the device pixels `clip` of `target`.
+    AheadPaint aheadPaintOf(const QRegion& area, const QRegion& clip, const WindowPaint& target) const;
+    // The bands still waiting, begun on the pool one after the other while the window's thread
+    // goes on (sends the last paint to the screen, answers what came meanwhile); a band's paint
+    // takes its picture when nothing that is drawn changed since and it covers what is painted.
+    void beginBands(const WindowPaint& target);
+    // Bands begun that their paints will not take: stopped, and ended once their thread is done.
+    void abandonBands();
     // The runs a pass retired are deleted in the turn after the next paint of the page.
     void buryAfterPaint();
 
@@ -192,6 +202,16 @@ private:
         QRegion clip;
     };
     std::optional<AheadPicture> m_ahead;
+    struct BegunBands {
+        std::unique_ptr<AheadDrawing> drawing;
+        size_t next = 0; // the first not taken
+        quint64 changes = 0; // the picture's count of changes when they were begun
+        QTransform view;
+        QTransform toDevice;
+    };
+    std::optional<BegunBands> m_begun;
+    std::vector<std::unique_ptr<AheadDrawing>> m_abandoned;
+    int m_paintsBegunBefore = 0;
     bool m_buryPending = false;
     RepaintAreas m_repaints;
     CanvasPicture m_picture;
