@@ -163,7 +163,7 @@ private:
     // the thread pool (canvas_ahead.h), the frames and guides over them as ever.
     void paintPage(QPaintEvent* part);
     // What the pool draws of the viewport's `area` for the device pixels `clip` of `target`.
-    AheadPaint aheadPaintOf(const QRegion& area, const QRegion& clip, const WindowPaint& target) const;
+    AheadPaint aheadPaintOf(const QRegion& area, const QRegion& clip, const WindowPaint& target);
     // The bands still waiting, begun on the pool one after the other while the window's thread
     // goes on (sends the last paint to the screen, answers what came meanwhile); a band's paint
     // takes its picture when nothing that is drawn changed since and it covers what is painted.

@@ -19,7 +19,7 @@ QRegion onDevice(const QRegion& area, const WindowPaint& target)
 }
 } // namespace
 
-AheadPaint CanvasView::aheadPaintOf(const QRegion& area, const QRegion& clip, const WindowPaint& target) const
+AheadPaint CanvasView::aheadPaintOf(const QRegion& area, const QRegion& clip, const WindowPaint& target)
 {
     AheadPaint job;
     job.bounds = clip.boundingRect();
@@ -30,7 +30,7 @@ AheadPaint CanvasView::aheadPaintOf(const QRegion& area, const QRegion& clip, co
     job.background = backgroundBrush().color();
     job.hints = renderHints();
     job.pen = QPen(viewport()->palette().brush(viewport()->foregroundRole()), 1);
-    job.images = const_cast<painter::ImageCache*>(&m_images);
+    job.images = &m_images;
     job.unit = m_unit;
     // From the scene to the picture's pixels, by way of the window's.
     const QTransform toPicture = viewportTransform() * target.toDevice
