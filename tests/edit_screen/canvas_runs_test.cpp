@@ -93,6 +93,16 @@ protected:
         loop.exec();
     }
 
+    // Turns of the event loop until the page's last band has been painted into the window (ten
+    // at most), each band's paint reaching the window's pixels.
+    void paintTheBands()
+    {
+        for (int turns = 0; !canvas().pageShownWhole() && turns < 10; ++turns) {
+            turn();
+            qvtest::shownPicture(canvas().viewport());
+        }
+    }
+
     // The element that takes a press at a page point, as the scene finds it.
     qint64 topAt(QPointF p)
     {
@@ -387,10 +397,7 @@ TEST_F(Runs, BandsDrawnBeforeTheirTurnsAreShownOnlyWhileWhatTheyDrawIsUnchanged)
         const int begun = canvas().paintsBegunBefore();
         step();
         l.flushUpdates();
-        for (int turns = 0; !canvas().pageShownWhole() && turns < 10; ++turns) {
-            turn();
-            qvtest::shownPicture(canvas().viewport());
-        }
+        paintTheBands();
         ASSERT_TRUE(canvas().pageShownWhole());
         if (std::string_view(name) == "nothing changed")
             EXPECT_GE(canvas().paintsBegunBefore() - begun, 2) << "the later bands drawn before their turns";
@@ -423,10 +430,7 @@ TEST_F(Runs, APagesFirstPaintDrawnOnThePoolShowsWhatTheWindowsOwnPaintDraws)
     logic().addHistory();
     logic().update({logic().value().previewViewId, logic().value().draggableTreeViewId});
     logic().flushUpdates();
-    for (int turns = 0; !canvas().pageShownWhole() && turns < 10; ++turns) {
-        turn();
-        qvtest::shownPicture(canvas().viewport());
-    }
+    paintTheBands();
     ASSERT_TRUE(canvas().pageShownWhole());
     EXPECT_GT(canvas().paintsDrawnAhead(), 0);
     ASSERT_TRUE(canvas().borderFrame()->isVisible());
@@ -458,10 +462,7 @@ TEST_F(Runs, WithEveryThreadOfThePoolAtWorkAPagesFirstPaintIsMadeOnTheWindowsThr
     logic().addHistory();
     logic().update({logic().value().previewViewId});
     logic().flushUpdates();
-    for (int turns = 0; !canvas().pageShownWhole() && turns < 10; ++turns) {
-        turn();
-        qvtest::shownPicture(canvas().viewport());
-    }
+    paintTheBands();
     release.release(threads);
     pool->waitForDone();
     ASSERT_TRUE(canvas().pageShownWhole());
